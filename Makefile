@@ -1,0 +1,31 @@
+# Two commands do everything on a fresh machine:
+#   make run    installs what is missing, builds, and starts the game
+#   make test   installs what is missing, builds, and runs every test
+BUILD ?= build
+TYPE ?= Release
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE)
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/game/velora $(ARGS)
+
+test: build
+	@tools/run-tests.sh $(BUILD) $(JOBS)
+
+bench: build
+	@tools/run-bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

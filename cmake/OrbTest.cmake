@@ -1,0 +1,22 @@
+# orb_test(<name> SOURCES <files...> LIBS <targets...> [DISPLAY])
+# Builds one GoogleTest program and registers each of its tests with ctest.
+# Without DISPLAY the tests run on SDL's dummy video driver; with it they use
+# the X display that tools/run-tests.sh provides (Xvfb with Mesa's software GL).
+# Sound always goes to OpenAL Soft's null output unless a test chooses otherwise.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(orb_test name)
+  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools")
+  set(env "ALSOFT_DRIVERS=null" "ORB_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(NOT T_DISPLAY)
+    list(APPEND env "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()

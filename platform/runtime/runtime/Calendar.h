@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace runtime::Calendar {
+
+// The local time `days` days before now, as "YYYY-MM-DD HH:MM:SS".
+std::string daysAgo(double days);
+// A time in milliseconds since 1970, as "YYYY-MM-DD HH:MM:SS" in local time.
+std::string format(double msSince1970);
+// Milliseconds since 1970 now (wall clock).
+double nowMs();
+
+}  // namespace runtime::Calendar

@@ -1,0 +1,160 @@
+#include "runtime/Json.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "runtime/Exception.h"
+#include "runtime/Reflect.h"
+
+namespace runtime::Json {
+
+namespace {
+
+using Doc = nlohmann::ordered_json;
+
+Dynamic fromDoc(const Doc& j) {
+    switch (j.type()) {
+        case Doc::value_t::null: return Dynamic();
+        case Doc::value_t::boolean: return Dynamic(j.get<bool>());
+        case Doc::value_t::number_integer: {
+            auto v = j.get<std::int64_t>();
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return Dynamic(static_cast<int>(v));
+            return Dynamic(static_cast<double>(v));
+        }
+        case Doc::value_t::number_unsigned: {
+            auto v = j.get<std::uint64_t>();
+            if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Dynamic(static_cast<int>(v));
+            return Dynamic(static_cast<double>(v));
+        }
+        case Doc::value_t::number_float: return Dynamic(j.get<double>());
+        case Doc::value_t::string: return Dynamic(j.get<std::string>());
+        case Doc::value_t::array: {
+            DynArray a;
+            a.reserve(j.size());
+            for (const auto& e : j) a.push_back(fromDoc(e));
+            return Dynamic(std::move(a));
+        }
+        case Doc::value_t::object: {
+            auto r = std::make_shared<Record>();
+            for (auto it = j.begin(); it != j.end(); ++it) r->set(it.key(), fromDoc(it.value()));
+            return Dynamic(std::move(r));
+        }
+        default: throw Exception("JSON: unsupported value");
+    }
+}
+
+void write(const Dynamic& v, std::string& out, int depth);
+
+void writeString(const std::string& s, std::string& out) { out += Doc(s).dump(-1, ' ', false, Doc::error_handler_t::replace); }
+
+void writeFloat(double d, std::string& out) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    if (d == std::floor(d) && std::fabs(d) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+        out += buf;
+        return;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    // Prefer the shortest text that reads back as the same double.
+    for (int p = 1; p <= 17; ++p) {
+        char t[40];
+        std::snprintf(t, sizeof t, "%.*g", p, d);
+        if (std::strtod(t, nullptr) == d) {
+            out += t;
+            return;
+        }
+    }
+    out += buf;
+}
+
+void write(const Dynamic& v, std::string& out, int depth) {
+    if (depth > 512) throw Exception("JSON: value nested too deeply (a cycle?)");
+    using K = Dynamic::Kind;
+    switch (v.kind()) {
+        case K::Null: out += "null"; return;
+        case K::Bool: out += v.asBool() ? "true" : "false"; return;
+        case K::Int: out += std::to_string(v.asInt()); return;
+        case K::Float: writeFloat(v.asFloat(), out); return;
+        case K::String: writeString(v.asString(), out); return;
+        case K::Array:
+        case K::List: {
+            const DynArray& a = v.kind() == K::Array ? v.asArray() : v.asList().items;
+            out += '[';
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (i) out += ',';
+                write(a[i], out, depth + 1);
+            }
+            out += ']';
+            return;
+        }
+        case K::Record: {
+            out += '{';
+            bool first = true;
+            for (auto& f : v.asRecord().fields) {
+                if (!first) out += ',';
+                first = false;
+                writeString(f.first, out);
+                out += ':';
+                write(f.second, out, depth + 1);
+            }
+            out += '}';
+            return;
+        }
+        case K::StringMap: {
+            out += '{';
+            bool first = true;
+            for (auto& e : v.asStringMap().entries) {
+                if (!first) out += ',';
+                first = false;
+                writeString(e.first, out);
+                out += ':';
+                write(e.second, out, depth + 1);
+            }
+            out += '}';
+            return;
+        }
+        case K::Instance: {
+            out += '{';
+            bool first = true;
+            for (auto& name : Reflect::fields(v)) {
+                if (!first) out += ',';
+                first = false;
+                writeString(name, out);
+                out += ':';
+                write(Reflect::field(v, name), out, depth + 1);
+            }
+            out += '}';
+            return;
+        }
+        case K::Date: writeFloat(v.asDate().ms, out); return;
+        default: throw Exception(std::string("JSON: cannot write a ") + kindName(v.kind()));
+    }
+}
+
+}  // namespace
+
+Dynamic parse(std::string_view text) {
+    Doc j;
+    try {
+        j = Doc::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        throw Exception(std::string("JSON: ") + e.what());
+    }
+    return fromDoc(j);
+}
+
+std::string stringify(const Dynamic& value) {
+    std::string out;
+    write(value, out, 0);
+    return out;
+}
+
+}  // namespace runtime::Json

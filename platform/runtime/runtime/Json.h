@@ -1,0 +1,18 @@
+#pragma once
+// JSON read and write. Objects become records that keep member order; whole
+// numbers that fit 32 bits become ints, every other number a float.
+#include <string>
+#include <string_view>
+
+#include "runtime/Dynamic.h"
+
+namespace runtime::Json {
+
+// Throws runtime::Exception ("JSON: ..." with the reader's message) on bad text.
+Dynamic parse(std::string_view text);
+// Compact output with no spaces. Records, string maps and instances' fields
+// become objects; arrays and lists arrays; non-finite floats become null.
+// Throws for functions and other values JSON cannot hold.
+std::string stringify(const Dynamic& value);
+
+}  // namespace runtime::Json

@@ -1,0 +1,105 @@
+#include "runtime/Type.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+namespace runtime {
+
+namespace {
+struct Registry {
+    std::map<std::string, Type*, std::less<>> byName;
+    std::unordered_map<std::type_index, Type*> byType;
+};
+// Built on first use, so registrations from any translation unit's static
+// initialisation find it ready; never destroyed, so no exit-order hazards.
+Registry& registry() {
+    static Registry* r = new Registry();
+    return *r;
+}
+}  // namespace
+
+Type& Type::add(std::string name, const std::type_info& t) {
+    Registry& r = registry();
+    auto found = r.byType.find(std::type_index(t));
+    if (found != r.byType.end()) return *found->second;
+    if (r.byName.count(name)) throw Exception("Type: class registered twice: " + name);
+    Type* type = new Type();
+    type->name_ = name;
+    type->index_ = std::type_index(t);
+    r.byName.emplace(name, type);
+    r.byType.emplace(type->index_, type);
+    return *type;
+}
+
+std::string Type::shortName() const {
+    auto dot = name_.rfind('.');
+    return dot == std::string::npos ? name_ : name_.substr(dot + 1);
+}
+
+const Type* Type::super() const {
+    if (superIndex_ == std::type_index(typeid(void))) return nullptr;
+    Registry& r = registry();
+    auto it = r.byType.find(superIndex_);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+bool Type::isSubclassOf(const Type& other) const {
+    for (const Type* t = this; t; t = t->super())
+        if (t == &other) return true;
+    return false;
+}
+
+std::shared_ptr<Object> Type::createInstance() const { return factory_ ? factory_() : nullptr; }
+
+const Type::Field* Type::field(std::string_view name) const {
+    for (const Type* t = this; t; t = t->super())
+        for (const Field& f : t->fields_)
+            if (f.name == name) return &f;
+    return nullptr;
+}
+
+std::vector<std::string> Type::fieldNames() const {
+    std::vector<const Type*> chain;
+    for (const Type* t = this; t; t = t->super()) chain.push_back(t);
+    std::vector<std::string> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const Field& f : (*it)->fields_) out.push_back(f.name);
+    return out;
+}
+
+const Type* Type::byName(std::string_view name) {
+    Registry& r = registry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
+const Type* Type::of(const std::type_info& t) {
+    Registry& r = registry();
+    auto it = r.byType.find(std::type_index(t));
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::string Type::nameOf(const std::type_info& t) {
+    if (const Type* type = of(t)) return type->name();
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string s = (status == 0 && d) ? d : t.name();
+    std::free(d);
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == ':' && i + 1 < s.size() && s[i + 1] == ':') {
+            out += '.';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string Type::nameOf(const Object& o) { return nameOf(typeid(o)); }
+
+}  // namespace runtime

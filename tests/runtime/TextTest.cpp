@@ -1,0 +1,67 @@
+// Text helpers: MD5, UTF-8 code points, environment, clock and calendar.
+#include <gtest/gtest.h>
+
+#include "runtime/Calendar.h"
+#include "runtime/Clock.h"
+#include "runtime/EReg.h"
+#include "runtime/Env.h"
+#include "runtime/Md5.h"
+#include "runtime/Utf8.h"
+
+namespace {
+
+namespace Utf8 = runtime::Utf8;
+
+TEST(Md5, KnownDigests) {
+    EXPECT_EQ(runtime::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(runtime::md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+}
+
+TEST(Utf8, CountsAndCutsByCodePoint) {
+    const std::string s = "Zoë日本🙂";
+    EXPECT_EQ(s.size(), 14u);
+    EXPECT_EQ(Utf8::length(s), 6u);
+    EXPECT_EQ(Utf8::sub(s, 2, 3), "ë日本");
+    EXPECT_EQ(Utf8::sub(s, 5), "🙂");
+    EXPECT_EQ(Utf8::sub(s, 10), "");
+    EXPECT_EQ(Utf8::charCodeAt(s, 5), 0x1F642);
+    EXPECT_EQ(Utf8::charCodeAt(s, 6), -1);
+    EXPECT_EQ(Utf8::encode(Utf8::decode(s)), s);
+    // Bad bytes count one each and never read past the end.
+    const std::string bad = "a\xC3";
+    EXPECT_EQ(Utf8::length(bad), 2u);
+    EXPECT_FALSE(Utf8::validate(bad));
+    EXPECT_TRUE(Utf8::validate(s));
+}
+
+TEST(Env, SetGetUnset) {
+    runtime::Env::set("ORB_TEST_VARIABLE", "v=1");
+    EXPECT_EQ(runtime::Env::get("ORB_TEST_VARIABLE"), "v=1");
+    runtime::Env::unset("ORB_TEST_VARIABLE");
+    EXPECT_FALSE(runtime::Env::get("ORB_TEST_VARIABLE").has_value());
+}
+
+TEST(Clock, ManualSourceReplacesAndRestores) {
+    {
+        runtime::Clock::Manual clock(1000);
+        clock.install();
+        EXPECT_EQ(runtime::Clock::timerMs(), 1000);
+        clock.advance(16.7);
+        EXPECT_DOUBLE_EQ(runtime::Clock::nowMs(), 1016.7);
+    }
+    double a = runtime::Clock::nowMs();
+    double b = runtime::Clock::nowMs();
+    EXPECT_LE(a, b);
+    EXPECT_LT(a, 1e7);  // real clock: time since start, not the manual value
+}
+
+TEST(Calendar, DaysAgoFormat) {
+    runtime::EReg shape("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$");
+    EXPECT_TRUE(shape.match(runtime::Calendar::daysAgo(30)));
+    EXPECT_NE(runtime::Calendar::daysAgo(30), runtime::Calendar::daysAgo(0));
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(runtime::Calendar::format(86400000.0 * 365 + 3723000), "1971-01-01 01:02:03");
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and running the project need.
+# Only what is missing is installed; apt-get update runs only when something must be.
+#   tools/install-deps.sh          build, test and run dependencies
+#   tools/install-deps.sh --tools  also what the asset generators in tools/ use
+set -eu
+
+PACKAGES="
+  cmake make g++ pkg-config
+  libsdl2-dev
+  libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libcairo2-dev
+  libpng-dev
+  libfreetype-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  libopenal-dev libopenal1 libsndfile1-dev
+  libmbedtls-dev
+  libpcre2-dev
+  nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  openssl python3
+"
+TOOL_PACKAGES="
+  python3-pil python3-fonttools python3-cairo sox
+"
+
+if [ "${1:-}" = "--tools" ]; then
+  PACKAGES="$PACKAGES $TOOL_PACKAGES"
+fi
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+# ccache speeds up rebuilds; take it when the archive has it, never fail for it.
+if ! command -v ccache >/dev/null 2>&1; then
+  missing="$missing ccache"
+fi
+
+if [ -z "$(echo "$missing" | tr -d ' ')" ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "install-deps: missing packages:$missing" >&2
+  echo "install-deps: run this script as root or install sudo" >&2
+  exit 1
+fi
+
+echo "install-deps: installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing
+echo "install-deps: done"
