@@ -1,0 +1,29 @@
+# orb_layer(<target> [LIBS <targets...>])
+# Makes the static library of one layer and adds every direct subfolder of the
+# current folder that has a CMakeLists.txt; those add their sources with
+#   target_sources(<target> PRIVATE File.cpp ...)
+# so a new folder never has to touch its parent's list.
+function(orb_layer target)
+  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${L_LIBS})
+  orb_add_subfolders(${CMAKE_CURRENT_SOURCE_DIR})
+  get_target_property(srcs ${target} SOURCES)
+  if(NOT srcs)
+    # A layer without sources yet still links: give it an empty unit.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp "")
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+  endif()
+endfunction()
+
+# Adds every direct subfolder of <dir> that holds a CMakeLists.txt.
+macro(orb_add_subfolders dir)
+  file(GLOB _orb_children LIST_DIRECTORIES true "${dir}/*")
+  list(SORT _orb_children)
+  foreach(_orb_child IN LISTS _orb_children)
+    if(IS_DIRECTORY "${_orb_child}" AND EXISTS "${_orb_child}/CMakeLists.txt")
+      add_subdirectory("${_orb_child}")
+    endif()
+  endforeach()
+endmacro()
