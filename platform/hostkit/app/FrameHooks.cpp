@@ -26,9 +26,14 @@ void remove(const Hook& hook) {
 }
 
 void runAll() {
-    // A snapshot, so hooks added or removed by a hook take effect next frame.
+    // A snapshot: a hook added during the run waits for the next frame, and a
+    // hook removed during the run is not called any more.
     std::vector<Hook> now = hooks();
-    for (const Hook& hook : now) hook();
+    for (const Hook& hook : now) {
+        bool present = false;
+        for (const Hook& h : hooks()) present = present || h == hook;
+        if (present) hook();
+    }
 }
 
 }  // namespace hostkit::app::FrameHooks
