@@ -1,0 +1,782 @@
+#include "native/gl/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "native/gl/Program.h"
+#include "native/gl/ProgramCache.h"
+#include "native/gl/StreamBuffer.h"
+#include "native/gl/TextureCache.h"
+
+namespace native::gl {
+
+namespace {
+
+// The renderer's own textured program: bitmaps and cached vector content,
+// under the display object's alpha and colour transform.
+const char* kTexturedVertex = R"(
+attribute float stagekit_Alpha;
+attribute vec4 stagekit_ColorMultiplier;
+attribute vec4 stagekit_ColorOffset;
+attribute vec4 stagekit_Position;
+attribute vec2 stagekit_TextureCoord;
+varying float stagekit_Alphav;
+varying vec4 stagekit_ColorMultiplierv;
+varying vec4 stagekit_ColorOffsetv;
+varying vec2 stagekit_TextureCoordv;
+uniform mat4 stagekit_Matrix;
+uniform bool stagekit_HasColorTransform;
+void main(void) {
+    stagekit_Alphav = stagekit_Alpha;
+    stagekit_TextureCoordv = stagekit_TextureCoord;
+    if (stagekit_HasColorTransform) {
+        stagekit_ColorMultiplierv = stagekit_ColorMultiplier;
+        stagekit_ColorOffsetv = stagekit_ColorOffset / 255.0;
+    } else {
+        stagekit_ColorMultiplierv = vec4(1.0);
+        stagekit_ColorOffsetv = vec4(0.0);
+    }
+    gl_Position = stagekit_Matrix * stagekit_Position;
+}
+)";
+
+const char* kTexturedFragment = R"(
+varying float stagekit_Alphav;
+varying vec4 stagekit_ColorMultiplierv;
+varying vec4 stagekit_ColorOffsetv;
+varying vec2 stagekit_TextureCoordv;
+uniform bool stagekit_HasColorTransform;
+uniform sampler2D bitmap;
+void main(void) {
+    vec4 color = texture2D(bitmap, stagekit_TextureCoordv);
+    if (color.a == 0.0) {
+        gl_FragColor = vec4(0.0);
+    } else if (stagekit_HasColorTransform) {
+        color = vec4(color.rgb / color.a, color.a);
+        color = clamp(stagekit_ColorOffsetv + color * stagekit_ColorMultiplierv, 0.0, 1.0);
+        gl_FragColor = vec4(color.rgb * color.a * stagekit_Alphav, color.a * stagekit_Alphav);
+    } else {
+        gl_FragColor = color * stagekit_Alphav;
+    }
+}
+)";
+
+// Solid fills: the colour is computed on the CPU, premultiplied.
+const char* kSolidVertex = R"(
+attribute vec4 stagekit_Position;
+uniform mat4 stagekit_Matrix;
+void main(void) {
+    gl_Position = stagekit_Matrix * stagekit_Position;
+}
+)";
+
+const char* kSolidFragment = R"(
+uniform vec4 stagekit_Color;
+void main(void) {
+    gl_FragColor = stagekit_Color;
+}
+)";
+
+double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+int componentsOfUniform(GLenum type) {
+    switch (type) {
+        case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: return 2;
+        case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: return 3;
+        case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: case GL_FLOAT_MAT2: return 4;
+        case GL_FLOAT_MAT3: return 9;
+        case GL_FLOAT_MAT4: return 16;
+        default: return 1;
+    }
+}
+
+const ShaderFill::Param* findParam(const ShaderFill& fill, std::string_view name) {
+    for (const auto& p : fill.params)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+const ShaderFill::Sampler* findSampler(const ShaderFill& fill, std::string_view name) {
+    for (const auto& s : fill.samplers)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+bool isBuiltinAttribute(const Program& p, int location) {
+    const auto& b = p.builtins();
+    return location == b.position || location == b.textureCoord || location == b.alpha ||
+           location == b.colorMultiplier || location == b.colorOffset;
+}
+
+}  // namespace
+
+Renderer::Renderer() : Renderer(Options{}) {}
+
+Renderer::Renderer(Options options) : options_(options) {
+    bool core = epoxy_is_desktop_gl() && epoxy_gl_version() >= 33 && epoxy_glsl_version() >= 330;
+    dialect_ = core ? GlslDialect::Core330 : GlslDialect::Legacy120;
+    if (options_.dialect) dialect_ = *options_.dialect;
+    core = dialect_ == GlslDialect::Core330;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
+    if (options_.maxTextureSize > 0) maxTextureSize_ = std::min(maxTextureSize_, options_.maxTextureSize);
+
+    if (core) {
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+    }
+    programs_ = std::make_unique<ProgramCache>(dialect_);
+    textures_ = std::make_unique<TextureCache>(maxTextureSize_);
+    vertices_ = std::make_unique<StreamBuffer>(false, 4 << 20);
+    indices_ = std::make_unique<StreamBuffer>(true, 1 << 20);
+    glGenBuffers(1, &quadIndices_);
+    ensureQuadIndices(4096);
+
+    static const std::string tv = kTexturedVertex, tf = kTexturedFragment;
+    static const std::string sv = kSolidVertex, sf = kSolidFragment;
+    textured_ = programs_->get(tv, tf);
+    solid_ = programs_->get(sv, sf);
+    if (!textured_ || !solid_) {
+        std::fprintf(stderr, "gl: the renderer's own programs do not build: %s\n", programs_->lastError().c_str());
+    }
+}
+
+Renderer::~Renderer() {
+    textures_.reset();
+    programs_.reset();
+    vertices_.reset();
+    indices_.reset();
+    if (quadIndices_) glDeleteBuffers(1, &quadIndices_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void Renderer::ensureQuadIndices(std::size_t quads) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    if (quads <= quadIndexCapacity_) return;
+    std::size_t cap = std::max<std::size_t>(quads, quadIndexCapacity_ * 2);
+    std::vector<std::uint32_t> idx(cap * 6);
+    for (std::size_t q = 0; q < cap; ++q) {
+        std::uint32_t b = static_cast<std::uint32_t>(q * 4);
+        std::uint32_t* o = &idx[q * 6];
+        o[0] = b; o[1] = b + 1; o[2] = b + 2;
+        o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    quadIndexCapacity_ = cap;
+}
+
+void Renderer::beginFrame(int width, int height, std::optional<std::uint32_t> clearArgb) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    stats_ = {};
+    if (vao_) glBindVertexArray(vao_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    blend_.reset();
+    setBlend(Blend::Normal);
+    current_ = nullptr;
+    clips_.clear();
+
+    GLint bits = 0;
+    if (dialect_ == GlslDialect::Core330) {
+        GLint fb = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fb);
+        GLint kind = GL_NONE;
+        GLenum attachment = fb == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+        if (kind != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    } else {
+        glGetIntegerv(GL_STENCIL_BITS, &bits);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    stencilBits_ = bits;
+
+    GLbitfield mask = 0;
+    if (clearArgb) {
+        float a = ((*clearArgb >> 24) & 0xFF) / 255.0f;
+        glClearColor(((*clearArgb >> 16) & 0xFF) / 255.0f * a, ((*clearArgb >> 8) & 0xFF) / 255.0f * a,
+                     (*clearArgb & 0xFF) / 255.0f * a, a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (stencilBits_ > 0) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask) glClear(mask);
+}
+
+void Renderer::endFrame() {
+    while (!clips_.empty()) popClip();
+    textures_->endFrame();
+}
+
+void Renderer::releaseBitmap(std::uint64_t id) { textures_->release(id); }
+
+void Renderer::useProgram(Program* p) {
+    if (p == current_) return;
+    glUseProgram(p ? p->id() : 0);
+    current_ = p;
+}
+
+void Renderer::setBlend(Blend b) {
+    if (blend_ && *blend_ == b) return;
+    blend_ = b;
+    // Colour and alpha are set apart: alpha composes as source-over except
+    // where the mode is about alpha itself.
+    GLenum eq = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
+    GLenum asrc = GL_ONE, adst = GL_ONE_MINUS_SRC_ALPHA;
+    switch (b) {
+        case Blend::Normal: break;
+        case Blend::Add: dst = GL_ONE; adst = GL_ONE; break;
+        case Blend::Multiply: src = GL_DST_COLOR; break;
+        case Blend::Screen: dst = GL_ONE_MINUS_SRC_COLOR; break;
+        case Blend::Subtract: eq = GL_FUNC_REVERSE_SUBTRACT; dst = GL_ONE; break;
+        case Blend::Erase: src = GL_ZERO; asrc = GL_ZERO; break;
+        case Blend::Alpha: src = GL_ZERO; dst = GL_SRC_ALPHA; asrc = GL_ZERO; adst = GL_SRC_ALPHA; break;
+        case Blend::Darken: eq = GL_MIN; break;
+        case Blend::Lighten: eq = GL_MAX; break;
+    }
+    glBlendEquationSeparate(eq, GL_FUNC_ADD);
+    glBlendFuncSeparate(src, dst, asrc, adst);
+}
+
+void Renderer::setMatrix(const Program& p, const Affine& world) {
+    if (p.builtins().matrix < 0) return;
+    Affine proj{2.0 / width_, 0, 0, -2.0 / height_, -1, 1};
+    Affine f = world.concat(proj);
+    const float m[16] = {float(f.a), float(f.b), 0, 0, float(f.c), float(f.d), 0, 0,
+                         0, 0, 1, 0, float(f.tx), float(f.ty), 0, 1};
+    glUniformMatrix4fv(p.builtins().matrix, 1, GL_FALSE, m);
+}
+
+void Renderer::bindAttribute(int location, int components, std::size_t offset) {
+    if (location < 0 || location >= 32) return;
+    unsigned bit = 1u << location;
+    if (!(enabledMask_ & bit)) {
+        glEnableVertexAttribArray(location);
+        enabledMask_ |= bit;
+    }
+    usedMask_ |= bit;
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+}
+
+void Renderer::constantAttribute(int location, float x, float y, float z, float w) {
+    if (location < 0 || location >= 32) return;
+    unsigned bit = 1u << location;
+    if (enabledMask_ & bit) {
+        glDisableVertexAttribArray(location);
+        enabledMask_ &= ~bit;
+    }
+    glVertexAttrib4f(location, x, y, z, w);
+}
+
+void Renderer::finishAttributes() {
+    // Arrays left on from another program's draw would be fetched too.
+    unsigned stale = enabledMask_ & ~usedMask_;
+    for (int loc = 0; stale; ++loc, stale >>= 1) {
+        if (stale & 1u) glDisableVertexAttribArray(loc);
+    }
+    enabledMask_ &= usedMask_;
+    usedMask_ = 0;
+}
+
+// ---- clipping ----
+
+void Renderer::applyScissor() {
+    if (clips_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Clip& c = clips_.back();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.sx0, height_ - c.sy1, std::max(0, c.sx1 - c.sx0), std::max(0, c.sy1 - c.sy0));
+}
+
+void Renderer::stencilQuad(const Affine& world, const Rect& rect) {
+    if (!solid_) return;
+    useProgram(solid_);
+    setMatrix(*solid_, world);
+    const float xy[8] = {float(rect.x), float(rect.y), float(rect.x + rect.width), float(rect.y),
+                         float(rect.x), float(rect.y + rect.height), float(rect.x + rect.width),
+                         float(rect.y + rect.height)};
+    vertices_->reserve(StreamBuffer::aligned(sizeof xy));
+    std::size_t at = vertices_->push(xy, sizeof xy);
+    bindAttribute(solid_->builtins().position, 2, at);
+    finishAttributes();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::pushClip(const Affine& world, const Rect& rect) {
+    Clip c;
+    c.world = world;
+    c.rect = rect;
+    double xs[4] = {world.mapX(rect.x, rect.y), world.mapX(rect.x + rect.width, rect.y),
+                    world.mapX(rect.x, rect.y + rect.height), world.mapX(rect.x + rect.width, rect.y + rect.height)};
+    double ys[4] = {world.mapY(rect.x, rect.y), world.mapY(rect.x + rect.width, rect.y),
+                    world.mapY(rect.x, rect.y + rect.height), world.mapY(rect.x + rect.width, rect.y + rect.height)};
+    double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+    auto px = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e8, 1e8))); };
+    c.sx0 = px(x0);
+    c.sx1 = px(x1);
+    c.sy0 = px(y0);
+    c.sy1 = px(y1);
+    if (rect.width <= 0 || rect.height <= 0) c.sx1 = c.sx0, c.sy1 = c.sy0;
+    if (!clips_.empty()) {
+        const Clip& o = clips_.back();
+        c.sx0 = std::max(c.sx0, o.sx0);
+        c.sy0 = std::max(c.sy0, o.sy0);
+        c.sx1 = std::max(c.sx0, std::min(c.sx1, o.sx1));
+        c.sy1 = std::max(c.sy0, std::min(c.sy1, o.sy1));
+    }
+    c.stencil = !world.axisAligned() && stencilBits_ > 0 && rect.width > 0 && rect.height > 0;
+    clips_.push_back(c);
+    applyScissor();
+    if (c.stencil) {
+        int level = 0;
+        for (std::size_t i = 0; i + 1 < clips_.size(); ++i) level += clips_[i].stencil ? 1 : 0;
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glStencilFunc(GL_EQUAL, level, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        stencilQuad(world, rect);
+        glStencilFunc(GL_EQUAL, level + 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+}
+
+void Renderer::popClip() {
+    if (clips_.empty()) return;
+    Clip c = clips_.back();
+    if (c.stencil) {
+        int level = 0;
+        for (std::size_t i = 0; i + 1 < clips_.size(); ++i) level += clips_[i].stencil ? 1 : 0;
+        glStencilFunc(GL_EQUAL, level + 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        stencilQuad(c.world, c.rect);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glStencilFunc(GL_EQUAL, level, 0xFF);
+        if (level == 0) glDisable(GL_STENCIL_TEST);
+    }
+    clips_.pop_back();
+    applyScissor();
+}
+
+// ---- solid fills ----
+
+namespace {
+
+void solidColor(const DrawState& state, std::uint32_t rgb, double alpha, float out[4]) {
+    double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+    double a = clamp01(alpha);
+    const ColorTransform& ct = state.color;
+    if (!ct.isIdentity()) {
+        r = clamp01(r * ct.redMultiplier + ct.redOffset / 255.0);
+        g = clamp01(g * ct.greenMultiplier + ct.greenOffset / 255.0);
+        b = clamp01(b * ct.blueMultiplier + ct.blueOffset / 255.0);
+        a = clamp01(a * ct.alphaMultiplier + ct.alphaOffset / 255.0);
+    }
+    a *= clamp01(state.alpha);
+    out[0] = float(r * a);
+    out[1] = float(g * a);
+    out[2] = float(b * a);
+    out[3] = float(a);
+}
+
+}  // namespace
+
+void Renderer::fillRect(const DrawState& state, const Rect& rect, std::uint32_t rgb, double alpha) {
+    const float xy[12] = {float(rect.x), float(rect.y), float(rect.x + rect.width), float(rect.y),
+                          float(rect.x), float(rect.y + rect.height),
+                          float(rect.x), float(rect.y + rect.height), float(rect.x + rect.width), float(rect.y),
+                          float(rect.x + rect.width), float(rect.y + rect.height)};
+    fillTriangles(state, xy, rgb, alpha);
+}
+
+void Renderer::fillTriangles(const DrawState& state, std::span<const float> xy, std::uint32_t rgb, double alpha) {
+    std::size_t n = xy.size() / 6 * 3;
+    if (!solid_ || n == 0) return;
+    float color[4];
+    solidColor(state, rgb, alpha, color);
+    if (color[3] <= 0 && state.blend == Blend::Normal) return;
+    useProgram(solid_);
+    setBlend(state.blend);
+    setMatrix(*solid_, state.world);
+    if (auto* u = solid_->uniform("stagekit_Color")) glUniform4fv(u->location, 1, color);
+    vertices_->reserve(StreamBuffer::aligned(n * 2 * sizeof(float)));
+    std::size_t at = vertices_->push(xy.data(), n * 2 * sizeof(float));
+    bindAttribute(solid_->builtins().position, 2, at);
+    finishAttributes();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::int64_t>(n / 3);
+}
+
+// ---- shader fills ----
+
+namespace {
+
+// Uploads the uniforms of `p` that the fill names (missing values read 0).
+void setUniforms(const Program& p, const ShaderFill& fill, std::vector<float>& scratch) {
+    const auto& b = p.builtins();
+    for (const auto& u : p.uniforms()) {
+        if (u.unit >= 0 || u.location < 0) continue;
+        if (u.location == b.matrix || u.location == b.hasColorTransform || u.location == b.textureSize) continue;
+        if (u.name == "stagekit_Color") continue;
+        const ShaderFill::Param* param = findParam(fill, u.name);
+        std::size_t n = static_cast<std::size_t>(componentsOfUniform(u.type)) * static_cast<std::size_t>(u.size);
+        scratch.assign(n, 0.0f);
+        if (param) {
+            std::size_t m = std::min(n, param->values.size());
+            for (std::size_t i = 0; i < m; ++i) scratch[i] = static_cast<float>(param->values[i]);
+        }
+        const float* f = scratch.data();
+        switch (u.type) {
+            case GL_FLOAT: glUniform1fv(u.location, u.size, f); break;
+            case GL_FLOAT_VEC2: glUniform2fv(u.location, u.size, f); break;
+            case GL_FLOAT_VEC3: glUniform3fv(u.location, u.size, f); break;
+            case GL_FLOAT_VEC4: glUniform4fv(u.location, u.size, f); break;
+            case GL_FLOAT_MAT2: glUniformMatrix2fv(u.location, u.size, GL_FALSE, f); break;
+            case GL_FLOAT_MAT3: glUniformMatrix3fv(u.location, u.size, GL_FALSE, f); break;
+            case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, u.size, GL_FALSE, f); break;
+            default: {
+                std::vector<GLint> iv(n);
+                for (std::size_t i = 0; i < n; ++i) iv[i] = static_cast<GLint>(std::lround(f[i]));
+                int c = componentsOfUniform(u.type);
+                if (c == 1) glUniform1iv(u.location, u.size, iv.data());
+                else if (c == 2) glUniform2iv(u.location, u.size, iv.data());
+                else if (c == 3) glUniform3iv(u.location, u.size, iv.data());
+                else glUniform4iv(u.location, u.size, iv.data());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::span<const double> rects,
+                         std::span<const int> indices, std::span<const double> transforms) {
+    Program* p = (fill.vertexSource && fill.fragmentSource) ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
+                                                            : textured_;
+    if (!p || !p->mainSampler()) return;
+    const std::size_t rectCount = rects.size() / 4;
+    const std::size_t n = indices.empty() ? rectCount : indices.size();
+    if (n == 0) return;
+    const ShaderFill::Sampler* mainIn = findSampler(fill, p->mainSampler()->name);
+    if (!mainIn) return;
+    const TextureCache::Entry* tex = textures_->use(mainIn->source, mainIn->filter, mainIn->wrap);
+    if (!tex) return;
+
+    const int tstride = transforms.size() >= 6 * n ? 6 : (transforms.size() >= 2 * n ? 2 : 0);
+    const double W = tex->width, H = tex->height;
+
+    useProgram(p);
+    setBlend(state.blend);
+    setMatrix(*p, state.world);
+    const auto& bi = p->builtins();
+    if (bi.hasColorTransform >= 0) glUniform1i(bi.hasColorTransform, state.color.isIdentity() ? 0 : 1);
+    if (bi.textureSize >= 0) glUniform2f(bi.textureSize, float(W), float(H));
+    setUniforms(*p, fill, scratch_);
+    // Other samplers: their first tile.
+    for (const auto& u : p->uniforms()) {
+        if (u.unit < 0 || &u == p->mainSampler()) continue;
+        const ShaderFill::Sampler* s = findSampler(fill, u.name);
+        const TextureCache::Entry* e = s ? textures_->use(s->source, s->filter, s->wrap) : nullptr;
+        glActiveTexture(GL_TEXTURE0 + u.unit);
+        glBindTexture(GL_TEXTURE_2D, e ? e->tiles[0].texture : 0);
+    }
+    constantAttribute(bi.alpha, float(state.alpha), 0, 0, 1);
+    const ColorTransform& ct = state.color;
+    constantAttribute(bi.colorMultiplier, float(ct.redMultiplier), float(ct.greenMultiplier),
+                      float(ct.blueMultiplier), float(ct.alphaMultiplier));
+    constantAttribute(bi.colorOffset, float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset),
+                      float(ct.alphaOffset));
+
+    // The custom attributes this program declares.
+    struct Custom {
+        int location;
+        int components;
+        const ShaderFill::Param* param;
+    };
+    Custom customs[16];
+    int customCount = 0;
+    for (const auto& a : p->attributes()) {
+        if (a.location < 0 || isBuiltinAttribute(*p, a.location)) continue;
+        const ShaderFill::Param* param = findParam(fill, a.name);
+        if (!param || param->values.empty()) {
+            constantAttribute(a.location, 0, 0, 0, 0);
+            continue;
+        }
+        if (customCount < 16) customs[customCount++] = {a.location, a.components, param};
+    }
+
+    auto rectOf = [&](std::size_t i, double r[4]) -> bool {
+        std::size_t ri = i;
+        if (!indices.empty()) {
+            int v = indices[i];
+            if (v < 0) return false;
+            ri = static_cast<std::size_t>(v);
+        }
+        if (ri >= rectCount) return false;
+        r[0] = rects[ri * 4];
+        r[1] = rects[ri * 4 + 1];
+        r[2] = rects[ri * 4 + 2];
+        r[3] = rects[ri * 4 + 3];
+        return true;
+    };
+    auto matrixOf = [&](std::size_t i) -> Affine {
+        if (tstride == 6) {
+            const double* t = &transforms[i * 6];
+            return {t[0], t[1], t[2], t[3], t[4], t[5]};
+        }
+        if (tstride == 2) return {1, 0, 0, 1, transforms[i * 2], transforms[i * 2 + 1]};
+        return {};
+    };
+    // Value j of custom attribute c at corner k of quad i (0 past the end).
+    auto cornerValue = [&](const Custom& c, std::size_t i, int k, int j) -> double {
+        std::size_t at = (i * 4 + static_cast<std::size_t>(k)) * static_cast<std::size_t>(c.components) +
+                         static_cast<std::size_t>(j);
+        return at < c.param->values.size() ? c.param->values[at] : 0.0;
+    };
+
+    glActiveTexture(GL_TEXTURE0 + p->mainSampler()->unit);
+    const bool single = tex->tiles.size() == 1;
+    for (const auto& tile : tex->tiles) {
+        const TileRect& t = tile.rect;
+        positions_.clear();
+        coords_.clear();
+        std::size_t vcount = 0;
+        std::vector<float>& cdata = scratch_;
+        cdata.clear();
+        std::size_t customFloats = 0;
+        for (int c = 0; c < customCount; ++c) customFloats += static_cast<std::size_t>(customs[c].components);
+        if (single) {
+            positions_.reserve(n * 8);
+            coords_.reserve(n * 8);
+            for (std::size_t i = 0; i < n; ++i) {
+                double r[4] = {0, 0, 0, 0};
+                if (!rectOf(i, r)) r[0] = r[1] = r[2] = r[3] = 0;  // keeps vertex i·4 in step
+                Affine m = matrixOf(i);
+                const double us[2] = {0, r[2]}, vs[2] = {0, r[3]};
+                for (int k = 0; k < 4; ++k) {
+                    double u = us[k & 1], v = vs[k >> 1];
+                    positions_.push_back(float(m.a * u + m.c * v + m.tx));
+                    positions_.push_back(float(m.b * u + m.d * v + m.ty));
+                    coords_.push_back(float((r[0] + u) / W));
+                    coords_.push_back(float((r[1] + v) / H));
+                }
+            }
+            vcount = n * 4;
+            // Straight copies of the per-vertex arrays, padded with 0.
+            for (int c = 0; c < customCount; ++c) {
+                std::size_t need = vcount * static_cast<std::size_t>(customs[c].components);
+                std::size_t have = std::min(need, customs[c].param->values.size());
+                std::size_t base = cdata.size();
+                cdata.resize(base + need, 0.0f);
+                const double* src = customs[c].param->values.data();
+                float* dst = cdata.data() + base;
+                for (std::size_t k = 0; k < have; ++k) dst[k] = static_cast<float>(src[k]);
+            }
+        } else {
+            // Each quad is cut to the part of its rectangle that this tile
+            // owns; custom values are interpolated across the quad.
+            std::vector<float> customRows;
+            for (std::size_t i = 0; i < n; ++i) {
+                double r[4];
+                if (!rectOf(i, r) || r[2] <= 0 || r[3] <= 0) continue;
+                double sx0 = std::max(r[0], double(t.ownX)), sx1 = std::min(r[0] + r[2], double(t.ownX + t.ownWidth));
+                double sy0 = std::max(r[1], double(t.ownY)), sy1 = std::min(r[1] + r[3], double(t.ownY + t.ownHeight));
+                if (sx1 <= sx0 || sy1 <= sy0) continue;
+                Affine m = matrixOf(i);
+                const double us[2] = {sx0 - r[0], sx1 - r[0]}, vs[2] = {sy0 - r[1], sy1 - r[1]};
+                for (int k = 0; k < 4; ++k) {
+                    double u = us[k & 1], v = vs[k >> 1];
+                    positions_.push_back(float(m.a * u + m.c * v + m.tx));
+                    positions_.push_back(float(m.b * u + m.d * v + m.ty));
+                    coords_.push_back(float((r[0] + u - t.x) / t.width));
+                    coords_.push_back(float((r[1] + v - t.y) / t.height));
+                    double fu = u / r[2], fv = v / r[3];
+                    for (int c = 0; c < customCount; ++c) {
+                        for (int j = 0; j < customs[c].components; ++j) {
+                            double val = (1 - fu) * (1 - fv) * cornerValue(customs[c], i, 0, j) +
+                                         fu * (1 - fv) * cornerValue(customs[c], i, 1, j) +
+                                         (1 - fu) * fv * cornerValue(customs[c], i, 2, j) +
+                                         fu * fv * cornerValue(customs[c], i, 3, j);
+                            customRows.push_back(static_cast<float>(val));
+                        }
+                    }
+                }
+            }
+            vcount = positions_.size() / 2;
+            // Rows hold all customs of one vertex; regroup per attribute.
+            std::size_t base = 0;
+            for (int c = 0; c < customCount; ++c) {
+                for (std::size_t v = 0; v < vcount; ++v)
+                    for (int j = 0; j < customs[c].components; ++j)
+                        cdata.push_back(customRows[v * customFloats + base + static_cast<std::size_t>(j)]);
+                base += static_cast<std::size_t>(customs[c].components);
+            }
+        }
+        if (vcount == 0) continue;
+
+        std::size_t posBytes = positions_.size() * sizeof(float), uvBytes = coords_.size() * sizeof(float);
+        std::size_t total = StreamBuffer::aligned(posBytes) + StreamBuffer::aligned(uvBytes);
+        for (int c = 0; c < customCount; ++c)
+            total += StreamBuffer::aligned(vcount * static_cast<std::size_t>(customs[c].components) * sizeof(float));
+        vertices_->reserve(total);
+        bindAttribute(bi.position, 2, vertices_->push(positions_.data(), posBytes));
+        std::size_t uvAt = vertices_->push(coords_.data(), uvBytes);
+        bindAttribute(bi.textureCoord, 2, uvAt);
+        std::size_t off = 0;
+        for (int c = 0; c < customCount; ++c) {
+            std::size_t floats = vcount * static_cast<std::size_t>(customs[c].components);
+            std::size_t at = vertices_->push(cdata.data() + off, floats * sizeof(float));
+            bindAttribute(customs[c].location, customs[c].components, at);
+            off += floats;
+        }
+        finishAttributes();
+        glBindTexture(GL_TEXTURE_2D, tile.texture);
+        std::size_t quads = vcount / 4;
+        ensureQuadIndices(quads);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.quads += static_cast<std::int64_t>(quads);
+    }
+}
+
+void Renderer::drawBitmap(const DrawState& state, const TextureSource& bitmap, Filter filter, const Rect* source) {
+    ShaderFill fill;
+    fill.samplers.push_back({"bitmap", bitmap, filter, Wrap::Clamp});
+    double r[4] = {0, 0, double(bitmap.width), double(bitmap.height)};
+    if (source) {
+        r[0] = source->x;
+        r[1] = source->y;
+        r[2] = source->width;
+        r[3] = source->height;
+    }
+    drawQuads(state, fill, r, {}, {});
+}
+
+void Renderer::drawTriangles(const DrawState& state, const ShaderFill& fill, std::span<const double> vertices,
+                             std::span<const int> indices, std::span<const double> uvt) {
+    Program* p = (fill.vertexSource && fill.fragmentSource) ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
+                                                            : textured_;
+    if (!p || !p->mainSampler()) return;
+    const std::size_t vcount = vertices.size() / 2;
+    if (vcount == 0) return;
+    const ShaderFill::Sampler* mainIn = findSampler(fill, p->mainSampler()->name);
+    if (!mainIn) return;
+    const TextureCache::Entry* tex = textures_->use(mainIn->source, mainIn->filter, mainIn->wrap);
+    if (!tex) return;
+
+    // Index list: given, or consecutive vertices; triangles naming a vertex
+    // that does not exist are dropped.
+    triIndices_.clear();
+    if (indices.empty()) {
+        for (std::size_t i = 0; i + 3 <= vcount; i += 3)
+            for (int k = 0; k < 3; ++k) triIndices_.push_back(static_cast<std::uint32_t>(i + k));
+    } else {
+        for (std::size_t i = 0; i + 3 <= indices.size(); i += 3) {
+            int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            auto ok = [&](int v) { return v >= 0 && static_cast<std::size_t>(v) < vcount; };
+            if (!ok(a) || !ok(b) || !ok(c)) continue;
+            triIndices_.push_back(std::uint32_t(a));
+            triIndices_.push_back(std::uint32_t(b));
+            triIndices_.push_back(std::uint32_t(c));
+        }
+    }
+    if (triIndices_.empty()) return;
+
+    useProgram(p);
+    setBlend(state.blend);
+    setMatrix(*p, state.world);
+    const auto& bi = p->builtins();
+    if (bi.hasColorTransform >= 0) glUniform1i(bi.hasColorTransform, state.color.isIdentity() ? 0 : 1);
+    if (bi.textureSize >= 0) glUniform2f(bi.textureSize, float(tex->width), float(tex->height));
+    setUniforms(*p, fill, scratch_);
+    for (const auto& u : p->uniforms()) {
+        if (u.unit < 0 || &u == p->mainSampler()) continue;
+        const ShaderFill::Sampler* s = findSampler(fill, u.name);
+        const TextureCache::Entry* e = s ? textures_->use(s->source, s->filter, s->wrap) : nullptr;
+        glActiveTexture(GL_TEXTURE0 + u.unit);
+        glBindTexture(GL_TEXTURE_2D, e ? e->tiles[0].texture : 0);
+    }
+    constantAttribute(bi.alpha, float(state.alpha), 0, 0, 1);
+    const ColorTransform& ct = state.color;
+    constantAttribute(bi.colorMultiplier, float(ct.redMultiplier), float(ct.greenMultiplier),
+                      float(ct.blueMultiplier), float(ct.alphaMultiplier));
+    constantAttribute(bi.colorOffset, float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset),
+                      float(ct.alphaOffset));
+
+    // A tiled bitmap is sampled from its first tile only.
+    const TextureCache::Tile& tile = tex->tiles[0];
+    const std::size_t uvStride = uvt.size() >= vcount * 3 ? 3 : 2;
+    positions_.resize(vcount * 2);
+    coords_.resize(vcount * 2);
+    for (std::size_t v = 0; v < vcount; ++v) {
+        positions_[v * 2] = float(vertices[v * 2]);
+        positions_[v * 2 + 1] = float(vertices[v * 2 + 1]);
+        double u = v * uvStride + 1 < uvt.size() ? uvt[v * uvStride] : 0;
+        double w = v * uvStride + 1 < uvt.size() ? uvt[v * uvStride + 1] : 0;
+        coords_[v * 2] = float((u * tex->width - tile.rect.x) / tile.rect.width);
+        coords_[v * 2 + 1] = float((w * tex->height - tile.rect.y) / tile.rect.height);
+    }
+    scratch_.clear();
+    struct Custom {
+        int location, components;
+        std::size_t offset;
+    };
+    std::vector<Custom> customs;
+    for (const auto& a : p->attributes()) {
+        if (a.location < 0 || isBuiltinAttribute(*p, a.location)) continue;
+        const ShaderFill::Param* param = findParam(fill, a.name);
+        if (!param || param->values.empty()) {
+            constantAttribute(a.location, 0, 0, 0, 0);
+            continue;
+        }
+        std::size_t need = vcount * static_cast<std::size_t>(a.components);
+        std::size_t base = scratch_.size();
+        scratch_.resize(base + need, 0.0f);
+        std::size_t have = std::min(need, param->values.size());
+        for (std::size_t k = 0; k < have; ++k) scratch_[base + k] = static_cast<float>(param->values[k]);
+        customs.push_back({a.location, a.components, base});
+    }
+
+    std::size_t total = 2 * StreamBuffer::aligned(vcount * 2 * sizeof(float));
+    for (const auto& c : customs) total += StreamBuffer::aligned(vcount * c.components * sizeof(float));
+    vertices_->reserve(total);
+    bindAttribute(bi.position, 2, vertices_->push(positions_.data(), vcount * 2 * sizeof(float)));
+    bindAttribute(bi.textureCoord, 2, vertices_->push(coords_.data(), vcount * 2 * sizeof(float)));
+    for (const auto& c : customs)
+        bindAttribute(c.location, c.components,
+                      vertices_->push(scratch_.data() + c.offset, vcount * c.components * sizeof(float)));
+    finishAttributes();
+    glActiveTexture(GL_TEXTURE0 + p->mainSampler()->unit);
+    glBindTexture(GL_TEXTURE_2D, tile.texture);
+    std::size_t ibytes = triIndices_.size() * sizeof(std::uint32_t);
+    indices_->reserve(StreamBuffer::aligned(ibytes));
+    std::size_t at = indices_->push(triIndices_.data(), ibytes);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triIndices_.size()), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(at)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::int64_t>(triIndices_.size() / 3);
+}
+
+}  // namespace native::gl

@@ -1,0 +1,166 @@
+#pragma once
+// Draws into the current GL context's bound framebuffer: solid rectangles,
+// bitmaps, batches of textured quads and triangles through shader programs
+// built from their sources, under clip rectangles (scissor when the transform
+// only scales and translates, stencil otherwise) and blend modes on
+// premultiplied colour. Stage coordinates are pixels, origin top-left.
+//
+// Make and destroy it with its context current; it keeps its buffers,
+// programs and textures for the whole run.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "native/gl/Glsl.h"
+#include "native/gl/Types.h"
+
+namespace native::gl {
+
+class ProgramCache;
+class TextureCache;
+class StreamBuffer;
+class Program;
+
+// The inputs of one shader fill, as the display layer captured them.
+struct ShaderFill {
+    // Null sources use the renderer's own textured program.
+    const std::string* vertexSource = nullptr;
+    const std::string* fragmentSource = nullptr;
+
+    // An attribute (values for every vertex of the draw in order) or a
+    // uniform (element 0.. of its value), by the name the sources declare.
+    // Values that are missing read as 0; nothing is read past `values`' end.
+    struct Param {
+        std::string_view name;
+        std::span<const double> values;
+    };
+    struct Sampler {
+        std::string_view name;
+        TextureSource source;
+        Filter filter = Filter::Nearest;
+        Wrap wrap = Wrap::Clamp;
+    };
+    std::vector<Param> params;
+    std::vector<Sampler> samplers;
+};
+
+class Renderer {
+public:
+    struct Options {
+        // Largest texture side to use; 0 takes the context's limit. A smaller
+        // value forces tiling (tests use it).
+        int maxTextureSize = 0;
+        // The GLSL dialect to compile for; by default 3.30 when the context
+        // offers GL 3.3, else 1.20.
+        std::optional<GlslDialect> dialect;
+    };
+    struct Stats {
+        int drawCalls = 0;
+        std::int64_t quads = 0;
+        std::int64_t triangles = 0;
+    };
+
+    Renderer();
+    explicit Renderer(Options options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    GlslDialect dialect() const { return dialect_; }
+
+    // Starts a frame of width × height pixels: viewport, projection, and a
+    // clear to the given unpremultiplied ARGB colour when one is given (the
+    // stage passes its opaque background).
+    void beginFrame(int width, int height, std::optional<std::uint32_t> clearArgb);
+    // Ends the frame (textures unused for a long time are dropped).
+    void endFrame();
+
+    // Clips everything drawn until the matching popClip to `rect` as mapped
+    // by `world`, intersected with the clips already in force.
+    void pushClip(const Affine& world, const Rect& rect);
+    void popClip();
+    int clipDepth() const { return static_cast<int>(clips_.size()); }
+
+    // A solid rectangle of an unpremultiplied RGB colour at `alpha`, under
+    // the state's transform, alpha and colour transform.
+    void fillRect(const DrawState& state, const Rect& rect, std::uint32_t rgb, double alpha);
+    // A solid polygon set, given as triangles (x, y pairs, 3 vertices each).
+    void fillTriangles(const DrawState& state, std::span<const float> xy, std::uint32_t rgb, double alpha);
+
+    // A bitmap (or the part `source` of it) at the origin of the state's
+    // transform, with the renderer's own program.
+    void drawBitmap(const DrawState& state, const TextureSource& bitmap, Filter filter,
+                    const Rect* source = nullptr);
+
+    // Quads: `rects` holds x, y, width, height of each source rectangle in
+    // the fill's main bitmap, in pixels; quad i uses rectangle indices[i]
+    // (or i without indices) and transform i: 6 numbers (a, b, c, d, tx, ty)
+    // or 2 (tx, ty) per quad; none means identity. Four vertices per quad,
+    // corners in the order top-left, top-right, bottom-left, bottom-right.
+    // One draw call (one per touched tile for a tiled bitmap).
+    void drawQuads(const DrawState& state, const ShaderFill& fill, std::span<const double> rects,
+                   std::span<const int> indices, std::span<const double> transforms);
+
+    // Textured triangles: `vertices` x, y pairs; `indices` three per triangle
+    // (none: consecutive vertices); `uvt` u, v (or u, v, t) per vertex, 0..1
+    // across the main bitmap. Both windings are drawn.
+    void drawTriangles(const DrawState& state, const ShaderFill& fill, std::span<const double> vertices,
+                       std::span<const int> indices, std::span<const double> uvt);
+
+    // Textures of a bitmap that was disposed.
+    void releaseBitmap(std::uint64_t id);
+
+    const Stats& stats() const { return stats_; }
+    TextureCache& textures() { return *textures_; }
+    ProgramCache& programs() { return *programs_; }
+    StreamBuffer& vertexStream() { return *vertices_; }
+    int maxTextureSize() const { return maxTextureSize_; }
+    bool hasStencil() const { return stencilBits_ > 0; }
+
+private:
+    struct Clip {
+        bool stencil = false;
+        int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;  // scissor in frame pixels (y down)
+        Affine world;
+        Rect rect;
+    };
+    void useProgram(Program* p);
+    void setBlend(Blend b);
+    void applyScissor();
+    void stencilQuad(const Affine& world, const Rect& rect);
+    void setMatrix(const Program& p, const Affine& world);
+    void bindAttribute(int location, int components, std::size_t offset);
+    void constantAttribute(int location, float x, float y, float z, float w);
+    void finishAttributes();
+    void ensureQuadIndices(std::size_t quads);
+
+    Options options_;
+    GlslDialect dialect_ = GlslDialect::Core330;
+    int maxTextureSize_ = 0;
+    int stencilBits_ = 0;
+    unsigned vao_ = 0;
+    unsigned quadIndices_ = 0;
+    std::size_t quadIndexCapacity_ = 0;
+    std::unique_ptr<ProgramCache> programs_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<StreamBuffer> vertices_;
+    std::unique_ptr<StreamBuffer> indices_;
+    Program* textured_ = nullptr;
+    Program* solid_ = nullptr;
+    Program* current_ = nullptr;
+    std::optional<Blend> blend_;
+    int width_ = 0, height_ = 0;
+    std::vector<Clip> clips_;
+    unsigned enabledMask_ = 0;
+    unsigned usedMask_ = 0;
+    Stats stats_;
+    // Scratch arrays kept between draws so steady frames do not allocate.
+    std::vector<float> positions_, coords_, scratch_;
+    std::vector<std::uint32_t> triIndices_;
+};
+
+}  // namespace native::gl

@@ -1,0 +1,67 @@
+#pragma once
+// Off-screen GL for render tests: a hidden context (3.3 core, or 2.1 for the
+// "Legacy" instances), a 64 × 64 framebuffer and a renderer, plus small
+// bitmaps and the engine's quad shader.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "native/gl/Framebuffer.h"
+#include "native/gl/HiddenContext.h"
+#include "native/gl/Renderer.h"
+
+namespace gltest {
+
+// A bitmap in the renderer's format: premultiplied ARGB words.
+struct Pixels {
+    std::uint64_t id;
+    std::uint64_t version = 1;
+    int width, height;
+    std::vector<std::uint32_t> data;
+
+    Pixels(int w, int h, std::uint32_t fill = 0);
+    native::gl::TextureSource source() const;
+    void set(int x, int y, std::uint32_t premultipliedArgb) { data[static_cast<std::size_t>(y) * width + x] = premultipliedArgb; }
+};
+
+// Premultiplied ARGB from unit channels that are already premultiplied.
+std::uint32_t argb(double a, double r, double g, double b);
+
+// The engine's batch shader: per-vertex alpha, colour multiplier and offset.
+const std::string& engineVertex();
+const std::string& engineFragment();
+
+// Inputs of one engine-shader batch; the arrays live here so the spans in
+// fill() stay valid.
+struct EngineBatch {
+    std::vector<double> alpha, colorMultiplier, colorOffset;
+    std::vector<double> hasColorTransform{0}, hasTransform{1};
+    native::gl::ShaderFill fill(const native::gl::TextureSource& bitmap,
+                                native::gl::Filter filter = native::gl::Filter::Nearest) const;
+};
+
+class GlRender : public ::testing::TestWithParam<bool> {
+protected:
+    static constexpr int kSize = 64;
+    void SetUp() override;
+    void TearDown() override;
+    // A frame cleared to transparent black (or the given colour).
+    void begin(std::uint32_t clearArgb = 0);
+    std::uint32_t at(int x, int y) { return fb->pixel(x, y); }
+
+    native::gl::Renderer::Options options;
+    std::unique_ptr<native::gl::HiddenContext> context;
+    std::unique_ptr<native::gl::Framebuffer> fb;
+    std::unique_ptr<native::gl::Renderer> renderer;
+};
+
+std::string dialectName(const ::testing::TestParamInfo<bool>& info);
+
+}  // namespace gltest
+
+// Channels of two premultiplied ARGB colours differ by at most `tol` (of 255).
+::testing::AssertionResult ColorNear(std::uint32_t actual, std::uint32_t expected, int tol = 2);
+#define EXPECT_COLOR(actual, expected) EXPECT_TRUE(ColorNear((actual), (expected)))
