@@ -1,0 +1,58 @@
+#pragma once
+// The sound output of the application: which back end plays the voices, how
+// many may sound at once, and the per-frame poll that raises completions on
+// the main thread.
+//
+// The OpenAL Soft device is opened lazily, by the first sound that plays. When
+// it cannot be opened (no sound card, no sound server) sounds still play on
+// the silent output: positions advance with runtime::Clock and completions
+// arrive as if they sounded. ORB_AUDIO=silent in the environment chooses the
+// silent output from the start.
+#include <memory>
+#include <string>
+
+#include "runtime/Func.h"
+
+namespace hostkit::media {
+class AudioSource;
+}
+
+namespace hostkit::media::AudioDevice {
+
+enum class Output { Automatic, OpenAL, Silent };
+
+// Chooses the output; a device that is open closes (playing sounds continue
+// silently) and the next sound opens the new choice.
+void select(Output output);
+Output selected();
+// The output in use: "openal", "silent", or "" while none is open yet.
+std::string outputName();
+// Why the device could not be opened or was lost (empty otherwise).
+std::string lastError();
+// Opens the chosen output now instead of at the first sound.
+void open();
+// Closes the device: a wave file output is completed, playing sounds continue
+// silently. The next sound opens the output again.
+void close();
+
+// How many sounds may play at once (32 unless changed).
+void setMaxVoices(int n);
+int maxVoices();
+int voicesInUse();
+
+// Once per frame (the main loop runs it through FrameHooks; tests may call it
+// directly): checks the device, runs deferred tasks, and calls the completion
+// of every source whose playback ended.
+void poll();
+// Stops every playing source (none of them completes).
+void stopAll();
+// Runs a task on the main thread at the next poll (tasks added while tasks
+// run wait for the poll after).
+void defer(runtime::Func<void()> task);
+
+// For AudioSource: a playing source is kept alive and polled until its
+// playback ends or stops.
+void track(const std::shared_ptr<AudioSource>& source);
+void untrack(const AudioSource* source);
+
+}  // namespace hostkit::media::AudioDevice
