@@ -226,6 +226,8 @@ void Renderer::endFrame() {
 
 void Renderer::releaseBitmap(std::uint64_t id) { textures_->release(id); }
 
+void Renderer::finish() { glFinish(); }
+
 void Renderer::useProgram(Program* p) {
     if (p == current_) return;
     glUseProgram(p ? p->id() : 0);

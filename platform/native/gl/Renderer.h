@@ -111,6 +111,9 @@ public:
     void drawTriangles(const DrawState& state, const ShaderFill& fill, std::span<const double> vertices,
                        std::span<const int> indices, std::span<const double> uvt);
 
+    // Waits until the GL has finished everything issued (benchmarks).
+    void finish();
+
     // Textures of a bitmap that was disposed.
     void releaseBitmap(std::uint64_t id);
 

@@ -1,0 +1,187 @@
+// Frame time and draw calls for N moving sprites of one texture, drawn the
+// way the engine draws them: every frame the sprites move, their source
+// rectangles, matrices and per-vertex alphas are rebuilt, and the whole set
+// goes out as one drawQuads batch under the engine's quad shader. The frame
+// is finished (glFinish) before the clock stops, so software GL pays its
+// full rasterisation cost.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "native/gl/Framebuffer.h"
+#include "native/gl/HiddenContext.h"
+#include "native/gl/Renderer.h"
+
+namespace {
+
+const char* kVertex = R"(
+attribute float stagekit_Alpha;
+attribute vec4 stagekit_ColorMultiplier;
+attribute vec4 stagekit_ColorOffset;
+attribute vec4 stagekit_Position;
+attribute vec2 stagekit_TextureCoord;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+varying float stagekit_Alphav;
+varying vec4 stagekit_ColorMultiplierv;
+varying vec4 stagekit_ColorOffsetv;
+varying vec2 stagekit_TextureCoordv;
+uniform mat4 stagekit_Matrix;
+uniform bool stagekit_HasColorTransform;
+uniform vec2 stagekit_TextureSize;
+uniform bool hasColorTransform;
+void main(void) {
+    stagekit_Alphav = stagekit_Alpha;
+    stagekit_TextureCoordv = stagekit_TextureCoord;
+    if (stagekit_HasColorTransform) {
+        stagekit_ColorMultiplierv = stagekit_ColorMultiplier;
+        stagekit_ColorOffsetv = stagekit_ColorOffset / 255.0;
+    }
+    gl_Position = stagekit_Matrix * stagekit_Position;
+    stagekit_Alphav = stagekit_Alpha * alpha;
+    if (hasColorTransform) {
+        stagekit_ColorOffsetv = colorOffset / 255.0;
+        stagekit_ColorMultiplierv = colorMultiplier;
+    }
+}
+)";
+
+const char* kFragment = R"(
+varying float stagekit_Alphav;
+varying vec4 stagekit_ColorMultiplierv;
+varying vec4 stagekit_ColorOffsetv;
+varying vec2 stagekit_TextureCoordv;
+uniform bool stagekit_HasColorTransform;
+uniform vec2 stagekit_TextureSize;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+vec4 orb_texture2D(sampler2D bitmap, vec2 coord) {
+    vec4 color = texture2D(bitmap, coord);
+    if (!hasTransform) return color;
+    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
+    if (!hasColorTransform) return color * stagekit_Alphav;
+    color = vec4(color.rgb / color.a, color.a);
+    mat4 colorMultiplier = mat4(0);
+    colorMultiplier[0][0] = stagekit_ColorMultiplierv.x;
+    colorMultiplier[1][1] = stagekit_ColorMultiplierv.y;
+    colorMultiplier[2][2] = stagekit_ColorMultiplierv.z;
+    colorMultiplier[3][3] = stagekit_ColorMultiplierv.w;
+    color = clamp(stagekit_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
+    if (color.a > 0.0) return vec4(color.rgb * color.a * stagekit_Alphav, color.a * stagekit_Alphav);
+    return vec4(0.0, 0.0, 0.0, 0.0);
+}
+void main(void) {
+    gl_FragColor = orb_texture2D(bitmap, stagekit_TextureCoordv);
+}
+)";
+
+constexpr int kWidth = 1280, kHeight = 720, kSprite = 16;
+
+struct Gl {
+    native::gl::HiddenContext context;
+    native::gl::Framebuffer target{kWidth, kHeight};
+    native::gl::Renderer renderer;
+};
+
+Gl& gl() {
+    static Gl* g = new Gl();
+    return *g;
+}
+
+// A 4 × 4 sheet of 16-pixel frames, premultiplied, half of each frame
+// transparent so blending does real work.
+struct Sheet {
+    std::vector<std::uint32_t> pixels;
+    native::gl::TextureSource source;
+    Sheet() : pixels(64 * 64) {
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                bool solid = ((x % 16) - 8) * ((x % 16) - 8) + ((y % 16) - 8) * ((y % 16) - 8) < 49;
+                std::uint32_t c = 0xFF000000u | static_cast<std::uint32_t>(x * 4) << 16 | static_cast<std::uint32_t>(y * 4) << 8 | 0x80;
+                pixels[y * 64 + x] = solid ? c : 0;
+            }
+        source.id = 1;
+        source.version = 1;
+        source.width = 64;
+        source.height = 64;
+        source.stride = 64 * 4;
+        source.pixels = pixels.data();
+    }
+};
+
+struct Scene {
+    struct Sprite {
+        double x, y, vx, vy;
+        int frame;
+    };
+    std::vector<Sprite> sprites;
+    std::vector<double> rects, transforms, alphas;
+
+    explicit Scene(int n) {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> px(0, kWidth - kSprite), py(0, kHeight - kSprite), v(-3, 3);
+        for (int i = 0; i < n; ++i) sprites.push_back({px(rng), py(rng), v(rng), v(rng), i % 16});
+        rects.reserve(n * 4);
+        transforms.reserve(n * 6);
+        alphas.reserve(n * 4);
+    }
+
+    // Moves every sprite and lays the batch out again, as the engine's
+    // camera does each frame.
+    void step() {
+        rects.clear();
+        transforms.clear();
+        alphas.clear();
+        for (Sprite& s : sprites) {
+            s.x += s.vx;
+            s.y += s.vy;
+            if (s.x < 0 || s.x > kWidth - kSprite) s.vx = -s.vx;
+            if (s.y < 0 || s.y > kHeight - kSprite) s.vy = -s.vy;
+            rects.insert(rects.end(), {double(s.frame % 4 * 16), double(s.frame / 4 * 16), 16, 16});
+            transforms.insert(transforms.end(), {1, 0, 0, 1, s.x, s.y});
+            alphas.insert(alphas.end(), {1, 1, 1, 1});
+        }
+    }
+};
+
+void BM_GlFrame(benchmark::State& state) {
+    Gl& g = gl();
+    Sheet sheet;
+    Scene scene(static_cast<int>(state.range(0)));
+    static const std::string vs = kVertex, fs = kFragment;
+    std::vector<double> colorMultiplier, colorOffset, hasColorTransform{0}, hasTransform{1};
+    int drawCalls = 0;
+    for (auto _ : state) {
+        scene.step();
+        native::gl::ShaderFill fill;
+        fill.vertexSource = &vs;
+        fill.fragmentSource = &fs;
+        fill.params = {{"alpha", scene.alphas},
+                       {"colorMultiplier", colorMultiplier},
+                       {"colorOffset", colorOffset},
+                       {"hasColorTransform", hasColorTransform},
+                       {"hasTransform", hasTransform}};
+        fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
+        g.target.bind();
+        g.renderer.beginFrame(kWidth, kHeight, 0xFF000000u);
+        g.renderer.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);
+        g.renderer.endFrame();
+        g.renderer.finish();
+        drawCalls = g.renderer.stats().drawCalls;
+    }
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(g.context.renderer());
+}
+
+BENCHMARK(BM_GlFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
