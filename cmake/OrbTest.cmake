@@ -11,12 +11,16 @@ function(orb_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools")
-  set(env "ALSOFT_DRIVERS=null" "ORB_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The test environment (sound to OpenAL Soft's null output; SDL's dummy
+  # drivers unless DISPLAY) is set by the program itself before main, from
+  # tests/TestEnvironment.cpp: a list-valued ENVIRONMENT property does not
+  # survive gtest_discover_tests, which would keep only its first entry.
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
   if(NOT T_DISPLAY)
-    list(APPEND env "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy")
+    target_compile_definitions(${name} PRIVATE ORB_TEST_HEADLESS=1)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()

@@ -1,10 +1,57 @@
-// Velora Razizur: program entry.
-#include <cstdio>
+// Velora Razizur: program entry. Opens the game's window (854 x 480,
+// resizable), applies the "--window-..." overrides of the command line, and
+// runs the main loop until the window is closed; the process ends with the
+// loop's result.
+#include "hostkit/app/Application.h"
+#include "hostkit/app/Window.h"
+#include "hostkit/system/System.h"
+#include "runtime/Dynamic.h"
 
-#include "runtime/Resources.h"
+namespace {
 
-int main() {
-    std::printf("Velora Razizur 2.1.0 (build 24)\n");
-    std::printf("The window and the game are not built yet; this program only reports its version.\n");
-    return 0;
+using hostkit::system::System;
+using runtime::Dynamic;
+
+void start() {
+    hostkit::app::Application app;
+    app.meta.set("build", "24");
+    app.meta.set("company", "Tarnwick");
+    app.meta.set("file", "VeloraRazizur");
+    app.meta.set("name", "Velora Razizur");
+    app.meta.set("packageName", "uk.co.tarnwick.velorashooter");
+    app.meta.set("version", "2.1.0");
+
+    Dynamic context = Dynamic::record({{"antialiasing", 0},
+                                       {"background", 0},
+                                       {"colorDepth", 32},
+                                       {"depth", true},
+                                       {"hardware", true},
+                                       {"stencil", true},
+                                       {"type", nullptr},
+                                       {"vsync", true}});
+    Dynamic attributes = Dynamic::record({{"allowHighDPI", true},
+                                          {"alwaysOnTop", false},
+                                          {"borderless", false},
+                                          {"element", nullptr},
+                                          {"frameRate", 60},
+                                          {"fullscreen", false},
+                                          {"height", 480},
+                                          {"hidden", false},
+                                          {"maximized", false},
+                                          {"minimized", false},
+                                          {"parameters", Dynamic::record()},
+                                          {"resizable", true},
+                                          {"title", "Velora Razizur"},
+                                          {"width", 854},
+                                          {"x", nullptr},
+                                          {"y", nullptr}});
+    attributes.asRecord().set("context", context);
+    System::__parseArguments(attributes);
+
+    app.createWindow(attributes);
+    System::exit(app.exec());
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return System::run(argc, argv, start); }

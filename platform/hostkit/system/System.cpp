@@ -1,0 +1,250 @@
+#include "hostkit/system/System.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include "hostkit/app/Application.h"
+#include "native/sdl/MessageBox.h"
+#include "native/sdl/Storage.h"
+#include "native/sdl/Video.h"
+#include "runtime/Exception.h"
+
+namespace hostkit::system {
+
+using runtime::Dynamic;
+
+namespace {
+
+std::map<std::string, System::EntryPoint>& entries() {
+    static auto* e = new std::map<std::string, System::EntryPoint>();
+    return *e;
+}
+
+std::vector<std::string>& args() {
+    static auto* a = new std::vector<std::string>();
+    return *a;
+}
+
+bool isQuote(char c) { return c == '"' || c == '\''; }
+
+enum class Kind { Bool, Int, Background, String };
+
+struct Override {
+    const char* suffix;
+    const char* field;
+    bool inContext;
+    Kind kind;
+};
+
+// What each "--window-<suffix>" setting changes.
+const Override kOverrides[] = {
+    {"allow-high-dpi", "allowHighDPI", false, Kind::Bool},
+    {"always-on-top", "alwaysOnTop", false, Kind::Bool},
+    {"antialiasing", "antialiasing", true, Kind::Int},
+    {"background", "background", true, Kind::Background},
+    {"borderless", "borderless", false, Kind::Bool},
+    {"colorDepth", "colorDepth", true, Kind::Int},
+    {"depth", "depth", true, Kind::Bool},
+    {"depth-buffer", "depth", true, Kind::Bool},
+    {"fullscreen", "fullscreen", false, Kind::Bool},
+    {"hardware", "hardware", true, Kind::Bool},
+    {"height", "height", false, Kind::Int},
+    {"hidden", "hidden", false, Kind::Bool},
+    {"maximized", "maximized", false, Kind::Bool},
+    {"minimized", "minimized", false, Kind::Bool},
+    {"render-type", "type", true, Kind::String},
+    {"renderer", "type", true, Kind::String},
+    {"render-version", "version", true, Kind::String},
+    {"renderer-version", "version", true, Kind::String},
+    {"resizable", "resizable", false, Kind::Bool},
+    {"stencil", "stencil", true, Kind::Bool},
+    {"stencil-buffer", "stencil", true, Kind::Bool},
+    {"vsync", "vsync", true, Kind::Bool},
+    {"width", "width", false, Kind::Int},
+    {"x", "x", false, Kind::Int},
+    {"y", "y", false, Kind::Int},
+};
+
+Dynamic valueOf(Kind kind, const std::string& v) {
+    switch (kind) {
+        case Kind::Bool: return Dynamic(v == "true");
+        case Kind::Int: return System::parseInt(v);
+        case Kind::Background: return v.empty() || v == "null" ? Dynamic() : System::parseInt(v);
+        case Kind::String: return Dynamic(v);
+    }
+    return Dynamic();
+}
+
+void flushOutput() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+}
+
+}  // namespace
+
+void System::__registerEntryPoint(const std::string& name, const EntryPoint& entry) { entries()[name] = entry; }
+
+System::EntryPoint System::entryPoint(const std::string& name) {
+    auto it = entries().find(name);
+    return it == entries().end() ? EntryPoint() : it->second;
+}
+
+void System::setArguments(int argc, const char* const* argv) {
+    std::vector<std::string> a;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i]) a.emplace_back(argv[i]);
+    setArguments(std::move(a));
+}
+
+void System::setArguments(std::vector<std::string> a) { args() = std::move(a); }
+
+const std::vector<std::string>& System::arguments() { return args(); }
+
+void System::__parseArguments(const Dynamic& attributes) { __parseArguments(attributes, arguments()); }
+
+void System::__parseArguments(const Dynamic& attributes, const std::vector<std::string>& list) {
+    // Settings in the order their keys first appeared; a repeated key takes
+    // the later value.
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (const std::string& arg : list) {
+        std::size_t eq = arg.find('=');
+        if (eq == std::string::npos || eq == 0) continue;
+        std::string key = arg.substr(0, eq);
+        std::string value = arg.substr(eq + 1);
+        if (value.size() >= 2 && isQuote(value.front()) && isQuote(value.back()))
+            value = value.substr(1, value.size() - 2);
+        bool replaced = false;
+        for (auto& s : settings) {
+            if (s.first == key) {
+                s.second = value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) settings.emplace_back(std::move(key), std::move(value));
+    }
+    if (settings.empty() || !attributes.isRecord()) return;
+
+    runtime::Record& rec = attributes.asRecord();
+    if (rec.get("parameters").isNull()) rec.set("parameters", Dynamic::record());
+    if (rec.get("context").isNull()) rec.set("context", Dynamic::record());
+    const Dynamic parameters = rec.get("parameters");
+    const Dynamic context = rec.get("context");
+
+    static const std::string prefix = "--window-";
+    for (const auto& [key, value] : settings) {
+        if (key.compare(0, prefix.size(), prefix) == 0) {
+            std::string suffix = key.substr(prefix.size());
+            for (const Override& o : kOverrides) {
+                if (suffix != o.suffix) continue;
+                Dynamic v = valueOf(o.kind, value);
+                if (!o.inContext) {
+                    rec.set(o.field, v);
+                } else if (context.isRecord()) {
+                    context.asRecord().set(o.field, v);
+                }
+                break;
+            }
+        } else if (parameters.isRecord() && !parameters.asRecord().has(key)) {
+            parameters.asRecord().set(key, Dynamic(value));
+        }
+    }
+}
+
+Dynamic System::parseInt(const std::string& text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && i + 2 < n &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        base = 16;
+        i += 2;
+    }
+    std::int64_t value = 0;
+    std::size_t digits = 0;
+    for (; i < n; ++i) {
+        int d;
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c))) {
+            d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        } else {
+            break;
+        }
+        value = value * base + d;
+        ++digits;
+        // Hex keeps 32 bits as written ("0xFFFFFFFF" is -1); decimal must fit.
+        if (value > 0xFFFFFFFFLL) return Dynamic();
+    }
+    if (digits == 0) return Dynamic();
+    if (base == 16) {
+        std::int64_t v = negative ? -value : value;
+        if (!negative && value > 0x7FFFFFFF) return Dynamic(static_cast<int>(static_cast<std::uint32_t>(value)));
+        if (v < -2147483648LL) return Dynamic();
+        return Dynamic(static_cast<int>(v));
+    }
+    std::int64_t v = negative ? -value : value;
+    if (v > 2147483647LL || v < -2147483648LL) return Dynamic();
+    return Dynamic(static_cast<int>(v));
+}
+
+void System::exit(int code) {
+    if (app::Application* a = app::Application::current) {
+        a->onExit.dispatch(code);
+        if (a->onExit.canceled()) return;
+    }
+    flushOutput();
+    std::_Exit(code);
+}
+
+std::string System::get_applicationStorageDirectory() {
+    app::Application* a = app::Application::current;
+    if (!a) return "";
+    return storageDirectory(a->meta.get("company"), a->meta.get("file"));
+}
+
+std::string System::storageDirectory(const std::string& company, const std::string& file) {
+    if (file.empty() && company.empty()) return "";
+    return native::sdl::Storage::prefPath(company, file.empty() ? company : file);
+}
+
+int System::run(int argc, const char* const* argv, const runtime::Func<void()>& entry) {
+    setArguments(argc, argv);
+    try {
+        if (entry) entry();
+    } catch (...) {
+        fatalError(errorText(std::current_exception()));
+    }
+    return 0;
+}
+
+void System::fatalError(const std::string& text) {
+    std::cerr << "Error: " << text << std::endl;
+    native::sdl::MessageBox::showError("Error", text);
+    flushOutput();
+    std::_Exit(-1);
+}
+
+std::string System::errorText(const std::exception_ptr& error) {
+    if (!error) return "Unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const runtime::Exception& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+}  // namespace hostkit::system

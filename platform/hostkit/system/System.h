@@ -1,0 +1,68 @@
+#pragma once
+// Process-level services: the program's arguments and the window overrides
+// they carry, entry points, the exit path with the application's exit event,
+// the per-user storage folder, and the fatal-error path.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/Func.h"
+
+namespace hostkit::system {
+
+class System {
+public:
+    using EntryPoint = runtime::Func<void(const runtime::Dynamic&)>;
+
+    // A table of named entry points (the program's start function under its
+    // file name). Registering a name again replaces the function.
+    static void __registerEntryPoint(const std::string& name, const EntryPoint& entry);
+    // The registered function, or null.
+    static EntryPoint entryPoint(const std::string& name);
+
+    // The program's arguments, without the program name. Set by run(), or by
+    // tests.
+    static void setArguments(int argc, const char* const* argv);
+    static void setArguments(std::vector<std::string> args);
+    static const std::vector<std::string>& arguments();
+
+    // Applies the command line to a window attribute record (in place):
+    // "key=value" settings (first "=" at index 1 or later; a value quoted with
+    // ' or " at both ends, of either kind, loses the quotes; a later key
+    // replaces an earlier one). "--window-<name>" keys set window or context
+    // fields; other keys go into the record's "parameters" unless already
+    // there. Without any setting the record stays as it was.
+    static void __parseArguments(const runtime::Dynamic& attributes);
+    static void __parseArguments(const runtime::Dynamic& attributes, const std::vector<std::string>& args);
+
+    // The standard parse of a 32-bit integer: leading blanks, a sign, decimal
+    // digits or "0x" and hex digits; text after the number is ignored. Null
+    // for a text that is no number or does not fit 32 bits.
+    static runtime::Dynamic parseInt(const std::string& text);
+
+    // Raises the current application's exit event with the code; unless a
+    // listener cancelled it, ends the process with that code (output flushed,
+    // no static destructors: worker threads may still hold process-wide
+    // objects). Returns only when the exit was cancelled.
+    static void exit(int code);
+
+    // The per-user storage folder from the current application's metadata
+    // "company" and "file" (created when missing; ends in "/"). Empty when
+    // there is no application or the folder cannot be made.
+    static std::string get_applicationStorageDirectory();
+    static std::string storageDirectory(const std::string& company, const std::string& file);
+
+    // Runs the program's entry: sets the arguments, calls entry, and returns 0
+    // when it returns. An error that escapes it ends the process through
+    // fatalError with exit code -1.
+    static int run(int argc, const char* const* argv, const runtime::Func<void()>& entry);
+    // Shows a message box captioned "Error" with the text (on standard error
+    // when no display can show it) and ends the process with code -1.
+    [[noreturn]] static void fatalError(const std::string& text);
+    // The text of an error: a runtime::Exception's text, what() of another
+    // exception, "Unknown error" otherwise.
+    static std::string errorText(const std::exception_ptr& error);
+};
+
+}  // namespace hostkit::system

@@ -1,0 +1,28 @@
+#pragma once
+// The event pump. Every polled SDL event goes through the EventRouter; window
+// and quit events are also translated into WindowEvent for the application.
+#include <cstdint>
+
+#include "runtime/Func.h"
+
+namespace native::sdl {
+
+struct WindowEvent {
+    enum class Type { Quit, Close, Resized, FocusGained, FocusLost, Shown, Hidden, Minimized, Restored, Exposed };
+    Type type = Type::Quit;
+    std::uint32_t windowId = 0;  // 0 for Quit
+    int width = 0;               // Resized: the new size in window units
+    int height = 0;
+};
+
+namespace Events {
+
+// Polls every pending event. Returns the number of events polled.
+int poll(const runtime::Func<void(const WindowEvent&)>& onWindowEvent);
+
+// Queues a window event as if the system had sent it (tests, and the window's
+// own close request).
+void push(const WindowEvent& event);
+
+}  // namespace Events
+}  // namespace native::sdl

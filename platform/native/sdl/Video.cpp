@@ -1,0 +1,40 @@
+#include "native/sdl/Video.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "runtime/Exception.h"
+
+namespace native::sdl::Video {
+
+namespace {
+bool started = false;
+}
+
+void ensure() {
+    if (started) return;
+    // The loop throttles itself; SDL must not turn a lost focus into a
+    // minimised full-screen window behind the player's back.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw runtime::Exception(std::string("Could not start the video system: ") + SDL_GetError());
+    started = true;
+}
+
+bool ready() { return started; }
+
+const char* driver() {
+    if (!started) return "";
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+bool headless() {
+    const char* d = started ? driver() : SDL_getenv("SDL_VIDEODRIVER");
+    if (!d) return false;
+    return std::strcmp(d, "dummy") == 0 || std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "evdev") == 0;
+}
+
+}  // namespace native::sdl::Video

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "hostkit/system/System.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Json.h"
+
+namespace {
+
+using hostkit::system::System;
+using runtime::Dynamic;
+
+// A small attribute record in the shape the program builds.
+Dynamic attributes() {
+    Dynamic context = Dynamic::record({{"background", 0}, {"hardware", true}, {"vsync", true}});
+    Dynamic rec = Dynamic::record({{"fullscreen", false}, {"height", 480}, {"parameters", Dynamic::record()},
+                                   {"title", "Velora Razizur"}, {"width", 854}});
+    rec.asRecord().set("context", context);
+    return rec;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;  // the record as JSON afterwards
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const char* const kUnchanged =
+    R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+    R"("context":{"background":0,"hardware":true,"vsync":true}})";
+
+class ArgumentsTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ArgumentsTable, ResultingRecord) {
+    const Case& c = GetParam();
+    Dynamic rec = attributes();
+    System::__parseArguments(rec, c.args);
+    EXPECT_EQ(runtime::Json::stringify(rec), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ArgumentsTable,
+    ::testing::Values(
+        Case{"none", {}, kUnchanged},
+        Case{"no settings at all", {"play", "=x", "--window-width"}, kUnchanged},
+        Case{"width and height",
+             {"--window-width=1280", "--window-height=720"},
+             R"({"fullscreen":false,"height":720,"parameters":{},"title":"Velora Razizur","width":1280,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{"quotes of either kind, mixed",
+             {"--window-width='1280\"", "--window-height=\"720\""},
+             R"({"fullscreen":false,"height":720,"parameters":{},"title":"Velora Razizur","width":1280,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{"a lone quote stays",
+             {"level=\""},
+             R"({"fullscreen":false,"height":480,"parameters":{"level":"\""},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{"a repeated key takes the later value",
+             {"--window-width=1280", "--window-width=800"},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":800,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{"booleans are true only for exactly true",
+             {"--window-fullscreen=TRUE", "--window-vsync=false", "--window-hardware=yes"},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":0,"hardware":false,"vsync":false}})"},
+        Case{"fullscreen true",
+             {"--window-fullscreen=true"},
+             R"({"fullscreen":true,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{"a width that is no number is null",
+             {"--window-width=wide"},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":null,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{"background empty",
+             {"--window-background="},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":null,"hardware":true,"vsync":true}})"},
+        Case{"background null",
+             {"--window-background=null"},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":null,"hardware":true,"vsync":true}})"},
+        Case{"background 255",
+             {"--window-background=255"},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":255,"hardware":true,"vsync":true}})"},
+        Case{"title and unknown suffixes change nothing",
+             {"--window-title=Other", "--window-colour=3"},
+             kUnchanged},
+        Case{"other keys go into parameters as text",
+             {"level=3", "=ignored", "plain"},
+             R"({"fullscreen":false,"height":480,"parameters":{"level":"3"},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{"context fields and aliases",
+             {"--window-depth-buffer=false", "--window-stencil=true", "--window-antialiasing=4",
+              "--window-renderer=opengl", "--window-render-version=3.3", "--window-colorDepth=16"},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true,"depth":false,"stencil":true,)"
+             R"("antialiasing":4,"type":"opengl","version":"3.3","colorDepth":16}})"},
+        Case{"window fields",
+             {"--window-x=10", "--window-y=-20", "--window-borderless=true", "--window-resizable=false",
+              "--window-hidden=true", "--window-maximized=true", "--window-minimized=false",
+              "--window-always-on-top=true", "--window-allow-high-dpi=false"},
+             R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":854,)"
+             R"("context":{"background":0,"hardware":true,"vsync":true},"x":10,"y":-20,"borderless":true,)"
+             R"("resizable":false,"hidden":true,"maximized":true,"minimized":false,"alwaysOnTop":true,)"
+             R"("allowHighDPI":false})"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+TEST(Arguments, NullParametersAndContextBecomeRecords) {
+    Dynamic rec = Dynamic::record({{"parameters", nullptr}, {"context", nullptr}});
+    System::__parseArguments(rec, {"--window-vsync=true", "mode=fast"});
+    EXPECT_EQ(runtime::Json::stringify(rec), R"({"parameters":{"mode":"fast"},"context":{"vsync":true}})");
+
+    // Without a setting nothing is made.
+    Dynamic untouched = Dynamic::record({{"parameters", nullptr}});
+    System::__parseArguments(untouched, {"plain"});
+    EXPECT_TRUE(untouched["parameters"].isNull());
+    EXPECT_FALSE(untouched.asRecord().has("context"));
+}
+
+TEST(Arguments, ExistingParametersWin) {
+    Dynamic rec = Dynamic::record({{"parameters", Dynamic::record({{"level", "1"}})}});
+    System::__parseArguments(rec, {"level=3", "other=4"});
+    EXPECT_EQ(runtime::Json::stringify(rec["parameters"]), R"({"level":"1","other":"4"})");
+}
+
+TEST(Arguments, ProcessArgumentsSkipTheProgramName) {
+    const char* argv[] = {"./velora", "--window-width=1000", nullptr};
+    System::setArguments(2, argv);
+    ASSERT_EQ(System::arguments().size(), 1u);
+    Dynamic rec = attributes();
+    System::__parseArguments(rec);
+    EXPECT_EQ(rec["width"].asInt(), 1000);
+    System::setArguments(std::vector<std::string>{});
+}
+
+TEST(Arguments, ParseIntTable) {
+    struct P {
+        const char* text;
+        Dynamic expected;
+    };
+    const P cases[] = {
+        {"1280", 1280},      {"-5", -5},         {"+7", 7},          {"  42", 42},
+        {"12px", 12},        {"0x10", 16},       {"0xFF0000", 0xFF0000}, {"0xFFFFFFFF", -1},
+        {"2147483647", 2147483647}, {"-2147483648", static_cast<int>(-2147483648LL)},
+        {"2147483648", nullptr}, {"99999999999", nullptr}, {"", nullptr}, {"abc", nullptr},
+        {"-", nullptr},      {"0x", 0},          {" ", nullptr},
+    };
+    for (const P& p : cases) {
+        Dynamic got = System::parseInt(p.text);
+        EXPECT_EQ(got.isNull(), p.expected.isNull()) << p.text;
+        if (!p.expected.isNull() && got.isInt()) {
+            EXPECT_EQ(got.asInt(), p.expected.asInt()) << p.text;
+        }
+    }
+}
+
+}  // namespace

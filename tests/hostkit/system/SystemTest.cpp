@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "hostkit/app/Application.h"
+#include "hostkit/system/System.h"
+#include "runtime/Exception.h"
+
+namespace {
+
+using hostkit::app::Application;
+using hostkit::system::System;
+
+TEST(System, EntryPoints) {
+    int calls = 0;
+    System::__registerEntryPoint("VeloraRazizur", [&](const runtime::Dynamic& config) {
+        EXPECT_TRUE(config.isNull());
+        ++calls;
+    });
+    auto entry = System::entryPoint("VeloraRazizur");
+    ASSERT_TRUE(static_cast<bool>(entry));
+    entry(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(static_cast<bool>(System::entryPoint("Other")));
+}
+
+TEST(System, CancelledExitReturnsAndListenersSeeTheCode) {
+    Application app;
+    int seen = -100;
+    app.onExit.add([&](int code) {
+        seen = code;
+        app.onExit.cancel();
+    });
+    System::exit(7);  // returns: cancelled
+    EXPECT_EQ(seen, 7);
+    EXPECT_TRUE(app.onExit.canceled());
+}
+
+TEST(System, CancelStopsLaterListeners) {
+    Application app;
+    std::string order;
+    app.onExit.add([&](int) { order += "b"; }, false, 0);
+    app.onExit.add([&](int) {
+        order += "a";
+        app.onExit.cancel();
+    }, false, 5);
+    System::exit(0);
+    EXPECT_EQ(order, "a");
+}
+
+TEST(SystemDeathTest, ExitRaisesTheEventThenEndsWithTheCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Application app;
+            app.onExit.add([](int code) { std::fprintf(stderr, "flushing saves for %d\n", code); });
+            System::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "flushing saves for 3");
+}
+
+TEST(SystemDeathTest, ErrorEscapingTheEntryEndsWithMinusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* argv[] = {"velora", nullptr};
+    // No display can show a box here: the text goes to standard error.
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            System::run(1, argv, [] { throw runtime::Exception("Cannot find the stage"); });
+        },
+        ::testing::ExitedWithCode(255), "Error: Cannot find the stage");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            System::run(1, argv, [] { throw std::runtime_error("bad thing"); });
+        },
+        ::testing::ExitedWithCode(255), "Error: bad thing");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            System::run(1, argv, [] { throw 42; });
+        },
+        ::testing::ExitedWithCode(255), "Error: Unknown error");
+}
+
+TEST(System, RunReturnsZeroWhenTheEntryReturns) {
+    const char* argv[] = {"velora", "a=b", nullptr};
+    bool ran = false;
+    EXPECT_EQ(System::run(2, argv, [&] { ran = true; }), 0);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(System::arguments().size(), 1u);
+    EXPECT_EQ(System::arguments()[0], "a=b");
+    System::setArguments(std::vector<std::string>{});
+}
+
+TEST(System, StorageDirectoryFromCompanyAndFile) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("orb-storage-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    ASSERT_EQ(setenv("XDG_DATA_HOME", base.c_str(), 1), 0);
+
+    EXPECT_EQ(System::get_applicationStorageDirectory(), "");  // no application
+    {
+        Application app;
+        app.meta.set("company", "Tarnwick");
+        app.meta.set("file", "VeloraRazizur");
+        std::string dir = System::get_applicationStorageDirectory();
+        EXPECT_EQ(dir, (base / "Tarnwick" / "VeloraRazizur").string() + "/");
+        EXPECT_TRUE(fs::is_directory(dir));
+    }
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(base);
+}
+
+TEST(System, ErrorTexts) {
+    EXPECT_EQ(System::errorText(std::make_exception_ptr(runtime::Exception("EOF"))), "EOF");
+    EXPECT_EQ(System::errorText(std::make_exception_ptr(std::logic_error("x"))), "x");
+    EXPECT_EQ(System::errorText(nullptr), "Unknown error");
+}
+
+}  // namespace
