@@ -138,6 +138,28 @@ TEST_P(Renderer, TrianglesOfBothWindings) {
     EXPECT_EQ(renderer->stats().drawCalls, 2);
 }
 
+// Texture coordinates past 1 repeat the bitmap under REPEAT and stretch its
+// edge under CLAMP.
+TEST_P(Renderer, RepeatAndClampWrapModes) {
+    Pixels bmp(2, 1);
+    bmp.set(0, 0, argb(1, 1, 0, 0));
+    bmp.set(1, 0, argb(1, 0, 0, 1));
+    const double verts[] = {0, 0, 32, 0, 0, 8, 32, 8};
+    const double uv[] = {0, 0, 2, 0, 0, 1, 2, 1};
+    const int idx[] = {0, 1, 2, 2, 1, 3};
+    for (auto wrap : {native::gl::Wrap::Repeat, native::gl::Wrap::Clamp}) {
+        begin();
+        native::gl::ShaderFill fill;
+        fill.samplers = {{"bitmap", bmp.source(), Filter::Nearest, wrap}};
+        renderer->drawTriangles(DrawState{}, fill, verts, idx, uv);
+        bool repeat = wrap == native::gl::Wrap::Repeat;
+        EXPECT_COLOR(at(4, 4), argb(1, 1, 0, 0));
+        EXPECT_COLOR(at(12, 4), argb(1, 0, 0, 1));
+        EXPECT_COLOR(at(20, 4), repeat ? argb(1, 1, 0, 0) : argb(1, 0, 0, 1));
+        EXPECT_COLOR(at(28, 4), argb(1, 0, 0, 1));
+    }
+}
+
 // A steady scene reuses the same vertex storage: it grows while the first
 // frames find their size and never after.
 TEST_P(Renderer, VertexStorageIsReusedAcrossFrames) {
