@@ -1,0 +1,297 @@
+#include "native/net/TlsConnection.h"
+
+#include <fcntl.h>
+#include <mbedtls/ctr_drbg.h>
+#include <mbedtls/entropy.h>
+#include <mbedtls/error.h>
+#include <mbedtls/net_sockets.h>
+#include <mbedtls/ssl.h>
+#include <mbedtls/x509_crt.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "native/net/NetError.h"
+
+namespace native::net {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::string tlsText(int code) {
+    char buf[256];
+    mbedtls_strerror(code, buf, sizeof buf);
+    return buf;
+}
+
+// "line one\nline two\n" -> "line one; line two"
+std::string joinLines(const char* text) {
+    std::string out;
+    std::string cur;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            if (!cur.empty()) out += (out.empty() ? "" : "; ") + cur;
+            cur.clear();
+        } else {
+            cur += *p;
+        }
+    }
+    if (!cur.empty()) out += (out.empty() ? "" : "; ") + cur;
+    return out;
+}
+
+}  // namespace
+
+struct TlsConnection::Impl {
+    int fd = -1;
+    int timeoutMs = 10000;
+    SteadyClock::time_point deadline;
+    bool timedOut = false;
+    bool sessionOpen = false;
+    std::string peer;  // "host:port" for messages
+
+    mbedtls_entropy_context entropy;
+    mbedtls_ctr_drbg_context drbg;
+    mbedtls_x509_crt roots;
+    mbedtls_ssl_config config;
+    mbedtls_ssl_context ssl;
+
+    Impl() {
+        mbedtls_entropy_init(&entropy);
+        mbedtls_ctr_drbg_init(&drbg);
+        mbedtls_x509_crt_init(&roots);
+        mbedtls_ssl_config_init(&config);
+        mbedtls_ssl_init(&ssl);
+    }
+    ~Impl() {
+        closeSocket();
+        mbedtls_ssl_free(&ssl);
+        mbedtls_ssl_config_free(&config);
+        mbedtls_x509_crt_free(&roots);
+        mbedtls_ctr_drbg_free(&drbg);
+        mbedtls_entropy_free(&entropy);
+    }
+
+    void closeSocket() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+    void startPhase(int ms) {
+        deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
+        timedOut = false;
+    }
+
+    // Milliseconds left before the current deadline (0 when passed).
+    int remainingMs() const {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        return left > 0 ? static_cast<int>(left) : 0;
+    }
+
+    // Waits until the socket is ready for `events`; false when the time is up.
+    bool waitFor(short events) {
+        for (;;) {
+            pollfd p{fd, events, 0};
+            int r = ::poll(&p, 1, remainingMs());
+            if (r > 0) return true;
+            if (r == 0) {
+                timedOut = true;
+                return false;
+            }
+            if (errno != EINTR) return true;  // let the following call report the error
+        }
+    }
+
+    static int send(void* ctx, const unsigned char* buf, size_t len) {
+        auto* self = static_cast<Impl*>(ctx);
+        for (;;) {
+            ssize_t n = ::send(self->fd, buf, len, MSG_NOSIGNAL);
+            if (n >= 0) return static_cast<int>(n);
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (!self->waitFor(POLLOUT)) return MBEDTLS_ERR_SSL_TIMEOUT;
+                continue;
+            }
+            if (errno == EPIPE || errno == ECONNRESET) return MBEDTLS_ERR_NET_CONN_RESET;
+            return MBEDTLS_ERR_NET_SEND_FAILED;
+        }
+    }
+
+    static int receive(void* ctx, unsigned char* buf, size_t len, uint32_t /*timeout*/) {
+        auto* self = static_cast<Impl*>(ctx);
+        for (;;) {
+            ssize_t n = ::recv(self->fd, buf, len, 0);
+            if (n >= 0) return static_cast<int>(n);
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (!self->waitFor(POLLIN)) return MBEDTLS_ERR_SSL_TIMEOUT;
+                continue;
+            }
+            if (errno == ECONNRESET) return MBEDTLS_ERR_NET_CONN_RESET;
+            return MBEDTLS_ERR_NET_RECV_FAILED;
+        }
+    }
+
+    void connectSocket(const std::string& host, int port) {
+        addrinfo hints{};
+        hints.ai_family = 0;  // IPv4 or IPv6, whichever the name has
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_protocol = IPPROTO_TCP;
+        addrinfo* list = nullptr;
+        std::string service = std::to_string(port);
+        int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
+        if (rc != 0) throw NetError("Cannot resolve host " + host + ": " + ::gai_strerror(rc));
+
+        std::string lastError = "no address";
+        for (addrinfo* a = list; a; a = a->ai_next) {
+            int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+            if (s < 0) {
+                lastError = std::strerror(errno);
+                continue;
+            }
+            fd = s;
+            int r = ::connect(s, a->ai_addr, a->ai_addrlen);
+            if (r != 0 && errno == EINPROGRESS) {
+                if (!waitFor(POLLOUT)) break;
+                int err = 0;
+                socklen_t len = sizeof err;
+                ::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len);
+                r = err == 0 ? 0 : -1;
+                errno = err;
+            }
+            if (r == 0) {
+                ::freeaddrinfo(list);
+                return;
+            }
+            lastError = std::strerror(errno);
+            closeSocket();
+        }
+        ::freeaddrinfo(list);
+        closeSocket();
+        if (timedOut) throw NetError("Timed out connecting to " + peer);
+        throw NetError("Cannot connect to " + peer + ": " + lastError);
+    }
+
+    void handshake(const std::string& host, const std::string& caFile) {
+        static const char personal[] = "orb https client";
+        int rc = mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy,
+                                       reinterpret_cast<const unsigned char*>(personal), sizeof personal - 1);
+        if (rc != 0) throw NetError("Cannot seed the random generator: " + tlsText(rc));
+
+        if (caFile.empty()) throw NetError("No trusted root certificates configured");
+        rc = mbedtls_x509_crt_parse_file(&roots, caFile.c_str());
+        // A positive result counts certificates of a bundle that could not be
+        // used; the others still serve. Only a file with none is a failure.
+        if (rc < 0 || roots.version == 0) {
+            throw NetError("Cannot read trusted root certificates from " + caFile + ": " +
+                           (rc < 0 ? tlsText(rc) : std::string("no usable certificate")));
+        }
+
+        rc = mbedtls_ssl_config_defaults(&config, MBEDTLS_SSL_IS_CLIENT, MBEDTLS_SSL_TRANSPORT_STREAM,
+                                         MBEDTLS_SSL_PRESET_DEFAULT);
+        if (rc != 0) throw NetError("TLS set-up failed: " + tlsText(rc));
+        mbedtls_ssl_conf_authmode(&config, MBEDTLS_SSL_VERIFY_REQUIRED);
+        mbedtls_ssl_conf_ca_chain(&config, &roots, nullptr);
+        mbedtls_ssl_conf_rng(&config, mbedtls_ctr_drbg_random, &drbg);
+        mbedtls_ssl_conf_min_version(&config, MBEDTLS_SSL_MAJOR_VERSION_3, MBEDTLS_SSL_MINOR_VERSION_3);
+        mbedtls_ssl_conf_read_timeout(&config, static_cast<uint32_t>(timeoutMs));
+
+        rc = mbedtls_ssl_setup(&ssl, &config);
+        if (rc != 0) throw NetError("TLS set-up failed: " + tlsText(rc));
+        // The name goes out as SNI and is checked against the certificate.
+        rc = mbedtls_ssl_set_hostname(&ssl, host.c_str());
+        if (rc != 0) throw NetError("TLS set-up failed: " + tlsText(rc));
+        mbedtls_ssl_set_bio(&ssl, this, &Impl::send, nullptr, &Impl::receive);
+
+        startPhase(timeoutMs);
+        do {
+            rc = mbedtls_ssl_handshake(&ssl);
+        } while (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE);
+        if (rc != 0) {
+            if (timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw NetError("Timed out in the TLS handshake with " + peer);
+            uint32_t flags = mbedtls_ssl_get_verify_result(&ssl);
+            if (rc == MBEDTLS_ERR_X509_CERT_VERIFY_FAILED && flags != 0 && flags != uint32_t(-1)) {
+                char info[512];
+                mbedtls_x509_crt_verify_info(info, sizeof info, "", flags);
+                throw NetError("TLS certificate verification failed for " + host + ": " + joinLines(info));
+            }
+            throw NetError("TLS handshake with " + peer + " failed: " + tlsText(rc));
+        }
+        // Required verification already refuses a bad peer; this makes the rule
+        // independent of how the library treats that mode.
+        if (mbedtls_ssl_get_verify_result(&ssl) != 0) {
+            throw NetError("TLS certificate verification failed for " + host);
+        }
+        sessionOpen = true;
+    }
+};
+
+TlsConnection::TlsConnection() : impl_(std::make_unique<Impl>()) {}
+
+TlsConnection::~TlsConnection() = default;
+
+void TlsConnection::open(const std::string& host, int port, const std::string& caFile, int timeoutMs) {
+    close();
+    impl_ = std::make_unique<Impl>();
+    impl_->timeoutMs = timeoutMs > 0 ? timeoutMs : 1;
+    impl_->peer = host + ":" + std::to_string(port);
+    impl_->startPhase(impl_->timeoutMs);
+    impl_->connectSocket(host, port);
+    impl_->handshake(host, caFile);
+}
+
+void TlsConnection::write(std::string_view data) {
+    Impl& c = *impl_;
+    if (!c.sessionOpen) throw NetError("Connection closed");
+    std::size_t done = 0;
+    while (done < data.size()) {
+        c.startPhase(c.timeoutMs);
+        int rc = mbedtls_ssl_write(&c.ssl, reinterpret_cast<const unsigned char*>(data.data() + done), data.size() - done);
+        if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        if (rc < 0) {
+            if (c.timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw NetError("Timed out writing to " + c.peer);
+            if (rc == MBEDTLS_ERR_NET_CONN_RESET) throw NetError("Connection closed");
+            throw NetError("Writing to " + c.peer + " failed: " + tlsText(rc));
+        }
+        done += static_cast<std::size_t>(rc);
+    }
+}
+
+std::size_t TlsConnection::read(char* buffer, std::size_t size) {
+    Impl& c = *impl_;
+    if (!c.sessionOpen) return 0;
+    c.startPhase(c.timeoutMs);
+    for (;;) {
+        int rc = mbedtls_ssl_read(&c.ssl, reinterpret_cast<unsigned char*>(buffer), size);
+        if (rc > 0) return static_cast<std::size_t>(rc);
+        if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        // An orderly end: close_notify, or the socket closed after the data.
+        if (rc == 0 || rc == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY || rc == MBEDTLS_ERR_SSL_CONN_EOF) {
+            c.sessionOpen = false;
+            return 0;
+        }
+        if (c.timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw NetError("Timed out reading from " + c.peer);
+        if (rc == MBEDTLS_ERR_NET_CONN_RESET) throw NetError("Connection reset by " + c.peer);
+        throw NetError("Reading from " + c.peer + " failed: " + tlsText(rc));
+    }
+}
+
+void TlsConnection::close() {
+    if (!impl_) return;
+    Impl& c = *impl_;
+    if (c.sessionOpen && c.fd >= 0) {
+        // A short, best-effort goodbye; a peer that does not read must not hold us.
+        c.startPhase(c.timeoutMs < 1000 ? c.timeoutMs : 1000);
+        mbedtls_ssl_close_notify(&c.ssl);
+    }
+    c.sessionOpen = false;
+    c.closeSocket();
+}
+
+}  // namespace native::net

@@ -1,0 +1,227 @@
+// The platform's HTTPS request against a local server with its own certificate
+// authority: framings, statuses, TLS failures, time limits and wire bytes.
+#include "hostkit/net/Http.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/net/TestHttpsServer.h"
+
+namespace {
+
+using hostkit::net::Http;
+using hostkit::net::HttpSettings;
+using orbtest::Route;
+using orbtest::TestHttpsServer;
+
+class HttpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(server);
+        server->clear();
+        HttpSettings s = HttpSettings::defaults();
+        s.caFile = server->caFile();
+        s.timeoutMs = 5000;
+        HttpSettings::set(s);
+    }
+    void TearDown() override { HttpSettings::set(HttpSettings::defaults()); }
+
+    // Every notification, in order, as "status N", "data TEXT" or "error TEXT".
+    static std::vector<std::string> run(Http& http, bool post) {
+        std::vector<std::string> events;
+        http.onStatus = [&](int s) { events.push_back("status " + std::to_string(s)); };
+        http.onData = [&](std::string d) { events.push_back("data " + d); };
+        http.onError = [&](std::string m) { events.push_back("error " + m); };
+        http.request(post);
+        return events;
+    }
+    static std::vector<std::string> run(const std::string& url, bool post = false, int timeoutMs = 0,
+                                        std::size_t maxBody = 0) {
+        Http http(url);
+        if (timeoutMs) http.settings.timeoutMs = timeoutMs;
+        if (maxBody) http.settings.maxBodyBytes = maxBody;
+        if (post) http.setPostData("{}");
+        return run(http, post);
+    }
+
+    static std::unique_ptr<TestHttpsServer> server;
+};
+
+std::unique_ptr<TestHttpsServer> HttpTest::server;
+
+using Events = std::vector<std::string>;
+
+TEST_F(HttpTest, StatusesAndFramings) {
+    const std::string hundred(100, 'x');
+    struct Case {
+        const char* name;
+        Route route;
+        bool post;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"length", Route(200, "tok-42"), false, {"status 200", "data tok-42"}},
+        {"chunked", Route(200, "0123456789abcdefghij", "chunked").chunkSize(3), false,
+         {"status 200", "data 0123456789abcdefghij"}},
+        {"read to close", Route(200, "until the end", "close"), false, {"status 200", "data until the end"}},
+        {"empty body", Route(200, ""), false, {"status 200", "data "}},
+        {"204", Route(204, "", "none"), false, {"status 204", "data "}},
+        {"302 not followed", Route(302, "moved").header("Location", "/elsewhere"), false,
+         {"status 302", "data moved"}},
+        {"404 after its body", Route(404, "nope"), false, {"status 404", "error Http Error #404"}},
+        {"500 chunked", Route(500, "broken", "chunked"), false,
+         {"status 500", "error Http Error #500"}},
+        {"closed early", Route(200, hundred).cutAt(10), false, {"status 200", "error Connection closed"}},
+        {"chunked closed early", Route(200, hundred, "chunked").cutAt(12), false,
+         {"status 200", "error Connection closed"}},
+        {"post 201", Route(201, "created"), true, {"status 201", "data created"}},
+        {"post 500", Route(500, "no"), true, {"status 500", "error Http Error #500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = std::string("/case/") + c.name;
+        for (char& ch : path) if (ch == ' ') ch = '-';
+        server->route(path, c.route);
+        EXPECT_EQ(run(server->url(path), c.post), c.expected);
+    }
+}
+
+TEST_F(HttpTest, ResponseBodyIsBounded) {
+    const std::string big(5000, 'b');
+    const std::string tooLarge = "error Response body too large (more than 1000 bytes)";
+    struct Case {
+        const char* framing;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"length", {"status 200", tooLarge}},
+        {"chunked", {"status 200", tooLarge}},
+        {"close", {"status 200", tooLarge}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.framing);
+        server->route("/big", Route(200, big, c.framing).chunkSize(400));
+        EXPECT_EQ(run(server->url("/big"), false, 0, 1000), c.expected);
+    }
+    server->route("/fits", Route(200, std::string(1000, 'f')));
+    EXPECT_EQ(run(server->url("/fits"), false, 0, 1000), (Events{"status 200", "data " + std::string(1000, 'f')}));
+}
+
+TEST_F(HttpTest, TlsFailuresGiveOneErrorAndNoRequest) {
+    struct Case {
+        const char* listener;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"wronghost",
+         "TLS certificate verification failed for localhost: The certificate Common Name (CN) does not match with the "
+         "expected CN"},
+        {"unknownca",
+         "TLS certificate verification failed for localhost: The certificate is not correctly signed by the trusted CA"},
+        {"plain", "TLS handshake with localhost:" + std::to_string(server->port("plain")) + " failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listener);
+        Events events = run(server->url("/velora/token", c.listener));
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].rfind("error " + c.expected, 0), 0u) << events[0];
+    }
+    // The server never saw an HTTP request on any of them.
+    for (const auto& r : server->requests(3)) EXPECT_EQ(r.method, "") << r.listener;
+}
+
+TEST_F(HttpTest, TrustsOnlyTheConfiguredRoots) {
+    server->route("/t", Route(200, "ok"));
+    // The system bundle does not know the test authority.
+    Http system(server->url("/t"));
+    system.settings.caFile = HttpSettings::systemRoots;
+    Events events = run(system, false);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].rfind("error TLS certificate verification failed for localhost", 0), 0u) << events[0];
+
+    Http missing(server->url("/t"));
+    missing.settings.caFile = "/nonexistent/roots.pem";
+    events = run(missing, false);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].rfind("error Cannot read trusted root certificates from /nonexistent/roots.pem: ", 0), 0u)
+        << events[0];
+}
+
+TEST_F(HttpTest, TimeLimitsEndStalledExchanges) {
+    server->route("/stall", Route().stalled());
+    server->route("/slow-body", Route(200, "late").bodyDelayed(3));
+    const std::string mainPeer = "localhost:" + std::to_string(server->port("main"));
+    struct Case {
+        std::string url;
+        Events expected;
+    };
+    const Case cases[] = {
+        {server->url("/x", "silent"),
+         {"error Timed out in the TLS handshake with localhost:" + std::to_string(server->port("silent"))}},
+        {server->url("/stall"), {"error Timed out reading from " + mainPeer}},
+        {server->url("/slow-body"), {"status 200", "error Timed out reading from " + mainPeer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(run(c.url, false, 500), c.expected);
+    }
+}
+
+TEST_F(HttpTest, ConnectionAndAddressFailures) {
+    int closed = TestHttpsServer::closedPort();
+    EXPECT_EQ(run("https://localhost:" + std::to_string(closed) + "/"),
+              (Events{"error Cannot connect to localhost:" + std::to_string(closed) + ": Connection refused"}));
+    Events bad = run("http://localhost/velora");
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(bad[0].rfind("error Invalid URL \"http://localhost/velora\"", 0), 0u) << bad[0];
+    Events unknown = run("https://no-such-host.invalid/");
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].rfind("error Cannot resolve host no-such-host.invalid: ", 0), 0u) << unknown[0];
+}
+
+TEST_F(HttpTest, WireBytesOfGetWithQueryAndPostWithJson) {
+    server->route("/velora", Route(200, "[]"));
+    const std::string host = server->host();
+
+    Http get(server->url("/velora"));
+    get.addHeader("Authorization", "key-123");
+    get.addParameter("from", "2026-11-01 09:05:07");
+    EXPECT_EQ(run(get, false), (Events{"status 200", "data []"}));
+
+    const std::string json = R"({"proof":"0cc175b9c0f1b6a831c399e269772661","itchUserId":"null","token":"t","value":1234,"name":"Zoë"})";
+    Http post(server->url("/velora"));
+    post.addHeader("Content-Type", "application/json");
+    post.setPostData(json);
+    EXPECT_EQ(run(post, true), (Events{"status 200", "data []"}));
+
+    auto log = server->requests(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].raw,
+              "GET /velora?from=2026-11-01%2009%3A05%3A07 HTTP/1.1\r\n"
+              "Host: " + host + "\r\n"
+              "Connection: close\r\n"
+              "Authorization: key-123\r\n"
+              "\r\n");
+    EXPECT_EQ(log[1].raw,
+              "POST /velora HTTP/1.1\r\n"
+              "Host: " + host + "\r\n"
+              "Connection: close\r\n"
+              "Content-Length: " + std::to_string(json.size()) + "\r\n"
+              "Content-Type: application/json\r\n"
+              "\r\n" + json);
+}
+
+TEST_F(HttpTest, HeaderInjectionIsRefusedBeforeConnecting) {
+    Http http(server->url("/velora"));
+    http.addHeader("Authorization", "secret-key\r\nX-Evil: 1");
+    EXPECT_EQ(run(http, false), (Events{"error Invalid value for header \"Authorization\""}));
+    EXPECT_TRUE(server->requests(0, 0).empty());
+}
+
+}  // namespace
