@@ -17,7 +17,7 @@ Dynamic getOne(const Dynamic& obj, std::string_view name, bool* found) {
     }
     if (obj.isInstance()) {
         Object& o = *obj.asInstance();
-        const Type* t = Type::of(o);
+        const Type* t = Type::nearest(o);
         const Type::Field* f = t ? t->field(name) : nullptr;
         if (found) *found = f != nullptr;
         return f ? f->get(o) : Dynamic();
@@ -33,7 +33,7 @@ void setOne(const Dynamic& obj, std::string_view name, const Dynamic& value) {
     }
     if (obj.isInstance()) {
         Object& o = *obj.asInstance();
-        const Type* t = Type::of(o);
+        const Type* t = Type::nearest(o);
         const Type::Field* f = t ? t->field(name) : nullptr;
         if (!f) throw Exception("Reflect: " + Type::nameOf(o) + " has no field " + std::string(name));
         if (!f->set) throw Exception("Reflect: field " + std::string(name) + " of " + Type::nameOf(o) + " is read-only");
@@ -88,7 +88,7 @@ bool hasField(const Dynamic& obj, std::string_view path) {
 std::vector<std::string> fields(const Dynamic& obj) {
     if (obj.isRecord()) return obj.asRecord().names();
     if (obj.isInstance()) {
-        const Type* t = Type::of(*obj.asInstance());
+        const Type* t = Type::nearest(*obj.asInstance());
         return t ? t->fieldNames() : std::vector<std::string>{};
     }
     return {};

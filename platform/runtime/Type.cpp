@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 namespace runtime {
@@ -12,6 +13,9 @@ namespace {
 struct Registry {
     std::map<std::string, Type*, std::less<>> byName;
     std::unordered_map<std::type_index, Type*> byType;
+    // Unregistered types resolved to their nearest registered base.
+    std::unordered_map<std::type_index, const Type*> nearest;
+    std::mutex nearestLock;
 };
 // Built on first use, so registrations from any translation unit's static
 // initialisation find it ready; never destroyed, so no exit-order hazards.
@@ -80,6 +84,28 @@ const Type* Type::of(const std::type_info& t) {
     Registry& r = registry();
     auto it = r.byType.find(std::type_index(t));
     return it == r.byType.end() ? nullptr : it->second;
+}
+
+const Type* Type::nearest(const Object& o) {
+    if (const Type* exact = of(o)) return exact;
+    Registry& r = registry();
+    const std::type_index key(typeid(o));
+    std::lock_guard<std::mutex> lock(r.nearestLock);
+    auto cached = r.nearest.find(key);
+    if (cached != r.nearest.end()) return cached->second;
+    const Type* best = nullptr;
+    int bestDepth = -1;
+    for (const auto& [index, type] : r.byType) {
+        if (!type->isInstance_ || !type->isInstance_(o)) continue;
+        int depth = 0;
+        for (const Type* t = type->super(); t; t = t->super()) ++depth;
+        if (depth > bestDepth) {
+            best = type;
+            bestDepth = depth;
+        }
+    }
+    r.nearest.emplace(key, best);
+    return best;
 }
 
 std::string Type::nameOf(const std::type_info& t) {

@@ -100,6 +100,10 @@ public:
     static const Type* of(const std::type_info& t);
     // The registered class of the object's most-derived type, or null.
     static const Type* of(const Object& o) { return of(typeid(o)); }
+    // The registered class of the object's type or, when that type is not
+    // registered itself (a subclass defined by a user of the class), of its
+    // nearest registered base class; null when none is registered.
+    static const Type* nearest(const Object& o);
     template <class T>
     static const Type* of() { return of(typeid(T)); }
     // The registered full name, or the C++ name with "::" turned into ".".
@@ -115,6 +119,7 @@ private:
     std::string name_;
     std::type_index index_{typeid(void)};
     std::type_index superIndex_{typeid(void)};
+    std::function<bool(const Object&)> isInstance_;
     Factory factory_;
     std::vector<Field> fields_;
 };
@@ -156,6 +161,16 @@ public:
         t_->fields_.push_back(std::move(f));
         return *this;
     }
+    // A data member read directly and written through its setter method.
+    template <class V, class S>
+        requires(!std::is_function_v<V>)
+    Builder& property(std::string name, V T::*member, S setter) {
+        t_->fields_.push_back({std::move(name), [member](Object& o) { return toDynamic(static_cast<T&>(o).*member); },
+                               [setter](Object& o, const Dynamic& v) {
+                                   (static_cast<T&>(o).*setter)(fromDynamic<V>(v));
+                               }});
+        return *this;
+    }
     template <class G>
     Builder& property(std::string name, G getter) {
         return property(std::move(name), getter, nullptr);
@@ -180,7 +195,9 @@ private:
 template <class T>
 Type::Builder<T> Type::define(std::string name) {
     static_assert(std::is_base_of_v<Object, T>, "registered classes derive from runtime::Object");
-    return Builder<T>(add(std::move(name), typeid(T)));
+    Type& t = add(std::move(name), typeid(T));
+    t.isInstance_ = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    return Builder<T>(t);
 }
 
 }  // namespace runtime

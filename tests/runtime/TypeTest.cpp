@@ -113,3 +113,25 @@ TEST(Type, NameOfUnregisteredClassUsesDots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subclass that its author never registered still reflects through the
+// fields of its nearest registered base, and keeps its own class name.
+struct UserCircle : test_types::Circle {};
+
+TEST(Type, NearestRegisteredBaseOfAnUnregisteredSubclass) {
+    auto u = std::make_shared<UserCircle>();
+    EXPECT_EQ(runtime::Type::of(*u), nullptr);
+    EXPECT_EQ(runtime::Type::nearest(*u), runtime::Type::byName("test.geom.Circle"));
+    runtime::Dynamic d = runtime::Dynamic::instance(u);
+    runtime::Reflect::setField(d, "alpha", 0.5);
+    EXPECT_EQ(u->setterCalls, 1);
+    EXPECT_DOUBLE_EQ(runtime::Reflect::number(d, "radius"), 0);
+    EXPECT_NE(runtime::Type::nameOf(*u), "test.geom.Circle");
+    struct Unrelated : runtime::Object {};
+    Unrelated x;
+    EXPECT_EQ(runtime::Type::nearest(x), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "orb/OrbBasic.h"
+
+#include "orb/OrbCamera.h"
+#include "runtime/Construct.h"
+#include "runtime/Type.h"
+
+namespace orb {
+
+int OrbBasic::idEnumerator = 0;
+
+std::shared_ptr<OrbBasic> OrbBasic::create() { return runtime::make<OrbBasic>(); }
+
+void OrbBasic::construct() {
+    active = true;
+    visible = true;
+    alive = true;
+    exists = true;
+    ID = idEnumerator++;
+}
+
+void OrbBasic::destroy() {
+    set_exists(false);
+    _cameras = nullptr;
+}
+
+void OrbBasic::kill() {
+    set_alive(false);
+    set_exists(false);
+}
+
+void OrbBasic::revive() {
+    set_alive(true);
+    set_exists(true);
+}
+
+void OrbBasic::update(double) {}
+void OrbBasic::draw() {}
+
+bool OrbBasic::set_visible(bool value) { return visible = value; }
+bool OrbBasic::set_active(bool value) { return active = value; }
+bool OrbBasic::set_exists(bool value) { return exists = value; }
+bool OrbBasic::set_alive(bool value) { return alive = value; }
+
+OrbCameraListRef OrbBasic::get_cameras() const { return _cameras ? _cameras : OrbCamera::_defaultCameras; }
+
+OrbCameraListRef OrbBasic::set_cameras(OrbCameraListRef value) { return _cameras = std::move(value); }
+
+namespace {
+runtime::Dynamic camerasToDynamic(const OrbCameraListRef& list) {
+    if (!list) return nullptr;
+    runtime::DynArray out;
+    for (const auto& c : *list) out.push_back(runtime::Dynamic::instance(c));
+    return runtime::Dynamic(std::move(out));
+}
+
+OrbCameraListRef camerasFromDynamic(const runtime::Dynamic& v) {
+    if (v.isNull()) return nullptr;
+    auto list = std::make_shared<OrbCameraList>();
+    for (const auto& e : v.asArray()) list->push_back(e.asObject<OrbCamera>());
+    return list;
+}
+
+const auto reg = runtime::Type::define<OrbBasic>("orb.OrbBasic")
+                     .factory([] { return OrbBasic::create(); })
+                     .field("ID", &OrbBasic::ID)
+                     .property("active", &OrbBasic::active, &OrbBasic::set_active)
+                     .property("visible", &OrbBasic::visible, &OrbBasic::set_visible)
+                     .property("alive", &OrbBasic::alive, &OrbBasic::set_alive)
+                     .property("exists", &OrbBasic::exists, &OrbBasic::set_exists)
+                     .field("orbType", &OrbBasic::orbType)
+                     .custom(
+                         "cameras",
+                         [](runtime::Object& o) { return camerasToDynamic(static_cast<OrbBasic&>(o).get_cameras()); },
+                         [](runtime::Object& o, const runtime::Dynamic& v) {
+                             static_cast<OrbBasic&>(o).set_cameras(camerasFromDynamic(v));
+                         });
+}  // namespace
+
+}  // namespace orb

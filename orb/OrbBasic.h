@@ -1,0 +1,74 @@
+#pragma once
+// The root of every engine object that takes part in the frame loop: an ID,
+// four life-cycle flags, an optional camera list and a kind code.
+//
+// How engine classes are written (every class in orb/ follows this):
+//   - Objects are held by std::shared_ptr and made only through a static
+//     create(...), which runs the C++ constructor (field defaults only) and
+//     then construct(...), which holds the real constructor steps. Virtual
+//     calls made in construct reach the most-derived override. A subclass's
+//     construct calls its base's construct where the base constructor runs.
+//   - A property with storage of the same name is a public member read
+//     directly; every write, inside the engine too, goes through its virtual
+//     set_ method.
+//   - destroy() releases what the object holds (through OrbDestroyUtil) and
+//     clears its references; back-references (a substate's parent state) are
+//     plain pointers or weak_ptr, never owning.
+//   - Classes created or reflected by name register with runtime::Type in
+//     their .cpp file.
+#include <memory>
+#include <vector>
+
+#include "orb/util/IOrbDestroyable.h"
+#include "runtime/Object.h"
+
+namespace orb {
+
+class OrbCamera;
+using OrbCameraList = std::vector<std::shared_ptr<OrbCamera>>;
+using OrbCameraListRef = std::shared_ptr<OrbCameraList>;
+
+class OrbBasic : public runtime::Object, public util::IOrbDestroyable, public std::enable_shared_from_this<OrbBasic> {
+public:
+    // Kind codes held in orbType.
+    static constexpr int TYPE_BASIC = 0;
+    static constexpr int TYPE_OBJECT = 1;
+    static constexpr int TYPE_GROUP = 2;
+    static constexpr int TYPE_TILEMAP = 3;
+    static constexpr int TYPE_SPRITEGROUP = 4;
+
+    static std::shared_ptr<OrbBasic> create();
+    void construct();
+
+    // The next ID to hand out; only grows.
+    static int idEnumerator;
+
+    void destroy() override;
+    virtual void kill();
+    virtual void revive();
+    virtual void update(double elapsed);
+    virtual void draw();
+    virtual bool set_visible(bool value);
+    virtual bool set_active(bool value);
+    virtual bool set_exists(bool value);
+    virtual bool set_alive(bool value);
+    // The object's own cameras, else the default cameras (may be null).
+    OrbCameraListRef get_cameras() const;
+    virtual OrbCameraListRef set_cameras(OrbCameraListRef value);
+
+    // The object as a shared pointer of its own class.
+    template <class T>
+    std::shared_ptr<T> self() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+
+    int ID = -1;
+    bool active = true;
+    bool visible = true;
+    bool alive = true;
+    bool exists = true;
+    int orbType = TYPE_BASIC;
+    OrbCameraListRef _cameras;
+};
+
+}  // namespace orb

@@ -1,0 +1,96 @@
+#include "orb/OrbG.h"
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbState.h"
+#include "orb/math/OrbRandom.h"
+#include "orb/math/OrbRect.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/DebuggerFrontEnd.h"
+#include "orb/system/frontEnds/InputFrontEnd.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/system/frontEnds/VCRFrontEnd.h"
+#include "orb/system/scaleModes/RatioScaleMode.h"
+
+namespace orb {
+
+OrbGame* OrbG::game = nullptr;
+int OrbG::width = 0;
+int OrbG::height = 0;
+int OrbG::initialWidth = 0;
+int OrbG::initialHeight = 0;
+int OrbG::updateFramerate = 0;
+int OrbG::drawFramerate = 0;
+double OrbG::elapsed = 0;
+double OrbG::maxElapsed = 0.1;
+double OrbG::timeScale = 1;
+bool OrbG::fixedTimestep = true;
+bool OrbG::autoPause = true;
+OrbRenderMethod OrbG::renderMethod = OrbRenderMethod::BLITTING;
+bool OrbG::renderBlit = false;
+bool OrbG::renderTile = false;
+std::shared_ptr<OrbCamera> OrbG::camera;
+std::shared_ptr<system::frontEnds::CameraFrontEnd> OrbG::cameras;
+std::shared_ptr<math::OrbRect> OrbG::worldBounds;
+int OrbG::worldDivisions = 6;
+std::shared_ptr<system::scaleModes::BaseScaleMode> OrbG::scaleMode;
+std::shared_ptr<math::OrbRandom> OrbG::random;
+std::shared_ptr<system::frontEnds::InputFrontEnd> OrbG::inputs;
+std::vector<std::shared_ptr<input::OrbSwipe>> OrbG::swipes;
+std::shared_ptr<system::frontEnds::SignalFrontEnd> OrbG::signals;
+std::shared_ptr<system::frontEnds::BitmapFrontEnd> OrbG::bitmap;
+std::shared_ptr<system::frontEnds::PluginFrontEnd> OrbG::plugins;
+std::shared_ptr<system::frontEnds::SoundFrontEnd> OrbG::sound;
+std::shared_ptr<system::frontEnds::LogFrontEnd> OrbG::log;
+std::shared_ptr<system::frontEnds::DebuggerFrontEnd> OrbG::debugger;
+std::shared_ptr<system::frontEnds::VCRFrontEnd> OrbG::vcr;
+
+void OrbG::staticInit() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    timeScale = 1;
+    maxElapsed = 0.1;
+    elapsed = 0;
+    autoPause = true;
+    fixedTimestep = true;
+    worldDivisions = 6;
+    scaleMode = std::make_shared<system::scaleModes::RatioScaleMode>();
+    worldBounds = math::OrbRect::get(0, 0, 0, 0);
+    // The save slot joins here with its own class.
+    random = math::OrbRandom::create();
+    swipes.clear();
+    inputs = std::make_shared<system::frontEnds::InputFrontEnd>();
+    log = std::make_shared<system::frontEnds::LogFrontEnd>();
+    debugger = std::make_shared<system::frontEnds::DebuggerFrontEnd>();
+    bitmap = std::make_shared<system::frontEnds::BitmapFrontEnd>();
+    cameras = std::make_shared<system::frontEnds::CameraFrontEnd>();
+    initialWidth = 0;
+    initialHeight = 0;
+    signals = std::make_shared<system::frontEnds::SignalFrontEnd>();
+}
+
+namespace {
+// Program start: the services that need nothing exist before any game object.
+const bool staticInitDone = (OrbG::staticInit(), true);
+}  // namespace
+
+void OrbG::reset() {
+    // A fresh unpredictable seed, never 0 and never 2147483647.
+    random->reseed();
+    bitmap->reset();
+    inputs->reset();
+    if (sound) sound->destroy(true);
+    elapsed = 0;
+    timeScale = 1;
+    maxElapsed = 0.1;
+    autoPause = true;
+    fixedTimestep = true;
+    worldBounds->set(-10, -10, width + 20, height + 20);
+    worldDivisions = 6;
+}
+
+}  // namespace orb

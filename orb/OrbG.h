@@ -1,0 +1,98 @@
+#pragma once
+// The engine's service hub: static members only. It holds the game object,
+// the game's size, the timing settings, the render method, the world bounds
+// of overlap queries and one instance of every engine service.
+#include <memory>
+#include <vector>
+
+#include "orb/OrbRenderMethod.h"
+
+namespace orb {
+
+class OrbCamera;
+class OrbGame;
+class OrbState;
+
+namespace math {
+class OrbRect;
+class OrbRandom;
+}  // namespace math
+
+namespace input {
+class OrbSwipe;
+}
+
+namespace system {
+namespace frontEnds {
+class BitmapFrontEnd;
+class CameraFrontEnd;
+class DebuggerFrontEnd;
+class InputFrontEnd;
+class LogFrontEnd;
+class PluginFrontEnd;
+class SignalFrontEnd;
+class SoundFrontEnd;
+class VCRFrontEnd;
+}  // namespace frontEnds
+namespace scaleModes {
+class BaseScaleMode;
+}
+}  // namespace system
+
+class OrbG {
+public:
+    OrbG() = delete;
+
+    // Called once by the game object's construction.
+    static void init(OrbGame* game, int width, int height);
+    static void initRenderMethod();
+    static void initSave();
+    // Restores the timing defaults and the world bounds and resets the services.
+    static void reset();
+    // Requests a switch to nextState when the current state agrees; the frame
+    // loop carries it out at the start of its next step.
+    static void switchState(std::shared_ptr<OrbState> nextState);
+    // Requests a game reset at the start of the next step.
+    static void resetGame();
+    static int set_updateFramerate(int framerate);
+    static int set_drawFramerate(int framerate);
+    static bool set_fullscreen(bool value);
+    // The current state (null before the first switch).
+    static std::shared_ptr<OrbState> get_state();
+
+    // Runs the program-start initialisation once (also done automatically).
+    static void staticInit();
+
+    static OrbGame* game;
+    static int width;
+    static int height;
+    static int initialWidth;
+    static int initialHeight;
+    static int updateFramerate;
+    static int drawFramerate;
+    static double elapsed;
+    static double maxElapsed;
+    static double timeScale;
+    static bool fixedTimestep;
+    static bool autoPause;
+    static OrbRenderMethod renderMethod;
+    static bool renderBlit;
+    static bool renderTile;
+    static std::shared_ptr<OrbCamera> camera;
+    static std::shared_ptr<system::frontEnds::CameraFrontEnd> cameras;
+    static std::shared_ptr<math::OrbRect> worldBounds;
+    static int worldDivisions;
+    static std::shared_ptr<system::scaleModes::BaseScaleMode> scaleMode;
+    static std::shared_ptr<math::OrbRandom> random;
+    static std::shared_ptr<system::frontEnds::InputFrontEnd> inputs;
+    static std::vector<std::shared_ptr<input::OrbSwipe>> swipes;
+    static std::shared_ptr<system::frontEnds::SignalFrontEnd> signals;
+    static std::shared_ptr<system::frontEnds::BitmapFrontEnd> bitmap;
+    static std::shared_ptr<system::frontEnds::PluginFrontEnd> plugins;
+    static std::shared_ptr<system::frontEnds::SoundFrontEnd> sound;
+    static std::shared_ptr<system::frontEnds::LogFrontEnd> log;
+    static std::shared_ptr<system::frontEnds::DebuggerFrontEnd> debugger;
+    static std::shared_ptr<system::frontEnds::VCRFrontEnd> vcr;
+};
+
+}  // namespace orb

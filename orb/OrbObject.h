@@ -1,0 +1,91 @@
+#pragma once
+// A positioned, moving object: a rectangle in world space with an angle,
+// linear and angular motion (velocity, acceleration, drag, speed limit),
+// health, collision direction masks, an optional path and a scroll factor.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "orb/OrbBasic.h"
+#include "orb/math/OrbPoint.h"
+#include "orb/math/OrbRect.h"
+
+namespace orb {
+
+namespace path {
+class OrbPath;
+}
+
+class OrbObject : public OrbBasic {
+public:
+    static constexpr int NONE = 0;
+    static constexpr int ANY = 0x1111;
+
+    static std::shared_ptr<OrbObject> create(double x = 0, double y = 0, double width = 0, double height = 0);
+    void construct(double x = 0, double y = 0, double width = 0, double height = 0);
+
+    // Floors the screen position; true when the blitting render method is chosen.
+    static bool defaultPixelPerfectPosition;
+
+    void destroy() override;
+    void update(double elapsed) override;
+    virtual std::string toString();
+
+    virtual void initVars();
+    virtual bool overlapsPoint(const std::shared_ptr<math::OrbPoint>& point, bool inScreenSpace = false,
+                               std::shared_ptr<OrbCamera> camera = nullptr);
+    virtual void reset(double x, double y);
+    virtual bool isOnScreen(std::shared_ptr<OrbCamera> camera = nullptr);
+    virtual void hurt(double damage);
+    virtual void setPosition(double x = 0, double y = 0);
+    virtual void setSize(double width, double height);
+    virtual double set_x(double value);
+    virtual double set_y(double value);
+    virtual double set_width(double value);
+    virtual double set_height(double value);
+    virtual double get_width();
+    virtual double get_height();
+    virtual bool set_solid(bool value);
+    virtual double set_angle(double value);
+    virtual bool set_moves(bool value);
+    virtual bool set_immovable(bool value);
+
+    void updateMotion(double elapsed);
+    std::shared_ptr<math::OrbPoint> getScreenPosition(std::shared_ptr<math::OrbPoint> result = nullptr,
+                                                      std::shared_ptr<OrbCamera> camera = nullptr);
+    std::shared_ptr<math::OrbPoint> getMidpoint(std::shared_ptr<math::OrbPoint> result = nullptr);
+    std::shared_ptr<math::OrbPoint> getPosition(std::shared_ptr<math::OrbPoint> result = nullptr);
+    bool isPixelPerfectRender(std::shared_ptr<OrbCamera> camera = nullptr);
+    int set_allowCollisions(int value);
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    // Absent: the camera decides.
+    std::optional<bool> pixelPerfectRender;
+    bool pixelPerfectPosition = true;
+    double angle = 0;
+    bool moves = true;
+    bool immovable = false;
+    std::shared_ptr<math::OrbPoint> scrollFactor;
+    std::shared_ptr<math::OrbPoint> velocity;
+    std::shared_ptr<math::OrbPoint> acceleration;
+    std::shared_ptr<math::OrbPoint> drag;
+    std::shared_ptr<math::OrbPoint> maxVelocity;
+    std::shared_ptr<math::OrbPoint> last;
+    double elasticity = 0;
+    double angularVelocity = 0;
+    double angularAcceleration = 0;
+    double angularDrag = 0;
+    double maxAngular = 10000;
+    double health = 1;
+    int touching = NONE;
+    int wasTouching = NONE;
+    int allowCollisions = ANY;
+    std::shared_ptr<path::OrbPath> path;
+    std::shared_ptr<math::OrbPoint> _point;
+    std::shared_ptr<math::OrbRect> _rect;
+};
+
+}  // namespace orb

@@ -1,0 +1,286 @@
+#pragma once
+// An ordered container of engine objects of one kind. It passes the frame
+// loop's update and draw on to its members, kills, revives and destroys them
+// together, and recycles dead members so that short-lived objects are reused.
+// A group with a maximum size hands out its members in rotation once full.
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "orb/OrbBasic.h"
+#include "orb/OrbCamera.h"
+#include "orb/group/OrbGroupBase.h"
+#include "orb/group/OrbTypedGroupIterator.h"
+#include "orb/util/OrbArrayUtil.h"
+#include "orb/util/OrbDestroyUtil.h"
+#include "orb/util/OrbSignal1.h"
+#include "runtime/Construct.h"
+#include "runtime/Func.h"
+#include "runtime/Type.h"
+
+namespace orb::group {
+
+template <class T>
+class OrbTypedGroup : public OrbGroupBase {
+public:
+    using Member = std::shared_ptr<T>;
+    using Factory = runtime::Func<Member()>;
+    using MemberSignal = util::OrbSignal1<Member>;
+
+    static std::shared_ptr<OrbTypedGroup> create(int maxSize = 0) { return runtime::make<OrbTypedGroup>(maxSize); }
+
+    void construct(int maxSize = 0) {
+        _marker = 0;
+        length = 0;
+        OrbBasic::construct();
+        members.clear();
+        set_maxSize(std::abs(maxSize));
+        orbType = TYPE_GROUP;
+    }
+
+    // Adds the member to the first empty slot or the end; a member already
+    // here, or a full limited group, leaves the group unchanged.
+    Member add(const Member& member) {
+        if (!member) return nullptr;
+        if (indexOf(member) >= 0) return member;
+        const int i = getFirstNull();
+        if (i != -1) {
+            members[static_cast<std::size_t>(i)] = member;
+        } else {
+            if (maxSize > 0 && length >= maxSize) return member;
+            members.push_back(member);
+            length += 1;
+        }
+        if (_memberAdded) _memberAdded->dispatch(member);
+        return member;
+    }
+
+    // Takes the member out: its slot becomes empty, or with splice is cut out.
+    Member remove(const Member& member, bool splice = false) {
+        const int i = indexOf(member);
+        if (i < 0) return nullptr;
+        if (splice) {
+            members.erase(members.begin() + i);
+            length -= 1;
+        } else {
+            members[static_cast<std::size_t>(i)] = nullptr;
+        }
+        if (_memberRemoved) _memberRemoved->dispatch(member);
+        return member;
+    }
+
+    void clear() {
+        length = 0;
+        if (_memberRemoved) {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (auto m = members[i]) _memberRemoved->dispatch(m);
+        }
+        util::OrbArrayUtil::clearArray(members);
+    }
+
+    // A dead member to reuse, or a new one (from the factory, else from the
+    // class). A full limited group hands out its slots in turn.
+    Member recycle(const runtime::Type* cls = nullptr, Factory factory = nullptr, bool force = false,
+                   bool revive = true) {
+        if (maxSize == 0) {
+            if (auto m = getFirstAvailable(cls, force)) {
+                if (revive) m->revive();
+                return m;
+            }
+            return recycleCreateObject(cls, factory);
+        }
+        if (length >= maxSize) {
+            const int slot = _marker;
+            if (++_marker >= maxSize) _marker = 0;
+            Member m = slot < static_cast<int>(members.size()) ? members[static_cast<std::size_t>(slot)] : nullptr;
+            if (!m) {
+                // The slot was emptied by remove(): make a new member into it.
+                m = makeObject(cls, factory);
+                if (m) {
+                    members[static_cast<std::size_t>(slot)] = m;
+                    if (_memberAdded) _memberAdded->dispatch(m);
+                }
+                return m;
+            }
+            if (revive) m->revive();
+            return m;
+        }
+        return recycleCreateObject(cls, factory);
+    }
+    template <class C>
+    std::shared_ptr<C> recycle(Factory factory = nullptr, bool force = false, bool revive = true) {
+        return std::dynamic_pointer_cast<C>(recycle(runtime::Type::of<C>(), std::move(factory), force, revive));
+    }
+
+    // The first member that does not exist and is of the class (exactly that
+    // class with force).
+    Member getFirstAvailable(const runtime::Type* cls = nullptr, bool force = false) {
+        for (int i = 0; i < boundedLength(); ++i) {
+            const auto& m = members[static_cast<std::size_t>(i)];
+            if (!m || m->exists) continue;
+            if (cls && !isInstance(*m, *cls)) continue;
+            if (force && !(cls && runtime::Type::nameOf(*m) == cls->name())) continue;
+            return m;
+        }
+        return nullptr;
+    }
+
+    int getFirstNull() const {
+        for (int i = 0; i < boundedLength(); ++i)
+            if (!members[static_cast<std::size_t>(i)]) return i;
+        return -1;
+    }
+
+    void forEachExists(const runtime::Func<void(const Member&)>& function, bool recurse = false) {
+        for (int i = 0; i < boundedLength(); ++i) {
+            Member m = members[static_cast<std::size_t>(i)];
+            if (!m || !m->exists) continue;
+            if (recurse) {
+                if (auto g = resolveGroup(m)) g->forEachExistsBasic(castFunction(function), true);
+            }
+            function(m);
+        }
+    }
+
+    int set_maxSize(int size) {
+        maxSize = std::abs(size);
+        if (_marker >= maxSize) _marker = 0;
+        if (maxSize == 0 || maxSize >= length) return maxSize;
+        for (int i = maxSize; i < boundedLength(); ++i) {
+            Member m = members[static_cast<std::size_t>(i)];
+            if (!m) continue;
+            if (_memberRemoved) _memberRemoved->dispatch(m);
+            m->destroy();
+        }
+        util::OrbArrayUtil::setLength(members, maxSize);
+        length = static_cast<int>(members.size());
+        return maxSize;
+    }
+
+    void update(double elapsed) override {
+        for (int i = 0; i < boundedLength(); ++i) {
+            Member m = members[static_cast<std::size_t>(i)];
+            if (m && m->exists && m->active) m->update(elapsed);
+        }
+    }
+
+    void draw() override {
+        OrbCameraListRef saved = OrbCamera::_defaultCameras;
+        if (auto own = get_cameras()) OrbCamera::_defaultCameras = own;
+        struct Restore {
+            OrbCameraListRef saved;
+            ~Restore() { OrbCamera::_defaultCameras = saved; }
+        } restore{saved};
+        for (int i = 0; i < boundedLength(); ++i) {
+            Member m = members[static_cast<std::size_t>(i)];
+            if (m && m->exists && m->visible) m->draw();
+        }
+    }
+
+    void kill() override {
+        for (int i = 0; i < boundedLength(); ++i) {
+            Member m = members[static_cast<std::size_t>(i)];
+            if (m && m->exists) m->kill();
+        }
+        OrbBasic::kill();
+    }
+
+    void revive() override {
+        for (int i = 0; i < boundedLength(); ++i) {
+            Member m = members[static_cast<std::size_t>(i)];
+            if (m && !m->exists) m->revive();
+        }
+        OrbBasic::revive();
+    }
+
+    void destroy() override {
+        OrbBasic::destroy();
+        util::OrbDestroyUtil::destroy(_memberAdded);
+        util::OrbDestroyUtil::destroy(_memberRemoved);
+        if (!_membersDropped) {
+            for (int i = 0; i < boundedLength(); ++i) {
+                Member m = members[static_cast<std::size_t>(i)];
+                if (m) m->destroy();
+            }
+            members.clear();
+            members.shrink_to_fit();
+            _membersDropped = true;
+        }
+    }
+
+    OrbTypedGroupIterator<T> iterator(typename OrbTypedGroupIterator<T>::Filter filter = nullptr) const {
+        return OrbTypedGroupIterator<T>(members, std::move(filter));
+    }
+
+    std::shared_ptr<OrbBasic> basicMemberAt(int index) const override {
+        if (index < 0 || index >= static_cast<int>(members.size())) return nullptr;
+        return members[static_cast<std::size_t>(index)];
+    }
+    void forEachExistsBasic(const BasicFunction& function, bool recurse) override {
+        for (int i = 0; i < boundedLength(); ++i) {
+            std::shared_ptr<OrbBasic> m = members[static_cast<std::size_t>(i)];
+            if (!m || !m->exists) continue;
+            if (recurse) {
+                if (auto g = resolveGroup(m)) g->forEachExistsBasic(function, true);
+            }
+            function(m);
+        }
+    }
+
+    // True once destroy() has released the member list.
+    bool membersDropped() const { return _membersDropped; }
+
+    std::vector<Member> members;
+    std::shared_ptr<MemberSignal> _memberAdded;
+    std::shared_ptr<MemberSignal> _memberRemoved;
+
+protected:
+    // The loop bound: length, but never past the array (after destroy the
+    // array is gone while length keeps its value).
+    int boundedLength() const {
+        const int n = static_cast<int>(members.size());
+        return length < n ? length : n;
+    }
+
+private:
+    int indexOf(const Member& member) const {
+        if (!member) return -1;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i] == member) return static_cast<int>(i);
+        return -1;
+    }
+
+    static bool isInstance(const T& m, const runtime::Type& cls) {
+        const runtime::Type* t = runtime::Type::nearest(m);
+        return t && t->isSubclassOf(cls);
+    }
+
+    Member makeObject(const runtime::Type* cls, const Factory& factory) {
+        if (factory) return factory();
+        if (cls) return std::dynamic_pointer_cast<T>(cls->createInstance());
+        return nullptr;
+    }
+
+    Member recycleCreateObject(const runtime::Type* cls, const Factory& factory) {
+        Member m = makeObject(cls, factory);
+        if (m) add(m);
+        return m;
+    }
+
+    static BasicFunction castFunction(
+        const runtime::Func<void(const Member&)>& f) {
+        if constexpr (std::is_same_v<T, OrbBasic>) {
+            return f;
+        } else {
+            return [f](const std::shared_ptr<OrbBasic>& b) {
+                if (auto m = std::dynamic_pointer_cast<T>(b)) f(m);
+            };
+        }
+    }
+
+    bool _membersDropped = false;
+};
+
+using OrbGroup = OrbTypedGroup<OrbBasic>;
+
+}  // namespace orb::group

@@ -1,0 +1,54 @@
+#include "orb/math/OrbCallbackPoint.h"
+
+#include "runtime/Type.h"
+
+namespace orb::math {
+
+std::shared_ptr<OrbCallbackPoint> OrbCallbackPoint::create(Callback setXCallback, Callback setYCallback,
+                                                           Callback setXYCallback) {
+    auto p = std::make_shared<OrbCallbackPoint>();
+    p->construct(std::move(setXCallback), std::move(setYCallback), std::move(setXYCallback));
+    return p;
+}
+
+void OrbCallbackPoint::construct(Callback setXCallback, Callback setYCallback, Callback setXYCallback) {
+    OrbBasePoint::construct(0, 0);
+    _setXCallback = std::move(setXCallback);
+    _setYCallback = std::move(setYCallback);
+    _setXYCallback = std::move(setXYCallback);
+    if (_setXCallback) {
+        if (!_setYCallback) _setYCallback = _setXCallback;
+        if (!_setXYCallback) _setXYCallback = _setXCallback;
+    }
+}
+
+std::shared_ptr<OrbBasePoint> OrbCallbackPoint::set(double x_, double y_) {
+    OrbBasePoint::set(x_, y_);
+    if (_setXYCallback) _setXYCallback(shared_from_this());
+    return shared_from_this();
+}
+
+void OrbCallbackPoint::destroy() {
+    OrbBasePoint::destroy();
+    _setXCallback = nullptr;
+    _setYCallback = nullptr;
+    _setXYCallback = nullptr;
+}
+
+double OrbCallbackPoint::set_x(double value) {
+    x = value;
+    if (_setXCallback) _setXCallback(shared_from_this());
+    return value;
+}
+
+double OrbCallbackPoint::set_y(double value) {
+    y = value;
+    if (_setYCallback) _setYCallback(shared_from_this());
+    return value;
+}
+
+namespace {
+const auto reg = runtime::Type::define<OrbCallbackPoint>("orb.math.OrbCallbackPoint").super<OrbBasePoint>();
+}
+
+}  // namespace orb::math

@@ -1,0 +1,48 @@
+#pragma once
+// The engine's pooled rectangle, with the same get/put and weak rule as points.
+#include <memory>
+
+#include "orb/math/OrbPoint.h"
+#include "orb/util/IOrbPooled.h"
+#include "orb/util/OrbPool.h"
+#include "runtime/Object.h"
+
+namespace orb::math {
+
+class OrbRect : public runtime::Object, public util::IOrbPooled, public std::enable_shared_from_this<OrbRect> {
+public:
+    static std::shared_ptr<OrbRect> create(double x = 0, double y = 0, double width = 0, double height = 0);
+    void construct(double x = 0, double y = 0, double width = 0, double height = 0);
+
+    static util::OrbPool<OrbRect>& _pool();
+    static std::shared_ptr<OrbRect> get(double x = 0, double y = 0, double width = 0, double height = 0);
+    static std::shared_ptr<OrbRect> weak(double x = 0, double y = 0, double width = 0, double height = 0);
+
+    std::shared_ptr<OrbRect> set(double x, double y, double width, double height);
+    void put() override;
+    void putWeak() {
+        if (_weak) put();
+    }
+    void destroy() override {}
+
+    double get_right() const { return x + width; }
+    double get_bottom() const { return y + height; }
+
+    // The overlap with rect written into result (a new pooled rectangle when
+    // absent); touching edges are no overlap and leave result as it was.
+    std::shared_ptr<OrbRect> intersection(const std::shared_ptr<OrbRect>& rect,
+                                          std::shared_ptr<OrbRect> result = nullptr);
+    // The axis-aligned bounds of this rectangle rotated by degrees about origin
+    // (relative to the top-left corner); newRect may be this rectangle.
+    std::shared_ptr<OrbRect> getRotatedBounds(double degrees, std::shared_ptr<OrbPoint> origin = nullptr,
+                                              std::shared_ptr<OrbRect> newRect = nullptr);
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool _weak = false;
+    bool _inPool = false;
+};
+
+}  // namespace orb::math

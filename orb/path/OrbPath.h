@@ -1,0 +1,21 @@
+#pragma once
+// A path follower held in OrbObject::path. The object model only asks whether
+// it is active and lets it move the object once per update; the follower's
+// nodes, speed and modes belong to this class's own implementation.
+#include <memory>
+
+#include "orb/util/IOrbDestroyable.h"
+#include "runtime/Object.h"
+
+namespace orb::path {
+
+class OrbPath : public runtime::Object, public util::IOrbDestroyable {
+public:
+    // Moves the object along the path by one step.
+    virtual void update(double elapsed) { (void)elapsed; }
+    void destroy() override { active = false; }
+
+    bool active = false;
+};
+
+}  // namespace orb::path

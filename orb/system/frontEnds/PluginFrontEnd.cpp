@@ -1,0 +1,22 @@
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+
+#include "orb/util/OrbStringUtil.h"
+#include "orb/util/OrbTimer.h"
+#include "orb/util/OrbTimerManager.h"
+
+namespace orb::system::frontEnds {
+
+PluginFrontEnd::PluginFrontEnd() {
+    list.clear();
+    util::OrbTimer::globalManager = util::OrbTimerManager::create();
+    add(util::OrbTimer::globalManager);
+}
+
+bool PluginFrontEnd::hasClassOf(const OrbBasic& plugin) const {
+    const std::string name = util::OrbStringUtil::getClassName(&plugin, true);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (util::OrbStringUtil::getClassName(list[i].get(), true) == name) return true;
+    return false;
+}
+
+}  // namespace orb::system::frontEnds

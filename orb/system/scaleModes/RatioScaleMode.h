@@ -1,0 +1,18 @@
+#pragma once
+// Keeps the game's aspect ratio: the whole game is visible with bars on two
+// sides, or with fillScreen the game covers the window and its overhang on
+// two sides is cut off.
+#include "orb/system/scaleModes/BaseScaleMode.h"
+
+namespace orb::system::scaleModes {
+
+class RatioScaleMode : public BaseScaleMode {
+public:
+    explicit RatioScaleMode(bool fillScreen = false) : fillScreen(fillScreen) {}
+
+    void updateGameSize(int width, int height) override;
+
+    bool fillScreen;
+};
+
+}  // namespace orb::system::scaleModes
