@@ -179,6 +179,8 @@ def respond(conn, route, record):
 def handle(conn, name, ctx):
     record = {"listener": name, "opened": time.monotonic()}
     conn.settimeout(30)
+    # Head and body go out in separate writes; do not let them wait for an ACK.
+    conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     try:
         if name == "silent":
             wait_for_close(conn)

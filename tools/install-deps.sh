@@ -18,7 +18,7 @@ PACKAGES="
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  openssl python3
+  openssl python3 ca-certificates
 "
 TOOL_PACKAGES="
   python3-pil python3-fonttools python3-cairo sox
