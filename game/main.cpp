@@ -2,6 +2,7 @@
 // resizable), applies the "--window-..." overrides of the command line, and
 // runs the main loop until the window is closed; the process ends with the
 // loop's result.
+#include "game/score/OnlineConfig.h"
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
 #include "hostkit/system/System.h"
@@ -47,6 +48,9 @@ void start() {
                                           {"y", nullptr}});
     attributes.asRecord().set("context", context);
     System::__parseArguments(attributes);
+    // Command-line settings such as scoreHost=..., itchHost=... and caFile=...
+    // choose the online servers and the trusted roots.
+    score::OnlineConfig::configure(attributes["parameters"]);
 
     app.createWindow(attributes);
     System::exit(app.exec());
