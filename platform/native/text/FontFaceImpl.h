@@ -1,0 +1,30 @@
+#pragma once
+// Private to native/text: what a FontFace holds. Includes the library headers,
+// so only the .cpp files of this folder include it.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <hb.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "native/text/FontFace.h"
+
+namespace native::text {
+
+struct FontFace::Impl {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    FT_Face ft = nullptr;             // owned by `cairo` (released with it)
+    cairo_font_face_t* cairo = nullptr;
+    hb_font_t* hb = nullptr;
+    std::string family, style, full;
+    bool bold = false, italic = false;
+    FaceMetrics metrics;
+
+    ~Impl();
+};
+
+}  // namespace native::text
