@@ -1,0 +1,143 @@
+#pragma once
+// The recorded commands of a Graphics object, readable by renderers and
+// tests. Shader fills and quad batches hold a snapshot of the shader's
+// inputs and parameter values taken when they were recorded.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "stagekit/display/BlendMode.h"
+#include "stagekit/display/CapsStyle.h"
+#include "stagekit/display/GradientType.h"
+#include "stagekit/display/InterpolationMethod.h"
+#include "stagekit/display/JointStyle.h"
+#include "stagekit/display/LineScaleMode.h"
+#include "stagekit/display/ShaderInput.h"
+#include "stagekit/display/SpreadMethod.h"
+#include "stagekit/display/TriangleCulling.h"
+#include "stagekit/geom/Matrix.h"
+
+namespace stagekit::display {
+
+class BitmapData;
+class Shader;
+
+// The state of a shader at one moment: its program (the shader object, whose
+// sources do not change after initialisation) and copies of every value.
+struct ShaderSnapshot {
+    std::shared_ptr<Shader> shader;
+    struct Input {
+        std::shared_ptr<BitmapData> bitmap;
+        ShaderFilter filter = ShaderFilter::NEAREST;
+        ShaderRepeat wrap = ShaderRepeat::CLAMP;
+    };
+    // By name: parameter values as doubles (bools 0/1); absent when null.
+    std::map<std::string, std::vector<double>> values;
+    std::map<std::string, Input> inputs;
+
+    static std::shared_ptr<const ShaderSnapshot> take(const std::shared_ptr<Shader>& shader);
+    // Convenience lookups (an empty vector / null input when absent).
+    const std::vector<double>& value(const std::string& name) const;
+    const Input* input(const std::string& name) const;
+};
+
+namespace gfx {
+
+struct BeginFill {
+    std::uint32_t color;  // 0xRRGGBB
+    double alpha;
+};
+struct BeginBitmapFill {
+    std::shared_ptr<BitmapData> bitmap;
+    std::optional<geom::Matrix> matrix;
+    bool repeat;
+    bool smooth;
+};
+struct BeginGradientFill {
+    GradientType type;
+    std::vector<std::uint32_t> colors;  // RGB in the low 24 bits
+    std::vector<double> alphas;
+    std::vector<double> ratios;  // 0..255
+    std::optional<geom::Matrix> matrix;
+    SpreadMethod spread;
+    InterpolationMethod interpolation;
+    double focalPointRatio;
+};
+struct BeginShaderFill {
+    std::shared_ptr<const ShaderSnapshot> snapshot;
+    std::optional<geom::Matrix> matrix;
+};
+struct EndFill {};
+struct LineStyle {
+    std::optional<double> thickness;  // absent: no stroke
+    std::uint32_t color;
+    double alpha;
+    bool pixelHinting;
+    LineScaleMode scaleMode;
+    CapsStyle caps;
+    JointStyle joints;
+    double miterLimit;
+};
+struct LineGradientStyle {
+    BeginGradientFill gradient;
+};
+struct MoveTo {
+    double x, y;
+};
+struct LineTo {
+    double x, y;
+};
+struct CurveTo {
+    double controlX, controlY, anchorX, anchorY;
+};
+struct CubicCurveTo {
+    double c1x, c1y, c2x, c2y, x, y;
+};
+struct DrawRect {
+    double x, y, width, height;
+};
+struct DrawRoundRect {
+    double x, y, width, height, ellipseWidth, ellipseHeight;
+};
+struct DrawCircle {
+    double x, y, radius;
+};
+struct DrawEllipse {
+    double x, y, width, height;
+};
+// Quad i uses rectangle indices[i] (or i without indices) of the fill's
+// bitmap and transform i, which maps the rectangle's pixels, (0, 0) at its
+// top-left, into the object's space. Corner order: top-left, top-right,
+// bottom-left, bottom-right (vertices 4i..4i+3 of per-vertex attributes).
+struct DrawQuads {
+    std::vector<double> rects;       // 4 per rectangle: x, y, width, height
+    std::vector<int> indices;        // optional
+    std::vector<double> transforms;  // 6 per quad: a, b, c, d, tx, ty; or 2: tx, ty
+    // The shader's values when the quads were recorded (null for other fills).
+    std::shared_ptr<const ShaderSnapshot> snapshot;
+    int quadCount() const;
+};
+struct DrawTriangles {
+    std::vector<double> vertices;  // x, y pairs
+    std::vector<int> indices;      // optional: three per triangle
+    std::vector<double> uvtData;   // u, v pairs (or u, v, t)
+    TriangleCulling culling;
+    std::shared_ptr<const ShaderSnapshot> snapshot;
+};
+struct OverrideBlendMode {
+    OptBlendMode blendMode;
+};
+
+}  // namespace gfx
+
+using GraphicsCommand =
+    std::variant<gfx::BeginFill, gfx::BeginBitmapFill, gfx::BeginGradientFill, gfx::BeginShaderFill, gfx::EndFill,
+                 gfx::LineStyle, gfx::LineGradientStyle, gfx::MoveTo, gfx::LineTo, gfx::CurveTo, gfx::CubicCurveTo,
+                 gfx::DrawRect, gfx::DrawRoundRect, gfx::DrawCircle, gfx::DrawEllipse, gfx::DrawQuads,
+                 gfx::DrawTriangles, gfx::OverrideBlendMode>;
+
+}  // namespace stagekit::display

@@ -1,0 +1,65 @@
+#pragma once
+// A GPU program given as GLSL vertex and fragment sources. No GL is needed to
+// make one: the sources' declarations are read (not compiled) and one
+// ShaderParameter is made per attribute and uniform and one ShaderInput per
+// sampler, stored under its name. The GPU renderer compiles the sources
+// lazily, once per distinct pair, and binds the values when it draws.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+#include "stagekit/display/ShaderInput.h"
+#include "stagekit/display/ShaderParameter.h"
+
+namespace stagekit::display {
+
+class Shader : public runtime::Object, public std::enable_shared_from_this<Shader> {
+public:
+    Shader() = default;
+    ~Shader() override = default;
+
+    // Two-phase construction, for subclasses that set sources first.
+    virtual void construct() {}
+    static std::shared_ptr<Shader> create(const std::string& vertexSource, const std::string& fragmentSource);
+
+    std::string glVertexSource;
+    std::string glFragmentSource;
+    // Set by generated shaders before initGL.
+    bool isGenerated = false;
+
+    // Reads the declarations of both sources and makes the parameter and
+    // input objects (once; later calls do nothing until the sources change).
+    virtual void initGL();
+    bool isInitialised() const { return initialised_; }
+
+    // By name; null when the sources declare no such parameter (or one of
+    // another value type).
+    std::shared_ptr<ShaderParameterBase> parameter(const std::string& name) const;
+    template <class T>
+    std::shared_ptr<ShaderParameter<T>> parameterAs(const std::string& name) const {
+        return std::dynamic_pointer_cast<ShaderParameter<T>>(parameter(name));
+    }
+    std::shared_ptr<ShaderInput> input(const std::string& name) const;
+    const std::vector<std::shared_ptr<ShaderParameterBase>>& parameters() const { return parameters_; }
+    const std::vector<std::shared_ptr<ShaderInput>>& inputs() const { return inputs_; }
+
+    // The same for every shader with identical sources (a program cache key).
+    const std::string& programKey() const { return programKey_; }
+
+protected:
+    // Called at the end of initGL, for subclasses binding their fields.
+    virtual void bindFields() {}
+
+private:
+    bool initialised_ = false;
+    std::string parsedVertex_, parsedFragment_;
+    std::string programKey_;
+    std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;
+    std::vector<std::shared_ptr<ShaderInput>> inputs_;
+    std::map<std::string, std::shared_ptr<ShaderParameterBase>> byName_;
+    std::map<std::string, std::shared_ptr<ShaderInput>> inputsByName_;
+};
+
+}  // namespace stagekit::display
