@@ -72,7 +72,7 @@ bool typeOf(const std::string& glsl, ShaderParameterType& t, int& kind /*0 doubl
 
 bool isQualifierNoise(const std::string& w) {
     return w == "lowp" || w == "mediump" || w == "highp" || w == "flat" || w == "smooth" || w == "centroid" ||
-           w == "noperspective" || w == "const";
+           w == "const";
 }
 
 }  // namespace

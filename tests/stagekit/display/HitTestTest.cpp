@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stagekit/display/Bitmap.h"
+#include "stagekit/display/Shape.h"
+#include "stagekit/display/Sprite.h"
+#include "stagekit/display/Stage.h"
+#include "stagekit/events/MouseEvent.h"
+
+using namespace stagekit::display;
+using stagekit::events::Event;
+using stagekit::events::MouseEvent;
+using Listener = stagekit::events::EventDispatcher::Listener;
+
+namespace {
+
+// A button as the engine builds it: a sprite whose only child is a bitmap.
+class PointerOverButton : public testing::Test {
+protected:
+    std::shared_ptr<Stage> stage = Stage::create(nullptr, 200, 200);
+    std::shared_ptr<Sprite> button = std::make_shared<Sprite>();
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        button->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(20, 10)));
+        button->set_x(50);
+        button->set_y(40);
+        stage->addChild(button);
+        for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::MOUSE_OVER,
+                                 MouseEvent::MOUSE_OUT, MouseEvent::CLICK}) {
+            std::string t = type;
+            button->addEventListener(t, Listener([this, t](Event& e) {
+                auto& me = static_cast<MouseEvent&>(e);
+                EXPECT_EQ(e.target, button.get()) << t;
+                log.push_back(t + "@" + std::to_string(int(me.localX)) + "," + std::to_string(int(me.localY)));
+            }));
+        }
+    }
+};
+
+TEST_F(PointerOverButton, TheSpriteIsTheTargetThroughItsBitmap) {
+    stage->dispatchMouseMove(10, 10);
+    stage->dispatchMouseMove(55, 45);
+    stage->dispatchMouseDown(55, 45);
+    stage->dispatchMouseUp(56, 46);
+    stage->dispatchMouseMove(75, 45);  // just right of the 20-pixel bitmap
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseOver@5,5", "mouseDown@5,5", "mouseUp@6,6", "click@6,6",
+                                             "mouseOut@25,5"}));
+}
+
+TEST_F(PointerOverButton, ReleaseOverTheButtonAfterAPressElsewhere) {
+    stage->dispatchMouseDown(5, 5);
+    stage->dispatchMouseUp(60, 45);
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseOver@10,5", "mouseUp@10,5"}));
+}
+
+TEST_F(PointerOverButton, EventsBubbleToTheStageWithStageCoordinates) {
+    double sx = -1, sy = -1;
+    stage->addEventListener(MouseEvent::MOUSE_DOWN, Listener([&](Event& e) {
+        auto& me = static_cast<MouseEvent&>(e);
+        EXPECT_EQ(e.target, button.get());
+        EXPECT_EQ(e.currentTarget, stage.get());
+        sx = me.stageX;
+        sy = me.stageY;
+    }));
+    stage->dispatchMouseDown(52, 41);
+    EXPECT_EQ(sx, 52);
+    EXPECT_EQ(sy, 41);
+
+    // stopPropagation at the button keeps it from the stage.
+    sx = -1;
+    button->addEventListener(MouseEvent::MOUSE_DOWN, Listener([](Event& e) { e.stopPropagation(); }));
+    stage->dispatchMouseDown(52, 41);
+    EXPECT_EQ(sx, -1);
+}
+
+TEST_F(PointerOverButton, AnOverlayThatTakesNoMouseLetsThePointerThrough) {
+    auto overlay = std::make_shared<Sprite>();
+    overlay->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(200, 200)));
+    overlay->set_mouseEnabled(false);
+    stage->addChild(overlay);
+    stage->dispatchMouseDown(55, 45);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "mouseDown@5,5");
+    // With mouse input it takes the press itself.
+    overlay->set_mouseEnabled(true);
+    log.clear();
+    EXPECT_EQ(stage->hitTest(55, 45), overlay.get());
+}
+
+TEST(HitTest, InvisibleObjectsAndScrollRectsLimitHits) {
+    auto stage = Stage::create(nullptr, 100, 100);
+    auto s = std::make_shared<Sprite>();
+    s->get_graphics()->beginFill(0xFF);
+    s->get_graphics()->drawRect(0, 0, 50, 50);
+    stage->addChild(s);
+    EXPECT_EQ(stage->hitTest(40, 40), s.get());
+    s->set_scrollRect(stagekit::geom::Rectangle(0, 0, 30, 30));
+    EXPECT_EQ(stage->hitTest(40, 40), stage.get());
+    EXPECT_EQ(stage->hitTest(20, 20), s.get());
+    s->set_visible(false);
+    EXPECT_EQ(stage->hitTest(20, 20), stage.get());
+}
+
+TEST(HitTest, ShapesAreHitByTheirOutlineNotTheirBounds) {
+    auto stage = Stage::create(nullptr, 100, 100);
+    auto s = std::make_shared<Sprite>();
+    s->get_graphics()->beginFill(0xFF);
+    s->get_graphics()->drawCircle(50, 50, 20);
+    stage->addChild(s);
+    EXPECT_EQ(stage->hitTest(50, 50), s.get());
+    EXPECT_EQ(stage->hitTest(33, 33), stage.get());  // inside the bounds, outside the circle
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "EngineLikeShader.h"
+#include "stagekit/display/BitmapData.h"
+#include "stagekit/display/Graphics.h"
+
+using namespace stagekit::display;
+
+namespace {
+
+TEST(Shader, DeclarationsBecomeNamedParametersAndInputs) {
+    auto s = EngineLikeShader::create();
+    ASSERT_TRUE(s->alpha);
+    ASSERT_TRUE(s->colorMultiplier);
+    ASSERT_TRUE(s->hasTransform);
+    ASSERT_TRUE(s->bitmap);
+    ASSERT_TRUE(s->stagekit_Matrix);
+    EXPECT_TRUE(s->alpha->isAttribute);
+    EXPECT_EQ(s->colorMultiplier->type, ShaderParameterType::FLOAT4);
+    EXPECT_FALSE(s->hasTransform->isAttribute);
+    EXPECT_EQ(s->stagekit_Matrix->type, ShaderParameterType::MATRIX4X4);
+    // Declared in both programs, yet one object.
+    int count = 0;
+    for (auto& p : s->parameters()) count += p->name == "hasColorTransform";
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(s->alpha->value.has_value());
+    EXPECT_EQ(s->parameter("stagekit_Alphav"), nullptr);  // varyings are not parameters
+    EXPECT_EQ(s->bitmap->filter, ShaderFilter::NEAREST);
+    EXPECT_EQ(s->bitmap->wrap, ShaderRepeat::CLAMP);
+}
+
+TEST(Shader, ASubclassSourceSetBeforeConstructionIsKept) {
+    auto plain = GraphicsShader::create();
+    EXPECT_EQ(plain->glFragmentSource, GraphicsShader::defaultFragmentSource());
+    EXPECT_TRUE(plain->bitmap);
+    EXPECT_EQ(plain->parameter("alpha"), nullptr);
+    auto custom = EngineLikeShader::create();
+    EXPECT_EQ(custom->glFragmentSource, EngineLikeShader::kFragment);
+    EXPECT_NE(plain->programKey(), custom->programKey());
+    EXPECT_EQ(custom->programKey(), EngineLikeShader::create()->programKey());
+}
+
+TEST(Shader, CommentsAndQualifiersDoNotConfuseTheDeclarations) {
+    auto s = Shader::create(
+        "// uniform float commentedOut;\nin highp vec2 pos; /* attribute float gone; */ uniform mediump mat3 m;",
+        "#version 330\nin vec2 v; uniform sampler2D tex; uniform float a, b;");
+    EXPECT_EQ(s->parameter("commentedOut"), nullptr);
+    EXPECT_EQ(s->parameter("gone"), nullptr);
+    ASSERT_TRUE(s->parameter("pos"));
+    EXPECT_TRUE(s->parameter("pos")->isAttribute);
+    EXPECT_EQ(s->parameter("m")->type, ShaderParameterType::MATRIX3X3);
+    EXPECT_EQ(s->parameter("v"), nullptr);  // a fragment input is a varying
+    EXPECT_TRUE(s->input("tex"));
+    EXPECT_TRUE(s->parameter("a"));
+    EXPECT_TRUE(s->parameter("b"));
+}
+
+TEST(Shader, TwoBatchesOfOneShaderKeepTheirOwnValues) {
+    auto shader = EngineLikeShader::create();
+    auto bmpA = std::make_shared<BitmapData>(4, 4);
+    auto bmpB = std::make_shared<BitmapData>(8, 8);
+    Graphics g;
+
+    shader->bitmap->input = bmpA;
+    shader->bitmap->filter = ShaderFilter::LINEAR;
+    shader->alpha->value = std::vector<double>{0.5, 0.5, 0.5, 0.5};
+    shader->hasTransform->value = std::vector<bool>{true};
+    g.beginShaderFill(shader);
+    std::vector<double> one{1, 0, 0, 1, 0, 0};
+    g.drawQuads({0, 0, 4, 4}, nullptr, &one);
+
+    shader->bitmap->input = bmpB;
+    shader->bitmap->filter = ShaderFilter::NEAREST;
+    (*shader->alpha->value)[0] = 0.25;
+    shader->alpha->value->resize(8, 1.0);
+    g.beginShaderFill(shader);
+    std::vector<double> transforms{1, 0, 0, 1, 10, 0, 1, 0, 0, 1, 20, 0};
+    g.drawQuads({0, 0, 8, 8, 0, 0, 8, 8}, nullptr, &transforms);
+
+    // Changing the shader after recording alters neither batch.
+    shader->alpha->value->assign(8, 0.0);
+    shader->bitmap->input = nullptr;
+
+    std::vector<const gfx::DrawQuads*> quads;
+    for (auto& c : g.commands())
+        if (auto* q = std::get_if<gfx::DrawQuads>(&c)) quads.push_back(q);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0]->snapshot->input("bitmap")->bitmap, bmpA);
+    EXPECT_EQ(quads[0]->snapshot->input("bitmap")->filter, ShaderFilter::LINEAR);
+    EXPECT_EQ(quads[0]->snapshot->value("alpha"), (std::vector<double>{0.5, 0.5, 0.5, 0.5}));
+    EXPECT_EQ(quads[0]->snapshot->value("hasTransform"), (std::vector<double>{1}));
+    EXPECT_EQ(quads[1]->snapshot->input("bitmap")->bitmap, bmpB);
+    EXPECT_EQ(quads[1]->snapshot->value("alpha").size(), 8u);
+    EXPECT_EQ(quads[1]->snapshot->value("alpha")[0], 0.25);
+    EXPECT_EQ(quads[1]->quadCount(), 2);
+    EXPECT_EQ(quads[1]->transforms, transforms);
+    // A null parameter is absent from the snapshot.
+    EXPECT_TRUE(quads[0]->snapshot->value("colorMultiplier").empty());
+}
+
+}  // namespace
