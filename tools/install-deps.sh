@@ -21,7 +21,8 @@ PACKAGES="
   openssl python3 ca-certificates
 "
 TOOL_PACKAGES="
-  python3-pil python3-fonttools python3-cairo sox
+  python3-pil python3-fonttools python3-cairo sox vorbis-tools
+  fonts-league-spartan fonts-noto-cjk fonts-freefont-ttf fonts-spleen
 "
 
 if [ "${1:-}" = "--tools" ]; then
