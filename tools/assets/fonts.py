@@ -78,14 +78,18 @@ def _save(font, path):
 
 
 def _licence(path, package, how):
+    """Writes <font>.LICENSE.txt.gz: how the font was made, then the original's
+    licence and copyright (Debian's copyright file), unchanged. Compressed as
+    Debian ships such texts, with no time stamp or name in the gzip header."""
     src = "/usr/share/doc/%s/copyright" % package
     with open(src, encoding="utf-8") as f:
         text = f.read()
     base = os.path.splitext(path)[0]
-    with open(base + ".LICENSE.txt", "w", encoding="utf-8") as f:
-        f.write("%s\n\nMade by tools/assets/fonts.py from the Debian package %s.\n%s\n"
-                "The licence and copyright of the original follow (Debian's copyright file).\n\n%s"
-                % (os.path.basename(path), package, how, text))
+    body = ("%s\n\nMade by tools/assets/fonts.py from the Debian package %s.\n%s\n"
+            "The licence and copyright of the original follow (Debian's copyright file).\n\n%s"
+            % (os.path.basename(path), package, how, text))
+    with open(base + ".LICENSE.txt.gz", "wb") as f:
+        f.write(gzip.compress(body.encode("utf-8"), compresslevel=9, mtime=0))
 
 
 def blippo(asset, out):
@@ -309,7 +313,7 @@ def nokia(asset, out):
                        "fullName": "Nokia Cellphone FC Small", "psName": "NokiaCellphoneFCSmall",
                        "uniqueFontIdentifier": "NokiaCellphoneFCSmall;orb-assets", "version": "Version 1.000",
                        "copyright": "Glyph bitmaps: Spleen 5x8, Copyright (c) 2018-2020 Frederic Cambus",
-                       "licenseDescription": "BSD-2-Clause, see nokiafc22.LICENSE.txt"})
+                       "licenseDescription": "BSD-2-Clause, see nokiafc22.LICENSE.txt.gz"})
     fb.setupOS2(sTypoAscender=8 * unit, sTypoDescender=-2 * unit, sTypoLineGap=0, usWinAscent=8 * unit,
                 usWinDescent=2 * unit, usWeightClass=400, achVendID="ORB ")
     fb.setupPost()

@@ -109,7 +109,7 @@ def outputs():
     for a in assetlist.ALL:
         files.append(a.path)
         if a.kind == "FONT":
-            files.append(os.path.splitext(a.path)[0] + ".LICENSE.txt")
+            files.append(os.path.splitext(a.path)[0] + ".LICENSE.txt.gz")
     return files + [MANIFEST, GAME_LIST, ENGINE_LIST, GAME_TABLE, ENGINE_TABLE]
 
 
