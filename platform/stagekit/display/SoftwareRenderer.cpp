@@ -1,5 +1,6 @@
 #include "stagekit/display/SoftwareRenderer.h"
 
+#include "hostkit/app/Window.h"
 #include "stagekit/display/CairoPainter.h"
 #include "stagekit/display/Stage.h"
 
@@ -11,10 +12,11 @@ void SoftwareRenderer::resize(int width, int height) {
 }
 
 void SoftwareRenderer::render(Stage& stage, hostkit::app::Window* window) {
-    (void)window;
     resize(stage.get_stageWidth(), stage.get_stageHeight());
     if (frame_->get_width() == 0 || frame_->get_height() == 0) return;
     CairoPainter::renderStage(stage, frame_->mutableData(), frame_->get_width(), frame_->get_height());
+    if (window && !window->isGL())
+        window->present(frame_->data(), frame_->get_width(), frame_->get_height(), frame_->get_width() * 4);
 }
 
 }  // namespace stagekit::display

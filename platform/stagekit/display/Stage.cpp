@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hostkit/app/Application.h"
+#include "hostkit/app/Window.h"
 #include "stagekit/display/InteractiveObject.h"
+#include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/MovieClip.h"
 #include "stagekit/events/FocusEvent.h"
 #include "stagekit/events/KeyboardEvent.h"
@@ -24,6 +27,18 @@ std::shared_ptr<Stage> Stage::create(hostkit::app::Window* window, int width, in
     stage->window_ = window;
     stage->stageWidth_ = width < 0 ? 0 : width;
     stage->stageHeight_ = height < 0 ? 0 : height;
+    if (window) {
+        stage->stageWidth_ = window->get_width();
+        stage->stageHeight_ = window->get_height();
+        stage->contextType_ = window->renderContextType();
+        stage->windowFocus_ = window->get_focused();
+        if (auto bg = window->background()) stage->color = static_cast<std::uint32_t>(*bg) & 0xFFFFFF;
+        if (window->get_frameRate() > 0) stage->frameRate_ = window->get_frameRate();
+        // A window without GL shows frames drawn on the CPU; a GPU renderer
+        // replaces this one through setRenderer.
+        if (!window->isGL()) stage->renderer_ = std::make_shared<SoftwareRenderer>();
+        window->setClient(stage.get());
+    }
     stage->setStageRecursive(stage.get());
     stage->root_ = std::make_shared<MovieClip>();
     stage->addChild(stage->root_);
@@ -34,7 +49,9 @@ std::shared_ptr<Stage> Stage::create(hostkit::app::Window* window, int width, in
 std::shared_ptr<Stage> Stage::current() { return currentStage().lock(); }
 
 Stage::Stage() = default;
-Stage::~Stage() = default;
+Stage::~Stage() {
+    if (window_ && window_->client() == this) window_->setClient(nullptr);
+}
 
 double Stage::set_frameRate(double fps) {
     if (fps > 0 && std::isfinite(fps)) frameRate_ = std::min(fps, 1000.0);
@@ -43,6 +60,7 @@ double Stage::set_frameRate(double fps) {
 
 StageDisplayState Stage::set_displayState(StageDisplayState s) {
     displayState_ = s;
+    if (window_) window_->set_fullscreen(s != StageDisplayState::NORMAL);
     return s;
 }
 
@@ -68,6 +86,7 @@ InteractiveObject* Stage::set_focus(InteractiveObject* obj) {
 
 std::string Stage::metadata(const std::string& key) const {
     auto it = metadata_.find(key);
+    if (it == metadata_.end() && window_ && window_->application()) return window_->application()->meta.get(key);
     return it == metadata_.end() ? std::string() : it->second;
 }
 

@@ -27,7 +27,9 @@ class MovieClip;
 
 class Stage : public DisplayObjectContainer, public hostkit::app::WindowClient {
 public:
-    // A stage for a window (null for a headless stage of the given size).
+    // A stage for a window, attached as its client and sized like it (null:
+    // a headless stage of the given size). A window without GL gets the
+    // software renderer.
     // The newest stage is the one Lib::current and Stage::current return.
     static std::shared_ptr<Stage> create(hostkit::app::Window* window, int width = 0, int height = 0);
     static std::shared_ptr<Stage> current();
@@ -51,11 +53,12 @@ public:
     InteractiveObject* get_focus() const;
     InteractiveObject* set_focus(InteractiveObject* obj);
 
-    // The window's render context: "opengl" for a GL window, "cairo" for a
-    // software one.
+    // The window's render context: "opengl" for a GL window, "software" for
+    // one without GL; a headless stage says "opengl".
     std::string get_contextType() const { return contextType_; }
     void setContextType(const std::string& t) { contextType_ = t; }
-    // The application's metadata ("file", "company", "title", ...).
+    // The application's metadata ("file", "company", "title", ...): values set
+    // here first, then the window's application's.
     std::string metadata(const std::string& key) const;
     void setMetadata(const std::string& key, const std::string& value) { metadata_[key] = value; }
     hostkit::app::Window* window() const { return window_; }

@@ -1,0 +1,68 @@
+#include "stagekit/display/Preloader.h"
+
+#include "stagekit/display/DisplayObjectContainer.h"
+#include "stagekit/display/LoaderInfo.h"
+#include "stagekit/display/Stage.h"
+#include "stagekit/events/ProgressEvent.h"
+
+namespace stagekit::display {
+
+using events::Event;
+using Listener = events::EventDispatcher::Listener;
+
+Preloader::Preloader(std::shared_ptr<DisplayObject> screen, std::shared_ptr<Stage> stage) : screen_(std::move(screen)) {
+    if (!screen_) return;
+    screen_->addEventListener(Event::UNLOAD, Listener(this, &Preloader::onUnload));
+    if (!stage) stage = Stage::current();
+    if (stage) stage->addChild(screen_);
+}
+
+Preloader::~Preloader() {
+    if (screen_) screen_->removeEventListener(Event::UNLOAD, Listener(this, &Preloader::onUnload));
+}
+
+void Preloader::update(int loaded, int total) {
+    auto& info = LoaderInfo::application();
+    info->bytesLoaded = loaded;
+    info->bytesTotal = total;
+    if (!screen_ || done_) return;
+    events::ProgressEvent e(events::ProgressEvent::PROGRESS, false, false, loaded, total);
+    screen_->dispatchEvent(e);
+}
+
+void Preloader::start() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (!screen_) {
+        finish();
+        return;
+    }
+    Event e(Event::COMPLETE, false, true);
+    bool proceed = screen_->dispatchEvent(e);
+    if (proceed || unloaded_) {
+        removeScreen();
+        finish();
+    }
+    // Otherwise "unload" finishes it.
+}
+
+void Preloader::onUnload(Event&) {
+    if (unloaded_) return;
+    unloaded_ = true;
+    removeScreen();
+    if (loaded_) finish();
+}
+
+void Preloader::removeScreen() {
+    if (!screen_) return;
+    if (auto* parent = screen_->get_parent()) parent->removeChild(screen_.get());
+}
+
+void Preloader::finish() {
+    if (done_) return;
+    done_ = true;
+    if (screen_) screen_->removeEventListener(Event::UNLOAD, Listener(this, &Preloader::onUnload));
+    onComplete.dispatch();
+}
+
+}  // namespace stagekit::display
