@@ -1,5 +1,7 @@
 #include "stagekit/ui/Mouse.h"
 
+#include <SDL.h>
+
 namespace stagekit::ui {
 
 namespace {
@@ -8,16 +10,27 @@ runtime::Func<void(bool)>& backend() {
     static auto* f = new runtime::Func<void(bool)>();
     return *f;
 }
+
+// Without an installed back end the system cursor is shown or hidden
+// through SDL (nothing happens before video is up).
+void apply(bool visible) {
+    if (backend()) {
+        backend()(visible);
+        return;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace
 
 void Mouse::show() {
     gVisible = true;
-    if (backend()) backend()(true);
+    apply(true);
 }
 
 void Mouse::hide() {
     gVisible = false;
-    if (backend()) backend()(false);
+    apply(false);
 }
 
 bool Mouse::isVisible() { return gVisible; }

@@ -9,7 +9,8 @@ public:
     static void show();
     static void hide();
     static bool isVisible();
-    // The window layer installs what actually shows or hides the cursor.
+    // Replaces how the cursor is shown or hidden (SDL's system cursor by
+    // default); tests install a recorder. Null restores the default.
     static void setBackend(runtime::Func<void(bool)> apply);
 };
 
