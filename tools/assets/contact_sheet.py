@@ -51,7 +51,7 @@ def render(root, out_path):
             img = img.resize((445, 486), Image.LANCZOS)
         elif a.size and max(a.size) <= 16:
             img = img.resize((a.size[0] * 4, a.size[1] * 4), Image.NEAREST)
-            name += " x4"
+            name = name.replace("Graphic", "").replace(".png", "")
         tiles.append((name, img))
         if a.id == "assets/images/halo.png":
             tiles.append(("halo in play", _offset(img, 200, 124, -200)))
@@ -64,7 +64,7 @@ def render(root, out_path):
         if x + w > W - 20:
             x, y, row_h = 20, y + row_h + 40, 0
         pos.append((x, y))
-        x += w + 24
+        x += max(w, 7 * len(label[:40])) + 24
         row_h = max(row_h, h)
     height = y + row_h + 40
     surf = pngio.surface(W, height)
@@ -77,7 +77,7 @@ def render(root, out_path):
     surf2 = pngio.surface(W, height)
     c2 = cairo.Context(surf2)
     for (label, img), (px, py) in zip(tiles, pos):
-        text_path(c2, label[:40], px + min(img.size[0], 360) / 2, py + img.size[1] + 14, 14)
+        text_path(c2, label[:40], px + max(img.size[0], 7 * len(label[:40])) / 2, py + img.size[1] + 14, 12)
     set_rgb(c2, 0xFFFFFF)
     c2.fill()
     sheet.alpha_composite(pngio.to_image(surf2))

@@ -216,16 +216,16 @@ _MAPS = {
     ],
     "GraphicDrawDebug": [
         "...########",
-        "..#.....###",
-        ".#.....#.#.",
+        "..#......##",
+        ".#......#.#",
         "########..#",
         "#......#..#",
         "#......#..#",
         "#......#..#",
-        "#..####...#",
-        "#.#....#.#.",
-        "##.....##..",
+        "#......#.#.",
+        "#......##..",
         "########...",
+        "...........",
     ],
     "GraphicCursorCross": ["....." + "#" + "....." if y != 5 else "#" * 11 for y in range(11)],
     "GraphicMoverTool": [
@@ -303,16 +303,28 @@ _MAPS = {
         "###....###",
     ],
     "GraphicMinimizeButton": [
-        "#...##...#",
-        ".#..#...#.",
-        "..#.#..#..",
-        "..###.##..",
+        "#........#",
+        ".#.#..#.#.",
+        "..##..##..",
+        ".###..###.",
         "..........",
         "..........",
-        "..##.###..",
-        "..#..#.#..",
-        ".#...#..#.",
-        "#...##...#",
+        ".###..###.",
+        "..##..##..",
+        ".#.#..#.#.",
+        "#........#",
+    ],
+    "GraphicTransformCursorRotate": [
+        "...####...",
+        "..#...###.",
+        ".#....###.",
+        "#.....####",
+        "#.........",
+        "#........#",
+        "#........#",
+        ".#......#.",
+        "..#....#..",
+        "...####...",
     ],
 }
 
@@ -380,20 +392,6 @@ def _eraser(ctx, cairo):
     ctx.stroke()
 
 
-def _rotate(ctx, cairo):
-    ctx.set_source_rgb(1, 1, 1)
-    ctx.set_line_width(1.5)
-    ctx.arc(5, 5, 3.4, -math.pi * 0.35, math.pi * 1.45)
-    ctx.stroke()
-    a = -math.pi * 0.35
-    tx, ty = 5 + 3.4 * math.cos(a), 5 + 3.4 * math.sin(a)
-    ctx.move_to(tx + 2.6, ty - 0.2)
-    ctx.line_to(tx - 0.6, ty - 2.6)
-    ctx.line_to(tx - 0.4, ty + 2.2)
-    ctx.close_path()
-    ctx.fill()
-
-
 def _handle():
     img = Image.new("RGBA", (10, 10))
     px = img.load()
@@ -417,8 +415,6 @@ def icon(asset):
         img = _cairo_icon(11, 11, _watch)
     elif motif == "GraphicEraserTool":
         img = _cairo_icon(11, 11, _eraser)
-    elif motif == "GraphicTransformCursorRotate":
-        img = _cairo_icon(10, 10, _rotate)
     elif motif == "GraphicWindowHandle":
         img = _handle()
     elif motif == "GraphicOrb":

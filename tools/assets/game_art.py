@@ -166,15 +166,17 @@ def boss_body(asset):
         set_rgb(ctx, BOSS["line"])
         ctx.set_line_width(6)
         ctx.stroke()
-    # The mass: head lobe, jaw and body in one silhouette.
+    # The mass: head lobe, jaw and body in one silhouette, outlined only
+    # where it meets the air (stroke the union first, then fill over it).
+    _boss_outline(ctx)
+    set_rgb(ctx, BOSS["line"])
+    ctx.set_line_width(16)
+    ctx.stroke()
     _boss_outline(ctx)
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     ctx.set_source(radial(520, 520, 760, [(0, BOSS["light"]), (0.45, BOSS["body"]), (1, BOSS["dark"])],
                           fx=260, fy=300))
-    ctx.fill_preserve()
-    set_rgb(ctx, BOSS["line"])
-    ctx.set_line_width(8)
-    ctx.stroke()
+    ctx.fill()
     # Inside the silhouette: belly plates, cheek and shading.
     _boss_outline(ctx)
     ctx.clip()
@@ -221,14 +223,21 @@ def boss_eyes(asset):
                 ellipse(ctx, cx - 12, cy - 9, 4, 4)
                 set_rgb(ctx, 0xFFFFFF)
                 ctx.fill()
-                # Angry upper lid.
-                ctx.move_to(cx - 32, cy - 16 if cx < 60 else cy - 26)
-                ctx.line_to(cx + 32, cy - 26 if cx < 60 else cy - 16)
+                # Angry upper lid, cut to the eye.
+                ctx.save()
+                ellipse(ctx, cx, cy, 26, 22)
+                ctx.clip()
+                ctx.move_to(cx - 32, cy - 12 if cx < 60 else cy - 24)
+                ctx.line_to(cx + 32, cy - 24 if cx < 60 else cy - 12)
                 ctx.line_to(cx + 32, cy - 34)
                 ctx.line_to(cx - 32, cy - 34)
                 ctx.close_path()
                 set_rgb(ctx, BOSS["body"])
-                ctx.fill()
+                ctx.fill_preserve()
+                set_rgb(ctx, BOSS["line"])
+                ctx.set_line_width(4)
+                ctx.stroke()
+                ctx.restore()
             else:
                 ellipse(ctx, cx, cy, 26, 22)
                 ctx.set_source(radial(cx, cy - 10, 30, [(0, BOSS["light"]), (1, BOSS["body"])]))
@@ -363,26 +372,44 @@ def _body(ctx, front, shade):
         set_rgb(ctx, LINE)
         ctx.set_line_width(lw)
         ctx.stroke()
-    # Dress: a teardrop from the shoulders flowing back.
+    # Dress: fitted at the shoulders, flaring back into a fluttering hem.
     ctx.move_to(26, -24)
-    ctx.curve_to(-10, -36, -80, -34, -150, -16)
-    ctx.curve_to(-172, -4, -172, 28, -148, 34)
-    ctx.curve_to(-80, 40, -10, 34, 26, 22)
+    ctx.curve_to(-10, -34, -70, -34, -120, -40)
+    ctx.curve_to(-140, -44, -156, -50, -168, -50)
+    hem = [(-176, -30), (-168, -10), (-180, 10), (-170, 30), (-182, 50)]
+    px, py = -168, -50
+    for hx, hy in hem:
+        ctx.curve_to(px - 14, (py + hy) / 2, hx - 14, (py + hy) / 2, hx, hy)
+        px, py = hx, hy
+    ctx.curve_to(-150, 48, -130, 40, -110, 36)
+    ctx.curve_to(-60, 36, -10, 34, 26, 22)
     ctx.close_path()
-    ctx.set_source(linear(0, -36, 0, 40, [(0, mix(DRESS, DRESS_SHADE, shade)), (1, DRESS_SHADE)]))
+    ctx.set_source(linear(0, -50, 0, 50, [(0, mix(DRESS, DRESS_SHADE, shade)), (1, DRESS_SHADE)]))
     ctx.fill_preserve()
     set_rgb(ctx, LINE)
     ctx.set_line_width(lw)
     ctx.stroke()
-    ctx.move_to(-148, -14)
-    ctx.curve_to(-168, 0, -168, 26, -146, 32)
+    # Folds and a ribbon at the waist.
+    for fy in (-22, 0, 22):
+        ctx.move_to(-70, fy * 0.6)
+        ctx.curve_to(-110, fy * 0.9, -140, fy * 1.3, -165, fy * 1.6)
+        set_rgb(ctx, DRESS_SHADE if front else 0xA898E0, 0.9)
+        ctx.set_line_width(2.2)
+        ctx.stroke()
+    ctx.move_to(-40, -32)
+    ctx.curve_to(-58, -10, -58, 20, -40, 35)
     set_rgb(ctx, TRIM)
     ctx.set_line_width(6)
     ctx.stroke()
-    ctx.move_to(-40, -32)
-    ctx.curve_to(-60, -10, -60, 20, -40, 36)
-    set_rgb(ctx, TRIM, 0.8)
-    ctx.set_line_width(4)
+    # Ribbon tails streaming from the waist.
+    ctx.move_to(-44, 30)
+    ctx.curve_to(-80, 52, -110, 50, -140, 70)
+    ctx.curve_to(-112, 58, -84, 62, -50, 36)
+    ctx.close_path()
+    set_rgb(ctx, TRIM)
+    ctx.fill_preserve()
+    set_rgb(ctx, LINE)
+    ctx.set_line_width(1.6)
     ctx.stroke()
     # Arm reaching forward.
     ctx.move_to(10, 6)
@@ -404,6 +431,14 @@ def _body(ctx, front, shade):
     ctx.fill_preserve()
     set_rgb(ctx, LINE)
     ctx.set_line_width(lw)
+    ctx.stroke()
+    # Her own halo, floating above her head.
+    ellipse(ctx, 26, -58, 17, 5.5, -0.25)
+    set_rgb(ctx, 0xB8781E)
+    ctx.set_line_width(6.5)
+    ctx.stroke_preserve()
+    set_rgb(ctx, 0xFFE27A)
+    ctx.set_line_width(3.5)
     ctx.stroke()
     if front:
         # Fringe, eye and blush.
@@ -672,39 +707,63 @@ def stars(asset):
 
 
 def cloud(asset):
-    """A cumulus top: round billows along the top, the mass reaching down to
-    the bottom edge, light grey so the play state's colour offsets tint it."""
+    """A cumulus top: billows along a dome, the mass reaching down to the
+    bottom edge, light grey so the play state's colour offsets tint it."""
     w, h = asset.size
     rnd = random.Random(7000 + asset.args["seed"])
     surf, ctx = _ctx(w, h)
-    pad = 6
-    bumps = []
-    n = 4 + rnd.randint(0, 2)
+    pad = 7
+    n = 5 + rnd.randint(0, 2)
+    peak_at = rnd.uniform(0.38, 0.62)
+    base_r = (w - 2 * pad) / (n * 1.02)
+
+    def profile(t):
+        # Height of the dome's top (0 = image top) at t in [0, 1].
+        d = abs(t - peak_at) / max(peak_at, 1 - peak_at)
+        return pad + h * (0.04 + 0.74 * d ** 1.5)
+
+    billows = []
     for i in range(n):
-        f = (i + 0.5) / n
-        r = (w / n) * rnd.uniform(0.62, 0.85)
-        peak = 1 - abs(f - 0.5) * 1.6
-        cy = pad + r + (h * 0.28) * (1 - peak) * rnd.uniform(0.7, 1.1)
-        cx = pad + r * 0.6 + f * (w - 2 * pad - r * 1.2)
-        bumps.append((cx, cy, r))
-    top_r = min(w, h) * 0.34
-    bumps.append((w * rnd.uniform(0.4, 0.6), pad + top_r, top_r))
+        t = i / (n - 1)
+        r = base_r * (0.62 + 0.5 * math.sin(math.pi * t)) * rnd.uniform(0.88, 1.08)
+        x = pad + r + t * (w - 2 * pad - 2 * r)
+        y = min(max(pad + r, profile(t) + r * 0.9), h - r * 0.35)
+        billows.append((x, y, r))
+    # A few smaller puffs in front, lower down, for depth.
+    front = []
+    for i in range(n - 2):
+        x0, y0, r0 = billows[i + 1]
+        front.append((x0 + rnd.uniform(-0.3, 0.3) * r0, y0 + r0 * rnd.uniform(0.55, 0.8), r0 * rnd.uniform(0.6, 0.8)))
 
-    def silhouette():
+    def mass():
         ctx.new_path()
-        for cx, cy, r in bumps:
-            ellipse(ctx, cx, cy, r, r)
-        lowest = max(cy for _, cy, _ in bumps)
-        ctx.rectangle(pad, lowest, w - 2 * pad, h - lowest)
+        for x, y, r in billows + front:
+            ellipse(ctx, x, y, r, r)
+        first, last = billows[0], billows[-1]
+        ctx.move_to(first[0] - first[2] * 0.95, first[1])
+        for x, y, r in billows:
+            ctx.line_to(x, y)
+        ctx.line_to(last[0] + last[2] * 0.95, last[1])
+        ctx.line_to(last[0] + last[2] * 0.95, h)
+        ctx.line_to(first[0] - first[2] * 0.95, h)
+        ctx.close_path()
 
-    silhouette()
-    ctx.set_source(linear(0, 0, 0, h, [(0, 0xE4E4EC), (0.55, 0xCCCDD8), (1, 0xB4B6C6)]))
+    mass()
+    ctx.set_source(linear(0, 0, 0, h, [(0, 0xD8D8E2), (0.5, 0xC6C8D4), (1, 0xAEB0C2)]))
     ctx.fill()
-    for cx, cy, r in sorted(bumps, key=lambda b: b[1]):
-        ellipse(ctx, cx, cy, r, r)
-        ctx.set_source(radial(cx, cy, r, [(0, 0xF4F4F8, 0.9), (0.7, 0xE0E0EA, 0.35), (1, 0xC8CAD6, 0)],
-                              fx=cx - r * 0.3, fy=cy - r * 0.45))
+    for x, y, r in sorted(billows, key=lambda b: b[1]) + front:
+        # Lit from above: a bright cap on each billow and a soft shade under it.
+        ellipse(ctx, x, y, r, r)
+        ctx.set_source(radial(x, y, r, [(0, 0xECECF2, 0.95), (0.6, 0xDCDCE6, 0.5), (1, 0xC8CAD6, 0)],
+                              fx=x - r * 0.25, fy=y - r * 0.5))
         ctx.fill()
+        ctx.save()
+        ellipse(ctx, x, y, r, r)
+        ctx.clip()
+        ellipse(ctx, x + r * 0.1, y + r * 1.15, r * 1.05, r * 0.6)
+        set_rgb(ctx, 0xA8AABC, 0.35)
+        ctx.fill()
+        ctx.restore()
     img = pngio.to_image(surf)
     # Soft edges: blur the premultiplied picture a little.
     img = img.convert("RGBa").filter(ImageFilter.GaussianBlur(2.2)).convert("RGBA")
