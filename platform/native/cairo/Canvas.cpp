@@ -2,14 +2,16 @@
 
 namespace native::cairo {
 
-Canvas::Canvas(std::uint32_t* pixels, int width, int height) {
+Canvas::Canvas(std::uint32_t* pixels, int width, int height, int stride) {
     static std::uint32_t dummy = 0;
     if (!pixels || width <= 0 || height <= 0) {
         pixels = &dummy;
         width = height = 1;
+        stride = 4;
     }
+    if (stride <= 0) stride = width * 4;
     surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
-                                                   width, height, width * 4);
+                                                   width, height, stride);
     cr_ = cairo_create(surface_);
 }
 

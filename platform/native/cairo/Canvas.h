@@ -9,7 +9,8 @@ namespace native::cairo {
 
 class Canvas {
 public:
-    Canvas(std::uint32_t* pixels, int width, int height);
+    // stride in bytes; 0 means width * 4.
+    Canvas(std::uint32_t* pixels, int width, int height, int stride = 0);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

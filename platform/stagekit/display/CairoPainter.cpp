@@ -789,6 +789,17 @@ void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matri
     canvas.flush();
 }
 
+void paintContent(DisplayObject& o, std::uint32_t* pixels, int width, int height, int stride,
+                  const geom::Matrix& toPixels, const geom::ColorTransform& ct) {
+    if (width <= 0 || height <= 0 || !invertible(toPixels)) return;
+    native::cairo::Canvas canvas(pixels, width, height, stride);
+    cairo_t* cr = canvas.cr();
+    cairo_matrix_t cm = toCairo(toPixels);
+    cairo_set_matrix(cr, &cm);
+    o.drawContent(cr, ct);
+    canvas.flush();
+}
+
 void renderStage(Stage& stage, std::uint32_t* pixels, int width, int height) {
     if (width <= 0 || height <= 0) return;
     std::fill(pixels, pixels + size_t(width) * height, stage.color | 0xFF000000u);

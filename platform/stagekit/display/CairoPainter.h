@@ -35,6 +35,13 @@ void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Ma
 void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matrix& m, const geom::ColorTransform& ct,
                     OptBlendMode blend, const std::optional<geom::Rectangle>& clip, bool smoothing);
 
+// The own content of o (children left out), as its drawContent paints it,
+// into premultiplied pixels (stride in bytes) through toPixels (o's local
+// coordinates to buffer pixels) and ct; what is there is painted over. For
+// renderers that keep such content as a texture.
+void paintContent(DisplayObject& o, std::uint32_t* pixels, int width, int height, int stride,
+                  const geom::Matrix& toPixels, const geom::ColorTransform& ct = geom::ColorTransform());
+
 // The whole stage into an opaque buffer of premultiplied pixels: the stage
 // colour, then every child of the stage.
 void renderStage(Stage& stage, std::uint32_t* pixels, int width, int height);

@@ -83,6 +83,13 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     if (index < 0 || index >= static_cast<int>(children_.size())) throwRange();
     std::shared_ptr<DisplayObject> child = children_[index];
     dispatchSimple(*child, events::Event::REMOVED, true);
+    Stage* onStage = child->get_stage();
+    // The focus does not stay on an object that leaves the stage.
+    if (onStage) {
+        if (auto* f = onStage->get_focus(); f && (f == child.get() || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
+                                                  static_cast<DisplayObjectContainer*>(child.get())->contains(f))))
+            onStage->set_focus(nullptr);
+    }
     if (Stage* s = child->get_stage()) {
         std::vector<std::shared_ptr<DisplayObject>> subtree;
         child->collectSubtree(subtree);
@@ -96,8 +103,6 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
         child->setStageRecursive(nullptr);
         touchDisplay();
     }
-    if (auto* s = Stage::current().get(); s && s->get_focus() == dynamic_cast<InteractiveObject*>(child.get()))
-        s->set_focus(nullptr);
     return child;
 }
 

@@ -115,3 +115,43 @@ TEST(HitTest, ShapesAreHitByTheirOutlineNotTheirBounds) {
 }
 
 }  // namespace
+
+#include "stagekit/events/FocusEvent.h"
+#include "stagekit/events/KeyboardEvent.h"
+
+namespace {
+
+using stagekit::events::FocusEvent;
+using stagekit::events::KeyboardEvent;
+
+TEST(Keyboard, KeysGoToTheFocusAndBubbleToTheStage) {
+    auto stage = Stage::create(nullptr, 10, 10);
+    auto panel = std::make_shared<Sprite>();
+    auto field = std::make_shared<Sprite>();
+    panel->addChild(field);
+    stage->addChild(panel);
+    std::vector<std::string> log;
+    auto record = [&log](const std::string& who) {
+        return Listener([&log, who](Event& e) {
+            auto& k = static_cast<KeyboardEvent&>(e);
+            log.push_back(who + " " + e.type + " " + std::to_string(k.keyCode));
+        });
+    };
+    field->addEventListener(KeyboardEvent::KEY_DOWN, record("field"));
+    stage->addEventListener(KeyboardEvent::KEY_DOWN, record("stage"));
+    stage->addEventListener(KeyboardEvent::KEY_UP, record("stage"));
+    stage->dispatchKey(true, 37);
+    stage->set_focus(field.get());
+    stage->dispatchKey(true, 13);
+    stage->dispatchKey(false, 13);
+    EXPECT_EQ(log, (std::vector<std::string>{"stage keyDown 37", "field keyDown 13", "stage keyDown 13",
+                                             "stage keyUp 13"}));
+    // Focus events, and no focus left on an object that leaves the stage.
+    int outs = 0;
+    field->addEventListener(FocusEvent::FOCUS_OUT, Listener([&](Event&) { ++outs; }));
+    stage->removeChild(panel);
+    EXPECT_EQ(stage->get_focus(), nullptr);
+    EXPECT_EQ(outs, 1);
+}
+
+}  // namespace
