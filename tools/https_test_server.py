@@ -21,7 +21,8 @@ each with one JSON line on standard output:
   {"cmd": "route", "path": "/x", ...}  how to answer requests for a path
   {"cmd": "log", "min": n, "timeout": s}  the connections ended so far, after
                                        waiting up to s seconds for n of them
-  {"cmd": "clear"}                     forget the log and the routes
+  {"cmd": "clear"}                     forget the log and the routes, once
+                                       the open connections have ended
   {"cmd": "quit"}                      stop
 
 A route (every field optional): "status" (200), "reason", "headers" (a list
@@ -52,6 +53,7 @@ lock = threading.Lock()
 logged = threading.Condition(lock)
 routes = {}
 log = []
+active = [0]  # connections accepted and not yet ended
 out_lock = threading.Lock()
 
 
@@ -71,17 +73,13 @@ def make_ca(d, name, common_name):
 
 def make_leaf(d, name, ca_key, ca_pem, dns, serial):
     key = os.path.join(d, name + ".key")
-    csr = os.path.join(d, name + ".csr")
     pem = os.path.join(d, name + ".pem")
-    ext = os.path.join(d, name + ".ext")
-    with open(ext, "w") as f:
-        f.write("subjectAltName=DNS:%s,IP:127.0.0.1\n" % dns)
-        f.write("basicConstraints=CA:FALSE\n")
-        f.write("extendedKeyUsage=serverAuth\n")
-    openssl("req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-            "-keyout", key, "-out", csr, "-subj", "/CN=" + dns)
-    openssl("x509", "-req", "-in", csr, "-CA", ca_pem, "-CAkey", ca_key, "-set_serial", str(serial),
-            "-days", "2", "-out", pem, "-extfile", ext)
+    openssl("req", "-x509", "-CA", ca_pem, "-CAkey", ca_key, "-set_serial", str(serial),
+            "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+            "-keyout", key, "-out", pem, "-days", "2", "-subj", "/CN=" + dns,
+            "-addext", "subjectAltName=DNS:%s,IP:127.0.0.1" % dns,
+            "-addext", "basicConstraints=critical,CA:FALSE",
+            "-addext", "extendedKeyUsage=serverAuth")
     return pem, key
 
 
@@ -214,6 +212,7 @@ def handle(conn, name, ctx):
         record["closed"] = time.monotonic()
         with lock:
             log.append(record)
+            active[0] -= 1
             logged.notify_all()
 
 
@@ -223,6 +222,8 @@ def serve(sock, name, ctx):
             conn, _ = sock.accept()
         except OSError:
             return
+        with lock:
+            active[0] += 1
         threading.Thread(target=handle, args=(conn, name, ctx), daemon=True).start()
 
 
@@ -279,7 +280,12 @@ def main():
                         logged.wait(deadline - time.monotonic())
                     say({"requests": list(log)})
             elif what == "clear":
+                # Lets connections of earlier requests end first (up to 5 s), so
+                # that none of them shows up in the next log.
+                deadline = time.monotonic() + 5
                 with lock:
+                    while active[0] > 0 and time.monotonic() < deadline:
+                        logged.wait(deadline - time.monotonic())
                     log.clear()
                     routes.clear()
                 say({"ok": True})
