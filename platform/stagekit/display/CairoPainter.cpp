@@ -248,7 +248,8 @@ void drawQuadsWith(cairo_t* cr, const gfx::DrawQuads& q, const BitmapData* bitma
             m = geom::Matrix(1, 0, 0, 1, q.transforms[i * 2], q.transforms[i * 2 + 1]);
         if (!invertible(m)) continue;
 
-        double alpha = canvasAlpha;
+        // Without hasTransform the engine's program returns the texel as it is.
+        double alpha = engineProgram && !hasTransform ? 1.0 : canvasAlpha;
         geom::ColorTransform quadCt;
         bool quadColored = false;
         if (engineProgram && hasTransform) {
@@ -319,6 +320,9 @@ void drawTrianglesWith(cairo_t* cr, const gfx::DrawTriangles& t, const BitmapDat
     const std::vector<double>* alphas = s ? &s->value("alpha") : nullptr;
     Texels tex;
     if (bitmap) tex = texelsOf(*bitmap, s && s->shader && s->shader->parameter("hasTransform") ? geom::ColorTransform() : canvasCt);
+    // Hard edges, as a GPU rasterises them: triangles sharing an edge leave no seam.
+    cairo_antialias_t oldAa = cairo_get_antialias(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (int i = 0; i < count; ++i) {
         int idx[3];
         for (int k = 0; k < 3; ++k) idx[k] = t.indices.empty() ? i * 3 + k : t.indices[i * 3 + k];
@@ -377,6 +381,7 @@ void drawTrianglesWith(cairo_t* cr, const gfx::DrawTriangles& t, const BitmapDat
         }
         cairo_restore(cr);
     }
+    cairo_set_antialias(cr, oldAa);
 }
 
 // The state of a Graphics replay.

@@ -232,3 +232,39 @@ TEST_F(QuadPixels, QuadsFollowTheirMatricesAndRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Graphics, TrianglesWithoutCullingDrawBothWindings) {
+    auto s = std::make_shared<Shape>();
+    auto* g = s->get_graphics().get();
+    g->beginFill(0xFFFFFF);
+    // Left triangle clockwise, right one counter-clockwise.
+    g->drawTriangles({0, 0, 4, 0, 0, 4, 10, 0, 6, 4, 10, 4}, nullptr, nullptr, TriangleCulling::NONE);
+    g->endFill();
+    auto bd = render(*s, 10, 4);
+    EXPECT_EQ(bd->getPixel32(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(bd->getPixel32(9, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(bd->getPixel32(5, 1), 0u);
+}
+
+TEST(Graphics, TexturedTrianglesMapTheirUvs) {
+    auto tex = std::make_shared<BitmapData>(2, 2, true, 0);
+    tex->setPixel32(0, 0, 0xFFFF0000);
+    tex->setPixel32(1, 0, 0xFF00FF00);
+    tex->setPixel32(0, 1, 0xFF0000FF);
+    tex->setPixel32(1, 1, 0xFFFFFFFF);
+    auto s = std::make_shared<Shape>();
+    auto* g = s->get_graphics().get();
+    g->beginBitmapFill(tex, std::nullopt, false, false);
+    std::vector<double> uv{0, 0, 1, 0, 0, 1, 1, 1};
+    std::vector<int> idx{0, 1, 2, 1, 3, 2};
+    g->drawTriangles({0, 0, 8, 0, 0, 8, 8, 8}, &idx, &uv);
+    auto bd = render(*s, 8, 8);
+    EXPECT_EQ(bd->getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(bd->getPixel32(6, 1), 0xFF00FF00u);
+    EXPECT_EQ(bd->getPixel32(1, 6), 0xFF0000FFu);
+    EXPECT_EQ(bd->getPixel32(6, 6), 0xFFFFFFFFu);
+}
+
+}  // namespace
