@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "AssetFiles.h"
+#include "hostkit/text/Font.h"
+#include "runtime/Resources.h"
 
 namespace {
 
@@ -137,6 +139,26 @@ TEST_F(Fonts, DefaultFontIsCrispPixelsAtSizeEight) {
     EXPECT_LE(width, 76);
     EXPECT_GE(width, 20);
     for (char32_t c : {U'Ä', U'é', U'ß', U'ñ', U'€'}) EXPECT_TRUE(f->covers(c)) << static_cast<int>(c);
+}
+
+TEST(PlatformFonts, EmbeddedFontsTakeTheNamesTheSystemLooksUp) {
+    struct Named {
+        const char* resource;
+        const char* name;
+    };
+    for (const Named& n : {Named{"HOSTKIT_font___ASSET__assets_fonts_blippo_black_otf", "Blippo Black"},
+                           Named{"HOSTKIT_font___ASSET__assets_fonts_mobo_otf", "MOBO"},
+                           Named{"HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf", "Nokia Cellphone FC Small"},
+                           Named{"HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf", "Monsterrat"}}) {
+        SCOPED_TRACE(n.resource);
+        auto bytes = runtime::Resources::get(n.resource);
+        ASSERT_TRUE(bytes.has_value());
+        auto font = hostkit::text::Font::fromBytes(*bytes);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->name, n.name);
+        EXPECT_EQ(font->familyName(), n.name);
+        EXPECT_NE(font->getGlyph(U'A'), 0);
+    }
 }
 
 }  // namespace

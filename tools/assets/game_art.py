@@ -544,10 +544,16 @@ def halo(asset):
         rx = 19.5
         ry = max(5.0, 19.5 * abs(math.cos(turn)))
         tilt = -0.35
-        ellipse(ctx, cx, cy, rx + 3.5, ry + 3.5, tilt)
-        ellipse(ctx, cx, cy, max(rx - 3.5, 1), max(ry - 3.5, 1), tilt)
+        # A darker rim around a light band: in play the colour offsets turn
+        # the band white-gold and the rim deep gold.
+        ellipse(ctx, cx, cy, rx + 4.5, ry + 4.5, tilt)
+        ellipse(ctx, cx, cy, max(rx - 4.5, 1), max(ry - 4.5, 1), tilt)
         ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-        ctx.set_source(linear(cx - rx, cy - ry, cx + rx, cy + ry, [(0, 0xFFFFFF), (0.5, 0xE2E2E2), (1, 0xB4B4B4)]))
+        set_rgb(ctx, 0x444444)
+        ctx.fill()
+        ellipse(ctx, cx, cy, rx + 3, ry + 3, tilt)
+        ellipse(ctx, cx, cy, max(rx - 3, 1), max(ry - 3, 1), tilt)
+        ctx.set_source(linear(cx - rx, cy - ry, cx + rx, cy + ry, [(0, 0xFFFFFF), (0.5, 0xE6E6E6), (1, 0xB8B8B8)]))
         ctx.fill()
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
         # Glint that travels round the ring.
@@ -792,6 +798,20 @@ def _panel(ctx, w, h, radius):
     ctx.fill()
 
 
+def _sparkle(ctx, x, y, r):
+    ctx.move_to(x, y - r)
+    for k in range(1, 8):
+        a = math.pi / 4 * k - math.pi / 2
+        d = r if k % 2 == 0 else r * 0.28
+        ctx.line_to(x + d * math.cos(a), y + d * math.sin(a))
+    ctx.close_path()
+    set_rgb(ctx, 0xF2B92C)
+    ctx.fill_preserve()
+    set_rgb(ctx, 0x8A5A10)
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+
+
 def _pill(ctx, x, y, w, h):
     rounded_rect(ctx, x, y, w, h, h / 2)
     ctx.set_source(linear(0, y, 0, y + h, [(0, 0xFFFFFF), (1, 0xF2ECFF)]))
@@ -806,6 +826,9 @@ def menu_panel(asset):
     surf, ctx = _ctx(w, h)
     style = asset.args["style"]
     _panel(ctx, w, h, 48 if style != "mini" else 40)
+    if style != "mini":
+        for sx, sy in ((34, 34), (w - 34, 34), (34, h - 34), (w - 34, h - 34)):
+            _sparkle(ctx, sx, sy, 11)
     if style == "small":
         _pill(ctx, 172, 200, 200, 70)
     elif style == "large":
