@@ -581,4 +581,19 @@ void TextField::drawTo(cairo_t* cr, double alpha) {
     cairo_restore(cr);
 }
 
+void TextField::drawToPixels(std::uint32_t* pixels, int width, int height, int stride, double a, double b, double c,
+                             double d, double tx, double ty, double alpha) {
+    if (!pixels || width <= 0 || height <= 0 || stride < width * 4) return;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                             CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_t* cr = cairo_create(s);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, a, b, c, d, tx, ty);
+    cairo_set_matrix(cr, &m);
+    drawTo(cr, alpha);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    cairo_surface_destroy(s);
+}
+
 }  // namespace stagekit::text

@@ -122,6 +122,11 @@ public:
     // box from (0, 0) to (width, height), content clipped to it) into a
     // cairo context, under its current transformation, with an extra alpha.
     void drawTo(cairo_t* cr, double alpha = 1);
+    // The same into premultiplied ARGB32 pixels (`stride` bytes a row), the
+    // field's coordinates mapped to pixels by (a, b, c, d, tx, ty):
+    // px = a x + c y + tx, py = b x + d y + ty.
+    void drawToPixels(std::uint32_t* pixels, int width, int height, int stride, double a, double b, double c,
+                      double d, double tx, double ty, double alpha = 1);
     // Grows whenever what drawTo would draw changes.
     std::uint64_t get_revision() const { return revision_; }
 

@@ -162,4 +162,17 @@ TEST_F(TextFieldDraw, CyrillicRendersAndAlphaFades) {
     EXPECT_NEAR(static_cast<double>(maxHalf), 128, 2);
 }
 
+TEST_F(TextFieldDraw, PixelBuffersGetTheSamePixelsAsACairoContext) {
+    auto tf = field("Buffers", 22);
+    tf->set_textColor(0x3366CC);
+    Canvas c(160, 50);
+    cairo_translate(c.cr, 3, 4);
+    cairo_scale(c.cr, 1.5, 1.5);
+    tf->drawTo(c.cr);
+    std::vector<std::uint32_t> buf(160 * 50, 0);
+    tf->drawToPixels(buf.data(), 160, 50, 160 * 4, 1.5, 0, 0, 1.5, 3, 4);
+    EXPECT_EQ(buf, c.pixels());
+    EXPECT_TRUE(std::any_of(buf.begin(), buf.end(), [](auto p) { return p != 0; }));
+}
+
 }  // namespace
