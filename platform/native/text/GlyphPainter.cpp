@@ -23,7 +23,6 @@ void paint(cairo_t* cr, const FontFace& face, const Style& style, std::span<cons
     cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, opt);
     cairo_font_options_destroy(opt);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(cr, ((style.rgb >> 16) & 0xFF) / 255.0, ((style.rgb >> 8) & 0xFF) / 255.0,
                           (style.rgb & 0xFF) / 255.0, style.alpha);
     if (style.syntheticBold) {

@@ -25,7 +25,8 @@ struct Style {
     bool syntheticItalic = false; // slant the outlines
 };
 
-// Source-over, glyph coverage as alpha (grey anti-aliasing, no hinting), so
+// In the context's current operator (source-over unless a blend mode says
+// otherwise), glyph coverage as alpha (grey anti-aliasing, no hinting), so
 // the result does not depend on the target's font options.
 void paint(cairo_t* cr, const FontFace& face, const Style& style, std::span<const Glyph> glyphs);
 

@@ -22,6 +22,7 @@ namespace stagekit::text {
 namespace {
 
 const auto reg = runtime::Type::define<TextField>("stagekit.text.TextField")
+                     .super<display::DisplayObject>()
                      .factory([] { return TextField::create(); })
                      .property("text", &TextField::get_text, &TextField::set_text)
                      .property("width", &TextField::get_width, &TextField::set_width)
@@ -128,16 +129,6 @@ std::shared_ptr<TextField> TextField::create() {
 }
 
 void TextField::construct() {}
-
-double TextField::set_x(double v) {
-    x_ = v;
-    return x_;
-}
-
-double TextField::set_y(double v) {
-    y_ = v;
-    return y_;
-}
 
 void TextField::changed(bool relayout) {
     if (relayout) dirty_ = true;
@@ -280,7 +271,7 @@ int TextField::set_textColor(int color) {
 
 // --- box ---
 
-double TextField::get_width() {
+double TextField::get_width() const {
     ensureLayout();
     return width_;
 }
@@ -293,7 +284,7 @@ double TextField::set_width(double v) {
     return width_;
 }
 
-double TextField::get_height() {
+double TextField::get_height() const {
     ensureLayout();
     return height_;
 }
@@ -395,9 +386,9 @@ void TextField::ensureLayout() {
         if (!wordWrap_) {
             const double w = layout_.textWidth() + 2 * TextLayout::GUTTER;
             if (autoSize_ == TextFieldAutoSize::CENTER) {
-                x_ += (width_ - w) / 2;
+                set_x(get_x() + (width_ - w) / 2);
             } else if (autoSize_ == TextFieldAutoSize::RIGHT) {
-                x_ += width_ - w;
+                set_x(get_x() + width_ - w);
             }
             width_ = w;
         }
@@ -406,6 +397,7 @@ void TextField::ensureLayout() {
     layout_.align(width_);
     dirty_ = false;
     fontGeneration_ = gen;
+    ++revision_;
 }
 
 const TextLayout& TextField::layout() {
@@ -484,10 +476,12 @@ std::string TextField::getLineText(int lineIndex) {
     return toUtf8(std::u32string_view(text_).substr(line.begin, line.end - line.begin));
 }
 
-std::optional<TextLayout::Box> TextField::getCharBoundaries(int charIndex) {
+std::optional<geom::Rectangle> TextField::getCharBoundaries(int charIndex) {
     ensureLayout();
     if (charIndex < 0) return std::nullopt;
-    return layout_.charBox(static_cast<std::size_t>(charIndex));
+    auto b = layout_.charBox(static_cast<std::size_t>(charIndex));
+    if (!b) return std::nullopt;
+    return geom::Rectangle(b->x, b->y, b->width, b->height);
 }
 
 void TextField::clampSelection() {
@@ -506,20 +500,26 @@ void TextField::setSelection(int beginIndex, int endIndex) {
 // --- drawing ---
 
 namespace {
-void setRgb(cairo_t* cr, int rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+// A colour through the transform: cairo source in premultiplied-free RGBA.
+void setColour(cairo_t* cr, int rgb, const geom::ColorTransform& ct) {
+    const std::uint32_t c = ct.apply(0xFF000000u | static_cast<std::uint32_t>(rgb & 0xFFFFFF));
+    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                          (c >> 24) / 255.0);
 }
 }  // namespace
 
 void TextField::drawTo(cairo_t* cr, double alpha) {
+    geom::ColorTransform ct;
+    ct.alphaMultiplier = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
+    drawTo(cr, ct);
+}
+
+void TextField::drawTo(cairo_t* cr, const geom::ColorTransform& ct) {
     if (!cr) return;
     ensureLayout();
-    if (!(alpha > 0)) return;
-    alpha = std::min(alpha, 1.0);
     cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     if (background_) {
-        setRgb(cr, backgroundColor_, alpha);
+        setColour(cr, backgroundColor_, ct);
         cairo_rectangle(cr, 0, 0, width_, height_);
         cairo_fill(cr);
     }
@@ -545,13 +545,14 @@ void TextField::drawTo(cairo_t* cr, double alpha) {
             }
             const auto& style = styles[st];
             if (style.face) {
+                const std::uint32_t c = ct.apply(0xFF000000u | static_cast<std::uint32_t>(style.color & 0xFFFFFF));
                 native::text::GlyphPainter::Style ps;
                 ps.size = style.size;
-                ps.rgb = static_cast<std::uint32_t>(style.color);
-                ps.alpha = alpha;
+                ps.rgb = c & 0xFFFFFF;
+                ps.alpha = (c >> 24) / 255.0;
                 ps.syntheticBold = style.syntheticBold;
                 ps.syntheticItalic = style.syntheticItalic;
-                native::text::GlyphPainter::paint(cr, *style.face, ps, run);
+                if (ps.alpha > 0) native::text::GlyphPainter::paint(cr, *style.face, ps, run);
             }
             i = j;
         }
@@ -565,7 +566,7 @@ void TextField::drawTo(cairo_t* cr, double alpha) {
                 pos = -style.size * m.underlinePosition / m.unitsPerEm;
                 thick = std::max(1.0, style.size * m.underlineThickness / m.unitsPerEm);
             }
-            setRgb(cr, style.color, alpha);
+            setColour(cr, style.color, ct);
             cairo_rectangle(cr, layout_.charLeft(c) + shift, std::floor(baseline + pos), layout_.charAdvance(c),
                             std::round(thick));
             cairo_fill(cr);
@@ -573,12 +574,30 @@ void TextField::drawTo(cairo_t* cr, double alpha) {
     }
     cairo_restore(cr);
     if (border_) {
-        setRgb(cr, borderColor_, alpha);
+        setColour(cr, borderColor_, ct);
         cairo_set_line_width(cr, 1);
         cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, width_ - 1), std::max(0.0, height_ - 1));
         cairo_stroke(cr);
     }
     cairo_restore(cr);
+}
+
+bool TextField::getContentBounds(geom::Rectangle& out) const {
+    ensureLayout();
+    out = geom::Rectangle(0, 0, width_, height_);
+    return true;
+}
+
+bool TextField::hitTestContent(double localX, double localY) const {
+    ensureLayout();
+    return localX >= 0 && localY >= 0 && localX < width_ && localY < height_;
+}
+
+void TextField::drawContent(cairo_t* cr, const geom::ColorTransform& ct) { drawTo(cr, ct); }
+
+std::uint64_t TextField::contentVersion() const {
+    ensureLayout();
+    return revision_;
 }
 
 void TextField::drawToPixels(std::uint32_t* pixels, int width, int height, int stride, double a, double b, double c,

@@ -1,7 +1,8 @@
 #pragma once
-// A text field: text with per-character formats, laid out in a box with a
-// 2-pixel gutter on each side, measured (textWidth, textHeight, line
-// metrics), hit-tested, and drawn with cairo.
+// A text field: a display object showing text with per-character formats,
+// laid out in a box with a 2-pixel gutter on each side, measured (textWidth,
+// textHeight, line metrics), hit-tested, and drawn with cairo (by both the
+// software renderer and BitmapData.draw, through drawContent).
 //
 // Indices (ranges, caret, selection, lengths) count code points of the
 // UTF-8 text. A new field is 100 x 100, not auto-sized, not wrapped, and its
@@ -12,28 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Object.h"
+#include "stagekit/display/InteractiveObject.h"
+#include "stagekit/geom/ColorTransform.h"
+#include "stagekit/geom/Rectangle.h"
 #include "stagekit/text/TextFieldAutoSize.h"
 #include "stagekit/text/TextFormat.h"
 #include "stagekit/text/TextLayout.h"
 #include "stagekit/text/TextLineMetrics.h"
 
-typedef struct _cairo cairo_t;
-
 namespace stagekit::text {
 
-class TextField : public runtime::Object {
+class TextField : public display::InteractiveObject {
 public:
     TextField();
     static std::shared_ptr<TextField> create();
     void construct();
-
-    // Position of the field (an auto-sized field centred or aligned right
-    // moves as it resizes).
-    double get_x() const { return x_; }
-    double set_x(double v);
-    double get_y() const { return y_; }
-    double set_y(double v);
 
     // --- text ---
     std::string get_text() const;
@@ -63,9 +57,12 @@ public:
     int set_textColor(int color);
 
     // --- box ---
-    double get_width();
+    // The field's box in its own coordinates (scale not applied). Setting
+    // them resizes the box; the text is not scaled. An auto-sized field
+    // centred or aligned right moves (x) as it resizes.
+    double get_width() const;
     double set_width(double v);
-    double get_height();
+    double get_height() const;
     double set_height(double v);
     int get_autoSize() const { return autoSize_; }
     int set_autoSize(int v);
@@ -107,7 +104,7 @@ public:
     std::string getLineText(int lineIndex);
     // A character's box in the field's coordinates; nothing for an index out
     // of range or a line break.
-    std::optional<TextLayout::Box> getCharBoundaries(int charIndex);
+    std::optional<geom::Rectangle> getCharBoundaries(int charIndex);
 
     // --- selection ---
     int get_caretIndex() const { return selectionEnd_; }
@@ -122,13 +119,21 @@ public:
     // box from (0, 0) to (width, height), content clipped to it) into a
     // cairo context, under its current transformation, with an extra alpha.
     void drawTo(cairo_t* cr, double alpha = 1);
+    // The same with every colour through a colour transform.
+    void drawTo(cairo_t* cr, const geom::ColorTransform& ct);
     // The same into premultiplied ARGB32 pixels (`stride` bytes a row), the
     // field's coordinates mapped to pixels by (a, b, c, d, tx, ty):
     // px = a x + c y + tx, py = b x + d y + ty.
     void drawToPixels(std::uint32_t* pixels, int width, int height, int stride, double a, double b, double c,
                       double d, double tx, double ty, double alpha = 1);
     // Grows whenever what drawTo would draw changes.
-    std::uint64_t get_revision() const { return revision_; }
+    std::uint64_t get_revision() const { return contentVersion(); }
+
+    // Display object hooks: the box is the content.
+    bool getContentBounds(geom::Rectangle& out) const override;
+    bool hitTestContent(double localX, double localY) const override;
+    void drawContent(cairo_t* cr, const geom::ColorTransform& ct) override;
+    std::uint64_t contentVersion() const override;
 
 private:
     std::uint32_t formatIndex(const TextFormat& f);
@@ -136,10 +141,10 @@ private:
     void redraw() { ++revision_; }
     void clampSelection();
     void ensureLayout();
+    void ensureLayout() const { const_cast<TextField*>(this)->ensureLayout(); }
     TextLayout::Style resolve(const TextFormat& f) const;
     void insertText(std::size_t at, std::size_t removeEnd, const std::u32string& s, std::uint32_t fmt);
 
-    double x_ = 0, y_ = 0;
     std::u32string text_;
     std::vector<std::uint32_t> formatOf_;
     std::vector<TextFormat> formats_;  // distinct complete formats used by the text
