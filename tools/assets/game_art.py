@@ -143,8 +143,8 @@ def boss_body(asset):
     w, h = asset.size
     surf, ctx = _ctx(w, h)
     # Back spikes, drawn first so the body overlaps their roots.
-    for i, (bx, by, ang, ln) in enumerate([(470, 150, -1.9, 150), (620, 80, -1.65, 170), (780, 75, -1.35, 170),
-                                           (900, 140, -1.05, 150), (960, 260, -0.7, 120)]):
+    for i, (bx, by, ang, ln) in enumerate([(470, 150, -1.9, 130), (620, 95, -1.65, 85), (780, 92, -1.35, 82),
+                                           (900, 150, -1.05, 135), (960, 260, -0.7, 120)]):
         ctx.move_to(bx - 45 * math.sin(ang), by + 45 * math.cos(ang))
         ctx.line_to(bx + ln * math.cos(ang), by + ln * math.sin(ang))
         ctx.line_to(bx + 45 * math.sin(ang), by - 45 * math.cos(ang))
@@ -156,7 +156,7 @@ def boss_body(asset):
         ctx.set_line_width(6)
         ctx.stroke()
     # Horns on the head.
-    for hx, hy, tx, ty in ((150, 190, 40, 20), (300, 160, 270, 0)):
+    for hx, hy, tx, ty in ((150, 190, 40, 20), (300, 160, 280, 12)):
         ctx.move_to(hx - 40, hy + 20)
         ctx.curve_to(hx - 50, hy - 60, tx + 30, ty + 60, tx, ty)
         ctx.curve_to(tx + 60, ty + 50, hx + 40, hy - 40, hx + 45, hy + 25)
@@ -193,12 +193,27 @@ def boss_body(asset):
     ctx.fill()
     ctx.set_source(linear(0, 0, 989, 0, [(0, 0x000000, 0), (0.55, 0x000000, 0), (1, 0x12000A, 0.55)]))
     ctx.paint()
+    # Darker spots along the back.
+    rnd = random.Random(66)
+    for i in range(14):
+        x, y = rnd.uniform(520, 960), rnd.uniform(140, 560)
+        r = rnd.uniform(14, 34)
+        ellipse(ctx, x, y, r, r * 0.8, rnd.uniform(0, 3))
+        set_rgb(ctx, BOSS["dark"], 0.45)
+        ctx.fill()
     # Sockets behind the eyes and the mouth so their frames sit in shadow.
     rounded_rect(ctx, 14, 226, 146, 86, 40)
     set_rgb(ctx, BOSS["dark"])
     ctx.fill()
     rounded_rect(ctx, 22, 356, 124, 124, 50)
     set_rgb(ctx, BOSS["dark"])
+    ctx.fill()
+    # A heavy brow ridge over the eyes.
+    ctx.move_to(4, 236)
+    ctx.curve_to(40, 190, 130, 180, 182, 214)
+    ctx.curve_to(150, 206, 60, 208, 4, 248)
+    ctx.close_path()
+    set_rgb(ctx, BOSS["line"])
     ctx.fill()
     ctx.reset_clip()
     return _png(surf)
