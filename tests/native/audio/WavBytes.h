@@ -39,7 +39,9 @@ inline void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-inline void putTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+inline void putTag(std::vector<std::uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 inline std::vector<std::uint8_t> wav(const std::vector<std::int16_t>& samples, const WavOptions& o = {}) {
     std::vector<std::uint8_t> data;
@@ -55,7 +57,7 @@ inline std::vector<std::uint8_t> wav(const std::vector<std::int16_t>& samples, c
             putTag(info, tag);
             std::uint32_t n = static_cast<std::uint32_t>(text.size() + 1);
             put32(info, n);
-            info.insert(info.end(), text.begin(), text.end());
+            for (char ch : text) info.push_back(static_cast<std::uint8_t>(ch));
             info.push_back(0);
             if (n % 2) info.push_back(0);
         };
