@@ -1,6 +1,6 @@
 // Plays known tones through OpenAL Soft's wave writer and checks the file it
-// wrote: the tone's length and peaks, the balance of the pan, and silence
-// after stop().
+// wrote: each tone's length and peaks under volume (amplifying too), pan and
+// pitch, and silence after stop().
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 
 #include "WavBytes.h"
 #include "hostkit/media/AudioDevice.h"
+#include "hostkit/media/AudioSource.h"
 #include "stagekit/media/Sound.h"
 
 namespace {
@@ -89,7 +90,7 @@ void waitFor(const std::function<bool()>& done, double seconds) {
     }
 }
 
-TEST(WaveOutput, WritesTheToneTheBalanceAndSilenceAfterStop) {
+TEST(WaveOutput, WritesTonesAsTransformedAndSilenceAfterStop) {
     fs::path dir = fs::temp_directory_path() / ("orb-wave-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string wave = (dir / "out.wav").string();
@@ -108,47 +109,70 @@ TEST(WaveOutput, WritesTheToneTheBalanceAndSilenceAfterStop) {
     AudioDevice::open();
     ASSERT_EQ(AudioDevice::outputName(), "openal") << AudioDevice::lastError();
 
-    // 1: a 200 ms tone at half amplitude, panned half right.
-    auto tone = Sound::fromBytes(audiotest::wav(audiotest::tone(8820, 1, 440, 0.5)), "tone");
-    auto ch = tone->play(0, 0, SoundTransform::create(1.0, 0.5));
-    ASSERT_TRUE(ch);
+    // Tones played one after another, each checked in the output below.
+    struct Segment {
+        const char* what;
+        int channels;
+        double amplitude;
+        double volume, pan, pitch;
+        double frames;       // expected length in the output
+        double left, right;  // expected peaks
+    };
+    const Segment segments[] = {
+        {"mono, panned half right", 1, 0.5, 1.0, 0.5, 1.0, 8820, 0.25, 0.5},
+        {"stereo, amplified, left only", 2, 0.5, 1.6, -1.0, 1.0, 8820, 0.8, 0.0},
+        {"mono at double pitch", 1, 0.5, 0.5, 0.0, 2.0, 4410, 0.25, 0.25},
+    };
     int completions = 0;
-    ch->addEventListener(Event::SOUND_COMPLETE, [&completions](Event&) { ++completions; });
-    waitFor([&] { return completions > 0; }, 3.0);
-    EXPECT_EQ(completions, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (const auto& s : segments) {
+        SCOPED_TRACE(s.what);
+        audiotest::WavOptions o;
+        o.channels = s.channels;
+        auto sound = Sound::fromBytes(audiotest::wav(audiotest::tone(8820, s.channels, 440, s.amplitude), o), s.what);
+        auto ch = sound->play(0, 0, SoundTransform::create(s.volume, s.pan));
+        ASSERT_TRUE(ch);
+        ch->audioSource()->set_pitch(s.pitch);
+        int before = completions;
+        ch->addEventListener(Event::SOUND_COMPLETE, [&completions](Event&) { ++completions; });
+        waitFor([&] { return completions > before; }, 3.0);
+        EXPECT_EQ(completions, before + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
 
-    // 2: a long tone at 0.4, stopped after about 150 ms.
+    // Last, a long tone at 0.4, stopped after about 150 ms.
     auto longTone = Sound::fromBytes(audiotest::wav(audiotest::tone(88200, 1, 440, 0.4)), "long");
     auto ch2 = longTone->play(0, 0, SoundTransform::create(1.0, 0.0));
     ASSERT_TRUE(ch2);
+    int before = completions;
     ch2->addEventListener(Event::SOUND_COMPLETE, [&completions](Event&) { ++completions; });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ch2->stop();
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     AudioDevice::poll();
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completions, before);
     AudioDevice::close();  // completes the file
 
     Written w = readWave(wave);
     ASSERT_EQ(w.rate, 44100);
     ASSERT_EQ(w.channels, 2);
     auto r = runs(w, 2000);
-    ASSERT_EQ(r.size(), 2u) << "sound runs in the output";
+    const size_t n = std::size(segments);
+    ASSERT_EQ(r.size(), n + 1) << "sound runs in the output";
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(segments[i].what);
+        double len = static_cast<double>(r[i].second - r[i].first + 1);
+        EXPECT_NEAR(len, segments[i].frames, 30);
+        EXPECT_NEAR(peak(w, 0, r[i].first, r[i].second), segments[i].left, 0.01);
+        EXPECT_NEAR(peak(w, 1, r[i].first, r[i].second), segments[i].right, 0.01);
+    }
 
-    // The first run is the whole 200 ms tone, right at 0.5 and left at 0.25.
-    std::int64_t len1 = r[0].second - r[0].first + 1;
-    EXPECT_NEAR(static_cast<double>(len1), 8820, 30);
-    EXPECT_NEAR(peak(w, 0, r[0].first, r[0].second), 0.25, 0.01);
-    EXPECT_NEAR(peak(w, 1, r[0].first, r[0].second), 0.5, 0.01);
-
-    // The second is cut short by stop() and followed by silence to the end.
-    std::int64_t len2 = r[1].second - r[1].first + 1;
+    // The long tone is cut short by stop() and followed by silence to the end.
+    std::int64_t len2 = r[n].second - r[n].first + 1;
     EXPECT_GT(len2, 44100 * 0.05);
     EXPECT_LT(len2, 44100 * 0.35);
-    EXPECT_NEAR(peak(w, 0, r[1].first, r[1].second), 0.4, 0.01);
-    EXPECT_NEAR(peak(w, 1, r[1].first, r[1].second), 0.4, 0.01);
-    EXPECT_GT(w.frames() - r[1].second, 44100 * 0.1) << "silence after stop";
+    EXPECT_NEAR(peak(w, 0, r[n].first, r[n].second), 0.4, 0.01);
+    EXPECT_NEAR(peak(w, 1, r[n].first, r[n].second), 0.4, 0.01);
+    EXPECT_GT(w.frames() - r[n].second, 44100 * 0.1) << "silence after stop";
 
     fs::remove_all(dir);
 }
