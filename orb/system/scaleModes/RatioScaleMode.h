@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the game's aspect ratio: the whole game is visible with bars on two
+// Keeps the game's width-to-height ratio: the whole game is visible with bars on two
 // sides, or with fillScreen the game covers the window and its overhang on
 // two sides is cut off.
 #include "orb/system/scaleModes/BaseScaleMode.h"

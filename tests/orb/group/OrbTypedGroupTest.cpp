@@ -23,8 +23,8 @@ struct Counted : OrbBasic {
     int draws = 0;
     orb::OrbCameraListRef sawCameras;
 };
-struct Special : Counted {
-    static std::shared_ptr<Special> create() { return runtime::make<Special>(); }
+struct Derived : Counted {
+    static std::shared_ptr<Derived> create() { return runtime::make<Derived>(); }
 };
 struct Spawner : OrbBasic {
     void update(double) override {
@@ -41,8 +41,8 @@ struct Spawner : OrbBasic {
 const auto regCounted = runtime::Type::define<Counted>("test.Counted").super<OrbBasic>().factory([] {
     return Counted::create();
 });
-const auto regSpecial = runtime::Type::define<Special>("test.Special").super<Counted>().factory([] {
-    return Special::create();
+const auto regDerivedCounted = runtime::Type::define<Derived>("test.DerivedCounted").super<Counted>().factory([] {
+    return Derived::create();
 });
 
 std::shared_ptr<Counted> dead() {
@@ -52,7 +52,7 @@ std::shared_ptr<Counted> dead() {
 }
 }  // namespace
 
-TEST(OrbTypedGroup, AddIsIdempotentAndRespectsMaxSize) {
+TEST(OrbTypedGroup, AddIsIdempotentAndHonoursMaxSize) {
     auto g = OrbGroup::create(2);
     EXPECT_EQ(g->orbType, 2);
     int added = 0;
@@ -105,7 +105,7 @@ TEST(OrbTypedGroup, RecycleUnlimited) {
     EXPECT_FALSE(d->exists);
     // With force, a subclass instance does not qualify.
     auto g2 = OrbGroup::create();
-    auto sp = Special::create();
+    auto sp = Derived::create();
     sp->kill();
     g2->add(sp);
     auto made = g2->recycle(runtime::Type::of<Counted>(), nullptr, true);
