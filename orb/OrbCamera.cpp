@@ -1,22 +1,36 @@
 #include "orb/OrbCamera.h"
 
+#include <cstdint>
+
 #include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Construct.h"
+#include "runtime/Int.h"
 #include "runtime/Type.h"
 
 namespace orb {
 
 using math::OrbPoint;
+using stagekit::display::Bitmap;
+using stagekit::display::BitmapData;
+using stagekit::display::Sprite;
+using stagekit::geom::Rectangle;
 
 double OrbCamera::defaultZoom = 1;
 OrbCameraListRef OrbCamera::_defaultCameras;
 
 namespace {
-double modeScaleX() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
-double modeScaleY() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
+// The scale mode's factor from game pixels to window pixels.
+double sx() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
+double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
+
+void dispatchResized(OrbCamera& c) {
+    if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch(c.self<OrbCamera>());
+}
 }  // namespace
 
 std::shared_ptr<OrbCamera> OrbCamera::create(int x, int y, int width, int height, double zoom) {
@@ -24,38 +38,113 @@ std::shared_ptr<OrbCamera> OrbCamera::create(int x, int y, int width, int height
 }
 
 void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_) {
+    targetOffset = OrbPoint::get(0, 0);
+    followLerp = OrbG::updateFramerate != 0 ? 60.0 / OrbG::updateFramerate : 1;
     scroll = OrbPoint::get(0, 0);
+    flashSprite = std::make_shared<Sprite>();
+    followLead = OrbPoint::get(0, 0);
+    _flashOffset = OrbPoint::get(0, 0);
+    _point = OrbPoint::get(0, 0);
+    _scrollRect = std::make_shared<Sprite>();
     OrbBasic::construct();
+
     x = x_;
+    updateFlashSpritePosition();
     y = y_;
+    updateFlashSpritePosition();
     set_width(width_ > 0 ? width_ : OrbG::width);
     set_height(height_ > 0 ? height_ : OrbG::height);
+    _flashRect = Rectangle(0, 0, width, height);
+    flashSprite->addChild(_scrollRect);
+    _scrollRect->set_scrollRect(Rectangle(0, 0, 0, 0));
     pixelPerfectRender = OrbG::renderBlit;
+    if (OrbG::renderBlit) {
+        buffer = std::make_shared<BitmapData>(width, height, true, 0);
+        _flashBitmap = std::make_shared<Bitmap>(buffer);
+        _scrollRect->addChild(_flashBitmap);
+        _fill = std::make_shared<BitmapData>(width, height, true, 0);
+    } else {
+        canvas = std::make_shared<Sprite>();
+        _scrollRect->addChild(canvas);
+    }
     set_color(static_cast<int>(0xFFFFFFFFu));
     initialZoom = zoom_ == 0 ? defaultZoom : zoom_;
     zoom = initialZoom;
     setScale(zoom, zoom);
+    updateScrollRect();
+    updateFlashOffset();
+    updateFlashSpritePosition();
+    updateInternalSpritePositions();
     bgColor = OrbG::cameras ? OrbG::cameras->get_bgColor() : static_cast<int>(0xFF000000u);
 }
 
 void OrbCamera::destroy() {
-    detach();
+    util::OrbDestroyUtil::removeChild(flashSprite, _scrollRect);
+    if (OrbG::renderBlit) {
+        util::OrbDestroyUtil::removeChild(_scrollRect, _flashBitmap);
+        buffer = nullptr;
+        _flashBitmap = nullptr;
+        _fill = util::OrbDestroyUtil::dispose(_fill);
+    } else {
+        util::OrbDestroyUtil::removeChild(_scrollRect, canvas);
+        if (canvas) {
+            const int n = canvas->get_numChildren();
+            for (int i = 0; i < n; ++i) canvas->removeChildAt(0);
+            canvas = nullptr;
+        }
+        clearDrawStack();
+    }
     scroll = util::OrbDestroyUtil::put(scroll);
+    targetOffset = util::OrbDestroyUtil::put(targetOffset);
+    deadzone = util::OrbDestroyUtil::put(deadzone);
+    target = nullptr;
+    flashSprite = nullptr;
+    _scrollRect = nullptr;
+    _flashRect.reset();
+    _fxFlashComplete = nullptr;
+    _fxFadeComplete = nullptr;
+    _fxShakeComplete = nullptr;
     OrbBasic::destroy();
 }
 
-void OrbCamera::update(double) {}
+void OrbCamera::update(double elapsed) {
+    // Following a target and the scroll bounds belong to the follow code,
+    // which joins here; the view keeps the scroll it is given.
+    updateFlash(elapsed);
+    updateFade(elapsed);
+    if (flashSprite) {
+        flashSprite->set_filters(filtersEnabled ? _filters : std::nullopt);
+        updateFlashSpritePosition();
+    }
+    updateShake(elapsed);
+}
 
-bool OrbCamera::set_visible(bool value) { return visible = value; }
+bool OrbCamera::set_visible(bool value) {
+    if (flashSprite) flashSprite->set_visible(value);
+    return visible = value;
+}
 
-double OrbCamera::set_x(double value) { return x = value; }
-double OrbCamera::set_y(double value) { return y = value; }
+double OrbCamera::set_x(double value) {
+    x = value;
+    updateFlashSpritePosition();
+    return value;
+}
+
+double OrbCamera::set_y(double value) {
+    y = value;
+    updateFlashSpritePosition();
+    return value;
+}
 
 int OrbCamera::set_width(int value) {
     if (value > 0 && value != width) {
         width = value;
-        viewMarginX = scaleX != 0 ? (scaleX - initialZoom) * (width * 0.5) / scaleX : 0;
-        if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch(self<OrbCamera>());
+        viewMarginX = (scaleX - initialZoom) * (width * 0.5) / scaleX;
+        if (scaleX == 0) viewMarginX = 0;
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        dispatchResized(*this);
     }
     return value;
 }
@@ -63,8 +152,12 @@ int OrbCamera::set_width(int value) {
 int OrbCamera::set_height(int value) {
     if (value > 0 && value != height) {
         height = value;
-        viewMarginY = scaleY != 0 ? (scaleY - initialZoom) * (height * 0.5) / scaleY : 0;
-        if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch(self<OrbCamera>());
+        viewMarginY = (scaleY - initialZoom) * (height * 0.5) / scaleY;
+        if (scaleY == 0) viewMarginY = 0;
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        dispatchResized(*this);
     }
     return value;
 }
@@ -75,27 +168,211 @@ double OrbCamera::set_zoom(double value) {
     return zoom;
 }
 
-int OrbCamera::set_color(int value) { return color = value; }
-
-void OrbCamera::setScale(double sx, double sy) {
-    scaleX = sx;
-    scaleY = sy;
-    totalScaleX = scaleX * modeScaleX();
-    totalScaleY = scaleY * modeScaleY();
-    viewMarginX = width * 0.5 * (scaleX - initialZoom) / scaleX;
-    viewMarginY = height * 0.5 * (scaleY - initialZoom) / scaleY;
-    if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch(self<OrbCamera>());
+int OrbCamera::set_color(int value) {
+    color = value;
+    std::shared_ptr<stagekit::display::DisplayObject> node;
+    if (OrbG::renderBlit) {
+        node = _flashBitmap;
+    } else {
+        node = canvas;
+    }
+    if (!node) return value;
+    auto ct = node->get_colorTransform();
+    const auto c = static_cast<std::uint32_t>(value);
+    ct.redMultiplier = ((c >> 16) & 0xFF) / 255.0;
+    ct.greenMultiplier = ((c >> 8) & 0xFF) / 255.0;
+    ct.blueMultiplier = (c & 0xFF) / 255.0;
+    node->set_colorTransform(ct);
+    return value;
 }
 
-void OrbCamera::onResize() { setScale(scaleX, scaleY); }
+void OrbCamera::updateBlitMatrix() {
+    _blitMatrix.identity();
+    _blitMatrix.translate(-viewMarginX, -viewMarginY);
+    _blitMatrix.scale(scaleX, scaleY);
+    _useBlitMatrix = initialZoom > scaleX || initialZoom > scaleY;
+}
 
-void OrbCamera::checkResize() {}
-void OrbCamera::fill(int, bool, double) {}
-void OrbCamera::drawFX() {}
+void OrbCamera::setScale(double x_, double y_) {
+    scaleX = x_;
+    scaleY = y_;
+    totalScaleX = scaleX * sx();
+    totalScaleY = scaleY * sy();
+    if (OrbG::renderBlit) {
+        updateBlitMatrix();
+        if (_flashBitmap) {
+            _flashBitmap->set_scaleX(_useBlitMatrix ? initialZoom * sx() : totalScaleX);
+            _flashBitmap->set_scaleY(_useBlitMatrix ? initialZoom * sy() : totalScaleY);
+        }
+    }
+    viewMarginX = width * 0.5 * (scaleX - initialZoom) / scaleX;
+    viewMarginY = height * 0.5 * (scaleY - initialZoom) / scaleY;
+    updateScrollRect();
+    updateInternalSpritePositions();
+    dispatchResized(*this);
+}
+
+void OrbCamera::onResize() {
+    updateFlashOffset();
+    setScale(scaleX, scaleY);
+}
+
+void OrbCamera::checkResize() {
+    if (!OrbG::renderBlit) return;
+    if (buffer && (width != buffer->get_width() || height != buffer->get_height())) {
+        buffer = std::make_shared<BitmapData>(width, height, true, 0);
+        if (_flashBitmap) _flashBitmap->set_bitmapData(buffer);
+        if (_flashRect) {
+            _flashRect->width = width;
+            _flashRect->height = height;
+        }
+        _fill = util::OrbDestroyUtil::dispose(_fill);
+        _fill = std::make_shared<BitmapData>(width, height, true, 0);
+    }
+    updateBlitMatrix();
+}
+
+void OrbCamera::updateFlashOffset() {
+    _flashOffset->set_x(width * 0.5 * sx() * initialZoom);
+    _flashOffset->set_y(height * 0.5 * sy() * initialZoom);
+}
+
+void OrbCamera::updateFlashSpritePosition() {
+    if (!flashSprite || !_flashOffset) return;
+    flashSprite->set_x(x * sx() + _flashOffset->x);
+    flashSprite->set_y(y * sy() + _flashOffset->y);
+}
+
+void OrbCamera::updateScrollRect() {
+    if (!_scrollRect) return;
+    auto rect = _scrollRect->get_scrollRect();
+    if (!rect) return;
+    rect->x = 0;
+    rect->y = 0;
+    rect->width = width * initialZoom * sx();
+    rect->height = height * initialZoom * sy();
+    _scrollRect->set_scrollRect(rect);
+    _scrollRect->set_x(rect->width * -0.5);
+    _scrollRect->set_y(rect->height * -0.5);
+}
+
+void OrbCamera::updateInternalSpritePositions() {
+    if (OrbG::renderBlit) {
+        if (_flashBitmap) {
+            _flashBitmap->set_x(0);
+            _flashBitmap->set_y(0);
+        }
+    } else if (canvas) {
+        canvas->set_x((scaleX - initialZoom) * (width * -0.5) * sx());
+        canvas->set_y((scaleY - initialZoom) * (height * -0.5) * sy());
+        canvas->set_scaleX(totalScaleX);
+        canvas->set_scaleY(totalScaleY);
+    }
+}
+
+void OrbCamera::updateFlash(double elapsed) {
+    if (_fxFlashAlpha > 0) {
+        _fxFlashAlpha -= elapsed / _fxFlashDuration;
+        if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete();
+    }
+}
+
+void OrbCamera::updateFade(double elapsed) {
+    if (_fxFadeDuration == 0) return;
+    if (_fxFadeIn) {
+        _fxFadeAlpha -= elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha <= 0) {
+            _fxFadeAlpha = 0;
+            completeFade();
+        }
+    } else {
+        _fxFadeAlpha += elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha >= 1) {
+            _fxFadeAlpha = 1;
+            completeFade();
+        }
+    }
+}
+
+void OrbCamera::completeFade() {
+    _fxFadeDuration = 0;
+    if (_fxFadeComplete) _fxFadeComplete();
+}
+
+void OrbCamera::updateShake(double elapsed) {
+    if (_fxShakeDuration <= 0) return;
+    _fxShakeDuration -= elapsed;
+    if (_fxShakeDuration <= 0) {
+        if (_fxShakeComplete) _fxShakeComplete();
+        return;
+    }
+    if (!flashSprite) return;
+    if (_fxShakeAxes == 0x01 || _fxShakeAxes == 0x11)
+        flashSprite->set_x(flashSprite->get_x() + OrbG::random->float_(-_fxShakeIntensity * width,
+                                                                      _fxShakeIntensity * width) *
+                                                      zoom * sx());
+    if (_fxShakeAxes == 0x10 || _fxShakeAxes == 0x11)
+        flashSprite->set_y(flashSprite->get_y() + OrbG::random->float_(-_fxShakeIntensity * height,
+                                                                      _fxShakeIntensity * height) *
+                                                      zoom * sy());
+}
+
+void OrbCamera::drawFX() {
+    auto paint = [this](double alpha, int fxColor) {
+        if (!(alpha > 0)) return;
+        const auto c = static_cast<std::uint32_t>(fxColor);
+        const double a = (c >> 24) == 0 ? 255 : (c >> 24);
+        const double o = alpha * a;
+        if (OrbG::renderBlit) {
+            const auto ob = static_cast<std::uint32_t>(runtime::toInt(o)) & 0xFF;
+            fill(runtime::fromUint((ob << 24) | (c & 0xFFFFFF)), true);
+        } else {
+            fill(runtime::fromUint(c & 0xFFFFFF), true, o / 255, canvas ? canvas->get_graphics() : nullptr);
+        }
+    };
+    paint(_fxFlashAlpha, _fxFlashColor);
+    paint(_fxFadeAlpha, _fxFadeColor);
+}
+
+void OrbCamera::fill(int fillColor, bool blendAlpha, double fxAlpha,
+                     std::shared_ptr<stagekit::display::Graphics> graphics) {
+    const auto c = static_cast<std::uint32_t>(fillColor);
+    if (OrbG::renderBlit) {
+        if (!buffer || !_flashRect) return;
+        if (blendAlpha && _fill) {
+            _fill->fillRect(*_flashRect, c);
+            buffer->copyPixels(*_fill, *_flashRect, _flashPoint, nullptr, nullptr, true);
+        } else {
+            buffer->fillRect(*_flashRect, c);
+        }
+        return;
+    }
+    if (fxAlpha == 0) return;
+    if (!graphics) graphics = canvas ? canvas->get_graphics() : nullptr;
+    if (!graphics) return;
+    graphics->beginFill(c & 0xFFFFFF, fxAlpha);
+    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2, height - 2 * viewMarginY + 2);
+    graphics->endFill();
+}
+
 void OrbCamera::clearDrawStack() {}
+
 void OrbCamera::render() {}
-void OrbCamera::attachTo(OrbGame*) {}
-void OrbCamera::detach() {}
+
+void OrbCamera::attachTo(OrbGame* game) {
+    if (!game || !flashSprite) return;
+    const int index = game->getChildIndex(game->_inputContainer);
+    if (index < 0) {
+        game->addChild(flashSprite);
+    } else {
+        game->addChildAt(flashSprite, index);
+    }
+}
+
+void OrbCamera::detach() {
+    if (!flashSprite) return;
+    if (auto parent = flashSprite->get_parent()) parent->removeChild(flashSprite.get());
+}
 
 namespace {
 const auto reg = runtime::Type::define<OrbCamera>("orb.OrbCamera")
@@ -106,7 +383,10 @@ const auto reg = runtime::Type::define<OrbCamera>("orb.OrbCamera")
                      .property("width", &OrbCamera::width, &OrbCamera::set_width)
                      .property("height", &OrbCamera::height, &OrbCamera::set_height)
                      .property("zoom", &OrbCamera::zoom, &OrbCamera::set_zoom)
-                     .field("bgColor", &OrbCamera::bgColor);
+                     .property("color", &OrbCamera::color, &OrbCamera::set_color)
+                     .field("bgColor", &OrbCamera::bgColor)
+                     .field("useBgAlphaBlending", &OrbCamera::useBgAlphaBlending)
+                     .field("antialiasing", &OrbCamera::antialiasing);
 }
 
 }  // namespace orb

@@ -1,14 +1,29 @@
 #pragma once
 // A viewport: a rectangle of the game screen that shows the world from a
-// scroll position at a zoom factor, over a background colour.
+// scroll position at a zoom factor, over a background colour, tinted by a
+// colour. It owns the display nodes that put its picture in the window and
+// runs the flash, fade and shake effects.
+//
+// Tile method: draws collect in the camera's draw stack and are turned into
+// vector drawing on `canvas` once per frame. Blit method: draws go straight
+// into the pixel surface `buffer`, which a bitmap node shows.
 #include <memory>
+#include <optional>
 
 #include "orb/OrbBasic.h"
+#include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbPoint.h"
+#include "orb/math/OrbRect.h"
+#include "runtime/Func.h"
+#include "stagekit/display/Bitmap.h"
+#include "stagekit/display/BitmapData.h"
+#include "stagekit/display/Graphics.h"
+#include "stagekit/display/Sprite.h"
 
 namespace orb {
 
 class OrbGame;
+class OrbObject;
 
 class OrbCamera : public OrbBasic {
 public:
@@ -27,21 +42,36 @@ public:
     double set_zoom(double value);
     int set_color(int value);
     void setScale(double x, double y);
+    // The window was resized: the scale mode has new factors.
     void onResize();
     // Blit method: brings the pixel surfaces to the view size before drawing.
     void checkResize();
 
-    // Paints the view with a colour (at an opacity, blended or replacing).
-    void fill(int color, bool blendAlpha = true, double fxAlpha = 1.0);
-    // Draws the screen effects over the frame's picture.
+    void updateFlashOffset();
+    void updateFlashSpritePosition();
+    void updateScrollRect();
+    void updateInternalSpritePositions();
+
+    // Effects.
+    void updateFlash(double elapsed);
+    void updateFade(double elapsed);
+    void completeFade();
+    void updateShake(double elapsed);
+    // Paints the flash, then the fade, over the frame's picture.
     void drawFX();
-    // Empties the frame's draw stack.
+    // Paints the view with a colour: under the tile method at an opacity into
+    // a graphics target (the canvas by default); under the blit method into
+    // the buffer, blended or replacing.
+    void fill(int color, bool blendAlpha = true, double fxAlpha = 1.0,
+              std::shared_ptr<stagekit::display::Graphics> graphics = nullptr);
+
+    // The frame's draw stack: emptied at the start of a frame, rendered into
+    // the canvas at its end. Draw items join it when objects draw themselves.
     void clearDrawStack();
-    // Turns the frame's draw stack into drawing on the canvas.
     void render();
 
-    // Puts the camera's display node into the game's display list (below the
-    // game's input container) and takes it out again.
+    // Puts the camera's display node into the game's display list, directly
+    // below the game's input container; detach() takes it out.
     void attachTo(OrbGame* game);
     void detach();
 
@@ -55,18 +85,55 @@ public:
     double scaleY = 0;
     double totalScaleX = 0;
     double totalScaleY = 0;
+    std::shared_ptr<OrbObject> target;
+    std::shared_ptr<math::OrbPoint> targetOffset;
+    double followLerp = 1;
+    std::shared_ptr<math::OrbRect> deadzone;
+    std::optional<double> minScrollX, maxScrollX, minScrollY, maxScrollY;
     std::shared_ptr<math::OrbPoint> scroll;
+    std::shared_ptr<stagekit::display::BitmapData> buffer;
     int bgColor = 0;
     bool useBgAlphaBlending = false;
+    std::shared_ptr<stagekit::display::Sprite> flashSprite;
     bool pixelPerfectRender = false;
     int width = 0;
     int height = 0;
     double zoom = 0;
     double viewMarginX = 0;
     double viewMarginY = 0;
+    math::OrbMatrix _blitMatrix;
+    bool _useBlitMatrix = false;
     int color = static_cast<int>(0xFFFFFFFFu);
     bool antialiasing = false;
+    std::shared_ptr<math::OrbPoint> followLead;
+    bool filtersEnabled = true;
+    std::optional<stagekit::geom::Rectangle> _flashRect;
+    stagekit::geom::Point _flashPoint;
+    std::shared_ptr<math::OrbPoint> _flashOffset;
+    int _fxFlashColor = 0;
+    double _fxFlashDuration = 0;
+    runtime::Func<void()> _fxFlashComplete;
+    double _fxFlashAlpha = 0;
+    int _fxFadeColor = 0;
+    double _fxFadeDuration = 0;
+    bool _fxFadeIn = false;
+    runtime::Func<void()> _fxFadeComplete;
+    double _fxFadeAlpha = 0;
+    double _fxShakeIntensity = 0;
+    double _fxShakeDuration = 0;
+    runtime::Func<void()> _fxShakeComplete;
+    int _fxShakeAxes = 0x11;
+    std::shared_ptr<math::OrbPoint> _point;
+    std::optional<stagekit::display::DisplayObject::FilterList> _filters;
     double initialZoom = 1;
+    std::shared_ptr<stagekit::display::BitmapData> _fill;
+    std::shared_ptr<stagekit::display::Bitmap> _flashBitmap;
+    std::shared_ptr<stagekit::display::Sprite> _scrollRect;
+    std::shared_ptr<stagekit::display::Sprite> canvas;
+    math::OrbMatrix _helperMatrix;
+
+private:
+    void updateBlitMatrix();
 };
 
 }  // namespace orb

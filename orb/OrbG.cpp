@@ -1,6 +1,11 @@
 #include "orb/OrbG.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "orb/OrbCamera.h"
+#include "orb/OrbGame.h"
+#include "orb/OrbObject.h"
 #include "orb/OrbState.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
@@ -14,6 +19,8 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
+#include "runtime/Int.h"
+#include "stagekit/display/Stage.h"
 
 namespace orb {
 
@@ -77,6 +84,76 @@ namespace {
 // Program start: the services that need nothing exist before any game object.
 const bool staticInitDone = (OrbG::staticInit(), true);
 }  // namespace
+
+void OrbG::init(OrbGame* g, int w, int h) {
+    game = g;
+    width = std::abs(runtime::toInt(w));
+    height = std::abs(runtime::toInt(h));
+    initRenderMethod();
+    initialWidth = width;
+    initialHeight = height;
+    if (auto stage = stagekit::display::Stage::current())
+        scaleMode->onMeasure(stage->get_stageWidth(), stage->get_stageHeight());
+    // The keyboard, mouse, touch and gamepad managers join the input list here
+    // with their own classes.
+    initSave();
+    plugins = std::make_shared<system::frontEnds::PluginFrontEnd>();
+    vcr = std::make_shared<system::frontEnds::VCRFrontEnd>();
+    sound = std::make_shared<system::frontEnds::SoundFrontEnd>();
+}
+
+void OrbG::initRenderMethod() {
+    renderMethod = OrbRenderMethod::BLITTING;
+    std::string type;
+    if (auto stage = stagekit::display::Stage::current()) type = stage->get_contextType();
+    if (type == "opengl" || type == "opengles" || type == "webgl") renderMethod = OrbRenderMethod::DRAW_TILES;
+    renderBlit = renderMethod == OrbRenderMethod::BLITTING;
+    renderTile = renderMethod == OrbRenderMethod::DRAW_TILES;
+    OrbObject::defaultPixelPerfectPosition = renderBlit;
+}
+
+void OrbG::initSave() {
+    // The save slot binds here to the application's "file" name once the save
+    // classes exist.
+}
+
+void OrbG::switchState(std::shared_ptr<OrbState> nextState) {
+    if (!game) return;
+    if (!game->_state || game->_state->switchTo(nextState)) game->_requestedState = std::move(nextState);
+}
+
+void OrbG::resetGame() {
+    if (game) game->_resetGame = true;
+}
+
+std::shared_ptr<OrbState> OrbG::get_state() { return game ? game->_state : nullptr; }
+
+int OrbG::set_updateFramerate(int framerate) {
+    updateFramerate = framerate;
+    if (game) {
+        game->_stepMS = std::fabs(1000.0 / framerate);
+        game->_stepSeconds = game->_stepMS / 1000;
+        if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    }
+    return framerate;
+}
+
+int OrbG::set_drawFramerate(int framerate) {
+    drawFramerate = std::abs(framerate);
+    if (game) {
+        if (auto stage = game->get_stage()) stage->set_frameRate(drawFramerate);
+        game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+        if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    }
+    return framerate;
+}
+
+bool OrbG::set_fullscreen(bool value) {
+    if (auto stage = stagekit::display::Stage::current())
+        stage->set_displayState(value ? stagekit::display::StageDisplayState::FULL_SCREEN
+                                      : stagekit::display::StageDisplayState::NORMAL);
+    return value;
+}
 
 void OrbG::reset() {
     // A fresh unpredictable seed, never 0 and never 2147483647.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 
 namespace orb::system::scaleModes {
 
@@ -55,6 +56,8 @@ void BaseScaleMode::updateOffsetY() {
 
 void BaseScaleMode::updateGamePosition() {
     if (!OrbG::game) return;
+    OrbG::game->set_x(offset->x);
+    OrbG::game->set_y(offset->y);
 }
 
 }  // namespace orb::system::scaleModes
