@@ -53,6 +53,18 @@ void OrbGame::construct(int gameWidth, int gameHeight, StateFactory initialState
     addEventListener(Event::ADDED_TO_STAGE, Listener(this, static_cast<void (OrbGame::*)(Event&)>(&OrbGame::create)));
 }
 
+OrbGame::~OrbGame() { unlisten(); }
+
+void OrbGame::unlisten() {
+    auto stage = _listenedStage.lock();
+    if (!stage) return;
+    stage->removeEventListener(Event::DEACTIVATE, Listener(this, &OrbGame::onFocusLost));
+    stage->removeEventListener(Event::ACTIVATE, Listener(this, &OrbGame::onFocus));
+    stage->removeEventListener(Event::ENTER_FRAME, Listener(this, &OrbGame::onEnterFrame));
+    stage->removeEventListener(Event::RESIZE, Listener(this, &OrbGame::onResize));
+    _listenedStage.reset();
+}
+
 void OrbGame::create(Event&) {
     Stage* stage = get_stage();
     if (!stage) return;
@@ -65,6 +77,7 @@ void OrbGame::create(Event&) {
     stage->set_align(stagekit::display::StageAlign::TOP_LEFT);
     stage->set_frameRate(OrbG::drawFramerate);
     addChild(_inputContainer);
+    _listenedStage = stage->weak_from_this();
     stage->addEventListener(Event::DEACTIVATE, Listener(this, &OrbGame::onFocusLost));
     stage->addEventListener(Event::ACTIVATE, Listener(this, &OrbGame::onFocus));
     resetGame();

@@ -30,6 +30,9 @@ public:
     void construct(int gameWidth = 0, int gameHeight = 0, StateFactory initialState = nullptr,
                    int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = false,
                    bool startFullscreen = false);
+    // The game keeps its stage listeners for its whole life; a game that goes
+    // away (tests make several) takes them with it.
+    ~OrbGame() override;
 
     // One-time start-up, on "addedToStage".
     void create(stagekit::events::Event& event);
@@ -75,6 +78,9 @@ public:
 
 private:
     void resetGame();
+    void unlisten();
+
+    std::weak_ptr<stagekit::events::EventDispatcher> _listenedStage;
 };
 
 }  // namespace orb

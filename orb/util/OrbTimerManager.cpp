@@ -18,6 +18,10 @@ void OrbTimerManager::construct() {
     if (OrbG::signals) OrbG::signals->preStateSwitch->add({this, &OrbTimerManager::clear});
 }
 
+OrbTimerManager::~OrbTimerManager() {
+    if (OrbG::signals) OrbG::signals->preStateSwitch->remove({this, &OrbTimerManager::clear});
+}
+
 void OrbTimerManager::add(const std::shared_ptr<OrbTimer>& timer) { _timers.push_back(timer); }
 
 void OrbTimerManager::remove(const std::shared_ptr<OrbTimer>& timer) {

@@ -14,6 +14,8 @@ class OrbTimerManager : public OrbBasic {
 public:
     static std::shared_ptr<OrbTimerManager> create();
     void construct();
+    // A manager that goes away without destroy() still leaves the signal.
+    ~OrbTimerManager() override;
 
     void add(const std::shared_ptr<OrbTimer>& timer);
     void remove(const std::shared_ptr<OrbTimer>& timer);
