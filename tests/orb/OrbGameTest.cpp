@@ -6,6 +6,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbObject.h"
 #include "orb/OrbState.h"
 #include "orb/OrbSubState.h"
 #include "orb/input/IOrbInputManager.h"
