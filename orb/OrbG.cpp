@@ -55,6 +55,18 @@ std::shared_ptr<system::frontEnds::LogFrontEnd> OrbG::log;
 std::shared_ptr<system::frontEnds::DebuggerFrontEnd> OrbG::debugger;
 std::shared_ptr<system::frontEnds::VCRFrontEnd> OrbG::vcr;
 
+namespace {
+// The services live until the process ends: objects destroyed late (a timer
+// manager unsubscribing, a sound stopping) may still reach them, and static
+// destructors run in no useful order.
+template <class T>
+const std::shared_ptr<T>& keep(const std::shared_ptr<T>& service) {
+    static auto* kept = new std::vector<std::shared_ptr<void>>();
+    kept->push_back(service);
+    return service;
+}
+}  // namespace
+
 void OrbG::staticInit() {
     static bool done = false;
     if (done) return;
@@ -65,19 +77,19 @@ void OrbG::staticInit() {
     autoPause = true;
     fixedTimestep = true;
     worldDivisions = 6;
-    scaleMode = std::make_shared<system::scaleModes::RatioScaleMode>();
+    scaleMode = keep(std::make_shared<system::scaleModes::RatioScaleMode>());
     worldBounds = math::OrbRect::get(0, 0, 0, 0);
     // The save slot joins here with its own class.
-    random = math::OrbRandom::create();
+    random = keep(math::OrbRandom::create());
     swipes.clear();
-    inputs = std::make_shared<system::frontEnds::InputFrontEnd>();
-    log = std::make_shared<system::frontEnds::LogFrontEnd>();
-    debugger = std::make_shared<system::frontEnds::DebuggerFrontEnd>();
-    bitmap = std::make_shared<system::frontEnds::BitmapFrontEnd>();
-    cameras = std::make_shared<system::frontEnds::CameraFrontEnd>();
+    inputs = keep(std::make_shared<system::frontEnds::InputFrontEnd>());
+    log = keep(std::make_shared<system::frontEnds::LogFrontEnd>());
+    debugger = keep(std::make_shared<system::frontEnds::DebuggerFrontEnd>());
+    bitmap = keep(std::make_shared<system::frontEnds::BitmapFrontEnd>());
+    cameras = keep(std::make_shared<system::frontEnds::CameraFrontEnd>());
     initialWidth = 0;
     initialHeight = 0;
-    signals = std::make_shared<system::frontEnds::SignalFrontEnd>();
+    signals = keep(std::make_shared<system::frontEnds::SignalFrontEnd>());
 }
 
 namespace {
@@ -97,9 +109,9 @@ void OrbG::init(OrbGame* g, int w, int h) {
     // The keyboard, mouse, touch and gamepad managers join the input list here
     // with their own classes.
     initSave();
-    plugins = std::make_shared<system::frontEnds::PluginFrontEnd>();
-    vcr = std::make_shared<system::frontEnds::VCRFrontEnd>();
-    sound = std::make_shared<system::frontEnds::SoundFrontEnd>();
+    plugins = keep(std::make_shared<system::frontEnds::PluginFrontEnd>());
+    vcr = keep(std::make_shared<system::frontEnds::VCRFrontEnd>());
+    sound = keep(std::make_shared<system::frontEnds::SoundFrontEnd>());
 }
 
 void OrbG::initRenderMethod() {
