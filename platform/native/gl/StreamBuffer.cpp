@@ -5,28 +5,32 @@
 namespace native::gl {
 
 StreamBuffer::StreamBuffer(bool index, std::size_t initialBytes)
-    : target_(index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER), capacity_(initialBytes) {
-    glGenBuffers(1, &id_);
-    glBindBuffer(target_, id_);
-    glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    : target_(index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER) {
+    glGenBuffers(kRing, ids_);
+    for (int i = 0; i < kRing; ++i) {
+        capacity_[i] = initialBytes;
+        glBindBuffer(target_, ids_[i]);
+        glBufferData(target_, static_cast<GLsizeiptr>(initialBytes), nullptr, GL_STREAM_DRAW);
+    }
 }
 
-StreamBuffer::~StreamBuffer() {
-    if (id_) glDeleteBuffers(1, &id_);
-}
+StreamBuffer::~StreamBuffer() { glDeleteBuffers(kRing, ids_); }
 
 void StreamBuffer::reserve(std::size_t bytes) {
-    glBindBuffer(target_, id_);
-    if (offset_ + bytes <= capacity_) return;
-    if (bytes > capacity_) {
-        std::size_t cap = capacity_ * 2;
-        while (cap < bytes) cap *= 2;
-        capacity_ = cap;
-        ++growths_;
+    if (offset_ + bytes > capacity_[current_]) {
+        current_ = (current_ + 1) % kRing;
+        offset_ = 0;
+        if (bytes > capacity_[current_]) {
+            std::size_t cap = capacity_[current_] * 2;
+            while (cap < bytes) cap *= 2;
+            capacity_[current_] = cap;
+            ++growths_;
+            glBindBuffer(target_, ids_[current_]);
+            glBufferData(target_, static_cast<GLsizeiptr>(cap), nullptr, GL_STREAM_DRAW);
+            return;
+        }
     }
-    // Orphan: the GL keeps the old storage for draws still in flight.
-    glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    offset_ = 0;
+    glBindBuffer(target_, ids_[current_]);
 }
 
 std::size_t StreamBuffer::push(const void* data, std::size_t bytes) {

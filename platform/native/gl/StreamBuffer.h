@@ -1,9 +1,11 @@
 #pragma once
-// A GL buffer that vertex (or index) data streams through, kept for the whole
-// run: each draw reserves room for everything it uploads, the data goes in
-// behind the previous draw's, and when the end is reached the storage is
-// orphaned and writing starts again at 0. It grows only when one draw needs
-// more than it holds, so a steady scene never reallocates.
+// GL buffers that vertex (or index) data streams through, kept for the whole
+// run: each draw reserves room for everything it uploads and the data goes in
+// behind the previous draw's. When the end of one buffer is reached, writing
+// moves on to the next of a small ring of buffers, so the GL can still read
+// the older ones while new data arrives, and no storage is given up and
+// allocated again. A buffer grows only when one draw needs more than it
+// holds, so a steady scene never reallocates.
 #include <cstddef>
 #include <cstdint>
 
@@ -22,17 +24,19 @@ public:
     // Copies data in and returns its byte offset; call after reserve().
     std::size_t push(const void* data, std::size_t bytes);
 
-    unsigned id() const { return id_; }
-    std::size_t capacity() const { return capacity_; }
+    unsigned id() const { return ids_[current_]; }
+    std::size_t capacity() const { return capacity_[current_]; }
     // Times the storage had to grow (not counting orphaning).
     std::uint64_t growths() const { return growths_; }
 
     static std::size_t aligned(std::size_t bytes) { return (bytes + 15) & ~std::size_t(15); }
 
 private:
+    static constexpr int kRing = 3;
     unsigned target_;
-    unsigned id_ = 0;
-    std::size_t capacity_ = 0;
+    unsigned ids_[kRing] = {0, 0, 0};
+    std::size_t capacity_[kRing] = {0, 0, 0};
+    int current_ = 0;
     std::size_t offset_ = 0;
     std::uint64_t growths_ = 0;
 };
