@@ -15,6 +15,12 @@
 #include "native/gl/Framebuffer.h"
 #include "native/gl/HiddenContext.h"
 #include "native/gl/Renderer.h"
+#include "stagekit/display/BitmapData.h"
+#include "stagekit/display/GraphicsShader.h"
+#include "stagekit/display/SoftwareRenderer.h"
+#include "stagekit/display/Sprite.h"
+#include "stagekit/display/Stage.h"
+#include "stagekit/render/GlStageRenderer.h"
 
 namespace {
 
@@ -181,6 +187,70 @@ void BM_GlFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GlFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scene through the display list: a stage with one canvas sprite
+// whose graphics are cleared and refilled every frame (beginShaderFill +
+// drawQuads, which copy the shader's values), then the stage renderer.
+struct StageScene {
+    std::shared_ptr<stagekit::display::Stage> stage;
+    std::shared_ptr<stagekit::display::Sprite> canvas;
+    std::shared_ptr<stagekit::display::GraphicsShader> shader;
+    std::shared_ptr<stagekit::display::BitmapData> sheet;
+    Scene scene;
+
+    explicit StageScene(int n) : scene(n) {
+        using namespace stagekit::display;
+        stage = Stage::create(nullptr, kWidth, kHeight);
+        stage->color = 0x000000;
+        canvas = std::make_shared<Sprite>();
+        stage->addChild(canvas);
+        shader = std::make_shared<GraphicsShader>();
+        shader->glVertexSource = kVertex;
+        shader->glFragmentSource = kFragment;
+        shader->construct();
+        Sheet s;
+        sheet = std::make_shared<BitmapData>(64, 64, true, 0);
+        std::copy(s.pixels.begin(), s.pixels.end(), sheet->mutableData());
+        shader->bitmap->input = sheet;
+        shader->parameterAs<bool>("hasTransform")->value = std::vector<bool>{true};
+        shader->parameterAs<bool>("hasColorTransform")->value = std::vector<bool>{false};
+    }
+
+    void step() {
+        scene.step();
+        auto& g = *canvas->get_graphics();
+        g.clear();
+        shader->parameterAs<double>("alpha")->value = scene.alphas;
+        g.beginShaderFill(shader);
+        g.drawQuads(scene.rects, nullptr, &scene.transforms);
+    }
+};
+
+void BM_StageGl(benchmark::State& state) {
+    gl();  // a current context
+    StageScene s(static_cast<int>(state.range(0)));
+    stagekit::render::GlStageRenderer renderer;
+    for (auto _ : state) {
+        s.step();
+        renderer.render(*s.stage, nullptr);
+        renderer.gl()->finish();
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_StageSoftware(benchmark::State& state) {
+    StageScene s(static_cast<int>(state.range(0)));
+    stagekit::display::SoftwareRenderer renderer;
+    for (auto _ : state) {
+        s.step();
+        renderer.render(*s.stage, nullptr);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_StageGl)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageSoftware)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
