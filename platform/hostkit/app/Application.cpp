@@ -7,6 +7,7 @@
 #include "hostkit/app/FrameHooks.h"
 #include "hostkit/app/Window.h"
 #include "hostkit/app/WindowClient.h"
+#include "hostkit/utils/Preloader.h"
 #include "native/sdl/Events.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
@@ -35,7 +36,7 @@ constexpr double kMaxFrameRate = 1000;
 constexpr double kSlackMs = 1e-6;
 }  // namespace
 
-Application::Application() { current = this; }
+Application::Application() : preloader(std::make_shared<utils::Preloader>()) { current = this; }
 
 Application::~Application() {
     window.reset();

@@ -20,6 +20,10 @@
 #include "runtime/Dynamic.h"
 #include "runtime/Func.h"
 
+namespace hostkit::utils {
+class Preloader;
+}
+
 namespace hostkit::app {
 
 class Window;
@@ -37,6 +41,8 @@ public:
     Meta meta;
     // Null until createWindow.
     std::shared_ptr<Window> window;
+    // The platform preloader; present from construction.
+    std::shared_ptr<utils::Preloader> preloader;
     // Raised by System::exit with the exit code before the process ends; a
     // listener may cancel() it to keep the program running.
     Event<void(int)> onExit;

@@ -1,0 +1,246 @@
+#include "hostkit/utils/AssetLibrary.h"
+
+#include "hostkit/graphics/Image.h"
+#include "hostkit/utils/Bytes.h"
+#include "runtime/Exception.h"
+#include "runtime/Type.h"
+
+namespace hostkit::utils {
+
+namespace {
+
+AssetLibrary::FontDecoder& fontDecoder() {
+    static auto* d = new AssetLibrary::FontDecoder();
+    return *d;
+}
+
+bool kindMatches(AssetType asked, AssetType actual) {
+    if (asked == actual || asked == AssetType::BINARY) return true;
+    bool askedSound = asked == AssetType::SOUND || asked == AssetType::MUSIC;
+    bool actualSound = actual == AssetType::SOUND || actual == AssetType::MUSIC;
+    if (askedSound && actualSound) return true;
+    if (asked == AssetType::TEXT) return actual == AssetType::TEMPLATE || actual == AssetType::BINARY;
+    return false;
+}
+
+const auto registration = runtime::Type::define<AssetLibrary>("hostkit.utils.AssetLibrary").factory([] {
+    return std::make_shared<AssetLibrary>();
+});
+
+}  // namespace
+
+void AssetLibrary::setFontDecoder(FontDecoder decoder) { fontDecoder() = std::move(decoder); }
+
+std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& manifest) {
+    std::shared_ptr<AssetLibrary> lib;
+    if (manifest.libraryType.empty()) {
+        lib = std::make_shared<AssetLibrary>();
+    } else {
+        const runtime::Type* t = runtime::Type::byName(manifest.libraryType);
+        std::shared_ptr<runtime::Object> made = t ? t->createInstance() : nullptr;
+        lib = std::dynamic_pointer_cast<AssetLibrary>(made);
+        if (!lib) throw runtime::Exception("unknown asset library type \"" + manifest.libraryType + "\"");
+    }
+    lib->setManifest(manifest);
+    return lib;
+}
+
+std::shared_ptr<AssetLibrary> AssetLibrary::loadFromFile(const std::string& path) {
+    AssetManifest m = AssetManifest::fromFile(path);
+    try {
+        return fromManifest(m);
+    } catch (const runtime::Exception& e) {
+        throw runtime::Exception(path + ": " + e.text());
+    }
+}
+
+void AssetLibrary::setManifest(const AssetManifest& manifest) {
+    name_ = manifest.name;
+    rootPath_ = manifest.rootPath;
+    entries_.clear();
+    index_.clear();
+    preloaded_.clear();
+    for (const AssetEntry& e : manifest.assets) {
+        auto it = index_.find(e.id);
+        if (it != index_.end()) {
+            // A repeated id: the later entry replaces the earlier one.
+            entries_[it->second] = e;
+        } else {
+            index_[e.id] = entries_.size();
+            entries_.push_back(e);
+        }
+    }
+}
+
+const AssetEntry* AssetLibrary::entry(const std::string& id) const {
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+bool AssetLibrary::exists(const std::string& id, std::optional<AssetType> type) const {
+    const AssetEntry* e = entry(id);
+    return e && (!type || kindMatches(*type, e->type));
+}
+
+std::vector<std::string> AssetLibrary::list(std::optional<AssetType> type) const {
+    std::vector<std::string> out;
+    for (const AssetEntry& e : entries_)
+        if (!type || kindMatches(*type, e.type)) out.push_back(e.id);
+    return out;
+}
+
+std::string AssetLibrary::getPath(const std::string& id) const {
+    const AssetEntry* e = entry(id);
+    if (!e || e->path.empty()) return "";
+    if (rootPath_.empty() || e->path.front() == '/') return e->path;
+    return rootPath_.back() == '/' ? rootPath_ + e->path : rootPath_ + "/" + e->path;
+}
+
+std::shared_ptr<runtime::Object> AssetLibrary::createEmbedded(const AssetEntry& e) {
+    const runtime::Type* t = runtime::Type::byName(e.className);
+    if (!t || !t->canCreate()) {
+        lastError_ = "asset \"" + e.id + "\": no class named \"" + e.className + "\"";
+        return nullptr;
+    }
+    std::shared_ptr<runtime::Object> obj;
+    try {
+        obj = t->createInstance();
+    } catch (const std::exception& ex) {
+        lastError_ = "asset \"" + e.id + "\": " + ex.what();
+        return nullptr;
+    }
+    if (!obj) lastError_ = "asset \"" + e.id + "\": class \"" + e.className + "\" made nothing";
+    return obj;
+}
+
+std::shared_ptr<Bytes> AssetLibrary::readFile(const AssetEntry& e) {
+    std::string path = getPath(e.id);
+    auto bytes = path.empty() ? nullptr : Bytes::fromFile(path);
+    if (!bytes) lastError_ = "asset \"" + e.id + "\": cannot read \"" + path + "\"";
+    return bytes;
+}
+
+std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
+    const AssetEntry* e = entry(id);
+    if (!e || e->type != AssetType::IMAGE) {
+        lastError_ = "no image asset \"" + id + "\"";
+        return nullptr;
+    }
+    if (auto it = preloaded_.find(id); it != preloaded_.end())
+        if (auto img = std::dynamic_pointer_cast<graphics::Image>(it->second)) return img;
+    if (!e->className.empty()) {
+        lastError_.clear();
+        auto img = std::dynamic_pointer_cast<graphics::Image>(createEmbedded(*e));
+        if (!img && lastError_.empty()) lastError_ = "asset \"" + id + "\": its class makes no image";
+        return img;
+    }
+    auto bytes = readFile(*e);
+    if (!bytes) return nullptr;
+    auto img = std::make_shared<graphics::Image>();
+    if (!img->loadBytes(bytes->span())) {
+        lastError_ = "asset \"" + id + "\": " + img->lastError();
+        return nullptr;
+    }
+    return img;
+}
+
+std::shared_ptr<Bytes> AssetLibrary::getBytes(const std::string& id) {
+    const AssetEntry* e = entry(id);
+    if (!e) {
+        lastError_ = "no asset \"" + id + "\"";
+        return nullptr;
+    }
+    if (auto it = preloaded_.find(id); it != preloaded_.end())
+        if (auto b = std::dynamic_pointer_cast<Bytes>(it->second)) return b;
+    if (!e->className.empty()) {
+        lastError_.clear();
+        auto b = std::dynamic_pointer_cast<Bytes>(createEmbedded(*e));
+        if (!b && lastError_.empty()) lastError_ = "asset \"" + id + "\": its class makes no byte buffer";
+        return b;
+    }
+    return readFile(*e);
+}
+
+std::optional<std::string> AssetLibrary::getText(const std::string& id) {
+    if (!exists(id, AssetType::TEXT) && !exists(id, AssetType::BINARY)) {
+        lastError_ = "no text asset \"" + id + "\"";
+        return std::nullopt;
+    }
+    auto b = getBytes(id);
+    if (!b) return std::nullopt;
+    return b->toString();
+}
+
+std::shared_ptr<runtime::Object> AssetLibrary::getFont(const std::string& id) {
+    const AssetEntry* e = entry(id);
+    if (!e || e->type != AssetType::FONT) {
+        lastError_ = "no font asset \"" + id + "\"";
+        return nullptr;
+    }
+    if (auto it = preloaded_.find(id); it != preloaded_.end()) return it->second;
+    if (!e->className.empty()) return createEmbedded(*e);
+    auto bytes = readFile(*e);
+    if (!bytes) return nullptr;
+    if (!fontDecoder()) {
+        lastError_ = "asset \"" + id + "\": no font decoder for font files";
+        return nullptr;
+    }
+    auto font = fontDecoder()(bytes);
+    if (!font) lastError_ = "asset \"" + id + "\": the font data does not decode";
+    return font;
+}
+
+std::shared_ptr<runtime::Object> AssetLibrary::getAsset(const std::string& id, AssetType type) {
+    switch (type) {
+        case AssetType::IMAGE: return getImage(id);
+        case AssetType::FONT: return getFont(id);
+        case AssetType::TEXT:
+        case AssetType::TEMPLATE:
+        case AssetType::BINARY:
+        case AssetType::SOUND:
+        case AssetType::MUSIC:
+            if (!exists(id, type)) return nullptr;
+            return getBytes(id);
+    }
+    return nullptr;
+}
+
+long long AssetLibrary::totalSize() const {
+    long long total = 0;
+    for (const AssetEntry& e : entries_) total += e.size;
+    return total;
+}
+
+void AssetLibrary::load(const runtime::Func<void(long long, long long)>& progress) {
+    errors_.clear();
+    long long total = totalSize();
+    long long done = 0;
+    for (const AssetEntry& e : entries_) {
+        if (e.preload && !preloaded_.count(e.id)) {
+            lastError_.clear();
+            std::shared_ptr<runtime::Object> obj;
+            switch (e.type) {
+                case AssetType::IMAGE: obj = getImage(e.id); break;
+                case AssetType::FONT: obj = getFont(e.id); break;
+                default: obj = getBytes(e.id); break;
+            }
+            if (obj) {
+                preloaded_[e.id] = obj;
+            } else {
+                errors_.push_back(lastError_.empty() ? "asset \"" + e.id + "\" could not be made" : lastError_);
+            }
+        }
+        done += e.size;
+        if (progress) progress(done, total);
+    }
+    loaded_ = true;
+}
+
+void AssetLibrary::drop(const std::string& id) { preloaded_.erase(id); }
+
+void AssetLibrary::unload() {
+    preloaded_.clear();
+    loaded_ = false;
+}
+
+}  // namespace hostkit::utils

@@ -1,0 +1,145 @@
+#include "hostkit/utils/AssetManifest.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/Exception.h"
+#include "runtime/Json.h"
+
+namespace hostkit::utils {
+
+namespace {
+
+struct TypeName {
+    AssetType type;
+    const char* name;
+};
+const TypeName kTypes[] = {
+    {AssetType::BINARY, "BINARY"}, {AssetType::FONT, "FONT"},   {AssetType::IMAGE, "IMAGE"},
+    {AssetType::MUSIC, "MUSIC"},   {AssetType::SOUND, "SOUND"}, {AssetType::TEMPLATE, "TEMPLATE"},
+    {AssetType::TEXT, "TEXT"},
+};
+
+[[noreturn]] void fail(const std::string& source, const std::string& what) {
+    throw runtime::Exception(source + ": " + what);
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+const runtime::Dynamic& optionalField(const runtime::Record& r, const char* name) { return r.get(name); }
+
+std::string text(const std::string& source, const std::string& where, const runtime::Dynamic& v, const char* field) {
+    if (v.isNull()) return "";
+    if (!v.isString()) fail(source, where + "\"" + field + "\" must be a text, not " + v.toString());
+    return v.asString();
+}
+
+}  // namespace
+
+std::optional<AssetType> parseAssetType(std::string_view name) {
+    for (const TypeName& t : kTypes)
+        if (name == t.name) return t.type;
+    return std::nullopt;
+}
+
+const char* assetTypeName(AssetType type) {
+    for (const TypeName& t : kTypes)
+        if (t.type == type) return t.name;
+    return "BINARY";
+}
+
+AssetManifest AssetManifest::fromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(path, "cannot read the asset manifest (missing or unreadable)");
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) fail(path, "cannot read the asset manifest");
+    return parse(buf.str(), path);
+}
+
+AssetManifest AssetManifest::parse(std::string_view json, const std::string& source) {
+    runtime::Dynamic doc;
+    try {
+        doc = runtime::Json::parse(json);
+    } catch (const runtime::Exception& e) {
+        fail(source, std::string("not valid JSON (") + e.text() + ")");
+    }
+    if (!doc.isRecord()) fail(source, "the manifest must be a JSON object");
+    const runtime::Record& rec = doc.asRecord();
+
+    AssetManifest m;
+    m.name = text(source, "", optionalField(rec, "name"), "name");
+    m.libraryType = text(source, "", optionalField(rec, "libraryType"), "libraryType");
+    m.libraryArgs = rec.get("libraryArgs");
+    const runtime::Dynamic& version = rec.get("version");
+    if (!version.isNull()) {
+        if (!version.isNumber()) fail(source, "\"version\" must be a number, not " + version.toString());
+        m.version = version.asFloat();
+    }
+    std::string root = text(source, "", optionalField(rec, "rootPath"), "rootPath");
+    m.rootPath = root.empty() ? folderOf(source) : root.front() == '/' ? root : join(folderOf(source), root);
+
+    if (!rec.has("assets")) fail(source, "the manifest has no \"assets\"");
+    const runtime::Dynamic& assets = rec.get("assets");
+    if (assets.isString()) {
+        fail(source, "\"assets\" is a serialised text (version " + version.toString() +
+                         "); this build reads the entries as a JSON array only");
+    }
+    if (!assets.isArray()) fail(source, "\"assets\" must be an array of entries, not " + assets.toString());
+
+    const runtime::DynArray& list = assets.asArray();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string where = "asset entry " + std::to_string(i) + ": ";
+        const runtime::Dynamic& item = list[i];
+        if (!item.isRecord()) fail(source, where + "an entry must be an object");
+        const runtime::Record& e = item.asRecord();
+        AssetEntry a;
+        a.path = text(source, where, e.get("path"), "path");
+        a.id = text(source, where, e.get("id"), "id");
+        if (a.id.empty()) a.id = a.path;
+        if (a.id.empty()) fail(source, where + "has neither \"id\" nor \"path\"");
+        where = "asset \"" + a.id + "\": ";
+        a.className = text(source, where, e.get("className"), "className");
+        if (a.path.empty() && a.className.empty()) fail(source, where + "has neither \"path\" nor \"className\"");
+
+        const runtime::Dynamic& type = e.get("type");
+        if (!type.isString()) fail(source, where + "\"type\" must be a text such as \"IMAGE\"");
+        auto t = parseAssetType(type.asString());
+        if (!t) fail(source, where + "unknown type \"" + type.asString() + "\"");
+        a.type = *t;
+
+        const runtime::Dynamic& size = e.get("size");
+        if (!size.isNull()) {
+            if (!size.isNumber() || !std::isfinite(size.asFloat()) || size.asFloat() < 0)
+                fail(source, where + "\"size\" must be a number of bytes, not " + size.toString());
+            a.size = size.asInt();
+        }
+        const runtime::Dynamic& preload = e.get("preload");
+        if (!preload.isNull()) {
+            if (!preload.isBool()) fail(source, where + "\"preload\" must be true or false");
+            a.preload = preload.asBool();
+        }
+        const runtime::Dynamic& group = e.get("pathGroup");
+        if (group.isArray()) {
+            for (const runtime::Dynamic& p : group.asArray())
+                if (p.isString()) a.pathGroup.push_back(p.asString());
+        }
+        m.assets.push_back(std::move(a));
+    }
+    return m;
+}
+
+}  // namespace hostkit::utils

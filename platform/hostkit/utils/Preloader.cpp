@@ -1,0 +1,77 @@
+#include "hostkit/utils/Preloader.h"
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+
+#include "hostkit/utils/AssetLibrary.h"
+#include "hostkit/utils/Assets.h"
+#include "runtime/Exception.h"
+
+namespace hostkit::utils {
+
+namespace {
+int clampInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, 0, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+void Preloader::addLibrary(std::shared_ptr<AssetLibrary> library) {
+    if (library) libraries_.push_back(std::move(library));
+}
+
+void Preloader::addLibraryName(const std::string& name) { names_.push_back(name); }
+
+void Preloader::fail(const std::string& message) {
+    errors_.push_back(message);
+    std::cerr << "Preloader: " << message << std::endl;
+    onError.dispatch(message);
+}
+
+void Preloader::load() {
+    if (loading_) return;
+    loading_ = true;
+    complete_ = false;
+    errors_.clear();
+
+    // Libraries first, then names, each in the order they were added.
+    std::vector<std::shared_ptr<AssetLibrary>> todo = libraries_;
+    for (const std::string& name : names_) {
+        try {
+            std::shared_ptr<AssetLibrary> lib = Assets::getLibrary(name);
+            if (!lib) lib = Assets::loadLibrary(name);
+            todo.push_back(lib);
+        } catch (const std::exception& e) {
+            fail(std::string("the asset library \"") + name + "\" could not be loaded: " + e.what());
+        }
+    }
+
+    long long total = 0;
+    for (const auto& lib : todo)
+        if (!lib->loaded()) total += lib->totalSize();
+    total_ = clampInt(total);
+    long long before = 0;
+    loaded_ = 0;
+    for (const auto& lib : todo) {
+        if (lib->loaded()) continue;
+        long long base = before;
+        try {
+            lib->load([&](long long done, long long) {
+                loaded_ = clampInt(base + done);
+                onProgress.dispatch(loaded_, total_);
+            });
+        } catch (const std::exception& e) {
+            fail(std::string("loading the asset library \"") + lib->name() + "\" failed: " + e.what());
+        }
+        for (const std::string& err : lib->errors()) fail(err);
+        before += lib->totalSize();
+        loaded_ = clampInt(before);
+    }
+    libraries_.clear();
+    names_.clear();
+    loading_ = false;
+    complete_ = true;
+    onComplete.dispatch();
+}
+
+}  // namespace hostkit::utils

@@ -1,0 +1,53 @@
+#pragma once
+// The platform preloader: loads asset libraries (given as objects, or by
+// name from Assets::libraryPaths) and reports progress weighted by the
+// entries' sizes (100 for an entry without one).
+//
+//   app.preloader->onProgress.add([](int loaded, int total) { ... });
+//   app.preloader->onComplete.add([] { ... });
+//   app.preloader->addLibraryName("default");
+//   app.preloader->load();
+//
+// load() works synchronously: it raises onProgress as each entry is done and
+// then onComplete. Completion always comes: a library that cannot be loaded
+// (no path, a missing or malformed manifest) is reported through onError and
+// on standard error, and loading goes on with the others.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hostkit/app/Event.h"
+
+namespace hostkit::utils {
+
+class AssetLibrary;
+
+class Preloader {
+public:
+    app::Event<void(int, int)> onProgress;
+    app::Event<void()> onComplete;
+    app::Event<void(const std::string&)> onError;
+
+    void addLibrary(std::shared_ptr<AssetLibrary> library);
+    void addLibraryName(const std::string& name);
+    void load();
+
+    bool complete() const { return complete_; }
+    int bytesLoaded() const { return loaded_; }
+    int bytesTotal() const { return total_; }
+    // The messages of every failure of the last load.
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    void fail(const std::string& message);
+
+    std::vector<std::shared_ptr<AssetLibrary>> libraries_;
+    std::vector<std::string> names_;
+    std::vector<std::string> errors_;
+    bool loading_ = false;
+    bool complete_ = false;
+    int loaded_ = 0;
+    int total_ = 0;
+};
+
+}  // namespace hostkit::utils

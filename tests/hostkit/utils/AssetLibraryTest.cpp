@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AssetFixtures.h"
+#include "hostkit/graphics/Image.h"
+#include "hostkit/utils/AssetLibrary.h"
+#include "hostkit/utils/Assets.h"
+#include "hostkit/utils/Bytes.h"
+#include "runtime/Exception.h"
+#include "runtime/Resources.h"
+
+namespace {
+
+using hostkit::utils::AssetLibrary;
+using hostkit::utils::Assets;
+using hostkit::utils::AssetType;
+
+// A library with embedded and file assets. The embedded entries' paths do not
+// exist: their files must never be opened.
+class Library : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assettest::registerAssets();
+        dir.write("files/pic.png", assettest::tinyPng());
+        dir.write("files/broken.png", std::string("not a png"));
+        dir.write("files/notes.txt", std::string("hello\nworld"));
+        path = dir.write("manifest/lib.json", R"({
+            "name": "test", "rootPath": "../files",
+            "assets": [
+                {"id": "assets/images/red.png", "path": "missing/red.png", "type": "IMAGE",
+                 "className": "__ASSET__test_images_red_png"},
+                {"id": "assets/sounds/powerUp.wav", "path": "missing/beep.wav", "type": "SOUND",
+                 "className": "__ASSET__test_sounds_beep_wav"},
+                {"id": "assets/fonts/Blippo Black.otf", "path": "missing/face.otf", "type": "FONT",
+                 "className": "__ASSET__test_fonts_face_otf"},
+                {"id": "pic", "path": "pic.png", "type": "IMAGE"},
+                {"id": "broken", "path": "broken.png", "type": "IMAGE"},
+                {"id": "notes", "path": "notes.txt", "type": "TEXT"},
+                {"id": "gone", "path": "gone.png", "type": "IMAGE"},
+                {"id": "ghost", "path": "x.png", "type": "IMAGE", "className": "NoSuchClass"},
+                {"id": "wrongClass", "path": "x.png", "type": "IMAGE", "className": "__ASSET__test_sounds_beep_wav"}
+            ]})");
+        lib = AssetLibrary::loadFromFile(path);
+    }
+
+    assettest::TempDir dir;
+    std::string path;
+    std::shared_ptr<AssetLibrary> lib;
+};
+
+TEST_F(Library, EmbeddedAssetsComeFromTheirClasses) {
+    EXPECT_EQ(lib->name(), "test");
+    auto img = lib->getImage("assets/images/red.png");
+    ASSERT_NE(img, nullptr);
+    EXPECT_NE(dynamic_cast<assettest::RedImage*>(img.get()), nullptr);
+    EXPECT_EQ(img->get_width(), 2);
+    EXPECT_EQ(img->getPixel32(0, 0), 0xFFFF0000u);
+    // Each request makes the asset anew.
+    EXPECT_NE(lib->getImage("assets/images/red.png"), img);
+
+    auto sound = lib->getBytes("assets/sounds/powerUp.wav");
+    ASSERT_NE(sound, nullptr);
+    auto resource = runtime::Resources::get("__ASSET__:file___ASSET__test_sounds_beep_wav");
+    ASSERT_TRUE(resource.has_value());
+    EXPECT_EQ(sound->length(), assettest::beepBytes().size());
+    EXPECT_EQ(sound->data(), resource->data());  // shared, not copied
+    EXPECT_TRUE(sound->shared());
+
+    auto font = lib->getFont("assets/fonts/Blippo Black.otf");
+    ASSERT_NE(std::dynamic_pointer_cast<assettest::FaceFont>(font), nullptr);
+}
+
+TEST_F(Library, FileAssetsAreReadUnderTheRootPath) {
+    EXPECT_EQ(lib->getPath("pic"), (dir.path() / "manifest").string() + "/../files/pic.png");
+    auto img = lib->getImage("pic");
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->get_width(), 2);
+    EXPECT_EQ(lib->getText("notes").value_or(""), "hello\nworld");
+}
+
+TEST_F(Library, BadIdsKindsAndFilesGiveNullWithAReason) {
+    struct C {
+        const char* id;
+        const char* reason;
+    };
+    for (const C& c : {C{"nope", "no image asset \"nope\""}, C{"notes", "no image asset \"notes\""},
+                       C{"broken", "asset \"broken\": not PNG data"},
+                       C{"gone", "cannot read"}, C{"ghost", "no class named \"NoSuchClass\""},
+                       C{"wrongClass", "its class makes no image"}}) {
+        EXPECT_EQ(lib->getImage(c.id), nullptr) << c.id;
+        EXPECT_NE(lib->lastError().find(c.reason), std::string::npos) << c.id << ": " << lib->lastError();
+    }
+    EXPECT_EQ(lib->getBytes("nope"), nullptr);
+    EXPECT_EQ(lib->getFont("pic"), nullptr);
+    EXPECT_FALSE(lib->getText("nope").has_value());
+    EXPECT_EQ(lib->getAsset("pic", AssetType::SOUND), nullptr);
+}
+
+TEST_F(Library, ExistsByKind) {
+    struct C {
+        const char* id;
+        std::optional<AssetType> type;
+        bool exists;
+    };
+    const C cases[] = {
+        {"assets/sounds/powerUp.wav", AssetType::SOUND, true},
+        {"assets/sounds/powerUp.wav", AssetType::MUSIC, true},  // sound and music stand for each other
+        {"assets/sounds/powerUp.wav", AssetType::IMAGE, false},
+        {"assets/sounds/powerup.wav", AssetType::SOUND, false},  // ids are case-sensitive
+        {"assets/fonts/Blippo Black.otf", AssetType::FONT, true},
+        {"pic", AssetType::BINARY, true},
+        {"pic", std::nullopt, true},
+        {"notes", AssetType::TEXT, true},
+        {"pic", AssetType::TEXT, false},
+        {"nope", std::nullopt, false},
+    };
+    for (const C& c : cases) EXPECT_EQ(lib->exists(c.id, c.type), c.exists) << c.id;
+    EXPECT_EQ(lib->list(AssetType::IMAGE).size(), 6u);
+    EXPECT_EQ(lib->totalSize(), 900);
+}
+
+TEST(AssetLibraryType, UnknownLibraryTypeIsAnError) {
+    assettest::TempDir dir;
+    std::string path = dir.write("m.json", R"({"libraryType": "no.such.Library", "assets": []})");
+    try {
+        AssetLibrary::loadFromFile(path);
+        ADD_FAILURE();
+    } catch (const runtime::Exception& e) {
+        EXPECT_NE(std::string(e.text()).find("unknown asset library type \"no.such.Library\""), std::string::npos);
+        EXPECT_EQ(std::string(e.text()).rfind(path, 0), 0u);
+    }
+}
+
+TEST(AssetRegistry, LibrariesByNameLookupsCacheAndChange) {
+    assettest::registerAssets();
+    assettest::TempDir dir;
+    dir.write("files/pic.png", assettest::tinyPng());
+    Assets::libraryPaths["default"] = dir.write("default.json", R"({"rootPath": "files", "assets": [
+        {"id": "assets/images/red.png", "path": "no.png", "type": "IMAGE", "className": "__ASSET__test_images_red_png"},
+        {"id": "pic", "path": "pic.png", "type": "IMAGE"},
+        {"id": "beep", "path": "no.wav", "type": "MUSIC", "className": "__ASSET__test_sounds_beep_wav"}]})");
+    Assets::libraryPaths["extra"] = dir.write("extra.json", R"({"assets": [
+        {"id": "pic", "path": "files/pic.png", "type": "IMAGE"}]})");
+    int changes = 0;
+    runtime::Func<void()> counter = [&] { ++changes; };
+    Assets::onChange.add(counter);
+
+    EXPECT_EQ(Assets::getLibrary("default"), nullptr);
+    EXPECT_FALSE(Assets::exists("pic"));
+    EXPECT_EQ(Assets::getImage("pic"), nullptr);  // no library yet: null, not a crash
+    auto def = Assets::loadLibrary("default");
+    auto extra = Assets::loadLibrary("extra");
+    EXPECT_EQ(Assets::getLibrary("default"), def);
+    EXPECT_EQ(changes, 2);
+
+    EXPECT_TRUE(Assets::exists("pic", AssetType::IMAGE));
+    EXPECT_TRUE(Assets::exists("extra:pic", AssetType::IMAGE));
+    EXPECT_FALSE(Assets::exists("other:pic"));  // not a library name: looked up in "default" as it stands
+    EXPECT_TRUE(Assets::exists("beep", AssetType::SOUND));
+
+    // The cache keeps what it gave until the key is removed.
+    auto a = Assets::getImage("assets/images/red.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Assets::getImage("assets/images/red.png"), a);
+    EXPECT_NE(Assets::getImage("assets/images/red.png", false), a);
+    Assets::cache.removeBitmapData("assets/images/red.png");
+    EXPECT_NE(Assets::getImage("assets/images/red.png"), a);
+    Assets::cache.removeBitmapData("pixels3");  // never an asset: harmless
+    Assets::cache.removeImage("no:such:key");
+
+    EXPECT_EQ(Assets::getAudioBytes("beep")->length(), assettest::beepBytes().size());
+    EXPECT_EQ(Assets::getAudioBytes("pic"), nullptr);
+    EXPECT_EQ(Assets::getImage("not/in/the/manifest.png"), nullptr);
+    EXPECT_EQ(Assets::getFont("pic"), nullptr);
+
+    Assets::unloadLibrary("extra");
+    EXPECT_FALSE(Assets::exists("extra:pic"));
+    EXPECT_EQ(changes, 3);
+    Assets::unloadLibrary("extra");  // already gone: no event
+    EXPECT_EQ(changes, 3);
+
+    EXPECT_THROW(Assets::loadLibrary("unlisted"), runtime::Exception);
+    Assets::onChange.remove(counter);
+    Assets::unloadLibrary("default");
+    Assets::libraryPaths.clear();
+    Assets::cache.clear();
+}
+
+}  // namespace

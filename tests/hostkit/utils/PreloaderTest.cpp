@@ -1,0 +1,116 @@
+#include "hostkit/utils/Preloader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AssetFixtures.h"
+#include "hostkit/app/Application.h"
+#include "hostkit/utils/AssetLibrary.h"
+#include "hostkit/utils/Assets.h"
+
+namespace {
+
+using hostkit::utils::AssetLibrary;
+using hostkit::utils::Assets;
+using hostkit::utils::Preloader;
+
+struct Recorder {
+    std::vector<std::pair<int, int>> progress;
+    std::vector<std::string> errors;
+    int completions = 0;
+    void attach(Preloader& p) {
+        p.onProgress.add([this](int l, int t) { progress.emplace_back(l, t); });
+        p.onComplete.add([this] { ++completions; });
+        p.onError.add([this](const std::string& e) { errors.push_back(e); });
+    }
+};
+
+class PreloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { assettest::registerAssets(); }
+    void TearDown() override {
+        for (const auto& n : Assets::libraryNames()) Assets::unloadLibrary(n);
+        Assets::libraryPaths.clear();
+    }
+    assettest::TempDir dir;
+};
+
+TEST_F(PreloaderTest, ProgressIsWeightedBySizeAndCompletionComes) {
+    Assets::libraryPaths["default"] = dir.write("default.json", R"({"assets": [
+        {"id": "a", "path": "a.png", "type": "IMAGE", "size": 300, "className": "__ASSET__test_images_red_png", "preload": true},
+        {"id": "b", "path": "b.wav", "type": "SOUND", "className": "__ASSET__test_sounds_beep_wav"},
+        {"id": "c", "path": "c.wav", "type": "SOUND", "size": 600, "className": "__ASSET__test_sounds_beep_wav", "preload": true}]})");
+    Preloader p;
+    Recorder r;
+    r.attach(p);
+    p.addLibraryName("default");
+    p.load();
+    EXPECT_EQ(r.progress, (std::vector<std::pair<int, int>>{{300, 1000}, {400, 1000}, {1000, 1000}}));
+    EXPECT_EQ(r.completions, 1);
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_TRUE(p.complete());
+    // The library is registered by its name, and preloaded assets are kept.
+    auto lib = Assets::getLibrary("default");
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->getImage("a"), lib->getImage("a"));
+    EXPECT_NE(lib->getBytes("b"), lib->getBytes("b"));
+}
+
+TEST_F(PreloaderTest, LibrariesThenNamesAcrossOneTotal) {
+    auto first = AssetLibrary::loadFromFile(dir.write("one.json", R"({"assets": [
+        {"id": "x", "path": "x", "type": "BINARY", "size": 50, "className": "__ASSET__test_sounds_beep_wav"}]})"));
+    Assets::libraryPaths["two"] = dir.write("two.json", R"({"assets": [
+        {"id": "y", "path": "y", "type": "BINARY", "size": 150, "className": "__ASSET__test_sounds_beep_wav"}]})");
+    Preloader p;
+    Recorder r;
+    r.attach(p);
+    p.addLibraryName("two");
+    p.addLibrary(first);
+    p.load();
+    EXPECT_EQ(r.progress, (std::vector<std::pair<int, int>>{{50, 200}, {200, 200}}));
+    EXPECT_EQ(r.completions, 1);
+}
+
+TEST_F(PreloaderTest, FailuresAreReportedAndCompletionStillComes) {
+    Assets::libraryPaths["default"] = dir.write("bad.json", "{ \"assets\": [ {\"id\": 1");
+    Assets::libraryPaths["ok"] = dir.write("ok.json", R"({"assets": [
+        {"id": "ghost", "path": "g.png", "type": "IMAGE", "className": "NoSuchClass", "preload": true}]})");
+    Preloader p;
+    Recorder r;
+    r.attach(p);
+    p.addLibraryName("default");
+    p.addLibraryName("missing");
+    p.addLibraryName("ok");
+    p.load();
+    EXPECT_EQ(r.completions, 1);
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_NE(r.errors[0].find("bad.json: not valid JSON"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("no manifest path for the library \"missing\""), std::string::npos) << r.errors[1];
+    EXPECT_NE(r.errors[2].find("NoSuchClass"), std::string::npos) << r.errors[2];
+    EXPECT_EQ(r.progress, (std::vector<std::pair<int, int>>{{100, 100}}));
+    EXPECT_EQ(Assets::getLibrary("default"), nullptr);
+    EXPECT_NE(Assets::getLibrary("ok"), nullptr);
+}
+
+TEST_F(PreloaderTest, NothingToLoadStillCompletes) {
+    Preloader p;
+    Recorder r;
+    r.attach(p);
+    p.load();
+    EXPECT_TRUE(r.progress.empty());
+    EXPECT_EQ(r.completions, 1);
+}
+
+TEST_F(PreloaderTest, TheApplicationHasOneFromTheStart) {
+    hostkit::app::Application app;
+    ASSERT_NE(app.preloader, nullptr);
+    int done = 0;
+    app.preloader->onComplete.add([&] { ++done; });
+    app.preloader->load();
+    EXPECT_EQ(done, 1);
+}
+
+}  // namespace
