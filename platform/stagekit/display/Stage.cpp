@@ -7,6 +7,7 @@
 #include "hostkit/app/Window.h"
 #include "stagekit/display/InteractiveObject.h"
 #include "stagekit/display/SoftwareRenderer.h"
+#include "stagekit/render/StageRenderers.h"
 #include "stagekit/display/MovieClip.h"
 #include "stagekit/events/FocusEvent.h"
 #include "stagekit/events/KeyboardEvent.h"
@@ -34,9 +35,9 @@ std::shared_ptr<Stage> Stage::create(hostkit::app::Window* window, int width, in
         stage->windowFocus_ = window->get_focused();
         if (auto bg = window->background()) stage->color = static_cast<std::uint32_t>(*bg) & 0xFFFFFF;
         if (window->get_frameRate() > 0) stage->frameRate_ = window->get_frameRate();
-        // A window without GL shows frames drawn on the CPU; a GPU renderer
-        // replaces this one through setRenderer.
-        if (!window->isGL()) stage->renderer_ = std::make_shared<SoftwareRenderer>();
+        // A GL window renders on the GPU; a window without GL shows frames
+        // drawn on the CPU. setRenderer can replace either.
+        stage->renderer_ = render::StageRenderers::forWindow(window);
         window->setClient(stage.get());
     }
     stage->setStageRecursive(stage.get());

@@ -1,12 +1,17 @@
 // Small scenes drawn by the GL stage renderer and by the software renderer,
 // read back and compared pixel by pixel.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "hostkit/app/Application.h"
+#include "hostkit/app/Window.h"
+#include "native/gl/Framebuffer.h"
 #include "native/gl/HiddenContext.h"
+#include "runtime/Dynamic.h"
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/GraphicsShader.h"
 #include "stagekit/display/Shape.h"
@@ -15,6 +20,7 @@
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
 #include "stagekit/render/StageRenderers.h"
+#include "stagekit/text/TextField.h"
 
 using namespace stagekit::display;
 using stagekit::geom::ColorTransform;
@@ -120,6 +126,13 @@ int diff(std::uint32_t a, std::uint32_t b) {
     int worst = 0;
     for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
     return worst;
+}
+
+// A pixel of the current window's drawable, 0xRRGGBB (x, y from the bottom).
+std::uint32_t readWindowPixel(int x, int y) {
+    unsigned char px[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return std::uint32_t(px[0]) << 16 | std::uint32_t(px[1]) << 8 | px[2];
 }
 
 class GlStage : public ::testing::Test {
@@ -320,6 +333,31 @@ TEST_F(GlStage, VectorContentIsRasterisedOnceUntilItChanges) {
     EXPECT_LE(diff(gl->pixel(35, 20), 0xFF204060), 2);
 }
 
+// Text fields are painted once by their own cairo drawing and then drawn as
+// a texture, pixel for pixel like the software renderer.
+TEST_F(GlStage, TextFieldsAsCachedRasters) {
+    auto tf = stagekit::text::TextField::create();
+    tf->set_textColor(0xFFFFFF);
+    tf->set_text("Orb");
+    tf->set_width(60);
+    tf->set_height(30);
+    tf->set_x(2);
+    tf->set_y(4);
+    stage->addChild(tf);
+    renderBoth();
+    EXPECT_EQ(gl->stats().rasterPaints, 1);
+    int lit = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) lit += diff(sw.pixel(x, y), 0xFF204060) > 40 ? 1 : 0;
+    EXPECT_GT(lit, 10);  // the software renderer shows glyphs
+    EXPECT_LE(mismatches(8, true), 2);
+    gl->render(*stage, nullptr);
+    EXPECT_EQ(gl->stats().rasterPaints, 0);
+    tf->set_text("Orb!");
+    gl->render(*stage, nullptr);
+    EXPECT_EQ(gl->stats().rasterPaints, 1);
+}
+
 TEST_F(GlStage, BitmapChangedAfterFirstFrameShowsTheChange) {
     auto bd = std::make_shared<BitmapData>(1, 1, false, 0xFFFF0000);
     auto b = std::make_shared<Bitmap>(bd);
@@ -360,4 +398,38 @@ TEST_F(GlStage, HiddenAndTransparentSubtreesAreSkipped) {
 TEST(StageRenderers, SoftwareWithoutAGlWindow) {
     auto r = stagekit::render::StageRenderers::forWindow(nullptr);
     EXPECT_NE(dynamic_cast<SoftwareRenderer*>(r.get()), nullptr);
+}
+
+// A stage made for a GL window draws through GL into the window; one for a
+// window without GL through the software renderer.
+TEST(StageRenderers, StageOnAGlWindowRendersThroughGl) {
+    hostkit::app::Application app;
+    runtime::Dynamic rec = runtime::Dynamic::record({{"width", 48}, {"height", 32}});
+    rec.asRecord().set("context", runtime::Dynamic::record({{"hardware", true}, {"stencil", true}, {"vsync", false}}));
+    auto window = app.createWindow(rec);
+    ASSERT_EQ(window->renderContextType(), "opengl");
+    auto stage = Stage::create(window.get());
+    auto* gl = dynamic_cast<GlStageRenderer*>(stage->renderer().get());
+    ASSERT_NE(gl, nullptr);
+    stage->color = 0x102030;
+    auto s = std::make_shared<Sprite>();
+    s->get_graphics()->beginFill(0xFF8000, 1);
+    s->get_graphics()->drawRect(4, 4, 10, 10);
+    stage->addChild(s);
+    stage->onFrame(*window);
+    EXPECT_EQ(gl->stats().drawCalls, 1);
+    // The frame is in the window's back buffer (rows from the bottom).
+    window->makeCurrent();
+    native::gl::Framebuffer::bindDefault();
+    EXPECT_EQ(readWindowPixel(8, 32 - 1 - 8) & 0xFFFFFF, 0xFF8000u);
+    EXPECT_EQ(readWindowPixel(30, 32 - 1 - 20) & 0xFFFFFF, 0x102030u);
+}
+
+TEST(StageRenderers, StageOnASoftwareWindowRendersOnTheCpu) {
+    hostkit::app::Application app;
+    runtime::Dynamic soft = runtime::Dynamic::record({{"width", 32}, {"height", 32}});
+    soft.asRecord().set("context", runtime::Dynamic::record({{"hardware", false}}));
+    auto sw = app.createWindow(soft);
+    auto stage2 = Stage::create(sw.get());
+    EXPECT_NE(dynamic_cast<SoftwareRenderer*>(stage2->renderer().get()), nullptr);
 }
