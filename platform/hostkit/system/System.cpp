@@ -14,6 +14,13 @@
 #include "native/sdl/Video.h"
 #include "runtime/Exception.h"
 
+// Hints that ask hybrid-graphics drivers for the discrete GPU. Only some
+// drivers read them; exporting them is harmless everywhere.
+extern "C" {
+__attribute__((visibility("default"), used)) std::uint32_t NvOptimusEnablement = 1;
+__attribute__((visibility("default"), used)) int AmdPowerXpressRequestHighPerformance = 1;
+}
+
 namespace hostkit::system {
 
 using runtime::Dynamic;

@@ -1,6 +1,7 @@
 #include "hostkit/utils/AssetLibrary.h"
 
 #include "hostkit/graphics/Image.h"
+#include "hostkit/text/Font.h"
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
 #include "runtime/Type.h"
@@ -181,11 +182,12 @@ std::shared_ptr<runtime::Object> AssetLibrary::getFont(const std::string& id) {
     if (!e->className.empty()) return createEmbedded(*e);
     auto bytes = readFile(*e);
     if (!bytes) return nullptr;
-    if (!fontDecoder()) {
-        lastError_ = "asset \"" + id + "\": no font decoder for font files";
-        return nullptr;
+    std::shared_ptr<runtime::Object> font;
+    if (fontDecoder()) {
+        font = fontDecoder()(bytes);
+    } else {
+        font = text::Font::fromBytes(bytes->span());
     }
-    auto font = fontDecoder()(bytes);
     if (!font) lastError_ = "asset \"" + id + "\": the font data does not decode";
     return font;
 }

@@ -62,7 +62,8 @@ public:
     virtual std::shared_ptr<Bytes> getBytes(const std::string& id);
     virtual std::optional<std::string> getText(const std::string& id);
     // A font asset: the object its class makes (a hostkit::text::Font), or for
-    // a file the result of the font decoder (see setFontDecoder).
+    // a file a hostkit::text::Font read from it (or what an installed font
+    // decoder makes of its bytes).
     virtual std::shared_ptr<runtime::Object> getFont(const std::string& id);
     // Any asset by kind (null when absent or of another kind).
     std::shared_ptr<runtime::Object> getAsset(const std::string& id, AssetType type);
@@ -81,8 +82,8 @@ public:
 
     const std::string& lastError() const { return lastError_; }
 
-    // Turns the bytes of a font file into a font object. The text back end
-    // installs it; without one, font files (not embedded fonts) give null.
+    // Replaces how the bytes of a font file become a font object (null:
+    // hostkit::text::Font::fromBytes).
     using FontDecoder = runtime::Func<std::shared_ptr<runtime::Object>(const std::shared_ptr<Bytes>&)>;
     static void setFontDecoder(FontDecoder decoder);
 

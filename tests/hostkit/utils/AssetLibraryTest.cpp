@@ -4,6 +4,7 @@
 
 #include "AssetFixtures.h"
 #include "hostkit/graphics/Image.h"
+#include "hostkit/text/Font.h"
 #include "hostkit/utils/AssetLibrary.h"
 #include "hostkit/utils/Assets.h"
 #include "hostkit/utils/Bytes.h"
@@ -118,6 +119,23 @@ TEST_F(Library, ExistsByKind) {
     for (const C& c : cases) EXPECT_EQ(lib->exists(c.id, c.type), c.exists) << c.id;
     EXPECT_EQ(lib->list(AssetType::IMAGE).size(), 6u);
     EXPECT_EQ(lib->totalSize(), 900);
+}
+
+TEST(AssetLibraryFonts, AFontFileBecomesAFont) {
+    const char* system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    auto bytes = hostkit::utils::Bytes::fromFile(system);
+    if (!bytes) GTEST_SKIP() << "no " << system;
+    assettest::TempDir dir;
+    dir.write("fonts/face.ttf", std::vector<std::uint8_t>(bytes->data(), bytes->data() + bytes->length()));
+    dir.write("fonts/bad.ttf", std::string("no font here"));
+    auto lib = AssetLibrary::loadFromFile(dir.write("m.json", R"({"assets": [
+        {"id": "face", "path": "fonts/face.ttf", "type": "FONT"},
+        {"id": "bad", "path": "fonts/bad.ttf", "type": "FONT"}]})"));
+    auto font = std::dynamic_pointer_cast<hostkit::text::Font>(lib->getFont("face"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->name, "DejaVu Sans");
+    EXPECT_EQ(lib->getFont("bad"), nullptr);
+    EXPECT_NE(lib->lastError().find("does not decode"), std::string::npos) << lib->lastError();
 }
 
 TEST(AssetLibraryType, UnknownLibraryTypeIsAnError) {
