@@ -59,6 +59,15 @@ double Stage::set_frameRate(double fps) {
     return frameRate_;
 }
 
+StageDisplayState Stage::get_displayState() const {
+    if (window_ && !window_->closed()) {
+        bool full = window_->get_fullscreen();
+        if (!full) return StageDisplayState::NORMAL;
+        if (displayState_ == StageDisplayState::NORMAL) return StageDisplayState::FULL_SCREEN;
+    }
+    return displayState_;
+}
+
 StageDisplayState Stage::set_displayState(StageDisplayState s) {
     displayState_ = s;
     if (window_) window_->set_fullscreen(s != StageDisplayState::NORMAL);

@@ -45,7 +45,8 @@ public:
     StageScaleMode set_scaleMode(StageScaleMode m) { return scaleMode_ = m; }
     StageAlign get_align() const { return align_; }
     StageAlign set_align(StageAlign a) { return align_ = a; }
-    StageDisplayState get_displayState() const { return displayState_; }
+    // With a window: its full-screen state as it stands.
+    StageDisplayState get_displayState() const;
     StageDisplayState set_displayState(StageDisplayState s);
     std::uint32_t color = 0xFFFFFFFF;
     bool showDefaultContextMenu = true;
