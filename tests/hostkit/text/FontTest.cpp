@@ -103,3 +103,29 @@ TEST(HostkitFont, IsCreatableByClassName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fonts the program embeds are known by the names the engine and the
+// game use for them.
+TEST(HostkitFont, EmbeddedFontsCarryTheNamesTheEngineUses) {
+    struct Case {
+        const char* file;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"orb/fonts/nokiafc22.ttf", "Nokia Cellphone FC Small"},
+        {"orb/fonts/monsterrat.ttf", "Monsterrat"},
+        {"assets/fonts/Blippo Black.otf", "Blippo Black"},
+        {"assets/fonts/MOBO.otf", "MOBO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto font = Font::fromFile(std::string(ORB_SOURCE_DIR) + "/" + c.file);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->name, c.name);
+        EXPECT_NE(font->getGlyph(U'A'), 0);
+    }
+}
+
+}  // namespace
