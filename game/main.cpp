@@ -1,12 +1,16 @@
 // Velora Razizur: program entry. Opens the game's window (854 x 480,
-// resizable), applies the "--window-..." overrides of the command line, and
-// runs the main loop until the window is closed; the process ends with the
-// loop's result.
+// resizable), applies the "--window-..." overrides of the command line, puts
+// the engine's root object on the window's stage (a 1920 x 1080 game at 60
+// updates and 60 draws a second, fitted into the window with its proportions
+// kept) and runs the main loop until the window is closed; the process ends
+// with the loop's result.
 #include "game/score/OnlineConfig.h"
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
 #include "hostkit/system/System.h"
+#include "orb/OrbGame.h"
 #include "runtime/Dynamic.h"
+#include "stagekit/display/Stage.h"
 
 namespace {
 
@@ -52,7 +56,14 @@ void start() {
     // choose the online servers and the trusted roots.
     score::OnlineConfig::configure(attributes["parameters"]);
 
-    app.createWindow(attributes);
+    auto window = app.createWindow(attributes);
+    auto stage = stagekit::display::Stage::create(window.get());
+    for (const char* key : {"build", "company", "file", "name", "packageName", "version"})
+        stage->setMetadata(key, app.meta.get(key));
+    // The game's own first state and start-up join here; until then the
+    // engine runs an empty state.
+    auto game = orb::OrbGame::create(1920, 1080, nullptr, 60, 60, true);
+    stage->addChild(game);
     System::exit(app.exec());
 }
 
