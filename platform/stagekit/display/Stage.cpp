@@ -12,6 +12,7 @@
 #include "stagekit/events/FocusEvent.h"
 #include "stagekit/events/KeyboardEvent.h"
 #include "stagekit/events/MouseEvent.h"
+#include "stagekit/ui/StageInput.h"
 #include "stagekit/events/TouchEvent.h"
 
 namespace stagekit::display {
@@ -44,6 +45,7 @@ std::shared_ptr<Stage> Stage::create(hostkit::app::Window* window, int width, in
     stage->root_ = std::make_shared<MovieClip>();
     stage->addChild(stage->root_);
     currentStage() = stage;
+    if (window) ui::StageInput::attach(stage);
     return stage;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// Carries the window's input to a stage: keys, pointer, wheel, touches and
+// typed text become stage events; gamepads update the GameInput device list.
+#include <memory>
+
+namespace native::sdl {
+struct InputEvent;
+}
+
+namespace stagekit::display {
+class Stage;
+}
+
+namespace stagekit::ui {
+
+namespace StageInput {
+
+// Delivers the main loop's input to this stage from now on (the newest
+// attached stage receives it).
+void attach(const std::shared_ptr<display::Stage>& stage);
+// Stops delivery.
+void detach();
+// Applies one translated input event to a stage (what attach does for each
+// event; tests call it directly).
+void apply(display::Stage& stage, const native::sdl::InputEvent& event);
+
+}  // namespace StageInput
+}  // namespace stagekit::ui

@@ -1,0 +1,318 @@
+// SDL input records translated into the display layer's key codes, pointer,
+// touch and gamepad events.
+#include "native/sdl/Input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using native::sdl::InputEvent;
+namespace Input = native::sdl::Input;
+using Kind = InputEvent::Kind;
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = KMOD_NONE) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+TEST(Input, KeyCodesAndCharCodes) {
+    struct Case {
+        const char* what;
+        SDL_Keycode sym;
+        SDL_Scancode sc;
+        Uint16 mod;
+        int keyCode, charCode, location;
+    };
+    const Case cases[] = {
+        {"a", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 65, 97, 0},
+        {"shift+w", SDLK_w, SDL_SCANCODE_W, KMOD_LSHIFT, 87, 87, 0},
+        {"caps s", SDLK_s, SDL_SCANCODE_S, KMOD_CAPS, 83, 83, 0},
+        {"ctrl+z keeps its letter", SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL, 90, 122, 0},
+        {"alt+d keeps its letter", SDLK_d, SDL_SCANCODE_D, KMOD_LALT, 68, 100, 0},
+        {"non-Latin layout falls back to the scancode", 0x0444, SDL_SCANCODE_A, KMOD_NONE, 65, 97, 0},
+        {"digit 1", SDLK_1, SDL_SCANCODE_1, KMOD_NONE, 49, 49, 0},
+        {"digit 0", SDLK_0, SDL_SCANCODE_0, KMOD_NONE, 48, 48, 0},
+        {"shift+1", SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, 49, 33, 0},
+        {"keypad 7", SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, 103, 55, 3},
+        {"keypad enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13, 13, 3},
+        {"enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 13, 13, 0},
+        {"escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, 27, 27, 0},
+        {"space", SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, 32, 32, 0},
+        {"backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8, 8, 0},
+        {"left shift", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_NONE, 16, 0, 1},
+        {"right ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_NONE, 17, 0, 2},
+        {"left arrow", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, 37, 0, 0},
+        {"down arrow", SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, 40, 0, 0},
+        {"F1", SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, 112, 0, 0},
+        {"F12", SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE, 123, 0, 0},
+        {"windows", SDLK_LGUI, SDL_SCANCODE_LGUI, KMOD_NONE, 15, 0, 1},
+        {"print screen", SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, 301, 0, 0},
+        {"menu", SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, KMOD_NONE, 302, 0, 0},
+        {"semicolon", SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 186, 59, 0},
+        {"quote", SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, KMOD_NONE, 222, 39, 0},
+        {"delete", SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, 46, 127, 0},
+        {"unknown key", SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            InputEvent out;
+            ASSERT_TRUE(Input::translate(key(type, c.sym, c.sc, c.mod), out)) << c.what;
+            EXPECT_EQ(out.kind, type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp) << c.what;
+            EXPECT_EQ(out.keyCode, c.keyCode) << c.what;
+            EXPECT_EQ(out.charCode, c.charCode) << c.what;
+            EXPECT_EQ(out.keyLocation, c.location) << c.what;
+        }
+    }
+}
+
+TEST(Input, EveryLetterHasItsCharacterOnDownAndUp) {
+    for (int i = 0; i < 26; ++i) {
+        for (Uint16 mod : {KMOD_NONE, KMOD_LCTRL, KMOD_LALT, KMOD_LSHIFT}) {
+            InputEvent down, up;
+            Input::translate(key(SDL_KEYDOWN, SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), mod), down);
+            Input::translate(key(SDL_KEYUP, SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), mod), up);
+            EXPECT_NE(down.charCode, 0) << char('a' + i);
+            EXPECT_EQ(down.charCode, up.charCode) << char('a' + i);
+            EXPECT_EQ(down.keyCode, 65 + i);
+        }
+    }
+}
+
+TEST(Input, RepeatAndModifiers) {
+    SDL_Event e = key(SDL_KEYDOWN, SDLK_d, SDL_SCANCODE_D, KMOD_LSHIFT | KMOD_RCTRL);
+    e.key.repeat = 1;
+    InputEvent out;
+    ASSERT_TRUE(Input::translate(e, out));
+    EXPECT_TRUE(out.repeat);
+    EXPECT_TRUE(out.shift);
+    EXPECT_TRUE(out.ctrl);
+    EXPECT_FALSE(out.alt);
+}
+
+TEST(Input, MouseButtonsWheelAndLeave) {
+    struct {
+        Uint8 button;
+        Uint32 type;
+        bool translated;
+        Kind kind;
+        int index;
+    } cases[] = {
+        {SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, true, Kind::MouseDown, 0},
+        {SDL_BUTTON_MIDDLE, SDL_MOUSEBUTTONDOWN, true, Kind::MouseDown, 1},
+        {SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP, true, Kind::MouseUp, 2},
+        {SDL_BUTTON_X1, SDL_MOUSEBUTTONDOWN, false, Kind::MouseDown, 0},
+    };
+    for (auto& c : cases) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = c.type;
+        e.button.button = c.button;
+        e.button.x = 30;
+        e.button.y = 40;
+        InputEvent out;
+        ASSERT_EQ(Input::translate(e, out), c.translated) << int(c.button);
+        if (!c.translated) continue;
+        EXPECT_EQ(out.kind, c.kind);
+        EXPECT_EQ(out.button, c.index);
+        EXPECT_DOUBLE_EQ(out.x, 30);
+        EXPECT_DOUBLE_EQ(out.y, 40);
+    }
+
+    SDL_Event touchMouse;
+    SDL_zero(touchMouse);
+    touchMouse.type = SDL_MOUSEBUTTONDOWN;
+    touchMouse.button.button = SDL_BUTTON_LEFT;
+    touchMouse.button.which = SDL_TOUCH_MOUSEID;
+    InputEvent ignored;
+    EXPECT_FALSE(Input::translate(touchMouse, ignored)) << "touches arrive as touch events only";
+
+    SDL_Event wheel;
+    SDL_zero(wheel);
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    InputEvent w;
+    ASSERT_TRUE(Input::translate(wheel, w));
+    EXPECT_EQ(w.kind, Kind::MouseWheel);
+    EXPECT_EQ(w.delta, 2);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    ASSERT_TRUE(Input::translate(wheel, w));
+    EXPECT_EQ(w.delta, -2);
+
+    SDL_Event leave;
+    SDL_zero(leave);
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    InputEvent l;
+    ASSERT_TRUE(Input::translate(leave, l));
+    EXPECT_EQ(l.kind, Kind::MouseLeave);
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = 0.5f;
+    return e;
+}
+
+TEST(Input, TouchIdsThroughBeginMoveEnd) {
+    Input::resetPads();
+    Input::setTouchArea(1000, 500);
+    InputEvent a, b, m, endA, c;
+    ASSERT_TRUE(Input::translate(finger(SDL_FINGERDOWN, 0x7FFFFFFF12345678LL, 0.5f, 0.5f), a));
+    ASSERT_TRUE(Input::translate(finger(SDL_FINGERDOWN, 99, 0.1f, 0.2f), b));
+    EXPECT_EQ(a.kind, Kind::TouchBegin);
+    EXPECT_NE(a.touchId, b.touchId);
+    EXPECT_TRUE(a.primary);
+    EXPECT_FALSE(b.primary);
+    EXPECT_DOUBLE_EQ(a.x, 500);
+    EXPECT_DOUBLE_EQ(a.y, 250);
+    EXPECT_FLOAT_EQ(static_cast<float>(a.pressure), 0.5f);
+
+    ASSERT_TRUE(Input::translate(finger(SDL_FINGERMOTION, 99, 0.2f, 0.2f), m));
+    EXPECT_EQ(m.kind, Kind::TouchMove);
+    EXPECT_EQ(m.touchId, b.touchId);
+    EXPECT_NEAR(m.x, 200, 1e-4);
+
+    ASSERT_TRUE(Input::translate(finger(SDL_FINGERUP, 0x7FFFFFFF12345678LL, 0.5f, 0.5f), endA));
+    EXPECT_EQ(endA.kind, Kind::TouchEnd);
+    EXPECT_EQ(endA.touchId, a.touchId);
+    // The lifted finger's id is free again; motion of an unknown finger is dropped.
+    ASSERT_TRUE(Input::translate(finger(SDL_FINGERDOWN, 5, 0.f, 0.f), c));
+    EXPECT_EQ(c.touchId, a.touchId);
+    InputEvent stray;
+    EXPECT_FALSE(Input::translate(finger(SDL_FINGERMOTION, 12345, 0.f, 0.f), stray));
+    Input::resetPads();
+}
+
+// Gamepads through SDL's virtual joysticks, which SDL maps as game controllers.
+class Gamepads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        Input::resetPads();
+        drain();
+    }
+    void TearDown() override {
+        Input::resetPads();
+        for (int idx : attached)
+            if (idx >= 0) SDL_JoystickDetachVirtual(idx);
+        drain();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    // The input records of every pending SDL event.
+    std::vector<InputEvent> drain() {
+        std::vector<InputEvent> out;
+        SDL_PumpEvents();
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            InputEvent ev;
+            if (Input::translate(e, ev)) out.push_back(ev);
+            if (e.type == SDL_CONTROLLERDEVICEREMOVED && ev.kind == Kind::PadRemoved) closed.push_back(ev.pad);
+        }
+        return out;
+    }
+    int attach() {
+        int idx = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        attached.push_back(idx);
+        return idx;
+    }
+    static const InputEvent* find(const std::vector<InputEvent>& v, Kind k) {
+        for (auto& e : v)
+            if (e.kind == k) return &e;
+        return nullptr;
+    }
+    std::vector<int> attached;
+    std::vector<int> closed;
+};
+
+TEST_F(Gamepads, AddedPressedMovedRemovedWithStableSlots) {
+    int first = attach();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    auto ev = drain();
+    const InputEvent* added = find(ev, Kind::PadAdded);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->pad, 0);
+    EXPECT_FALSE(added->padId.empty());
+
+    int second = attach();
+    ASSERT_GE(second, 0);
+    ev = drain();
+    added = find(ev, Kind::PadAdded);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->pad, 1);
+
+    // Button A of the second pad, its left stick and its trigger.
+    SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(second));
+    ASSERT_NE(js, nullptr);
+    SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    ev = drain();
+    bool sawA = false, sawX = false, sawTrigger = false;
+    for (auto& e : ev) {
+        if (e.kind != Kind::PadControl) continue;
+        EXPECT_EQ(e.pad, 1);
+        if (e.control == 6) sawA = e.value == 1;
+        if (e.control == 0) sawX = e.value == -1;
+        if (e.control == 5) sawTrigger = e.value == 1;
+    }
+    EXPECT_TRUE(sawA);
+    EXPECT_TRUE(sawX);
+    EXPECT_TRUE(sawTrigger);
+
+    // Removing the first pad leaves the second in its slot, and a new pad
+    // takes the free one.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0);
+    attached[0] = -1;
+    ev = drain();
+    const InputEvent* removed = find(ev, Kind::PadRemoved);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->pad, 0);
+    for (int slot : closed) Input::closeSlotForTest(slot);
+
+    SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_B, 1);
+    ev = drain();
+    const InputEvent* b = find(ev, Kind::PadControl);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->pad, 1) << "the second pad keeps its slot";
+
+    int third = attach();
+    ASSERT_GE(third, 0);
+    ev = drain();
+    added = find(ev, Kind::PadAdded);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->pad, 0) << "a new pad takes the first free slot";
+}
+
+TEST_F(Gamepads, TriggersReadZeroAtRestAndOneFullyPressed) {
+    int idx = attach();
+    ASSERT_GE(idx, 0) << SDL_GetError();
+    drain();
+    SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(idx));
+    ASSERT_NE(js, nullptr);
+    for (auto [raw, expected] : {std::pair{32767, 1.0}, std::pair{-32768, 0.0}}) {
+        SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERLEFT, static_cast<Sint16>(raw));
+        auto ev = drain();
+        const InputEvent* t = nullptr;
+        for (auto& e : ev)
+            if (e.kind == Kind::PadControl && e.control == 4) t = &e;
+        ASSERT_NE(t, nullptr) << raw;
+        EXPECT_DOUBLE_EQ(t->value, expected) << raw;
+    }
+}
+
+}  // namespace
