@@ -53,7 +53,7 @@ inline std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw
     return z;
 }
 
-struct Spec {
+struct PngShape {
     std::uint32_t width = 1, height = 1;
     std::uint8_t bitDepth = 8;
     std::uint8_t colorType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -63,7 +63,7 @@ struct Spec {
     std::vector<std::vector<std::uint8_t>> rows;
 };
 
-inline std::vector<std::uint8_t> make(const Spec& s) {
+inline std::vector<std::uint8_t> make(const PngShape& s) {
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<std::uint8_t> ihdr;
     put32(ihdr, s.width);

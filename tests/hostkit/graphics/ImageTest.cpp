@@ -25,7 +25,7 @@ using hostkit::graphics::Image;
 }
 
 std::vector<std::uint8_t> rgbaPng() {
-    pngtest::Spec s;
+    pngtest::PngShape s;
     s.width = 2;
     s.height = 2;
     s.colorType = 6;
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> rgbaPng() {
 // A 4 x 1 palette image: entry 0 transparent, entry 1 half transparent,
 // entries 2 and 3 opaque (beyond the transparency chunk).
 std::vector<std::uint8_t> palettePng(std::uint8_t bitDepth = 8) {
-    pngtest::Spec s;
+    pngtest::PngShape s;
     s.width = 4;
     s.height = 1;
     s.colorType = 3;
@@ -84,7 +84,7 @@ TEST(Image, PaletteTransparencyEntriesBecomeTransparentPixels) {
 }
 
 TEST(Image, OpaqueFormatsHaveFullAlpha) {
-    pngtest::Spec rgb;
+    pngtest::PngShape rgb;
     rgb.width = 1;
     rgb.colorType = 2;
     rgb.rows = {{1, 2, 3}};
@@ -93,7 +93,7 @@ TEST(Image, OpaqueFormatsHaveFullAlpha) {
     EXPECT_FALSE(a->get_transparent());
     EXPECT_EQ(a->pixels()[0], 0xFF010203u);
 
-    pngtest::Spec grey;
+    pngtest::PngShape grey;
     grey.width = 8;
     grey.colorType = 0;
     grey.bitDepth = 1;
@@ -111,11 +111,11 @@ TEST(Image, DataThatDoesNotDecodeGivesNoImage) {
     std::vector<std::uint8_t> badCrc = good;
     badCrc[30] ^= 0xFF;  // inside IHDR's CRC or data
     std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
-    pngtest::Spec huge;
+    pngtest::PngShape huge;
     huge.width = 100000;
     huge.height = 100000;
     huge.rows = {{0, 0, 0, 0}};
-    pngtest::Spec shortRows;  // fewer image rows than the header says
+    pngtest::PngShape shortRows;  // fewer image rows than the header says
     shortRows.width = 2;
     shortRows.height = 3;
     shortRows.rows = {{1, 2, 3, 4, 5, 6, 7, 8}};

@@ -38,7 +38,7 @@ std::string TempDir::write(const std::string& name, const std::vector<std::uint8
 }
 
 std::vector<std::uint8_t> tinyPng() {
-    pngtest::Spec s;
+    pngtest::PngShape s;
     s.width = 2;
     s.rows = {{255, 0, 0, 255, 0, 0, 0, 0}};
     return pngtest::make(s);
