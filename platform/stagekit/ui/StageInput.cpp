@@ -1,6 +1,7 @@
 #include "stagekit/ui/StageInput.h"
 
 #include "native/sdl/Input.h"
+#include "native/sdl/Storage.h"
 #include "stagekit/display/InteractiveObject.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/events/TextEvent.h"
@@ -70,6 +71,13 @@ void attach(const std::shared_ptr<display::Stage>& stage) {
     native::sdl::Input::install([weak](const InputEvent& e) {
         if (auto s = weak.lock()) apply(*s, e);
     });
+    // A gamecontrollerdb.txt in the user's storage folder extends the
+    // controller database (controllers plugged in later use it).
+    std::string company = stage->metadata("company"), file = stage->metadata("file");
+    if (!company.empty() && !file.empty()) {
+        std::string dir = native::sdl::Storage::prefPath(company, file);
+        if (!dir.empty()) native::sdl::Input::addMappingsFile(dir + "gamecontrollerdb.txt");
+    }
 }
 
 void detach() { native::sdl::Input::install(nullptr); }
