@@ -60,20 +60,21 @@ OrbCameraListRef camerasFromDynamic(const runtime::Dynamic& v) {
     return list;
 }
 
-const auto reg = runtime::Type::define<OrbBasic>("orb.OrbBasic")
-                     .factory([] { return OrbBasic::create(); })
-                     .field("ID", &OrbBasic::ID)
-                     .property("active", &OrbBasic::active, &OrbBasic::set_active)
-                     .property("visible", &OrbBasic::visible, &OrbBasic::set_visible)
-                     .property("alive", &OrbBasic::alive, &OrbBasic::set_alive)
-                     .property("exists", &OrbBasic::exists, &OrbBasic::set_exists)
-                     .field("orbType", &OrbBasic::orbType)
-                     .custom(
-                         "cameras",
-                         [](runtime::Object& o) { return camerasToDynamic(static_cast<OrbBasic&>(o).get_cameras()); },
-                         [](runtime::Object& o, const runtime::Dynamic& v) {
-                             static_cast<OrbBasic&>(o).set_cameras(camerasFromDynamic(v));
-                         });
+const auto reg =
+    runtime::Type::define<OrbBasic>("orb.OrbBasic")
+        .factory([] { return OrbBasic::create(); })
+        .field("ID", &OrbBasic::ID)
+        .property("active", &OrbBasic::active, &OrbBasic::set_active)
+        .property("visible", &OrbBasic::visible, &OrbBasic::set_visible)
+        .property("alive", &OrbBasic::alive, &OrbBasic::set_alive)
+        .property("exists", &OrbBasic::exists, &OrbBasic::set_exists)
+        .field("orbType", &OrbBasic::orbType)
+        .custom(
+            "cameras",
+            [](runtime::Object& o) { return camerasToDynamic(static_cast<OrbBasic&>(o).get_cameras()); },
+            [](runtime::Object& o, const runtime::Dynamic& v) {
+                static_cast<OrbBasic&>(o).set_cameras(camerasFromDynamic(v));
+            });
 }  // namespace
 
 }  // namespace orb

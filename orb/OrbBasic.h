@@ -28,7 +28,9 @@ class OrbCamera;
 using OrbCameraList = std::vector<std::shared_ptr<OrbCamera>>;
 using OrbCameraListRef = std::shared_ptr<OrbCameraList>;
 
-class OrbBasic : public runtime::Object, public util::IOrbDestroyable, public std::enable_shared_from_this<OrbBasic> {
+class OrbBasic : public runtime::Object,
+                 public util::IOrbDestroyable,
+                 public std::enable_shared_from_this<OrbBasic> {
 public:
     // Kind codes held in orbType.
     static constexpr int TYPE_BASIC = 0;

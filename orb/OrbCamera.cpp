@@ -308,13 +308,13 @@ void OrbCamera::updateShake(double elapsed) {
     }
     if (!flashSprite) return;
     if (_fxShakeAxes == 0x01 || _fxShakeAxes == 0x11)
-        flashSprite->set_x(flashSprite->get_x() + OrbG::random->float_(-_fxShakeIntensity * width,
-                                                                      _fxShakeIntensity * width) *
-                                                      zoom * sx());
+        flashSprite->set_x(flashSprite->get_x() +
+                           OrbG::random->float_(-_fxShakeIntensity * width, _fxShakeIntensity * width) *
+                               zoom * sx());
     if (_fxShakeAxes == 0x10 || _fxShakeAxes == 0x11)
-        flashSprite->set_y(flashSprite->get_y() + OrbG::random->float_(-_fxShakeIntensity * height,
-                                                                      _fxShakeIntensity * height) *
-                                                      zoom * sy());
+        flashSprite->set_y(flashSprite->get_y() +
+                           OrbG::random->float_(-_fxShakeIntensity * height, _fxShakeIntensity * height) *
+                               zoom * sy());
 }
 
 void OrbCamera::drawFX() {
@@ -351,7 +351,8 @@ void OrbCamera::fill(int fillColor, bool blendAlpha, double fxAlpha,
     if (!graphics) graphics = canvas ? canvas->get_graphics() : nullptr;
     if (!graphics) return;
     graphics->beginFill(c & 0xFFFFFF, fxAlpha);
-    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2, height - 2 * viewMarginY + 2);
+    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2,
+                       height - 2 * viewMarginY + 2);
     graphics->endFill();
 }
 

@@ -28,7 +28,8 @@ class OrbObject;
 class OrbCamera : public OrbBasic {
 public:
     // 0 (or less) for a size means the game size; 0 for the zoom means defaultZoom.
-    static std::shared_ptr<OrbCamera> create(int x = 0, int y = 0, int width = 0, int height = 0, double zoom = 0);
+    static std::shared_ptr<OrbCamera> create(int x = 0, int y = 0, int width = 0, int height = 0,
+                                             double zoom = 0);
     void construct(int x = 0, int y = 0, int width = 0, int height = 0, double zoom = 0);
 
     void destroy() override;

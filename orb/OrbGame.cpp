@@ -31,8 +31,8 @@ int libTimer() { return stagekit::utils::Lib::getTimer(); }
 std::shared_ptr<OrbGame> OrbGame::create(int gameWidth, int gameHeight, StateFactory initialState,
                                          int updateFramerate, int drawFramerate, bool skipSplash,
                                          bool startFullscreen) {
-    return runtime::make<OrbGame>(gameWidth, gameHeight, std::move(initialState), updateFramerate, drawFramerate,
-                                  skipSplash, startFullscreen);
+    return runtime::make<OrbGame>(gameWidth, gameHeight, std::move(initialState), updateFramerate,
+                                  drawFramerate, skipSplash, startFullscreen);
 }
 
 void OrbGame::construct(int gameWidth, int gameHeight, StateFactory initialState, int updateFramerate,
@@ -49,8 +49,10 @@ void OrbGame::construct(int gameWidth, int gameHeight, StateFactory initialState
     OrbG::set_drawFramerate(drawFramerate);
     _accumulator = _stepMS;
     _skipSplash = skipSplash;
-    _initialState = initialState ? std::move(initialState) : StateFactory([] { return runtime::make<OrbState>(); });
-    addEventListener(Event::ADDED_TO_STAGE, Listener(this, static_cast<void (OrbGame::*)(Event&)>(&OrbGame::create)));
+    _initialState =
+        initialState ? std::move(initialState) : StateFactory([] { return runtime::make<OrbState>(); });
+    addEventListener(Event::ADDED_TO_STAGE,
+                     Listener(this, static_cast<void (OrbGame::*)(Event&)>(&OrbGame::create)));
 }
 
 OrbGame::~OrbGame() { unlisten(); }
@@ -160,7 +162,8 @@ void OrbGame::updateElapsed() {
         OrbG::elapsed = OrbG::timeScale * _stepSeconds;
     } else {
         OrbG::elapsed = (_elapsedMS / 1000) * OrbG::timeScale;
-        if (OrbG::elapsed > OrbG::maxElapsed * OrbG::timeScale) OrbG::elapsed = OrbG::maxElapsed * OrbG::timeScale;
+        if (OrbG::elapsed > OrbG::maxElapsed * OrbG::timeScale)
+            OrbG::elapsed = OrbG::maxElapsed * OrbG::timeScale;
     }
 }
 

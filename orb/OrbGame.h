@@ -24,8 +24,9 @@ public:
 
     // A width or height of 0 takes the stage's current size; without an
     // initial state the game starts with an empty OrbState.
-    static std::shared_ptr<OrbGame> create(int gameWidth = 0, int gameHeight = 0, StateFactory initialState = nullptr,
-                                           int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = false,
+    static std::shared_ptr<OrbGame> create(int gameWidth = 0, int gameHeight = 0,
+                                           StateFactory initialState = nullptr, int updateFramerate = 60,
+                                           int drawFramerate = 60, bool skipSplash = false,
                                            bool startFullscreen = false);
     void construct(int gameWidth = 0, int gameHeight = 0, StateFactory initialState = nullptr,
                    int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = false,

@@ -83,8 +83,8 @@ void OrbObject::update(double elapsed) {
 
 void OrbObject::updateMotion(double elapsed) {
     using math::OrbVelocity;
-    double d = 0.5 * (OrbVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
-                                                   elapsed) -
+    double d = 0.5 * (OrbVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
+                                                   maxAngular, elapsed) -
                       angularVelocity);
     angularVelocity += d;
     set_angle(angle + angularVelocity * elapsed);
@@ -112,7 +112,8 @@ std::shared_ptr<OrbPoint> OrbObject::getScreenPosition(std::shared_ptr<OrbPoint>
     result->set(x, y);
     if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
     if (camera && camera->scroll)
-        result->set(result->x - camera->scroll->x * scrollFactor->x, result->y - camera->scroll->y * scrollFactor->y);
+        result->set(result->x - camera->scroll->x * scrollFactor->x,
+                    result->y - camera->scroll->y * scrollFactor->y);
     return result;
 }
 
@@ -205,7 +206,8 @@ std::string OrbObject::toString() {
         LabelValuePair::weak("w", get_width()),
         LabelValuePair::weak("h", get_height()),
         LabelValuePair::weak("visible", visible),
-        LabelValuePair::weak("velocity", velocity ? runtime::Dynamic(velocity->toString()) : runtime::Dynamic()),
+        LabelValuePair::weak("velocity",
+                             velocity ? runtime::Dynamic(velocity->toString()) : runtime::Dynamic()),
     });
 }
 

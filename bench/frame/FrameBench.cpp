@@ -109,7 +109,8 @@ struct Sheet {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 bool solid = ((x % 16) - 8) * ((x % 16) - 8) + ((y % 16) - 8) * ((y % 16) - 8) < 49;
-                std::uint32_t c = 0xFF000000u | static_cast<std::uint32_t>(x * 4) << 16 | static_cast<std::uint32_t>(y * 4) << 8 | 0x80;
+                std::uint32_t c = 0xFF000000u | static_cast<std::uint32_t>(x * 4) << 16 |
+                                  static_cast<std::uint32_t>(y * 4) << 8 | 0x80;
                 pixels[y * 64 + x] = solid ? c : 0;
             }
         source.id = 1;
@@ -182,7 +183,8 @@ void BM_GlFrame(benchmark::State& state) {
         drawCalls = g.renderer.stats().drawCalls;
     }
     state.counters["draw_calls"] = drawCalls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(g.context.renderer());
 }
 
@@ -236,7 +238,8 @@ void BM_StageGl(benchmark::State& state) {
         renderer.gl()->finish();
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_StageSoftware(benchmark::State& state) {
@@ -246,7 +249,8 @@ void BM_StageSoftware(benchmark::State& state) {
         s.step();
         renderer.render(*s.stage, nullptr);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_StageGl)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

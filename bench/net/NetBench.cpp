@@ -28,11 +28,12 @@ std::string chunkedResponse(std::size_t bodySize, std::size_t chunk) {
 void BM_ParseResponse(benchmark::State& state) {
     const std::size_t body = 1 << 20;
     std::string raw = state.range(0) ? chunkedResponse(body, 4096)
-                                     : "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body) + "\r\n\r\n" +
-                                           std::string(body, 'x');
+                                     : "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body) +
+                                           "\r\n\r\n" + std::string(body, 'x');
     for (auto _ : state) {
         native::net::ResponseParser p(8 << 20);
-        for (std::size_t i = 0; i < raw.size(); i += 16384) p.feed(raw.data() + i, std::min<std::size_t>(16384, raw.size() - i));
+        for (std::size_t i = 0; i < raw.size(); i += 16384)
+            p.feed(raw.data() + i, std::min<std::size_t>(16384, raw.size() - i));
         benchmark::DoNotOptimize(p.body().size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(raw.size()));

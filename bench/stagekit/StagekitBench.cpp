@@ -76,7 +76,8 @@ void EnterFrameBroadcast(benchmark::State& state) {
     int calls = 0;
     for (int i = 0; i < 1000; ++i) {
         auto s = std::make_shared<Sprite>();
-        s->addEventListener(Event::ENTER_FRAME, stagekit::events::EventDispatcher::Listener([&](Event&) { ++calls; }));
+        s->addEventListener(Event::ENTER_FRAME,
+                            stagekit::events::EventDispatcher::Listener([&](Event&) { ++calls; }));
         sprites.push_back(s);
     }
     for (auto _ : state) stage->frame();

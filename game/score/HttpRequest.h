@@ -11,10 +11,10 @@
 namespace score {
 
 struct HttpRequest {
-    std::string url;                             // absolute, "https://..."
-    std::map<std::string, std::string> headers;  // one header line each
-    std::map<std::string, std::string> params;   // query parameters (GET)
-    std::optional<std::string> body;             // POST only
+    std::string url;                                               // absolute, "https://..."
+    std::map<std::string, std::string> headers;                    // one header line each
+    std::map<std::string, std::string> params;                     // query parameters (GET)
+    std::optional<std::string> body;                               // POST only
     runtime::Func<void(int, std::optional<std::string>)> success;  // (status, data or absent)
     runtime::Func<void(std::string)> error;                        // (message)
 };

@@ -27,7 +27,9 @@ public:
     using Factory = runtime::Func<Member()>;
     using MemberSignal = util::OrbSignal1<Member>;
 
-    static std::shared_ptr<OrbTypedGroup> create(int maxSize = 0) { return runtime::make<OrbTypedGroup>(maxSize); }
+    static std::shared_ptr<OrbTypedGroup> create(int maxSize = 0) {
+        return runtime::make<OrbTypedGroup>(maxSize);
+    }
 
     void construct(int maxSize = 0) {
         _marker = 0;
@@ -92,7 +94,8 @@ public:
         if (length >= maxSize) {
             const int slot = _marker;
             if (++_marker >= maxSize) _marker = 0;
-            Member m = slot < static_cast<int>(members.size()) ? members[static_cast<std::size_t>(slot)] : nullptr;
+            Member m =
+                slot < static_cast<int>(members.size()) ? members[static_cast<std::size_t>(slot)] : nullptr;
             if (!m) {
                 // The slot was emptied by remove(): make a new member into it.
                 m = makeObject(cls, factory);
@@ -109,7 +112,8 @@ public:
     }
     template <class C>
     std::shared_ptr<C> recycle(Factory factory = nullptr, bool force = false, bool revive = true) {
-        return std::dynamic_pointer_cast<C>(recycle(runtime::Type::of<C>(), std::move(factory), force, revive));
+        return std::dynamic_pointer_cast<C>(
+            recycle(runtime::Type::of<C>(), std::move(factory), force, revive));
     }
 
     // The first member that does not exist and is of the class (exactly that
@@ -267,8 +271,7 @@ private:
         return m;
     }
 
-    static BasicFunction castFunction(
-        const runtime::Func<void(const Member&)>& f) {
+    static BasicFunction castFunction(const runtime::Func<void(const Member&)>& f) {
         if constexpr (std::is_same_v<T, OrbBasic>) {
             return f;
         } else {

@@ -14,7 +14,9 @@ public:
     using Filter = runtime::Func<bool(const std::shared_ptr<T>&)>;
 
     OrbTypedGroupIterator(const std::vector<std::shared_ptr<T>>& groupMembers, Filter filter = nullptr)
-        : _groupMembers(&groupMembers), _filter(std::move(filter)), _length(static_cast<int>(groupMembers.size())) {}
+        : _groupMembers(&groupMembers),
+          _filter(std::move(filter)),
+          _length(static_cast<int>(groupMembers.size())) {}
 
     // Moves to the next acceptable entry (without passing it).
     bool hasNext() {
@@ -34,8 +36,9 @@ public:
 private:
     const std::shared_ptr<T>& entry(int i) const {
         static const std::shared_ptr<T> none;
-        return static_cast<std::size_t>(i) < _groupMembers->size() ? (*_groupMembers)[static_cast<std::size_t>(i)]
-                                                                   : none;
+        return static_cast<std::size_t>(i) < _groupMembers->size()
+                   ? (*_groupMembers)[static_cast<std::size_t>(i)]
+                   : none;
     }
 
     const std::vector<std::shared_ptr<T>>* _groupMembers;

@@ -44,13 +44,16 @@ OrbMatrix& OrbMatrix::rotateByMinus90() {
 }
 
 namespace {
-double component(runtime::Object& o, double stagekit::geom::Matrix::*m) { return static_cast<OrbMatrix&>(o).*m; }
+double component(runtime::Object& o, double stagekit::geom::Matrix::*m) {
+    return static_cast<OrbMatrix&>(o).*m;
+}
 void setComponent(runtime::Object& o, double stagekit::geom::Matrix::*m, const runtime::Dynamic& v) {
     static_cast<OrbMatrix&>(o).*m = v.toNumber();
 }
-#define ORB_MATRIX_FIELD(name)                                                                  \
-    custom(#name, [](runtime::Object& o) { return runtime::Dynamic(component(o, &OrbMatrix::name)); }, \
-           [](runtime::Object& o, const runtime::Dynamic& v) { setComponent(o, &OrbMatrix::name, v); })
+#define ORB_MATRIX_FIELD(name)                                                                      \
+    custom(                                                                                         \
+        #name, [](runtime::Object& o) { return runtime::Dynamic(component(o, &OrbMatrix::name)); }, \
+        [](runtime::Object& o, const runtime::Dynamic& v) { setComponent(o, &OrbMatrix::name, v); })
 const auto reg = runtime::Type::define<OrbMatrix>("orb.math.OrbMatrix")
                      .factory([] { return OrbMatrix::create(); })
                      .ORB_MATRIX_FIELD(a)

@@ -12,8 +12,8 @@ class OrbMatrix : public stagekit::geom::Matrix {
 public:
     OrbMatrix(double a = 1, double b = 0, double c = 0, double d = 1, double tx = 0, double ty = 0)
         : Matrix(a, b, c, d, tx, ty) {}
-    static std::shared_ptr<OrbMatrix> create(double a = 1, double b = 0, double c = 0, double d = 1, double tx = 0,
-                                             double ty = 0) {
+    static std::shared_ptr<OrbMatrix> create(double a = 1, double b = 0, double c = 0, double d = 1,
+                                             double tx = 0, double ty = 0) {
         return std::make_shared<OrbMatrix>(a, b, c, d, tx, ty);
     }
 

@@ -118,7 +118,8 @@ int OrbRandom::pickIndex(int count, const std::vector<double>* weights, int star
     if (end > static_cast<int>(weights->size()) - 1) end = static_cast<int>(weights->size()) - 1;
     std::vector<double> slice;
     for (int i = startIndex; i <= end; ++i)
-        slice.push_back(i < static_cast<int>(weights->size()) ? (*weights)[static_cast<std::size_t>(i)] : 0.0);
+        slice.push_back(i < static_cast<int>(weights->size()) ? (*weights)[static_cast<std::size_t>(i)]
+                                                              : 0.0);
     _arrayFloatHelper = slice;
     const int idx = startIndex + weightedPick(slice);
     return idx < count ? idx : -1;

@@ -55,7 +55,8 @@ void OrbRect::put() {
     _pool().putUnsafe(shared_from_this());
 }
 
-std::shared_ptr<OrbRect> OrbRect::intersection(const std::shared_ptr<OrbRect>& rect, std::shared_ptr<OrbRect> result) {
+std::shared_ptr<OrbRect> OrbRect::intersection(const std::shared_ptr<OrbRect>& rect,
+                                               std::shared_ptr<OrbRect> result) {
     if (!result) result = get(0, 0, 0, 0);
     const double x0 = rect->x > x ? rect->x : x;
     const double x1 = get_right() > rect->get_right() ? rect->get_right() : get_right();

@@ -9,7 +9,9 @@
 
 namespace orb::math {
 
-class OrbRect : public runtime::Object, public util::IOrbPooled, public std::enable_shared_from_this<OrbRect> {
+class OrbRect : public runtime::Object,
+                public util::IOrbPooled,
+                public std::enable_shared_from_this<OrbRect> {
 public:
     static std::shared_ptr<OrbRect> create(double x = 0, double y = 0, double width = 0, double height = 0);
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);

@@ -7,7 +7,8 @@ public:
     // The new velocity after elapsed seconds: acceleration when it is not 0,
     // else drag towards 0 (never past it); then clamped to [-max, max] unless
     // max is 0. NaN counts as not 0.
-    static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
+    static double computeVelocity(double velocity, double acceleration, double drag, double max,
+                                  double elapsed) {
         if (acceleration != 0) {
             velocity += acceleration * elapsed;
         } else if (drag != 0) {

@@ -63,9 +63,16 @@ private:
     static void clearElement(T& e) {
         if constexpr (std::is_same_v<T, runtime::Dynamic>) {
             if (e.isArray()) clearArray(e.asArray(), true);
-        } else if constexpr (requires { typename T::value_type; e.clear(); e.pop_back(); }) {
+        } else if constexpr (requires {
+                                 typename T::value_type;
+                                 e.clear();
+                                 e.pop_back();
+                             }) {
             clearArray(e, true);
-        } else if constexpr (requires { typename T::element_type::value_type; e->pop_back(); }) {
+        } else if constexpr (requires {
+                                 typename T::element_type::value_type;
+                                 e->pop_back();
+                             }) {
             if (e) clearArray(*e, true);
         }
     }

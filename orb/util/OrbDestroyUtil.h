@@ -64,9 +64,11 @@ public:
     // The bitmap itself when its size matches, else disposes it and returns
     // an empty reference. NaN sizes never match.
     template <class B>
-    static std::shared_ptr<B> disposeIfNotEqual(const std::shared_ptr<B>& bitmap, double width, double height) {
+    static std::shared_ptr<B> disposeIfNotEqual(const std::shared_ptr<B>& bitmap, double width,
+                                                double height) {
         if (!bitmap) return nullptr;
-        if (static_cast<double>(bitmap->get_width()) == width && static_cast<double>(bitmap->get_height()) == height)
+        if (static_cast<double>(bitmap->get_width()) == width &&
+            static_cast<double>(bitmap->get_height()) == height)
             return bitmap;
         bitmap->dispose();
         return nullptr;

@@ -7,7 +7,8 @@ namespace orb::util {
 template <class Listener>
 class OrbSignalHandler : public IOrbDestroyable {
 public:
-    OrbSignalHandler(Listener listener, bool dispatchOnce) : listener(std::move(listener)), dispatchOnce(dispatchOnce) {}
+    OrbSignalHandler(Listener listener, bool dispatchOnce)
+        : listener(std::move(listener)), dispatchOnce(dispatchOnce) {}
     void destroy() override { listener = nullptr; }
 
     Listener listener;

@@ -71,12 +71,16 @@ std::optional<std::vector<int>> OrbStringUtil::toIntArray(const std::optional<st
     std::size_t start = 0;
     while (true) {
         auto comma = text->find(',', start);
-        std::string piece = text->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string piece =
+            text->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const char* p = piece.c_str();
         while (*p == ' ' || (*p >= 9 && *p <= 13)) ++p;
         bool neg = false;
         const char* q = p;
-        if (*q == '+' || *q == '-') { neg = *q == '-'; ++q; }
+        if (*q == '+' || *q == '-') {
+            neg = *q == '-';
+            ++q;
+        }
         long long v = 0;
         if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) {
             v = std::strtoll(q + 2, nullptr, 16);

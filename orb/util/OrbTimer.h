@@ -11,7 +11,9 @@ namespace orb::util {
 
 class OrbTimerManager;
 
-class OrbTimer : public runtime::Object, public IOrbDestroyable, public std::enable_shared_from_this<OrbTimer> {
+class OrbTimer : public runtime::Object,
+                 public IOrbDestroyable,
+                 public std::enable_shared_from_this<OrbTimer> {
 public:
     using Callback = runtime::Func<void(std::shared_ptr<OrbTimer>)>;
 

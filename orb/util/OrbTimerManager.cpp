@@ -62,9 +62,10 @@ void OrbTimerManager::destroy() {
 }
 
 namespace {
-const auto reg = runtime::Type::define<OrbTimerManager>("orb.util.OrbTimerManager")
-                     .super<OrbBasic>()
-                     .factory([] { return OrbTimerManager::create(); });
+const auto reg =
+    runtime::Type::define<OrbTimerManager>("orb.util.OrbTimerManager").super<OrbBasic>().factory([] {
+        return OrbTimerManager::create();
+    });
 }
 
 }  // namespace orb::util

@@ -27,9 +27,9 @@ std::string formatFloat(double d) {
 }  // namespace
 
 const char* kindName(Dynamic::Kind k) {
-    static const char* names[] = {"null", "bool", "int", "float", "string", "array", "list", "record",
-                                  "string map", "int map", "object map", "enum", "bytes", "date", "instance",
-                                  "function"};
+    static const char* names[] = {"null",  "bool",   "int",        "float",   "string",     "array",
+                                  "list",  "record", "string map", "int map", "object map", "enum",
+                                  "bytes", "date",   "instance",   "function"};
     return names[static_cast<int>(k)];
 }
 
@@ -151,8 +151,10 @@ bool Dynamic::isObject() const {
         case Kind::Int:
         case Kind::Float:
         case Kind::Date:
-        case Kind::Function: return false;
-        default: return true;
+        case Kind::Function:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -179,9 +181,9 @@ const std::string& Dynamic::asString() const {
 }
 
 #define ORB_DYN_REF(Method, Type, KindV, label)              \
-    Type& Dynamic::Method() const {                            \
-        if (kind() != Kind::KindV) wrongKind(label, kind());   \
-        return *std::get<std::shared_ptr<Type>>(v_);           \
+    Type& Dynamic::Method() const {                          \
+        if (kind() != Kind::KindV) wrongKind(label, kind()); \
+        return *std::get<std::shared_ptr<Type>>(v_);         \
     }
 ORB_DYN_REF(asArray, DynArray, Array, "array")
 ORB_DYN_REF(asList, DynList, List, "list")
@@ -210,41 +212,56 @@ const DynFunction& Dynamic::asFunction() const {
 
 double Dynamic::toNumber() const {
     switch (kind()) {
-        case Kind::Int: return std::get<int>(v_);
-        case Kind::Float: return std::get<double>(v_);
-        case Kind::Bool: return std::get<bool>(v_) ? 1 : 0;
-        case Kind::Null: return 0;
+        case Kind::Int:
+            return std::get<int>(v_);
+        case Kind::Float:
+            return std::get<double>(v_);
+        case Kind::Bool:
+            return std::get<bool>(v_) ? 1 : 0;
+        case Kind::Null:
+            return 0;
         case Kind::String: {
             const std::string& s = std::get<std::string>(v_);
             char* end = nullptr;
             double d = std::strtod(s.c_str(), &end);
             return (end && end != s.c_str() && *end == 0) ? d : std::nan("");
         }
-        default: return std::nan("");
+        default:
+            return std::nan("");
     }
 }
 
 bool Dynamic::toBool() const {
     switch (kind()) {
-        case Kind::Null: return false;
-        case Kind::Bool: return std::get<bool>(v_);
-        case Kind::Int: return std::get<int>(v_) != 0;
+        case Kind::Null:
+            return false;
+        case Kind::Bool:
+            return std::get<bool>(v_);
+        case Kind::Int:
+            return std::get<int>(v_) != 0;
         case Kind::Float: {
             double d = std::get<double>(v_);
             return d != 0 && !std::isnan(d);
         }
-        case Kind::String: return !std::get<std::string>(v_).empty();
-        default: return true;
+        case Kind::String:
+            return !std::get<std::string>(v_).empty();
+        default:
+            return true;
     }
 }
 
 std::string Dynamic::toString() const {
     switch (kind()) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return std::get<bool>(v_) ? "true" : "false";
-        case Kind::Int: return std::to_string(std::get<int>(v_));
-        case Kind::Float: return formatFloat(std::get<double>(v_));
-        case Kind::String: return std::get<std::string>(v_);
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return std::get<bool>(v_) ? "true" : "false";
+        case Kind::Int:
+            return std::to_string(std::get<int>(v_));
+        case Kind::Float:
+            return formatFloat(std::get<double>(v_));
+        case Kind::String:
+            return std::get<std::string>(v_);
         case Kind::Array:
         case Kind::List: {
             const DynArray& a = kind() == Kind::Array ? asArray() : asList().items;
@@ -302,10 +319,14 @@ std::string Dynamic::toString() const {
             }
             return s + ")";
         }
-        case Kind::Bytes: return "[bytes " + std::to_string(asBytes().size()) + "]";
-        case Kind::Date: return "[date " + formatFloat(std::get<Date>(v_).ms) + "]";
-        case Kind::Instance: return Type::nameOf(*asInstance());
-        case Kind::Function: return "<function>";
+        case Kind::Bytes:
+            return "[bytes " + std::to_string(asBytes().size()) + "]";
+        case Kind::Date:
+            return "[date " + formatFloat(std::get<Date>(v_).ms) + "]";
+        case Kind::Instance:
+            return Type::nameOf(*asInstance());
+        case Kind::Function:
+            return "<function>";
     }
     return "";
 }
@@ -323,15 +344,24 @@ const Dynamic& Dynamic::at(std::size_t i) const {
 
 std::size_t Dynamic::size() const {
     switch (kind()) {
-        case Kind::Array: return asArray().size();
-        case Kind::List: return asList().items.size();
-        case Kind::Record: return asRecord().size();
-        case Kind::StringMap: return asStringMap().size();
-        case Kind::IntMap: return asIntMap().size();
-        case Kind::ObjectMap: return asObjectMap().size();
-        case Kind::Bytes: return asBytes().size();
-        case Kind::String: return asString().size();
-        default: return 0;
+        case Kind::Array:
+            return asArray().size();
+        case Kind::List:
+            return asList().items.size();
+        case Kind::Record:
+            return asRecord().size();
+        case Kind::StringMap:
+            return asStringMap().size();
+        case Kind::IntMap:
+            return asIntMap().size();
+        case Kind::ObjectMap:
+            return asObjectMap().size();
+        case Kind::Bytes:
+            return asBytes().size();
+        case Kind::String:
+            return asString().size();
+        default:
+            return 0;
     }
 }
 
@@ -358,10 +388,14 @@ bool operator==(const Dynamic& a, const Dynamic& b) {
     }
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-        case K::Null: return true;
-        case K::Bool: return a.asBool() == b.asBool();
-        case K::String: return a.asString() == b.asString();
-        case K::Date: return a.asDate() == b.asDate();
+        case K::Null:
+            return true;
+        case K::Bool:
+            return a.asBool() == b.asBool();
+        case K::String:
+            return a.asString() == b.asString();
+        case K::Date:
+            return a.asDate() == b.asDate();
         case K::Enum: {
             const EnumValue& x = a.asEnum();
             const EnumValue& y = b.asEnum();
@@ -372,8 +406,10 @@ bool operator==(const Dynamic& a, const Dynamic& b) {
                 if (x.args[i] != y.args[i]) return false;
             return true;
         }
-        case K::Function: return a.asFunction() == b.asFunction();
-        default: return a.identity() == b.identity();
+        case K::Function:
+            return a.asFunction() == b.asFunction();
+        default:
+            return a.identity() == b.identity();
     }
 }
 

@@ -86,7 +86,24 @@ struct Date {
 
 class Dynamic {
 public:
-    enum class Kind { Null, Bool, Int, Float, String, Array, List, Record, StringMap, IntMap, ObjectMap, Enum, Bytes, Date, Instance, Function };
+    enum class Kind {
+        Null,
+        Bool,
+        Int,
+        Float,
+        String,
+        Array,
+        List,
+        Record,
+        StringMap,
+        IntMap,
+        ObjectMap,
+        Enum,
+        Bytes,
+        Date,
+        Instance,
+        Function
+    };
 
     Dynamic() = default;
     Dynamic(std::nullptr_t) {}
@@ -109,13 +126,16 @@ public:
     Dynamic(std::shared_ptr<Object> o);
     Dynamic(DynFunction f) : v_(std::move(f)) {}
     // Other integer types are narrowed explicitly, never by accident.
-    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int>, int> = 0>
+    template <class T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int>,
+                               int> = 0>
     Dynamic(T) = delete;
 
     // Builders.
     static Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields = {});
     static Dynamic array(std::initializer_list<Dynamic> items = {});
-    static Dynamic enumValue(std::string enumName, std::string constructor, DynArray args = {}, int index = 0);
+    static Dynamic enumValue(std::string enumName, std::string constructor, DynArray args = {},
+                             int index = 0);
     template <class T>
     static Dynamic instance(const std::shared_ptr<T>& obj) {
         return Dynamic(std::static_pointer_cast<Object>(obj));
@@ -138,8 +158,8 @@ public:
 
     // Strict accessors: throw runtime::Exception when the kind differs.
     bool asBool() const;
-    int asInt() const;          // an int, or a float converted with toInt
-    double asFloat() const;     // an int or a float
+    int asInt() const;       // an int, or a float converted with toInt
+    double asFloat() const;  // an int or a float
     const std::string& asString() const;
     DynArray& asArray() const;
     DynList& asList() const;
@@ -180,12 +200,15 @@ public:
 
 private:
     template <class P>
-    static P nonNull(P p) { if (!p) throw std::invalid_argument("Dynamic: null pointer"); return p; }
+    static P nonNull(P p) {
+        if (!p) throw std::invalid_argument("Dynamic: null pointer");
+        return p;
+    }
 
-    std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynArray>, std::shared_ptr<DynList>,
-                 std::shared_ptr<Record>, std::shared_ptr<StringMap>, std::shared_ptr<IntMap>,
-                 std::shared_ptr<ObjectMap>, std::shared_ptr<EnumValue>, std::shared_ptr<Bytes>, Date,
-                 std::shared_ptr<Object>, DynFunction>
+    std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynArray>,
+                 std::shared_ptr<DynList>, std::shared_ptr<Record>, std::shared_ptr<StringMap>,
+                 std::shared_ptr<IntMap>, std::shared_ptr<ObjectMap>, std::shared_ptr<EnumValue>,
+                 std::shared_ptr<Bytes>, Date, std::shared_ptr<Object>, DynFunction>
         v_;
 };
 

@@ -19,12 +19,22 @@ EReg::EReg(std::string_view pattern, std::string_view options) : impl_(std::make
     uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     for (char c : options) {
         switch (c) {
-            case 'i': flags |= PCRE2_CASELESS; break;
-            case 'm': flags |= PCRE2_MULTILINE; break;
-            case 's': flags |= PCRE2_DOTALL; break;
-            case 'g': impl_->global = true; break;
-            case 'u': break;
-            default: throw Exception(std::string("EReg: unknown option ") + c);
+            case 'i':
+                flags |= PCRE2_CASELESS;
+                break;
+            case 'm':
+                flags |= PCRE2_MULTILINE;
+                break;
+            case 's':
+                flags |= PCRE2_DOTALL;
+                break;
+            case 'g':
+                impl_->global = true;
+                break;
+            case 'u':
+                break;
+            default:
+                throw Exception(std::string("EReg: unknown option ") + c);
         }
     }
     int err = 0;
@@ -34,8 +44,8 @@ EReg::EReg(std::string_view pattern, std::string_view options) : impl_(std::make
     if (!impl_->code) {
         PCRE2_UCHAR msg[256];
         pcre2_get_error_message(err, msg, sizeof msg);
-        throw Exception("EReg: " + std::string(reinterpret_cast<char*>(msg)) + " at " + std::to_string(errOffset) +
-                        " in " + std::string(pattern));
+        throw Exception("EReg: " + std::string(reinterpret_cast<char*>(msg)) + " at " +
+                        std::to_string(errOffset) + " in " + std::string(pattern));
     }
     pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE);  // optional speed-up; interpretation is the fallback
     impl_->data = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
@@ -142,7 +152,8 @@ std::string EReg::replace(std::string_view text, std::string_view by) {
                 break;
             }
             std::size_t step = 1;
-            while (pos + step < src.size() && (static_cast<unsigned char>(src[pos + step]) & 0xC0) == 0x80) ++step;
+            while (pos + step < src.size() && (static_cast<unsigned char>(src[pos + step]) & 0xC0) == 0x80)
+                ++step;
             out.append(src, pos, step);
             pos += step;
         }

@@ -39,8 +39,9 @@ public:
     template <class T, class M, std::enable_if_t<std::is_member_function_pointer_v<M>, int> = 0>
     Func(T* obj, M method) {
         bindMethod(obj, method);
-        call_ = std::make_shared<Callable>(
-            [obj, method](A... a) -> R { return static_cast<R>(std::invoke(method, obj, std::forward<A>(a)...)); });
+        call_ = std::make_shared<Callable>([obj, method](A... a) -> R {
+            return static_cast<R>(std::invoke(method, obj, std::forward<A>(a)...));
+        });
     }
 
     // A method of a shared object, which the function value keeps alive.
@@ -53,12 +54,11 @@ public:
     }
 
     // Any other callable: a closure. Copies of this value share its identity.
-    template <class F,
-              std::enable_if_t<!std::is_same_v<std::decay_t<F>, Func> &&
-                                   !std::is_pointer_v<std::decay_t<F>> &&
-                                   !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                                   std::is_invocable_v<std::decay_t<F>&, A...>,
-                               int> = 0>
+    template <class F, std::enable_if_t<!std::is_same_v<std::decay_t<F>, Func> &&
+                                            !std::is_pointer_v<std::decay_t<F>> &&
+                                            !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+                                            std::is_invocable_v<std::decay_t<F>&, A...>,
+                                        int> = 0>
     Func(F&& f) {
         kind_ = Kind::Closure;
         call_ = std::make_shared<Callable>(std::forward<F>(f));
@@ -75,12 +75,15 @@ public:
     friend bool operator==(const Func& x, const Func& y) {
         if (x.kind_ != y.kind_) return false;
         switch (x.kind_) {
-            case Kind::Null: return true;
-            case Kind::Free: return x.fnPtr_ == y.fnPtr_;
+            case Kind::Null:
+                return true;
+            case Kind::Free:
+                return x.fnPtr_ == y.fnPtr_;
             case Kind::Method:
                 return x.obj_ == y.obj_ && x.methodType_ == y.methodType_ &&
                        std::memcmp(x.method_, y.method_, sizeof x.method_) == 0;
-            case Kind::Closure: return x.call_ == y.call_;
+            case Kind::Closure:
+                return x.call_ == y.call_;
         }
         return false;
     }

@@ -16,8 +16,10 @@ using Doc = nlohmann::ordered_json;
 
 Dynamic fromDoc(const Doc& j) {
     switch (j.type()) {
-        case Doc::value_t::null: return Dynamic();
-        case Doc::value_t::boolean: return Dynamic(j.get<bool>());
+        case Doc::value_t::null:
+            return Dynamic();
+        case Doc::value_t::boolean:
+            return Dynamic(j.get<bool>());
         case Doc::value_t::number_integer: {
             auto v = j.get<std::int64_t>();
             if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
@@ -26,11 +28,14 @@ Dynamic fromDoc(const Doc& j) {
         }
         case Doc::value_t::number_unsigned: {
             auto v = j.get<std::uint64_t>();
-            if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Dynamic(static_cast<int>(v));
+            if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return Dynamic(static_cast<int>(v));
             return Dynamic(static_cast<double>(v));
         }
-        case Doc::value_t::number_float: return Dynamic(j.get<double>());
-        case Doc::value_t::string: return Dynamic(j.get<std::string>());
+        case Doc::value_t::number_float:
+            return Dynamic(j.get<double>());
+        case Doc::value_t::string:
+            return Dynamic(j.get<std::string>());
         case Doc::value_t::array: {
             DynArray a;
             a.reserve(j.size());
@@ -42,13 +47,16 @@ Dynamic fromDoc(const Doc& j) {
             for (auto it = j.begin(); it != j.end(); ++it) r->set(it.key(), fromDoc(it.value()));
             return Dynamic(std::move(r));
         }
-        default: throw Exception("JSON: unsupported value");
+        default:
+            throw Exception("JSON: unsupported value");
     }
 }
 
 void write(const Dynamic& v, std::string& out, int depth);
 
-void writeString(const std::string& s, std::string& out) { out += Doc(s).dump(-1, ' ', false, Doc::error_handler_t::replace); }
+void writeString(const std::string& s, std::string& out) {
+    out += Doc(s).dump(-1, ' ', false, Doc::error_handler_t::replace);
+}
 
 void writeFloat(double d, std::string& out) {
     if (!std::isfinite(d)) {
@@ -79,11 +87,21 @@ void write(const Dynamic& v, std::string& out, int depth) {
     if (depth > 512) throw Exception("JSON: value nested too deeply (a cycle?)");
     using K = Dynamic::Kind;
     switch (v.kind()) {
-        case K::Null: out += "null"; return;
-        case K::Bool: out += v.asBool() ? "true" : "false"; return;
-        case K::Int: out += std::to_string(v.asInt()); return;
-        case K::Float: writeFloat(v.asFloat(), out); return;
-        case K::String: writeString(v.asString(), out); return;
+        case K::Null:
+            out += "null";
+            return;
+        case K::Bool:
+            out += v.asBool() ? "true" : "false";
+            return;
+        case K::Int:
+            out += std::to_string(v.asInt());
+            return;
+        case K::Float:
+            writeFloat(v.asFloat(), out);
+            return;
+        case K::String:
+            writeString(v.asString(), out);
+            return;
         case K::Array:
         case K::List: {
             const DynArray& a = v.kind() == K::Array ? v.asArray() : v.asList().items;
@@ -134,8 +152,11 @@ void write(const Dynamic& v, std::string& out, int depth) {
             out += '}';
             return;
         }
-        case K::Date: writeFloat(v.asDate().ms, out); return;
-        default: throw Exception(std::string("JSON: cannot write a ") + kindName(v.kind()));
+        case K::Date:
+            writeFloat(v.asDate().ms, out);
+            return;
+        default:
+            throw Exception(std::string("JSON: cannot write a ") + kindName(v.kind()));
     }
 }
 

@@ -36,7 +36,9 @@ void setOne(const Dynamic& obj, std::string_view name, const Dynamic& value) {
         const Type* t = Type::nearest(o);
         const Type::Field* f = t ? t->field(name) : nullptr;
         if (!f) throw Exception("Reflect: " + Type::nameOf(o) + " has no field " + std::string(name));
-        if (!f->set) throw Exception("Reflect: field " + std::string(name) + " of " + Type::nameOf(o) + " is read-only");
+        if (!f->set)
+            throw Exception("Reflect: field " + std::string(name) + " of " + Type::nameOf(o) +
+                            " is read-only");
         f->set(o, value);
         return;
     }
@@ -103,8 +105,10 @@ bool isObject(const Dynamic& v) {
         case Dynamic::Kind::Record:
         case Dynamic::Kind::Instance:
         case Dynamic::Kind::String:
-        case Dynamic::Kind::Array: return true;
-        default: return false;
+        case Dynamic::Kind::Array:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -29,7 +29,8 @@ std::vector<std::string> names() {
 void add(std::string_view name, std::span<const std::uint8_t> bytes) { table()[std::string(name)] = bytes; }
 
 Registrar::Registrar(const Entry* e) {
-    for (; e->name; ++e) add(e->name, std::span<const std::uint8_t>(e->begin, static_cast<std::size_t>(e->end - e->begin)));
+    for (; e->name; ++e)
+        add(e->name, std::span<const std::uint8_t>(e->begin, static_cast<std::size_t>(e->end - e->begin)));
 }
 
 }  // namespace runtime::Resources

@@ -105,7 +105,9 @@ public:
     // nearest registered base class; null when none is registered.
     static const Type* nearest(const Object& o);
     template <class T>
-    static const Type* of() { return of(typeid(T)); }
+    static const Type* of() {
+        return of(typeid(T));
+    }
     // The registered full name, or the C++ name with "::" turned into ".".
     static std::string nameOf(const Object& o);
     static std::string nameOf(const std::type_info& t);
@@ -142,16 +144,16 @@ public:
     // A data member read and written directly.
     template <class V>
     Builder& field(std::string name, V T::*member) {
-        t_->fields_.push_back({std::move(name), [member](Object& o) { return toDynamic(static_cast<T&>(o).*member); },
-                               [member](Object& o, const Dynamic& v) {
-                                   static_cast<T&>(o).*member = fromDynamic<V>(v);
-                               }});
+        t_->fields_.push_back(
+            {std::move(name), [member](Object& o) { return toDynamic(static_cast<T&>(o).*member); },
+             [member](Object& o, const Dynamic& v) { static_cast<T&>(o).*member = fromDynamic<V>(v); }});
         return *this;
     }
     // A property read through its getter and written through its setter.
     template <class G, class S>
     Builder& property(std::string name, G getter, S setter) {
-        Field f{std::move(name), [getter](Object& o) { return toDynamic((static_cast<T&>(o).*getter)()); }, {}};
+        Field f{
+            std::move(name), [getter](Object& o) { return toDynamic((static_cast<T&>(o).*getter)()); }, {}};
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             f.set = [setter](Object& o, const Dynamic& v) {
                 using Arg = std::decay_t<typename ArgOf<S>::type>;
@@ -163,12 +165,10 @@ public:
     }
     // A data member read directly and written through its setter method.
     template <class V, class S>
-        requires(!std::is_function_v<V>)
-    Builder& property(std::string name, V T::*member, S setter) {
-        t_->fields_.push_back({std::move(name), [member](Object& o) { return toDynamic(static_cast<T&>(o).*member); },
-                               [setter](Object& o, const Dynamic& v) {
-                                   (static_cast<T&>(o).*setter)(fromDynamic<V>(v));
-                               }});
+    requires(!std::is_function_v<V>) Builder& property(std::string name, V T::*member, S setter) {
+        t_->fields_.push_back(
+            {std::move(name), [member](Object& o) { return toDynamic(static_cast<T&>(o).*member); },
+             [setter](Object& o, const Dynamic& v) { (static_cast<T&>(o).*setter)(fromDynamic<V>(v)); }});
         return *this;
     }
     template <class G>

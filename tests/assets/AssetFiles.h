@@ -49,7 +49,8 @@ struct Pixels {
     }
     // Share of pixels with alpha 255 inside a rectangle.
     double opaqueShare(std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h) const;
-    std::size_t count(std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h, std::uint8_t minAlpha) const;
+    std::size_t count(std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h,
+                      std::uint8_t minAlpha) const;
 };
 Pixels decodePng(std::span<const std::uint8_t> bytes);
 

@@ -134,9 +134,10 @@ TEST(EngineImages, VirtualInputDataNamesElevenRegionsInsideTheAtlas) {
         regions.push_back(r);
     }
     const std::vector<Region> expected = {
-        {"base", 266, 46, 84, 84}, {"thumb", 266, 131, 52, 52}, {"a", 0, 0, 132, 45},    {"b", 0, 46, 132, 45},
-        {"c", 0, 92, 132, 45},     {"down", 0, 138, 132, 45},   {"left", 133, 0, 132, 45}, {"right", 133, 46, 132, 45},
-        {"up", 133, 92, 132, 45},  {"x", 266, 0, 132, 45},      {"y", 133, 138, 132, 45},
+        {"base", 266, 46, 84, 84}, {"thumb", 266, 131, 52, 52}, {"a", 0, 0, 132, 45},
+        {"b", 0, 46, 132, 45},     {"c", 0, 92, 132, 45},       {"down", 0, 138, 132, 45},
+        {"left", 133, 0, 132, 45}, {"right", 133, 46, 132, 45}, {"up", 133, 92, 132, 45},
+        {"x", 266, 0, 132, 45},    {"y", 133, 138, 132, 45},
     };
     ASSERT_EQ(regions.size(), expected.size());
     Pixels atlas = decodePng(resource("__ASSET__:bitmap_orb_system_GraphicVirtualInput"));
@@ -200,7 +201,8 @@ const std::vector<Icon> kIcons = {
 
 TEST(DebuggerIcons, EveryIconIsASquareRgbaPngWithAVisibleMotif) {
     ASSERT_EQ(kIcons.size(), 23u);
-    EXPECT_EQ(bitmapResource(kIcons[11].dotted), "__ASSET__:bitmap_orb_system_debug__Window_GraphicWindowHandle");
+    EXPECT_EQ(bitmapResource(kIcons[11].dotted),
+              "__ASSET__:bitmap_orb_system_debug__Window_GraphicWindowHandle");
     for (const auto& icon : kIcons) {
         SCOPED_TRACE(icon.dotted);
         Bytes bytes = resource(bitmapResource(icon.dotted));
@@ -264,7 +266,8 @@ TEST(DebuggerIcons, MotifsThatOtherCodeMeasures) {
     }
     EXPECT_EQ(lines, 5);
     // Arrows point their own way: the left one is solid at its right end.
-    Pixels left = icon("orb.system.debug.GraphicArrowLeft"), right = icon("orb.system.debug.GraphicArrowRight");
+    Pixels left = icon("orb.system.debug.GraphicArrowLeft"),
+           right = icon("orb.system.debug.GraphicArrowRight");
     EXPECT_GT(left.count(6, 0, 5, 11, 255), left.count(0, 0, 5, 11, 255));
     EXPECT_GT(right.count(0, 0, 5, 11, 255), right.count(6, 0, 5, 11, 255));
 }

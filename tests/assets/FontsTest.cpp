@@ -72,13 +72,14 @@ struct FontCase {
 
 TEST_F(Fonts, EachFontLoadsUnderTheNameTheSystemUses) {
     const std::vector<FontCase> cases = {
-        {"HOSTKIT_font___ASSET__assets_fonts_blippo_black_otf", "assets/fonts/Blippo Black.otf", "Blippo Black", true,
-         0, 200, 300},
-        {"HOSTKIT_font___ASSET__assets_fonts_mobo_otf", "assets/fonts/MOBO.otf", "MOBO", true, 0, 8000, 16000},
-        {"HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf", "orb/fonts/nokiafc22.ttf", "Nokia Cellphone FC Small",
-         false, 2048, 150, 260},
-        {"HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf", "orb/fonts/monsterrat.ttf", "Monsterrat", false, 1000, 200,
-         320},
+        {"HOSTKIT_font___ASSET__assets_fonts_blippo_black_otf", "assets/fonts/Blippo Black.otf",
+         "Blippo Black", true, 0, 200, 300},
+        {"HOSTKIT_font___ASSET__assets_fonts_mobo_otf", "assets/fonts/MOBO.otf", "MOBO", true, 0, 8000,
+         16000},
+        {"HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf", "orb/fonts/nokiafc22.ttf",
+         "Nokia Cellphone FC Small", false, 2048, 150, 260},
+        {"HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf", "orb/fonts/monsterrat.ttf", "Monsterrat", false,
+         1000, 200, 320},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.resource);

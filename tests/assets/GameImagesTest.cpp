@@ -19,20 +19,20 @@ struct ImageCase {
 };
 
 const std::vector<ImageCase> kImages = {
-    {"assets/images/back.png", 147, 145, true},        {"assets/images/boss_body.png", 989, 1079, false},
-    {"assets/images/boss_bullet.png", 71, 71, true},   {"assets/images/boss_eyes.png", 136, 180, false},
-    {"assets/images/boss_mouth.png", 117, 640, false}, {"assets/images/cloud_1.png", 515, 335, false},
-    {"assets/images/cloud_2.png", 361, 309, false},    {"assets/images/cloud_3.png", 473, 357, false},
-    {"assets/images/cloud_4.png", 391, 297, false},    {"assets/images/cloud_5.png", 451, 357, false},
-    {"assets/images/cloud_6.png", 345, 321, false},    {"assets/images/cloud_7.png", 381, 249, false},
-    {"assets/images/cloud_8.png", 449, 271, false},    {"assets/images/cloud_9.png", 429, 309, false},
-    {"assets/images/enemy_1.png", 151, 151, true},     {"assets/images/enemy_2.png", 153, 207, true},
-    {"assets/images/enemy_3.png", 239, 235, false},    {"assets/images/enemy_4.png", 257, 233, false},
+    {"assets/images/back.png", 147, 145, true},          {"assets/images/boss_body.png", 989, 1079, false},
+    {"assets/images/boss_bullet.png", 71, 71, true},     {"assets/images/boss_eyes.png", 136, 180, false},
+    {"assets/images/boss_mouth.png", 117, 640, false},   {"assets/images/cloud_1.png", 515, 335, false},
+    {"assets/images/cloud_2.png", 361, 309, false},      {"assets/images/cloud_3.png", 473, 357, false},
+    {"assets/images/cloud_4.png", 391, 297, false},      {"assets/images/cloud_5.png", 451, 357, false},
+    {"assets/images/cloud_6.png", 345, 321, false},      {"assets/images/cloud_7.png", 381, 249, false},
+    {"assets/images/cloud_8.png", 449, 271, false},      {"assets/images/cloud_9.png", 429, 309, false},
+    {"assets/images/enemy_1.png", 151, 151, true},       {"assets/images/enemy_2.png", 153, 207, true},
+    {"assets/images/enemy_3.png", 239, 235, false},      {"assets/images/enemy_4.png", 257, 233, false},
     {"assets/images/enemy_particle.png", 30, 30, false}, {"assets/images/feather.png", 38, 22, false},
-    {"assets/images/halo.png", 50, 250, false},        {"assets/images/heart.png", 69, 69, false},
-    {"assets/images/menu_large.png", 529, 595, false}, {"assets/images/menu_mini.png", 328, 206, false},
-    {"assets/images/menu_small.png", 544, 314, false}, {"assets/images/power_fill.png", 84, 84, false},
-    {"assets/images/power_outline.png", 84, 84, false}, {"assets/images/stars.png", 1920, 1080, true},
+    {"assets/images/halo.png", 50, 250, false},          {"assets/images/heart.png", 69, 69, false},
+    {"assets/images/menu_large.png", 529, 595, false},   {"assets/images/menu_mini.png", 328, 206, false},
+    {"assets/images/menu_small.png", 544, 314, false},   {"assets/images/power_fill.png", 84, 84, false},
+    {"assets/images/power_outline.png", 84, 84, false},  {"assets/images/stars.png", 1920, 1080, true},
     {"assets/images/velora.png", 519, 12824, false},
 };
 
@@ -68,8 +68,9 @@ TEST(GameImages, EveryIdIsAnEmbeddedPngOfItsSizeAndFormat) {
 }
 
 TEST(GameImages, PaletteTransparencyDecodesToTransparentPixels) {
-    for (const char* id : {"assets/images/back.png", "assets/images/boss_bullet.png", "assets/images/enemy_1.png",
-                           "assets/images/enemy_2.png", "assets/images/stars.png"}) {
+    for (const char* id :
+         {"assets/images/back.png", "assets/images/boss_bullet.png", "assets/images/enemy_1.png",
+          "assets/images/enemy_2.png", "assets/images/stars.png"}) {
         SCOPED_TRACE(id);
         Pixels px = pixelsOf(id);
         ASSERT_FALSE(px.rgba.empty());
@@ -127,7 +128,8 @@ TEST(GameImages, SheetsSplitIntoDistinctFramesWithSolidPixels) {
                                 px.rgba.begin() + (f + 1) * s.frameHeight * row);
         }
         for (std::size_t a = 0; a < frames.size(); ++a)
-            for (std::size_t b = a + 1; b < frames.size(); ++b) EXPECT_NE(frames[a], frames[b]) << a << " " << b;
+            for (std::size_t b = a + 1; b < frames.size(); ++b)
+                EXPECT_NE(frames[a], frames[b]) << a << " " << b;
     }
     // The mouth opens: frame 4 shows more of the dark inside than frame 0.
     Pixels mouth = pixelsOf("assets/images/boss_mouth.png");
@@ -227,7 +229,8 @@ TEST(GameImages, StarsAreSparseDotsOnATransparentLayer) {
     EXPECT_LT(lit, 1920u * 1080u / 50u);
     // Spread over the whole layer, so both copies and their flips look alike.
     for (std::uint32_t qx = 0; qx < 4; ++qx)
-        for (std::uint32_t qy = 0; qy < 2; ++qy) EXPECT_GT(px.count(qx * 480, qy * 540, 480, 540, 1), lit / 20);
+        for (std::uint32_t qy = 0; qy < 2; ++qy)
+            EXPECT_GT(px.count(qx * 480, qy * 540, 480, 540, 1), lit / 20);
 }
 
 }  // namespace

@@ -66,16 +66,19 @@ TEST(Manifest, EveryGameIdResolvesToAResourceOfItsKind) {
         const char* type;
     };
     std::vector<Expect> expected;
-    for (const char* n : {"back", "boss_body", "boss_bullet", "boss_eyes", "boss_mouth", "cloud_1", "cloud_2",
-                          "cloud_3", "cloud_4", "cloud_5", "cloud_6", "cloud_7", "cloud_8", "cloud_9", "enemy_1",
-                          "enemy_2", "enemy_3", "enemy_4", "enemy_particle", "feather", "halo", "heart", "menu_large",
-                          "menu_mini", "menu_small", "power_fill", "power_outline", "stars", "velora"}) {
+    for (const char* n :
+         {"back",           "boss_body",  "boss_bullet",   "boss_eyes", "boss_mouth", "cloud_1",
+          "cloud_2",        "cloud_3",    "cloud_4",       "cloud_5",   "cloud_6",    "cloud_7",
+          "cloud_8",        "cloud_9",    "enemy_1",       "enemy_2",   "enemy_3",    "enemy_4",
+          "enemy_particle", "feather",    "halo",          "heart",     "menu_large", "menu_mini",
+          "menu_small",     "power_fill", "power_outline", "stars",     "velora"}) {
         static std::vector<std::string> keep;
         keep.push_back(std::string("assets/images/") + n + ".png");
         expected.push_back({keep.back().c_str(), "IMAGE"});
     }
-    for (const char* id : {"assets/sounds/explosion.wav", "assets/sounds/hit.wav", "assets/sounds/hurt.wav",
-                           "assets/sounds/pickup.wav", "assets/sounds/powerUp.wav", "assets/sounds/shoot.wav"})
+    for (const char* id :
+         {"assets/sounds/explosion.wav", "assets/sounds/hit.wav", "assets/sounds/hurt.wav",
+          "assets/sounds/pickup.wav", "assets/sounds/powerUp.wav", "assets/sounds/shoot.wav"})
         expected.push_back({id, "SOUND"});
     expected.push_back({"assets/fonts/Blippo Black.otf", "FONT"});
     expected.push_back({"assets/fonts/MOBO.otf", "FONT"});
@@ -111,8 +114,10 @@ TEST(Manifest, EveryGameIdResolvesToAResourceOfItsKind) {
         EXPECT_EQ(a["size"].asInt(), static_cast<int>(bytes.size()));
         EXPECT_EQ(bytes, file(a["path"].asString())) << "path names the embedded file";
     }
-    EXPECT_EQ(byId["assets/sounds/powerUp.wav"]["className"].asString(), "__ASSET__assets_sounds_powerup_wav");
-    EXPECT_EQ(byId["assets/fonts/Blippo Black.otf"]["className"].asString(), "__ASSET__assets_fonts_blippo_black_otf");
+    EXPECT_EQ(byId["assets/sounds/powerUp.wav"]["className"].asString(),
+              "__ASSET__assets_sounds_powerup_wav");
+    EXPECT_EQ(byId["assets/fonts/Blippo Black.otf"]["className"].asString(),
+              "__ASSET__assets_fonts_blippo_black_otf");
     EXPECT_EQ(byId.count("assets/sounds/powerup.wav"), 0u);
 }
 
@@ -142,7 +147,8 @@ TEST(Manifest, AgreesWithTheResourceListsAndTheClassTables) {
     }
     std::set<std::string> tableIds;
     std::size_t rows = 0;
-    auto check = [&](const TableRow* rowsBegin, std::size_t n, const std::map<std::string, std::string>& list) {
+    auto check = [&](const TableRow* rowsBegin, std::size_t n,
+                     const std::map<std::string, std::string>& list) {
         EXPECT_EQ(n, list.size());
         for (std::size_t i = 0; i < n; ++i) {
             const TableRow& r = rowsBegin[i];
@@ -153,8 +159,9 @@ TEST(Manifest, AgreesWithTheResourceListsAndTheClassTables) {
                 EXPECT_EQ(std::string(r.className), className(r.id));
                 EXPECT_EQ(std::string(r.resourceName), prefixFor(r.kind) + r.className);
             } else {
-                std::string dotted = r.className, expect = "__ASSET__:" + std::string(
-                    std::string(r.kind) == "BITMAP" ? "bitmap_" : "file_");
+                std::string dotted = r.className,
+                            expect = "__ASSET__:" +
+                                     std::string(std::string(r.kind) == "BITMAP" ? "bitmap_" : "file_");
                 for (char c : dotted) expect += c == '.' ? '_' : c;
                 EXPECT_EQ(std::string(r.resourceName), expect);
             }

@@ -149,8 +149,9 @@ TEST(EngineSounds, StereoVorbisWithExactSampleCounts) {
         const char* path;
         std::uint64_t samples;
     };
-    for (const OggCase& c : {OggCase{"__ASSET__:file___ASSET__orb_sounds_orb_ogg", "orb/sounds/orb.ogg", 109440},
-                             OggCase{"__ASSET__:file___ASSET__orb_sounds_beep_ogg", "orb/sounds/beep.ogg", 3456}}) {
+    for (const OggCase& c :
+         {OggCase{"__ASSET__:file___ASSET__orb_sounds_orb_ogg", "orb/sounds/orb.ogg", 109440},
+          OggCase{"__ASSET__:file___ASSET__orb_sounds_beep_ogg", "orb/sounds/beep.ogg", 3456}}) {
         SCOPED_TRACE(c.resource);
         Bytes b = resource(c.resource);
         ASSERT_FALSE(b.empty());

@@ -56,7 +56,7 @@ inline std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw
 struct PngShape {
     std::uint32_t width = 1, height = 1;
     std::uint8_t bitDepth = 8;
-    std::uint8_t colorType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
+    std::uint8_t colorType = 6;         // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
     std::vector<std::uint8_t> palette;  // RGB triples
     std::vector<std::uint8_t> trns;
     // Scanlines without the filter byte (each gets filter 0).

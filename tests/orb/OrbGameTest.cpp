@@ -39,7 +39,9 @@ struct JournalState : OrbState {
         journal.push_back(name + ".draw");
         OrbState::draw();
     }
-    void onResize(int w, int h) override { journal.push_back(name + ".resize " + std::to_string(w) + "x" + std::to_string(h)); }
+    void onResize(int w, int h) override {
+        journal.push_back(name + ".resize " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void onFocus() override { journal.push_back(name + ".focus"); }
     void onFocusLost() override { journal.push_back(name + ".focusLost"); }
     bool switchTo(const std::shared_ptr<OrbState>&) override { return allowSwitch; }
@@ -90,11 +92,14 @@ protected:
 
     // Builds the game (and puts it on the stage unless told otherwise).
     void start(int update = 60, int draw = 60, bool addToStage = true, int w = 1920, int h = 1080) {
-        game = OrbGame::create(w, h, [this] {
-            auto s = makeState("s" + std::to_string(made++));
-            states.push_back(s);
-            return std::static_pointer_cast<OrbState>(s);
-        }, update, draw, true);
+        game = OrbGame::create(
+            w, h,
+            [this] {
+                auto s = makeState("s" + std::to_string(made++));
+                states.push_back(s);
+                return std::static_pointer_cast<OrbState>(s);
+            },
+            update, draw, true);
         game->getTimer = [this] { return now; };
         if (addToStage) stage->addChild(game);
     }
@@ -134,7 +139,9 @@ protected:
             journal.push_back("preStateCreate " + std::static_pointer_cast<JournalState>(st)->name);
         };
         s.preStateCreate->add(preCreate);
-        resized = [](int w, int h) { journal.push_back("gameResized " + std::to_string(w) + "x" + std::to_string(h)); };
+        resized = [](int w, int h) {
+            journal.push_back("gameResized " + std::to_string(w) + "x" + std::to_string(h));
+        };
         s.gameResized->add(resized);
     }
 
@@ -167,9 +174,10 @@ protected:
 TEST_F(OrbGameTest, StartUpOrderOfSignals) {
     listenAll();
     start();
-    EXPECT_EQ(journal, (std::vector<std::string>{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart",
-                                                 "preStateCreate s0", "s0.create", "postGameStart", "postStateSwitch",
-                                                 "s0.resize 1280x720", "gameResized 1280x720"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart",
+                                        "preStateCreate s0", "s0.create", "postGameStart", "postStateSwitch",
+                                        "s0.resize 1280x720", "gameResized 1280x720"}));
     EXPECT_EQ(OrbG::get_state(), states[0]);
     EXPECT_EQ(stage->get_frameRate(), 60);
 }
@@ -262,8 +270,9 @@ TEST_F(OrbGameTest, PhasesOfAStepAndADraw) {
     listenAll();
     journal.clear();
     frame(17);
-    EXPECT_EQ(journal, (std::vector<std::string>{"preUpdate", "input.update", "plugin.update", "s0.update",
-                                                 "postUpdate", "preDraw", "plugin.draw", "s0.draw", "postDraw"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"preUpdate", "input.update", "plugin.update", "s0.update",
+                                        "postUpdate", "preDraw", "plugin.draw", "s0.draw", "postDraw"}));
     plugin->set_active(false);
     journal.clear();
     frame(17);
@@ -281,9 +290,9 @@ TEST_F(OrbGameTest, DeferredStateSwitch) {
     EXPECT_EQ(OrbG::get_state(), states[0]);
     journal.clear();
     frame(17);
-    EXPECT_EQ(journal, (std::vector<std::string>{"preStateSwitch", "s0.destroy", "preStateCreate b", "b.create",
-                                                 "postStateSwitch", "preUpdate", "b.update", "postUpdate", "preDraw",
-                                                 "b.draw", "postDraw"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"preStateSwitch", "s0.destroy", "preStateCreate b",
+                                                 "b.create", "postStateSwitch", "preUpdate", "b.update",
+                                                 "postUpdate", "preDraw", "b.draw", "postDraw"}));
     EXPECT_EQ(countOf("a.create"), 0);
     // A state may refuse to be left.
     b->allowSwitch = false;
@@ -315,10 +324,10 @@ TEST_F(OrbGameTest, GameResetAtTheNextStep) {
     OrbG::resetGame();
     journal.clear();
     frame(17);
-    EXPECT_EQ(journal, (std::vector<std::string>{"preGameReset", "postGameReset", "preStateSwitch", "s0.destroy",
-                                                 "preGameStart", "preStateCreate s1", "s1.create", "postGameStart",
-                                                 "postStateSwitch", "preUpdate", "s1.update", "postUpdate", "preDraw",
-                                                 "s1.draw", "postDraw"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "preGameReset", "postGameReset", "preStateSwitch", "s0.destroy", "preGameStart",
+                           "preStateCreate s1", "s1.create", "postGameStart", "postStateSwitch", "preUpdate",
+                           "s1.update", "postUpdate", "preDraw", "s1.draw", "postDraw"}));
     EXPECT_FALSE(game->_resetGame);
     EXPECT_NE(OrbG::random->initialSeed, seed);  // re-seeded (equal by chance once in 2^31)
 }

@@ -119,7 +119,10 @@ TEST(OrbObject, ScreenPositionFloorsBeforeScroll) {
 
 TEST(OrbObject, IsOnScreenEdgesAreStrict) {
     auto c = camera();
-    struct Case { double x, w; bool on; } cases[] = {{-10, 10, false}, {100, 10, false}, {-9.5, 10, true}, {99.5, 10, true}};
+    struct Case {
+        double x, w;
+        bool on;
+    } cases[] = {{-10, 10, false}, {100, 10, false}, {-9.5, 10, true}, {99.5, 10, true}};
     for (auto k : cases) {
         auto o = OrbObject::create(k.x, 10, k.w, 10);
         EXPECT_EQ(o->isOnScreen(c), k.on) << k.x;
@@ -128,7 +131,10 @@ TEST(OrbObject, IsOnScreenEdgesAreStrict) {
 
 TEST(OrbObject, OverlapsPointWorldAndScreen) {
     auto o = OrbObject::create(10, 20, 5, 5);
-    struct Case { double x, y; bool in; } cases[] = {{10, 20, true}, {15, 20, false}, {10, 25, false}, {14.9, 24.9, true}};
+    struct Case {
+        double x, y;
+        bool in;
+    } cases[] = {{10, 20, true}, {15, 20, false}, {10, 25, false}, {14.9, 24.9, true}};
     for (auto k : cases) EXPECT_EQ(o->overlapsPoint(OrbPoint::weak(k.x, k.y)), k.in) << k.x << "," << k.y;
 
     auto c = camera(100, 0);

@@ -226,7 +226,8 @@ TEST_F(OrbStateTest, SubStateOpeningInCreateIsUpdatedInTheSameStep) {
     state->openSubState(a);
     state->tryUpdate(0.1);
     // a is updated before its own request is applied, then b is opened and updated.
-    EXPECT_EQ(journal, (std::vector<std::string>{"base.update", "a.create", "am.update", "b.create", "bm.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"base.update", "a.create", "am.update", "b.create", "bm.update"}));
     EXPECT_EQ(a->subState, b);
 }
 

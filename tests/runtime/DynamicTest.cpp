@@ -30,8 +30,10 @@ TEST(Dynamic, EqualityOfScalarsAndEnums) {
     EXPECT_FALSE(Dynamic(1) == Dynamic("1"));
     EXPECT_TRUE(Dynamic("x") == Dynamic(std::string("x")));
     EXPECT_TRUE(Dynamic() == Dynamic(nullptr));
-    EXPECT_TRUE(Dynamic::enumValue("T", "USER", {Dynamic("a")}) == Dynamic::enumValue("T", "USER", {Dynamic("a")}));
-    EXPECT_FALSE(Dynamic::enumValue("T", "USER", {Dynamic("a")}) == Dynamic::enumValue("T", "USER", {Dynamic("b")}));
+    EXPECT_TRUE(Dynamic::enumValue("T", "USER", {Dynamic("a")}) ==
+                Dynamic::enumValue("T", "USER", {Dynamic("a")}));
+    EXPECT_FALSE(Dynamic::enumValue("T", "USER", {Dynamic("a")}) ==
+                 Dynamic::enumValue("T", "USER", {Dynamic("b")}));
     EXPECT_FALSE(Dynamic::array({1}) == Dynamic::array({1}));  // arrays compare by identity
 }
 
@@ -43,7 +45,8 @@ TEST(Dynamic, ConversionsAndKinds) {
     EXPECT_FALSE(Dynamic(0).toBool());
     EXPECT_EQ(Dynamic(2.5).asInt(), 2);
     EXPECT_THROW(Dynamic("x").asInt(), runtime::Exception);
-    EXPECT_FALSE(Dynamic(runtime::DynFunction([](const runtime::DynArray&) { return Dynamic(); })).isObject());
+    EXPECT_FALSE(
+        Dynamic(runtime::DynFunction([](const runtime::DynArray&) { return Dynamic(); })).isObject());
     EXPECT_TRUE(Dynamic("text").isObject());
     EXPECT_EQ(Dynamic(0.5).toString(), "0.5");
     EXPECT_EQ(Dynamic::array({1, "a"}).toString(), "[1,a]");
@@ -54,8 +57,14 @@ TEST(Int, ConversionAndModulo) {
     struct {
         double in;
         int out;
-    } cases[] = {{2.9, 2}, {-2.9, -2}, {std::nan(""), 0}, {1e20, 2147483647}, {-1e20, -2147483647 - 1},
-                 {inf, 2147483647}, {-inf, -2147483647 - 1}, {2147483647.0, 2147483647}};
+    } cases[] = {{2.9, 2},
+                 {-2.9, -2},
+                 {std::nan(""), 0},
+                 {1e20, 2147483647},
+                 {-1e20, -2147483647 - 1},
+                 {inf, 2147483647},
+                 {-inf, -2147483647 - 1},
+                 {2147483647.0, 2147483647}};
     for (auto& c : cases) EXPECT_EQ(runtime::toInt(c.in), c.out) << c.in;
     EXPECT_EQ(runtime::imod(-7, 3), -1);
     EXPECT_EQ(runtime::imod(-2147483647 - 1, -1), 0);

@@ -15,8 +15,8 @@ TEST(EReg, ColourStrings) {
         bool matches;
         const char* digits;
     } cases[] = {
-        {"0xFF00FF", true, "FF00FF"},   {"#80ff00ff", true, "80ff00ff"}, {"#FFF", false, ""},
-        {"0xFF00F", false, ""},         {"FF00FF", false, ""},           {"#GG0000", false, ""},
+        {"0xFF00FF", true, "FF00FF"}, {"#80ff00ff", true, "80ff00ff"}, {"#FFF", false, ""},
+        {"0xFF00F", false, ""},       {"FF00FF", false, ""},           {"#GG0000", false, ""},
         {"#FF00FF00AA", false, ""},
     };
     for (auto& c : cases) {

@@ -14,7 +14,8 @@ namespace Utf8 = runtime::Utf8;
 
 TEST(Md5, KnownDigests) {
     EXPECT_EQ(runtime::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(runtime::md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(runtime::md5Hex("The quick brown fox jumps over the lazy dog"),
+              "9e107d9d372bb6826bd81d3542a419d6");
 }
 
 TEST(Utf8, CountsAndCutsByCodePoint) {

@@ -22,8 +22,8 @@ public:
     void store(const GraphicRef& graphic);
     // The user key when given, else the system key; a unique key (or no key)
     // is made free with getUniqueKey.
-    std::string generateKey(const std::optional<std::string>& systemKey, const std::optional<std::string>& userKey,
-                            bool unique = false);
+    std::string generateKey(const std::optional<std::string>& systemKey,
+                            const std::optional<std::string>& userKey, bool unique = false);
     // base itself when free, else base followed by the next free number.
     std::string getUniqueKey(std::optional<std::string> base = std::nullopt);
     // Takes the graphic out of the cache and destroys it.

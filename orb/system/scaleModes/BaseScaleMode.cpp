@@ -40,17 +40,29 @@ void BaseScaleMode::updateScaleOffset() {
 
 void BaseScaleMode::updateOffsetX() {
     switch (horizontalAlign) {
-        case util::OrbHorizontalAlign::LEFT: offset->set_x(0); break;
-        case util::OrbHorizontalAlign::CENTER: offset->set_x(std::ceil((deviceSize->x - gameSize->x) * 0.5)); break;
-        case util::OrbHorizontalAlign::RIGHT: offset->set_x(deviceSize->x - gameSize->x); break;
+        case util::OrbHorizontalAlign::LEFT:
+            offset->set_x(0);
+            break;
+        case util::OrbHorizontalAlign::CENTER:
+            offset->set_x(std::ceil((deviceSize->x - gameSize->x) * 0.5));
+            break;
+        case util::OrbHorizontalAlign::RIGHT:
+            offset->set_x(deviceSize->x - gameSize->x);
+            break;
     }
 }
 
 void BaseScaleMode::updateOffsetY() {
     switch (verticalAlign) {
-        case util::OrbVerticalAlign::TOP: offset->set_y(0); break;
-        case util::OrbVerticalAlign::CENTER: offset->set_y(std::ceil((deviceSize->y - gameSize->y) * 0.5)); break;
-        case util::OrbVerticalAlign::BOTTOM: offset->set_y(deviceSize->y - gameSize->y); break;
+        case util::OrbVerticalAlign::TOP:
+            offset->set_y(0);
+            break;
+        case util::OrbVerticalAlign::CENTER:
+            offset->set_y(std::ceil((deviceSize->y - gameSize->y) * 0.5));
+            break;
+        case util::OrbVerticalAlign::BOTTOM:
+            offset->set_y(deviceSize->y - gameSize->y);
+            break;
     }
 }
 

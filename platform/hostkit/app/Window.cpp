@@ -152,7 +152,9 @@ void Window::setFocus(bool gained) {
 void Window::receive(const native::sdl::WindowEvent& e) {
     using T = native::sdl::WindowEvent::Type;
     switch (e.type) {
-        case T::Close: close(); break;
+        case T::Close:
+            close();
+            break;
         case T::Resized: {
             int oldW = width_, oldH = height_;
             updateSize();
@@ -163,9 +165,14 @@ void Window::receive(const native::sdl::WindowEvent& e) {
             if ((width_ != oldW || height_ != oldH) && client_) client_->onResize(width_, height_);
             break;
         }
-        case T::FocusGained: setFocus(true); break;
-        case T::FocusLost: setFocus(false); break;
-        default: break;
+        case T::FocusGained:
+            setFocus(true);
+            break;
+        case T::FocusLost:
+            setFocus(false);
+            break;
+        default:
+            break;
     }
 }
 

@@ -28,9 +28,8 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     return (a << 24) | (div((p >> 16) & 0xFF) << 16) | (div((p >> 8) & 0xFF) << 8) | div(p & 0xFF);
 }
 
-const auto registration = runtime::Type::define<Image>("hostkit.graphics.Image").factory([] {
-    return std::make_shared<Image>();
-});
+const auto registration =
+    runtime::Type::define<Image>("hostkit.graphics.Image").factory([] { return std::make_shared<Image>(); });
 
 }  // namespace
 

@@ -18,7 +18,8 @@ std::shared_ptr<AudioBuffer> make(native::audio::Pcm pcm) {
     tags.genre = pcm.tags.genre;
     tags.track = pcm.tags.track;
     pcm.tags = {};
-    return std::make_shared<AudioBuffer>(std::make_shared<native::audio::Clip>(std::move(pcm)), std::move(tags));
+    return std::make_shared<AudioBuffer>(std::make_shared<native::audio::Clip>(std::move(pcm)),
+                                         std::move(tags));
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ std::shared_ptr<AudioBuffer> make(native::audio::Pcm pcm) {
 AudioBuffer::AudioBuffer(std::shared_ptr<native::audio::Clip> clip, Tags tags)
     : clip_(std::move(clip)), tags_(std::move(tags)) {}
 
-std::shared_ptr<AudioBuffer> AudioBuffer::fromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+std::shared_ptr<AudioBuffer> AudioBuffer::fromBytes(std::span<const std::uint8_t> bytes,
+                                                    const std::string& name) {
     return make(native::audio::decode(bytes, name));
 }
 
@@ -46,7 +48,8 @@ std::int64_t AudioBuffer::frames() const { return clip_->frames(); }
 double AudioBuffer::lengthMs() const { return clip_->lengthMs(); }
 
 bool AudioBuffer::hasTags() const {
-    return tags_.title || tags_.artist || tags_.album || tags_.comment || tags_.year || tags_.genre || tags_.track;
+    return tags_.title || tags_.artist || tags_.album || tags_.comment || tags_.year || tags_.genre ||
+           tags_.track;
 }
 
 }  // namespace hostkit::media

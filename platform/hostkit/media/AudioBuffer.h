@@ -30,7 +30,8 @@ public:
     // copied and need to live only for this call). `name` appears in error
     // texts. Throws runtime::Exception for empty, unknown, corrupt or
     // truncated data.
-    static std::shared_ptr<AudioBuffer> fromBytes(std::span<const std::uint8_t> bytes, const std::string& name = "data");
+    static std::shared_ptr<AudioBuffer> fromBytes(std::span<const std::uint8_t> bytes,
+                                                  const std::string& name = "data");
     // Decodes an embedded resource (runtime::Resources); null when there is
     // no resource of that name, an exception when its data cannot be decoded.
     static std::shared_ptr<AudioBuffer> fromResource(const std::string& name);

@@ -34,9 +34,12 @@ void hook() {
 
 native::audio::Output toNative(Output o) {
     switch (o) {
-        case Output::OpenAL: return native::audio::Output::OpenAL;
-        case Output::Silent: return native::audio::Output::Silent;
-        case Output::Automatic: break;
+        case Output::OpenAL:
+            return native::audio::Output::OpenAL;
+        case Output::Silent:
+            return native::audio::Output::Silent;
+        case Output::Automatic:
+            break;
     }
     return native::audio::Output::Automatic;
 }
@@ -47,9 +50,12 @@ void select(Output output) { native::audio::Engine::select(toNative(output)); }
 
 Output selected() {
     switch (native::audio::Engine::selected()) {
-        case native::audio::Output::OpenAL: return Output::OpenAL;
-        case native::audio::Output::Silent: return Output::Silent;
-        case native::audio::Output::Automatic: break;
+        case native::audio::Output::OpenAL:
+            return Output::OpenAL;
+        case native::audio::Output::Silent:
+            return Output::Silent;
+        case native::audio::Output::Automatic:
+            break;
     }
     return Output::Automatic;
 }
@@ -108,7 +114,8 @@ void track(const std::shared_ptr<AudioSource>& source) {
 
 void untrack(const AudioSource* source) {
     auto& p = state().playing;
-    p.erase(std::remove_if(p.begin(), p.end(), [source](const auto& s) { return s.get() == source; }), p.end());
+    p.erase(std::remove_if(p.begin(), p.end(), [source](const auto& s) { return s.get() == source; }),
+            p.end());
 }
 
 }  // namespace hostkit::media::AudioDevice

@@ -7,9 +7,13 @@ namespace hostkit::net {
 
 Http::Http(std::string url) : url(std::move(url)), settings(HttpSettings::current()) {}
 
-void Http::addHeader(const std::string& name, const std::string& value) { headers_.emplace_back(name, value); }
+void Http::addHeader(const std::string& name, const std::string& value) {
+    headers_.emplace_back(name, value);
+}
 
-void Http::addParameter(const std::string& name, const std::string& value) { params_.emplace_back(name, value); }
+void Http::addParameter(const std::string& name, const std::string& value) {
+    params_.emplace_back(name, value);
+}
 
 void Http::setPostData(std::string body) {
     hasBody_ = true;

@@ -79,10 +79,14 @@ const Override kOverrides[] = {
 
 Dynamic valueOf(Kind kind, const std::string& v) {
     switch (kind) {
-        case Kind::Bool: return Dynamic(v == "true");
-        case Kind::Int: return System::parseInt(v);
-        case Kind::Background: return v.empty() || v == "null" ? Dynamic() : System::parseInt(v);
-        case Kind::String: return Dynamic(v);
+        case Kind::Bool:
+            return Dynamic(v == "true");
+        case Kind::Int:
+            return System::parseInt(v);
+        case Kind::Background:
+            return v.empty() || v == "null" ? Dynamic() : System::parseInt(v);
+        case Kind::String:
+            return Dynamic(v);
     }
     return Dynamic();
 }
@@ -95,7 +99,9 @@ void flushOutput() {
 
 }  // namespace
 
-void System::__registerEntryPoint(const std::string& name, const EntryPoint& entry) { entries()[name] = entry; }
+void System::__registerEntryPoint(const std::string& name, const EntryPoint& entry) {
+    entries()[name] = entry;
+}
 
 System::EntryPoint System::entryPoint(const std::string& name) {
     auto it = entries().find(name);
@@ -195,7 +201,8 @@ Dynamic System::parseInt(const std::string& text) {
     if (digits == 0) return Dynamic();
     if (base == 16) {
         std::int64_t v = negative ? -value : value;
-        if (!negative && value > 0x7FFFFFFF) return Dynamic(static_cast<int>(static_cast<std::uint32_t>(value)));
+        if (!negative && value > 0x7FFFFFFF)
+            return Dynamic(static_cast<int>(static_cast<std::uint32_t>(value)));
         if (v < -2147483648LL) return Dynamic();
         return Dynamic(static_cast<int>(v));
     }

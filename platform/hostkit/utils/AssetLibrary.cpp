@@ -194,8 +194,10 @@ std::shared_ptr<runtime::Object> AssetLibrary::getFont(const std::string& id) {
 
 std::shared_ptr<runtime::Object> AssetLibrary::getAsset(const std::string& id, AssetType type) {
     switch (type) {
-        case AssetType::IMAGE: return getImage(id);
-        case AssetType::FONT: return getFont(id);
+        case AssetType::IMAGE:
+            return getImage(id);
+        case AssetType::FONT:
+            return getFont(id);
         case AssetType::TEXT:
         case AssetType::TEMPLATE:
         case AssetType::BINARY:
@@ -222,14 +224,21 @@ void AssetLibrary::load(const runtime::Func<void(long long, long long)>& progres
             lastError_.clear();
             std::shared_ptr<runtime::Object> obj;
             switch (e.type) {
-                case AssetType::IMAGE: obj = getImage(e.id); break;
-                case AssetType::FONT: obj = getFont(e.id); break;
-                default: obj = getBytes(e.id); break;
+                case AssetType::IMAGE:
+                    obj = getImage(e.id);
+                    break;
+                case AssetType::FONT:
+                    obj = getFont(e.id);
+                    break;
+                default:
+                    obj = getBytes(e.id);
+                    break;
             }
             if (obj) {
                 preloaded_[e.id] = obj;
             } else {
-                errors_.push_back(lastError_.empty() ? "asset \"" + e.id + "\" could not be made" : lastError_);
+                errors_.push_back(lastError_.empty() ? "asset \"" + e.id + "\" could not be made"
+                                                     : lastError_);
             }
         }
         done += e.size;

@@ -41,7 +41,8 @@ std::string join(const std::string& a, const std::string& b) {
 
 const runtime::Dynamic& optionalField(const runtime::Record& r, const char* name) { return r.get(name); }
 
-std::string text(const std::string& source, const std::string& where, const runtime::Dynamic& v, const char* field) {
+std::string text(const std::string& source, const std::string& where, const runtime::Dynamic& v,
+                 const char* field) {
     if (v.isNull()) return "";
     if (!v.isString()) fail(source, where + "\"" + field + "\" must be a text, not " + v.toString());
     return v.asString();
@@ -113,7 +114,8 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
         if (a.id.empty()) fail(source, where + "has neither \"id\" nor \"path\"");
         where = "asset \"" + a.id + "\": ";
         a.className = text(source, where, e.get("className"), "className");
-        if (a.path.empty() && a.className.empty()) fail(source, where + "has neither \"path\" nor \"className\"");
+        if (a.path.empty() && a.className.empty())
+            fail(source, where + "has neither \"path\" nor \"className\"");
 
         const runtime::Dynamic& type = e.get("type");
         if (!type.isString()) fail(source, where + "\"type\" must be a text such as \"IMAGE\"");

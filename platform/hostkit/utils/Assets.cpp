@@ -67,7 +67,8 @@ void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibra
 
 std::shared_ptr<AssetLibrary> Assets::loadLibrary(const std::string& name) {
     auto it = libraryPaths.find(name);
-    if (it == libraryPaths.end()) throw runtime::Exception("Assets: no manifest path for the library \"" + name + "\"");
+    if (it == libraryPaths.end())
+        throw runtime::Exception("Assets: no manifest path for the library \"" + name + "\"");
     auto lib = AssetLibrary::loadFromFile(it->second);
     registerLibrary(name, lib);
     return lib;

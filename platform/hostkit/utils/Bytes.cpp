@@ -15,7 +15,9 @@ const auto registration =
 
 Bytes::Bytes(std::vector<std::uint8_t> data) : owned_(std::move(data)), view_(owned_) {}
 
-std::shared_ptr<Bytes> Bytes::ofData(std::vector<std::uint8_t> data) { return std::make_shared<Bytes>(std::move(data)); }
+std::shared_ptr<Bytes> Bytes::ofData(std::vector<std::uint8_t> data) {
+    return std::make_shared<Bytes>(std::move(data));
+}
 
 std::shared_ptr<Bytes> Bytes::ofString(std::string_view text) {
     return ofData(std::vector<std::uint8_t>(text.begin(), text.end()));

@@ -39,7 +39,9 @@ public:
     std::span<const std::uint8_t> span() const { return view_; }
     // True when the bytes are an embedded resource's own memory.
     bool shared() const { return owned_.empty() && !view_.empty(); }
-    std::string toString() const { return std::string(reinterpret_cast<const char*>(view_.data()), view_.size()); }
+    std::string toString() const {
+        return std::string(reinterpret_cast<const char*>(view_.data()), view_.size());
+    }
 
 private:
     std::vector<std::uint8_t> owned_;

@@ -32,10 +32,17 @@ sf_count_t memSeek(sf_count_t offset, int whence, void* user) {
     auto* f = static_cast<MemoryFile*>(user);
     sf_count_t base = 0;
     switch (whence) {
-        case SEEK_SET: base = 0; break;
-        case SEEK_CUR: base = f->pos; break;
-        case SEEK_END: base = f->size; break;
-        default: return -1;
+        case SEEK_SET:
+            base = 0;
+            break;
+        case SEEK_CUR:
+            base = f->pos;
+            break;
+        case SEEK_END:
+            base = f->size;
+            break;
+        default:
+            return -1;
     }
     sf_count_t target = base + offset;
     if (target < 0) return -1;
@@ -69,13 +76,15 @@ std::optional<std::string> tag(SNDFILE* f, int which) {
 }
 
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 // libsndfile quietly plays what is there of a WAV whose data chunk claims more
 // bytes than the file holds; such a file was cut short, and is refused.
 void checkWavLength(std::span<const std::uint8_t> b, const std::string& what) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return;
     size_t at = 12;
     while (at + 8 <= b.size()) {
         std::uint32_t size = le32(b.data() + at + 4);
@@ -83,8 +92,8 @@ void checkWavLength(std::span<const std::uint8_t> b, const std::string& what) {
             // 0 and 0xFFFFFFFF mean "length unknown" (written while recording).
             size_t have = b.size() - at - 8;
             if (size != 0 && size != 0xFFFFFFFFu && size > have) {
-                throw runtime::Exception("Sound " + what + ": truncated data (" + std::to_string(have) + " of " +
-                                         std::to_string(size) + " bytes)");
+                throw runtime::Exception("Sound " + what + ": truncated data (" + std::to_string(have) +
+                                         " of " + std::to_string(size) + " bytes)");
             }
             return;
         }
@@ -101,7 +110,8 @@ std::string openError() {
 Pcm readAll(SNDFILE* f, const SF_INFO& info, const std::string& what) {
     if (info.channels < 1) throw runtime::Exception("Sound " + what + ": no audio channels");
     if (info.samplerate < 1 || info.samplerate > 768000)
-        throw runtime::Exception("Sound " + what + ": invalid sample rate " + std::to_string(info.samplerate));
+        throw runtime::Exception("Sound " + what + ": invalid sample rate " +
+                                 std::to_string(info.samplerate));
 
     Pcm pcm;
     pcm.rate = info.samplerate;
@@ -164,7 +174,8 @@ Pcm decodeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw runtime::Exception("Sound " + path + ": cannot open the file");
     std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) throw runtime::Exception("Sound " + path + ": cannot read the file");
+    if (size < 0 || size > kMaxFileBytes)
+        throw runtime::Exception("Sound " + path + ": cannot read the file");
     std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
     in.seekg(0);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {

@@ -32,7 +32,9 @@ struct Pcm {
     std::vector<std::int16_t> samples;
     Tags tags;
 
-    std::int64_t frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
+    std::int64_t frames() const {
+        return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    }
     // Exact length in milliseconds.
     double lengthMs() const { return rate > 0 ? static_cast<double>(frames()) * 1000.0 / rate : 0.0; }
 };

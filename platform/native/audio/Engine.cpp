@@ -118,8 +118,8 @@ bool ensureBuffers(const Pcm& pcm, std::int64_t frames, unsigned* buffers, int& 
             side[2 * i + c] = p[i * pcm.channels + src];
             side[2 * i + (1 - c)] = 0;
         }
-        alBufferData(ids[c], AL_FORMAT_STEREO16, side.data(), static_cast<ALsizei>(side.size() * sizeof(std::int16_t)),
-                     pcm.rate);
+        alBufferData(ids[c], AL_FORMAT_STEREO16, side.data(),
+                     static_cast<ALsizei>(side.size() * sizeof(std::int16_t)), pcm.rate);
     }
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(2, ids);
@@ -363,9 +363,12 @@ Output Engine::selected() { return state().wanted; }
 
 std::string Engine::activeName() {
     switch (state().active) {
-        case Active::OpenAL: return "openal";
-        case Active::Silent: return "silent";
-        case Active::None: return "";
+        case Active::OpenAL:
+            return "openal";
+        case Active::Silent:
+            return "silent";
+        case Active::None:
+            return "";
     }
     return "";
 }

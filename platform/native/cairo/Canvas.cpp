@@ -10,8 +10,8 @@ Canvas::Canvas(std::uint32_t* pixels, int width, int height, int stride) {
         stride = 4;
     }
     if (stride <= 0) stride = width * 4;
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
-                                                   width, height, stride);
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
     cr_ = cairo_create(surface_);
 }
 
@@ -33,8 +33,8 @@ SourceSurface::SourceSurface(const std::uint32_t* pixels, int width, int height)
     }
     // cairo only reads a source surface.
     surface_ = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width, height,
-        width * 4);
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width,
+        height, width * 4);
 }
 
 SourceSurface::~SourceSurface() {

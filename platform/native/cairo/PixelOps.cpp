@@ -17,7 +17,8 @@ void transformPixels(const std::uint32_t* src, std::uint32_t* dst, int n, const 
             continue;
         }
         double a = pa / 255.0;
-        double r = ((p >> 16) & 0xFF) / 255.0 / a, g = ((p >> 8) & 0xFF) / 255.0 / a, b = (p & 0xFF) / 255.0 / a;
+        double r = ((p >> 16) & 0xFF) / 255.0 / a, g = ((p >> 8) & 0xFF) / 255.0 / a,
+               b = (p & 0xFF) / 255.0 / a;
         double ca = clamp01(a * ct.am + ct.ao / 255.0);
         if (!(ca > 0)) {
             dst[i] = 0;

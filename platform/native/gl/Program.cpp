@@ -46,10 +46,14 @@ GLuint compile(GLenum kind, const std::string& source, GlslDialect dialect) {
 
 int componentsOf(GLenum type) {
     switch (type) {
-        case GL_FLOAT_VEC2: return 2;
-        case GL_FLOAT_VEC3: return 3;
-        case GL_FLOAT_VEC4: return 4;
-        default: return 1;
+        case GL_FLOAT_VEC2:
+            return 2;
+        case GL_FLOAT_VEC3:
+            return 3;
+        case GL_FLOAT_VEC4:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -136,8 +140,14 @@ std::shared_ptr<Program> Program::build(const std::string& vertex, const std::st
         if (u.name == "bitmap" || !p->mainSampler_) p->mainSampler_ = &u;
         if (u.name == "bitmap") break;
     }
-    auto attr = [&](const char* n) { auto* a = p->attribute(n); return a ? a->location : -1; };
-    auto unif = [&](const char* n) { auto* u = p->uniform(n); return u ? u->location : -1; };
+    auto attr = [&](const char* n) {
+        auto* a = p->attribute(n);
+        return a ? a->location : -1;
+    };
+    auto unif = [&](const char* n) {
+        auto* u = p->uniform(n);
+        return u ? u->location : -1;
+    };
     p->builtins_.position = attr("stagekit_Position");
     p->builtins_.textureCoord = attr("stagekit_TextureCoord");
     p->builtins_.alpha = attr("stagekit_Alpha");

@@ -20,7 +20,10 @@ public:
     const std::string& lastError() const { return lastError_; }
     std::size_t size() const { return entries_.size(); }
     GlslDialect dialect() const { return dialect_; }
-    void clear() { entries_.clear(); last_ = nullptr; }
+    void clear() {
+        entries_.clear();
+        last_ = nullptr;
+    }
 
 private:
     struct Entry {

@@ -17,8 +17,8 @@ public:
     // Paints the content into premultiplied ARGB32 pixels (zeroed, `stride`
     // bytes a row); `toPixels` maps the content's local coordinates into
     // the buffer.
-    using Painter = std::function<void(std::uint32_t* pixels, int width, int height, int stride,
-                                       const Affine& toPixels)>;
+    using Painter =
+        std::function<void(std::uint32_t* pixels, int width, int height, int stride, const Affine& toPixels)>;
 
     struct Raster {
         TextureSource source;  // ready for Renderer::drawBitmap

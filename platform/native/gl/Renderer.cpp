@@ -84,12 +84,25 @@ double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 int componentsOfUniform(GLenum type) {
     switch (type) {
-        case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: return 2;
-        case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: return 3;
-        case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: case GL_FLOAT_MAT2: return 4;
-        case GL_FLOAT_MAT3: return 9;
-        case GL_FLOAT_MAT4: return 16;
-        default: return 1;
+        case GL_FLOAT_VEC2:
+        case GL_INT_VEC2:
+        case GL_BOOL_VEC2:
+            return 2;
+        case GL_FLOAT_VEC3:
+        case GL_INT_VEC3:
+        case GL_BOOL_VEC3:
+            return 3;
+        case GL_FLOAT_VEC4:
+        case GL_INT_VEC4:
+        case GL_BOOL_VEC4:
+        case GL_FLOAT_MAT2:
+            return 4;
+        case GL_FLOAT_MAT3:
+            return 9;
+        case GL_FLOAT_MAT4:
+            return 16;
+        default:
+            return 1;
     }
 }
 
@@ -141,7 +154,8 @@ Renderer::Renderer(Options options) : options_(options) {
     textured_ = programs_->get(tv, tf);
     solid_ = programs_->get(sv, sf);
     if (!textured_ || !solid_) {
-        std::fprintf(stderr, "gl: the renderer's own programs do not build: %s\n", programs_->lastError().c_str());
+        std::fprintf(stderr, "gl: the renderer's own programs do not build: %s\n",
+                     programs_->lastError().c_str());
     }
 }
 
@@ -162,10 +176,15 @@ void Renderer::ensureQuadIndices(std::size_t quads) {
     for (std::size_t q = 0; q < cap; ++q) {
         std::uint32_t b = static_cast<std::uint32_t>(q * 4);
         std::uint32_t* o = &idx[q * 6];
-        o[0] = b; o[1] = b + 1; o[2] = b + 2;
-        o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
+        o[0] = b;
+        o[1] = b + 1;
+        o[2] = b + 2;
+        o[3] = b + 2;
+        o[4] = b + 1;
+        o[5] = b + 3;
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                 GL_STATIC_DRAW);
     quadIndexCapacity_ = cap;
 }
 
@@ -242,15 +261,38 @@ void Renderer::setBlend(Blend b) {
     GLenum eq = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
     GLenum asrc = GL_ONE, adst = GL_ONE_MINUS_SRC_ALPHA;
     switch (b) {
-        case Blend::Normal: break;
-        case Blend::Add: dst = GL_ONE; adst = GL_ONE; break;
-        case Blend::Multiply: src = GL_DST_COLOR; break;
-        case Blend::Screen: dst = GL_ONE_MINUS_SRC_COLOR; break;
-        case Blend::Subtract: eq = GL_FUNC_REVERSE_SUBTRACT; dst = GL_ONE; break;
-        case Blend::Erase: src = GL_ZERO; asrc = GL_ZERO; break;
-        case Blend::Alpha: src = GL_ZERO; dst = GL_SRC_ALPHA; asrc = GL_ZERO; adst = GL_SRC_ALPHA; break;
-        case Blend::Darken: eq = GL_MIN; break;
-        case Blend::Lighten: eq = GL_MAX; break;
+        case Blend::Normal:
+            break;
+        case Blend::Add:
+            dst = GL_ONE;
+            adst = GL_ONE;
+            break;
+        case Blend::Multiply:
+            src = GL_DST_COLOR;
+            break;
+        case Blend::Screen:
+            dst = GL_ONE_MINUS_SRC_COLOR;
+            break;
+        case Blend::Subtract:
+            eq = GL_FUNC_REVERSE_SUBTRACT;
+            dst = GL_ONE;
+            break;
+        case Blend::Erase:
+            src = GL_ZERO;
+            asrc = GL_ZERO;
+            break;
+        case Blend::Alpha:
+            src = GL_ZERO;
+            dst = GL_SRC_ALPHA;
+            asrc = GL_ZERO;
+            adst = GL_SRC_ALPHA;
+            break;
+        case Blend::Darken:
+            eq = GL_MIN;
+            break;
+        case Blend::Lighten:
+            eq = GL_MAX;
+            break;
     }
     glBlendEquationSeparate(eq, GL_FUNC_ADD);
     glBlendFuncSeparate(src, dst, asrc, adst);
@@ -260,8 +302,8 @@ void Renderer::setMatrix(const Program& p, const Affine& world) {
     if (p.builtins().matrix < 0) return;
     Affine proj{2.0 / width_, 0, 0, -2.0 / height_, -1, 1};
     Affine f = world.concat(proj);
-    const float m[16] = {float(f.a), float(f.b), 0, 0, float(f.c), float(f.d), 0, 0,
-                         0, 0, 1, 0, float(f.tx), float(f.ty), 0, 1};
+    const float m[16] = {float(f.a), float(f.b), 0, 0, float(f.c),  float(f.d),  0, 0,
+                         0,          0,          1, 0, float(f.tx), float(f.ty), 0, 1};
     glUniformMatrix4fv(p.builtins().matrix, 1, GL_FALSE, m);
 }
 
@@ -313,8 +355,13 @@ void Renderer::stencilQuad(const Affine& world, const Rect& rect) {
     if (!solid_) return;
     useProgram(solid_);
     setMatrix(*solid_, world);
-    const float xy[8] = {float(rect.x), float(rect.y), float(rect.x + rect.width), float(rect.y),
-                         float(rect.x), float(rect.y + rect.height), float(rect.x + rect.width),
+    const float xy[8] = {float(rect.x),
+                         float(rect.y),
+                         float(rect.x + rect.width),
+                         float(rect.y),
+                         float(rect.x),
+                         float(rect.y + rect.height),
+                         float(rect.x + rect.width),
                          float(rect.y + rect.height)};
     vertices_->reserve(StreamBuffer::aligned(sizeof xy));
     std::size_t at = vertices_->push(xy, sizeof xy);
@@ -330,9 +377,11 @@ void Renderer::pushClip(const Affine& world, const Rect& rect) {
     c.world = world;
     c.rect = rect;
     double xs[4] = {world.mapX(rect.x, rect.y), world.mapX(rect.x + rect.width, rect.y),
-                    world.mapX(rect.x, rect.y + rect.height), world.mapX(rect.x + rect.width, rect.y + rect.height)};
+                    world.mapX(rect.x, rect.y + rect.height),
+                    world.mapX(rect.x + rect.width, rect.y + rect.height)};
     double ys[4] = {world.mapY(rect.x, rect.y), world.mapY(rect.x + rect.width, rect.y),
-                    world.mapY(rect.x, rect.y + rect.height), world.mapY(rect.x + rect.width, rect.y + rect.height)};
+                    world.mapY(rect.x, rect.y + rect.height),
+                    world.mapY(rect.x + rect.width, rect.y + rect.height)};
     double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
     double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
     auto px = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e8, 1e8))); };
@@ -405,14 +454,23 @@ void solidColor(const DrawState& state, std::uint32_t rgb, double alpha, float o
 }  // namespace
 
 void Renderer::fillRect(const DrawState& state, const Rect& rect, std::uint32_t rgb, double alpha) {
-    const float xy[12] = {float(rect.x), float(rect.y), float(rect.x + rect.width), float(rect.y),
-                          float(rect.x), float(rect.y + rect.height),
-                          float(rect.x), float(rect.y + rect.height), float(rect.x + rect.width), float(rect.y),
-                          float(rect.x + rect.width), float(rect.y + rect.height)};
+    const float xy[12] = {float(rect.x),
+                          float(rect.y),
+                          float(rect.x + rect.width),
+                          float(rect.y),
+                          float(rect.x),
+                          float(rect.y + rect.height),
+                          float(rect.x),
+                          float(rect.y + rect.height),
+                          float(rect.x + rect.width),
+                          float(rect.y),
+                          float(rect.x + rect.width),
+                          float(rect.y + rect.height)};
     fillTriangles(state, xy, rgb, alpha);
 }
 
-void Renderer::fillTriangles(const DrawState& state, std::span<const float> xy, std::uint32_t rgb, double alpha) {
+void Renderer::fillTriangles(const DrawState& state, std::span<const float> xy, std::uint32_t rgb,
+                             double alpha) {
     std::size_t n = xy.size() / 6 * 3;
     if (!solid_ || n == 0) return;
     float color[4];
@@ -440,10 +498,12 @@ void setUniforms(const Program& p, const ShaderFill& fill, std::vector<float>& s
     const auto& b = p.builtins();
     for (const auto& u : p.uniforms()) {
         if (u.unit >= 0 || u.location < 0) continue;
-        if (u.location == b.matrix || u.location == b.hasColorTransform || u.location == b.textureSize) continue;
+        if (u.location == b.matrix || u.location == b.hasColorTransform || u.location == b.textureSize)
+            continue;
         if (u.name == "stagekit_Color") continue;
         const ShaderFill::Param* param = findParam(fill, u.name);
-        std::size_t n = static_cast<std::size_t>(componentsOfUniform(u.type)) * static_cast<std::size_t>(u.size);
+        std::size_t n =
+            static_cast<std::size_t>(componentsOfUniform(u.type)) * static_cast<std::size_t>(u.size);
         scratch.assign(n, 0.0f);
         if (param) {
             std::size_t m = std::min(n, param->values.size());
@@ -451,21 +511,39 @@ void setUniforms(const Program& p, const ShaderFill& fill, std::vector<float>& s
         }
         const float* f = scratch.data();
         switch (u.type) {
-            case GL_FLOAT: glUniform1fv(u.location, u.size, f); break;
-            case GL_FLOAT_VEC2: glUniform2fv(u.location, u.size, f); break;
-            case GL_FLOAT_VEC3: glUniform3fv(u.location, u.size, f); break;
-            case GL_FLOAT_VEC4: glUniform4fv(u.location, u.size, f); break;
-            case GL_FLOAT_MAT2: glUniformMatrix2fv(u.location, u.size, GL_FALSE, f); break;
-            case GL_FLOAT_MAT3: glUniformMatrix3fv(u.location, u.size, GL_FALSE, f); break;
-            case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, u.size, GL_FALSE, f); break;
+            case GL_FLOAT:
+                glUniform1fv(u.location, u.size, f);
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2fv(u.location, u.size, f);
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3fv(u.location, u.size, f);
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4fv(u.location, u.size, f);
+                break;
+            case GL_FLOAT_MAT2:
+                glUniformMatrix2fv(u.location, u.size, GL_FALSE, f);
+                break;
+            case GL_FLOAT_MAT3:
+                glUniformMatrix3fv(u.location, u.size, GL_FALSE, f);
+                break;
+            case GL_FLOAT_MAT4:
+                glUniformMatrix4fv(u.location, u.size, GL_FALSE, f);
+                break;
             default: {
                 std::vector<GLint> iv(n);
                 for (std::size_t i = 0; i < n; ++i) iv[i] = static_cast<GLint>(std::lround(f[i]));
                 int c = componentsOfUniform(u.type);
-                if (c == 1) glUniform1iv(u.location, u.size, iv.data());
-                else if (c == 2) glUniform2iv(u.location, u.size, iv.data());
-                else if (c == 3) glUniform3iv(u.location, u.size, iv.data());
-                else glUniform4iv(u.location, u.size, iv.data());
+                if (c == 1)
+                    glUniform1iv(u.location, u.size, iv.data());
+                else if (c == 2)
+                    glUniform2iv(u.location, u.size, iv.data());
+                else if (c == 3)
+                    glUniform3iv(u.location, u.size, iv.data());
+                else
+                    glUniform4iv(u.location, u.size, iv.data());
             }
         }
     }
@@ -475,8 +553,9 @@ void setUniforms(const Program& p, const ShaderFill& fill, std::vector<float>& s
 
 void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::span<const double> rects,
                          std::span<const int> indices, std::span<const double> transforms) {
-    Program* p = (fill.vertexSource && fill.fragmentSource) ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
-                                                            : textured_;
+    Program* p = (fill.vertexSource && fill.fragmentSource)
+                     ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
+                     : textured_;
     if (!p || !p->mainSampler()) return;
     const std::size_t rectCount = rects.size() / 4;
     const std::size_t n = indices.empty() ? rectCount : indices.size();
@@ -603,8 +682,10 @@ void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::sp
             for (std::size_t i = 0; i < n; ++i) {
                 double r[4];
                 if (!rectOf(i, r) || r[2] <= 0 || r[3] <= 0) continue;
-                double sx0 = std::max(r[0], double(t.ownX)), sx1 = std::min(r[0] + r[2], double(t.ownX + t.ownWidth));
-                double sy0 = std::max(r[1], double(t.ownY)), sy1 = std::min(r[1] + r[3], double(t.ownY + t.ownHeight));
+                double sx0 = std::max(r[0], double(t.ownX)),
+                       sx1 = std::min(r[0] + r[2], double(t.ownX + t.ownWidth));
+                double sy0 = std::max(r[1], double(t.ownY)),
+                       sy1 = std::min(r[1] + r[3], double(t.ownY + t.ownHeight));
                 if (sx1 <= sx0 || sy1 <= sy0) continue;
                 Affine m = matrixOf(i);
                 const double us[2] = {sx0 - r[0], sx1 - r[0]}, vs[2] = {sy0 - r[1], sy1 - r[1]};
@@ -641,7 +722,8 @@ void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::sp
         std::size_t posBytes = positions_.size() * sizeof(float), uvBytes = coords_.size() * sizeof(float);
         std::size_t total = StreamBuffer::aligned(posBytes) + StreamBuffer::aligned(uvBytes);
         for (int c = 0; c < customCount; ++c)
-            total += StreamBuffer::aligned(vcount * static_cast<std::size_t>(customs[c].components) * sizeof(float));
+            total += StreamBuffer::aligned(vcount * static_cast<std::size_t>(customs[c].components) *
+                                           sizeof(float));
         vertices_->reserve(total);
         bindAttribute(bi.position, 2, vertices_->push(positions_.data(), posBytes));
         std::size_t uvAt = vertices_->push(coords_.data(), uvBytes);
@@ -663,7 +745,8 @@ void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::sp
     }
 }
 
-void Renderer::drawBitmap(const DrawState& state, const TextureSource& bitmap, Filter filter, const Rect* source) {
+void Renderer::drawBitmap(const DrawState& state, const TextureSource& bitmap, Filter filter,
+                          const Rect* source) {
     ShaderFill fill;
     fill.samplers.push_back({"bitmap", bitmap, filter, Wrap::Clamp});
     double r[4] = {0, 0, double(bitmap.width), double(bitmap.height)};
@@ -678,8 +761,9 @@ void Renderer::drawBitmap(const DrawState& state, const TextureSource& bitmap, F
 
 void Renderer::drawTriangles(const DrawState& state, const ShaderFill& fill, std::span<const double> vertices,
                              std::span<const int> indices, std::span<const double> uvt) {
-    Program* p = (fill.vertexSource && fill.fragmentSource) ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
-                                                            : textured_;
+    Program* p = (fill.vertexSource && fill.fragmentSource)
+                     ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
+                     : textured_;
     if (!p || !p->mainSampler()) return;
     const std::size_t vcount = vertices.size() / 2;
     if (vcount == 0) return;

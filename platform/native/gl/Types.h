@@ -73,14 +73,16 @@ struct TextureSource {
     int stride = 0;
     const std::uint32_t* pixels = nullptr;
 
-    bool valid() const { return id != 0 && width > 0 && height > 0 && pixels != nullptr && stride >= width * 4; }
+    bool valid() const {
+        return id != 0 && width > 0 && height > 0 && pixels != nullptr && stride >= width * 4;
+    }
 };
 
 // Everything that varies between display objects for one draw.
 struct DrawState {
-    Affine world;            // canvas (object) space → stage pixels
-    double alpha = 1;        // concatenated alpha
-    ColorTransform color;    // concatenated colour transform
+    Affine world;          // canvas (object) space → stage pixels
+    double alpha = 1;      // concatenated alpha
+    ColorTransform color;  // concatenated colour transform
     Blend blend = Blend::Normal;
 };
 

@@ -54,8 +54,7 @@ bool decode(std::span<const std::uint8_t> bytes, Decoded& out, std::string& erro
         png_image_free(&image);
         return false;
     }
-    if (image.width == 0 || image.height == 0 ||
-        std::uint64_t(image.width) * image.height > kMaxPixels) {
+    if (image.width == 0 || image.height == 0 || std::uint64_t(image.width) * image.height > kMaxPixels) {
         error = "image size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                 " is out of range";
         png_image_free(&image);
@@ -87,8 +86,8 @@ std::vector<std::uint8_t> encode(const std::uint32_t* pixels, int width, int hei
     const int channels = alpha ? 4 : 3;
     std::vector<std::uint8_t> raw(std::size_t(width) * height * channels);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
-                                                                 std::size_t(y) * stride);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels) + std::size_t(y) * stride);
         for (int x = 0; x < width; ++x) {
             std::uint8_t px[4];
             unpremultiply(row[x], px);

@@ -26,6 +26,7 @@ bool isPng(std::span<const std::uint8_t> bytes);
 bool decode(std::span<const std::uint8_t> bytes, Decoded& out, std::string& error);
 // Encodes premultiplied ARGB32 pixels (stride in bytes) as an 8-bit RGBA PNG
 // (RGB when `alpha` is false). Empty on failure.
-std::vector<std::uint8_t> encode(const std::uint32_t* pixels, int width, int height, int stride, bool alpha = true);
+std::vector<std::uint8_t> encode(const std::uint32_t* pixels, int width, int height, int stride,
+                                 bool alpha = true);
 
 }  // namespace native::image::Png

@@ -19,8 +19,9 @@ void HttpExchange::perform(const HttpCall& call, const HttpOptions& options, con
     Url url;
     try {
         url = Url::parse(call.url);
-        requestText = RequestWriter::write(call.post ? "POST" : "GET", url, call.headers, call.params,
-                                           call.post ? std::optional<std::string>(call.body.value_or("")) : std::nullopt);
+        requestText = RequestWriter::write(
+            call.post ? "POST" : "GET", url, call.headers, call.params,
+            call.post ? std::optional<std::string>(call.body.value_or("")) : std::nullopt);
     } catch (const NetError& e) {
         fail(e.text());
         return;

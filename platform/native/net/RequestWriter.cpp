@@ -9,10 +9,14 @@ namespace native::net {
 
 namespace {
 
-bool keptAsIs(unsigned char c) { return std::isalnum(c) || (c != 0 && std::strchr("!'()*-._", c) != nullptr); }
+bool keptAsIs(unsigned char c) {
+    return std::isalnum(c) || (c != 0 && std::strchr("!'()*-._", c) != nullptr);
+}
 
 // The characters of an HTTP token (a header name).
-bool tokenChar(unsigned char c) { return std::isalnum(c) || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr); }
+bool tokenChar(unsigned char c) {
+    return std::isalnum(c) || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+}
 
 void checkHeader(const std::string& name, const std::string& value) {
     if (name.empty()) throw NetError("Invalid header: empty name");

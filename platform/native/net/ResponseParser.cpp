@@ -14,7 +14,8 @@ constexpr std::size_t maxChunkLine = 4096;
 
 bool equalsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -122,10 +123,11 @@ void ResponseParser::line(std::string& text) {
 
 void ResponseParser::statusLine(const std::string& text) {
     // "HTTP/1.x NNN reason"
-    if (text.size() < 12 || text.compare(0, 7, "HTTP/1.") != 0 || !std::isdigit(static_cast<unsigned char>(text[7])) ||
-        text[8] != ' ' || !std::isdigit(static_cast<unsigned char>(text[9])) ||
-        !std::isdigit(static_cast<unsigned char>(text[10])) || !std::isdigit(static_cast<unsigned char>(text[11])) ||
-        (text.size() > 12 && text[12] != ' ')) {
+    if (text.size() < 12 || text.compare(0, 7, "HTTP/1.") != 0 ||
+        !std::isdigit(static_cast<unsigned char>(text[7])) || text[8] != ' ' ||
+        !std::isdigit(static_cast<unsigned char>(text[9])) ||
+        !std::isdigit(static_cast<unsigned char>(text[10])) ||
+        !std::isdigit(static_cast<unsigned char>(text[11])) || (text.size() > 12 && text[12] != ' ')) {
         bad("invalid status line");
     }
     int status = (text[9] - '0') * 100 + (text[10] - '0') * 10 + (text[11] - '0');
@@ -174,7 +176,8 @@ void ResponseParser::endOfHead() {
             std::size_t start = 0;
             while (start <= value.size()) {
                 std::size_t comma = value.find(',', start);
-                std::string item = trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                std::string item =
+                    trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
                 if (item.empty() || item.size() > 18 ||
                     !std::all_of(item.begin(), item.end(), [](unsigned char c) { return std::isdigit(c); })) {
                     bad("invalid Content-Length");

@@ -90,7 +90,8 @@ struct TlsConnection::Impl {
 
     // Milliseconds left before the current deadline (0 when passed).
     int remainingMs() const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
         return left > 0 ? static_cast<int>(left) : 0;
     }
 
@@ -214,7 +215,8 @@ struct TlsConnection::Impl {
             rc = mbedtls_ssl_handshake(&ssl);
         } while (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE);
         if (rc != 0) {
-            if (timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw NetError("Timed out in the TLS handshake with " + peer);
+            if (timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT)
+                throw NetError("Timed out in the TLS handshake with " + peer);
             uint32_t flags = mbedtls_ssl_get_verify_result(&ssl);
             if (rc == MBEDTLS_ERR_X509_CERT_VERIFY_FAILED && flags != 0 && flags != uint32_t(-1)) {
                 char info[512];
@@ -252,7 +254,8 @@ void TlsConnection::write(std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         c.startPhase(c.timeoutMs);
-        int rc = mbedtls_ssl_write(&c.ssl, reinterpret_cast<const unsigned char*>(data.data() + done), data.size() - done);
+        int rc = mbedtls_ssl_write(&c.ssl, reinterpret_cast<const unsigned char*>(data.data() + done),
+                                   data.size() - done);
         if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
         if (rc < 0) {
             if (c.timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw NetError("Timed out writing to " + c.peer);

@@ -34,7 +34,8 @@ Url Url::parse(const std::string& text) {
     static const std::string scheme = "https://";
     if (text.size() < scheme.size()) invalid(text, "only https:// addresses are supported");
     for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) invalid(text, "only https:// addresses are supported");
+        if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i])
+            invalid(text, "only https:// addresses are supported");
     }
 
     Url url;

@@ -6,7 +6,7 @@ namespace native::net {
 
 class Url {
 public:
-    std::string host;    // as written, without brackets for an IPv6 literal
+    std::string host;  // as written, without brackets for an IPv6 literal
     int port = 443;
     std::string target;  // path and query for the request line, at least "/"
     bool ipv6 = false;

@@ -16,20 +16,37 @@ bool translate(const SDL_Event& e, WindowEvent& out) {
     if (e.type != SDL_WINDOWEVENT) return false;
     out.windowId = e.window.windowID;
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: out.type = WindowEvent::Type::Close; return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.type = WindowEvent::Type::Close;
+            return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.type = WindowEvent::Type::Resized;
             out.width = e.window.data1;
             out.height = e.window.data2;
             return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = WindowEvent::Type::FocusGained; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = WindowEvent::Type::FocusLost; return true;
-        case SDL_WINDOWEVENT_SHOWN: out.type = WindowEvent::Type::Shown; return true;
-        case SDL_WINDOWEVENT_HIDDEN: out.type = WindowEvent::Type::Hidden; return true;
-        case SDL_WINDOWEVENT_MINIMIZED: out.type = WindowEvent::Type::Minimized; return true;
-        case SDL_WINDOWEVENT_RESTORED: out.type = WindowEvent::Type::Restored; return true;
-        case SDL_WINDOWEVENT_EXPOSED: out.type = WindowEvent::Type::Exposed; return true;
-        default: return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.type = WindowEvent::Type::FocusGained;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.type = WindowEvent::Type::FocusLost;
+            return true;
+        case SDL_WINDOWEVENT_SHOWN:
+            out.type = WindowEvent::Type::Shown;
+            return true;
+        case SDL_WINDOWEVENT_HIDDEN:
+            out.type = WindowEvent::Type::Hidden;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.type = WindowEvent::Type::Minimized;
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.type = WindowEvent::Type::Restored;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.type = WindowEvent::Type::Exposed;
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -59,20 +76,37 @@ void push(const WindowEvent& w) {
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = w.windowId;
         switch (w.type) {
-            case WindowEvent::Type::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+            case WindowEvent::Type::Close:
+                e.window.event = SDL_WINDOWEVENT_CLOSE;
+                break;
             case WindowEvent::Type::Resized:
                 e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
                 e.window.data1 = w.width;
                 e.window.data2 = w.height;
                 break;
-            case WindowEvent::Type::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-            case WindowEvent::Type::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-            case WindowEvent::Type::Shown: e.window.event = SDL_WINDOWEVENT_SHOWN; break;
-            case WindowEvent::Type::Hidden: e.window.event = SDL_WINDOWEVENT_HIDDEN; break;
-            case WindowEvent::Type::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-            case WindowEvent::Type::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
-            case WindowEvent::Type::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
-            case WindowEvent::Type::Quit: break;
+            case WindowEvent::Type::FocusGained:
+                e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+                break;
+            case WindowEvent::Type::FocusLost:
+                e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                break;
+            case WindowEvent::Type::Shown:
+                e.window.event = SDL_WINDOWEVENT_SHOWN;
+                break;
+            case WindowEvent::Type::Hidden:
+                e.window.event = SDL_WINDOWEVENT_HIDDEN;
+                break;
+            case WindowEvent::Type::Minimized:
+                e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+                break;
+            case WindowEvent::Type::Restored:
+                e.window.event = SDL_WINDOWEVENT_RESTORED;
+                break;
+            case WindowEvent::Type::Exposed:
+                e.window.event = SDL_WINDOWEVENT_EXPOSED;
+                break;
+            case WindowEvent::Type::Quit:
+                break;
         }
     }
     SDL_PushEvent(&e);

@@ -8,7 +8,18 @@
 namespace native::sdl {
 
 struct WindowEvent {
-    enum class Type { Quit, Close, Resized, FocusGained, FocusLost, Shown, Hidden, Minimized, Restored, Exposed };
+    enum class Type {
+        Quit,
+        Close,
+        Resized,
+        FocusGained,
+        FocusLost,
+        Shown,
+        Hidden,
+        Minimized,
+        Restored,
+        Exposed
+    };
     Type type = Type::Quit;
     std::uint32_t windowId = 0;  // 0 for Quit
     int width = 0;               // Resized: the new size in window units

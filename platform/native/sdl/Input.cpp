@@ -83,7 +83,8 @@ int fingerId(SDL_TouchID dev, SDL_FingerID f, bool create, bool* primary) {
 }
 void releaseFinger(SDL_TouchID dev, SDL_FingerID f) {
     auto& list = fingers();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Finger& x) { return x.device == dev && x.finger == f; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Finger& x) { return x.device == dev && x.finger == f; }),
                list.end());
 }
 
@@ -152,57 +153,101 @@ int keyCodeFor(std::int32_t sym, int sc) {
     if (sc == SDL_SCANCODE_KP_0) return 96;
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 112 + (sc - SDL_SCANCODE_F1);
     switch (sc) {
-        case SDL_SCANCODE_SEMICOLON: return 186;
-        case SDL_SCANCODE_EQUALS: return 187;
-        case SDL_SCANCODE_COMMA: return 188;
-        case SDL_SCANCODE_MINUS: return 189;
-        case SDL_SCANCODE_PERIOD: return 190;
-        case SDL_SCANCODE_SLASH: return 191;
-        case SDL_SCANCODE_GRAVE: return 192;
-        case SDL_SCANCODE_LEFTBRACKET: return 219;
-        case SDL_SCANCODE_BACKSLASH: return 220;
-        case SDL_SCANCODE_RIGHTBRACKET: return 221;
-        case SDL_SCANCODE_APOSTROPHE: return 222;
-        case SDL_SCANCODE_KP_MULTIPLY: return 106;
-        case SDL_SCANCODE_KP_PLUS: return 107;
-        case SDL_SCANCODE_KP_MINUS: return 109;
-        case SDL_SCANCODE_KP_PERIOD: return 110;
-        case SDL_SCANCODE_KP_DIVIDE: return 111;
-        case SDL_SCANCODE_KP_ENTER: return 13;
-        default: break;
+        case SDL_SCANCODE_SEMICOLON:
+            return 186;
+        case SDL_SCANCODE_EQUALS:
+            return 187;
+        case SDL_SCANCODE_COMMA:
+            return 188;
+        case SDL_SCANCODE_MINUS:
+            return 189;
+        case SDL_SCANCODE_PERIOD:
+            return 190;
+        case SDL_SCANCODE_SLASH:
+            return 191;
+        case SDL_SCANCODE_GRAVE:
+            return 192;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return 219;
+        case SDL_SCANCODE_BACKSLASH:
+            return 220;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return 221;
+        case SDL_SCANCODE_APOSTROPHE:
+            return 222;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return 106;
+        case SDL_SCANCODE_KP_PLUS:
+            return 107;
+        case SDL_SCANCODE_KP_MINUS:
+            return 109;
+        case SDL_SCANCODE_KP_PERIOD:
+            return 110;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return 111;
+        case SDL_SCANCODE_KP_ENTER:
+            return 13;
+        default:
+            break;
     }
     switch (sym) {
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: return 13;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+            return 13;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return 16;
+        case SDLK_RSHIFT:
+            return 16;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return 17;
+        case SDLK_RCTRL:
+            return 17;
         case SDLK_LALT:
-        case SDLK_RALT: return 18;
-        case SDLK_PAUSE: return 19;
-        case SDLK_CAPSLOCK: return 20;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_SPACE: return 32;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
+        case SDLK_RALT:
+            return 18;
+        case SDLK_PAUSE:
+            return 19;
+        case SDLK_CAPSLOCK:
+            return 20;
+        case SDLK_ESCAPE:
+            return 27;
+        case SDLK_SPACE:
+            return 32;
+        case SDLK_PAGEUP:
+            return 33;
+        case SDLK_PAGEDOWN:
+            return 34;
+        case SDLK_END:
+            return 35;
+        case SDLK_HOME:
+            return 36;
+        case SDLK_LEFT:
+            return 37;
+        case SDLK_UP:
+            return 38;
+        case SDLK_RIGHT:
+            return 39;
+        case SDLK_DOWN:
+            return 40;
+        case SDLK_INSERT:
+            return 45;
+        case SDLK_DELETE:
+            return 46;
         case SDLK_LGUI:
-        case SDLK_RGUI: return 15;
-        case SDLK_NUMLOCKCLEAR: return 144;
-        case SDLK_SCROLLLOCK: return 145;
-        case SDLK_PRINTSCREEN: return 301;
+        case SDLK_RGUI:
+            return 15;
+        case SDLK_NUMLOCKCLEAR:
+            return 144;
+        case SDLK_SCROLLLOCK:
+            return 145;
+        case SDLK_PRINTSCREEN:
+            return 301;
         case SDLK_APPLICATION:
-        case SDLK_MENU: return 302;
-        default: return 0;
+        case SDLK_MENU:
+            return 302;
+        default:
+            return 0;
     }
 }
 
@@ -218,23 +263,38 @@ int charCodeFor(std::int32_t sym, int sc, std::uint16_t mod) {
     if (letter) return (shift != caps) ? letter - 32 : letter;
     if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return '1' + (sc - SDL_SCANCODE_KP_1);
     switch (sc) {
-        case SDL_SCANCODE_KP_0: return '0';
-        case SDL_SCANCODE_KP_MULTIPLY: return '*';
-        case SDL_SCANCODE_KP_PLUS: return '+';
-        case SDL_SCANCODE_KP_MINUS: return '-';
-        case SDL_SCANCODE_KP_PERIOD: return '.';
-        case SDL_SCANCODE_KP_DIVIDE: return '/';
-        case SDL_SCANCODE_KP_ENTER: return 13;
-        default: break;
+        case SDL_SCANCODE_KP_0:
+            return '0';
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return '*';
+        case SDL_SCANCODE_KP_PLUS:
+            return '+';
+        case SDL_SCANCODE_KP_MINUS:
+            return '-';
+        case SDL_SCANCODE_KP_PERIOD:
+            return '.';
+        case SDL_SCANCODE_KP_DIVIDE:
+            return '/';
+        case SDL_SCANCODE_KP_ENTER:
+            return 13;
+        default:
+            break;
     }
     switch (sym) {
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_SPACE: return 32;
-        case SDLK_DELETE: return 127;
-        default: break;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+            return 13;
+        case SDLK_ESCAPE:
+            return 27;
+        case SDLK_SPACE:
+            return 32;
+        case SDLK_DELETE:
+            return 127;
+        default:
+            break;
     }
     // Other printable keys: the layout's character, shifted as a US keyboard would.
     if (sym >= 33 && sym < 127) return shift ? shifted(sym) : sym;
@@ -247,12 +307,15 @@ int keyLocationFor(std::int32_t sym, int sc) {
         case SDLK_LSHIFT:
         case SDLK_LCTRL:
         case SDLK_LALT:
-        case SDLK_LGUI: return 1;
+        case SDLK_LGUI:
+            return 1;
         case SDLK_RSHIFT:
         case SDLK_RCTRL:
         case SDLK_RALT:
-        case SDLK_RGUI: return 2;
-        default: break;
+        case SDLK_RGUI:
+            return 2;
+        default:
+            break;
     }
     if (sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD) return 3;
     return 0;
@@ -284,11 +347,14 @@ bool translate(const SDL_Event& e, InputEvent& out) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_MIDDLE ? 1
-                    : e.button.button == SDL_BUTTON_RIGHT ? 2 : -1;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 1
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                                                           : -1;
             if (b < 0) return false;  // X1 and X2 are not used
             pixelScale(e.button.windowID, sx, sy);
-            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+            out.kind =
+                e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
             out.button = b;
             out.x = e.button.x * sx;
             out.y = e.button.y * sy;
@@ -336,7 +402,8 @@ bool translate(const SDL_Event& e, InputEvent& out) {
             out.kind = InputEvent::Kind::TextInput;
             out.text = e.text.text;
             return !out.text.empty();
-        case SDL_CONTROLLERDEVICEADDED: return openPad(e.cdevice.which, out);
+        case SDL_CONTROLLERDEVICEADDED:
+            return openPad(e.cdevice.which, out);
         case SDL_CONTROLLERDEVICEREMOVED: {
             int slot = slotOf(e.cdevice.which);
             if (slot < 0) return false;
@@ -363,7 +430,8 @@ bool translate(const SDL_Event& e, InputEvent& out) {
             out.value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -393,7 +461,8 @@ const EventRouter::Handler& handler() {
 void loadUserMappings() {
     // SDL reads SDL_GAMECONTROLLERCONFIG itself; a gamecontrollerdb.txt in the
     // user's storage folder or beside the program extends the database.
-    if (const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE")) SDL_GameControllerAddMappingsFromFile(file);
+    if (const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE"))
+        SDL_GameControllerAddMappingsFromFile(file);
     if (char* base = SDL_GetBasePath()) {
         std::string path = std::string(base) + "gamecontrollerdb.txt";
         SDL_free(base);

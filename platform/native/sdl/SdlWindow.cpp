@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "native/sdl/Video.h"
 #include "runtime/Exception.h"
@@ -63,7 +63,8 @@ Uint32 baseFlags(const SdlWindow::Options& o) {
 bool parseVersion(const std::string& s, int& major, int& minor) {
     int a = 0, b = 0;
     char dot = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d", &a, &dot, &b) == 3 && dot == '.' && a >= 1 && a <= 4 && b >= 0 && b <= 6) {
+    if (std::sscanf(s.c_str(), "%d%c%d", &a, &dot, &b) == 3 && dot == '.' && a >= 1 && a <= 4 && b >= 0 &&
+        b <= 6) {
         major = a;
         minor = b;
         return true;
@@ -109,7 +110,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
                 }
                 self->window_ = sw;
                 self->gl_ = ctx;
-                self->glVersion_ = std::to_string(r.major) + "." + std::to_string(r.minor) + (r.core ? " core" : "");
+                self->glVersion_ =
+                    std::to_string(r.major) + "." + std::to_string(r.minor) + (r.core ? " core" : "");
                 SDL_GL_MakeCurrent(sw, ctx);
                 SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
                 return self;
@@ -139,7 +141,9 @@ void SdlWindow::pixelSize(int& width, int& height) const {
     }
 }
 
-void SdlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(win(window_), &width, &height); }
+void SdlWindow::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(win(window_), &width, &height);
+}
 
 void SdlWindow::makeCurrent() {
     if (gl_) SDL_GL_MakeCurrent(win(window_), static_cast<SDL_GLContext>(gl_));
@@ -156,7 +160,8 @@ void SdlWindow::swap() {
 void SdlWindow::clear(std::uint32_t rgb) {
     if (gl_) {
         makeCurrent();
-        glClearColor(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1.0f);
+        glClearColor(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
+                     1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
@@ -182,8 +187,8 @@ bool SdlWindow::readSurface(std::uint32_t* out, int width, int height) const {
     SDL_Surface* s = SDL_GetWindowSurface(win(window_));
     if (!s || width > s->w || height > s->h) return false;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    int rc = SDL_ConvertPixels(width, height, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, out,
-                               width * 4);
+    int rc = SDL_ConvertPixels(width, height, s->format->format, s->pixels, s->pitch,
+                               SDL_PIXELFORMAT_ARGB8888, out, width * 4);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     for (int i = 0; i < width * height; ++i) out[i] |= 0xFF000000u;
     return rc == 0;
@@ -197,7 +202,9 @@ bool SdlWindow::setFullscreen(bool on) {
     return SDL_SetWindowFullscreen(win(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
-bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 bool SdlWindow::hasFocus() const { return (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 

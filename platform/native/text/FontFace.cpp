@@ -96,7 +96,8 @@ std::string sfntName(FT_Face face, FT_UShort nameId) {
         if (FT_Get_Sfnt_Name(face, i, &n) != 0 || n.name_id != nameId || n.string_len == 0) continue;
         int score = 0;
         std::string text;
-        if (n.platform_id == TT_PLATFORM_MICROSOFT && (n.encoding_id == TT_MS_ID_UNICODE_CS || n.encoding_id == TT_MS_ID_UCS_4)) {
+        if (n.platform_id == TT_PLATFORM_MICROSOFT &&
+            (n.encoding_id == TT_MS_ID_UNICODE_CS || n.encoding_id == TT_MS_ID_UCS_4)) {
             score = n.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 4 : 3;
             text = decodeUtf16Be(n.string, n.string_len);
         } else if (n.platform_id == TT_PLATFORM_APPLE_UNICODE) {
@@ -139,7 +140,8 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::span<const std::uint8_t> data
         std::lock_guard<std::mutex> lock(libraryMutex());
         FT_Library lib = library();
         if (!lib) return nullptr;
-        if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), index, &ft) != 0) return nullptr;
+        if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), index, &ft) != 0)
+            return nullptr;
         if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
             FT_Done_Face(ft);
             return nullptr;
@@ -175,7 +177,8 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::span<const std::uint8_t> data
     // bytes it reads) when cairo lets go of its last reference.
     impl->cairo = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
     auto* holder = new FtHolder{ft, bytes};
-    if (cairo_font_face_set_user_data(impl->cairo, &kFaceKey, holder, releaseFtFace) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_font_face_set_user_data(impl->cairo, &kFaceKey, holder, releaseFtFace) !=
+        CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(impl->cairo);
         releaseFtFace(holder);
         impl->cairo = nullptr;
@@ -183,8 +186,9 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::span<const std::uint8_t> data
     }
 
     auto* blobOwner = new std::shared_ptr<const std::vector<std::uint8_t>>(bytes);
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes->data()), static_cast<unsigned>(bytes->size()),
-                                     HB_MEMORY_MODE_READONLY, blobOwner, releaseBlobBytes);
+    hb_blob_t* blob =
+        hb_blob_create(reinterpret_cast<const char*>(bytes->data()), static_cast<unsigned>(bytes->size()),
+                       HB_MEMORY_MODE_READONLY, blobOwner, releaseBlobBytes);
     hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(index));
     hb_blob_destroy(blob);
     impl->hb = hb_font_create(hbFace);
@@ -219,13 +223,14 @@ std::uint32_t FontFace::glyphIndex(char32_t c) const {
 namespace {
 
 bool isWeakScript(hb_script_t s) {
-    return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN || s == HB_SCRIPT_INVALID;
+    return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN ||
+           s == HB_SCRIPT_INVALID;
 }
 
 }  // namespace
 
-std::vector<ShapedGlyph> FontFace::shape(std::u32string_view text, std::size_t begin, std::size_t end, double size,
-                                         bool kerning) const {
+std::vector<ShapedGlyph> FontFace::shape(std::u32string_view text, std::size_t begin, std::size_t end,
+                                         double size, bool kerning) const {
     std::vector<ShapedGlyph> out;
     if (end > text.size()) end = text.size();
     if (begin >= end) return out;
@@ -252,8 +257,9 @@ std::vector<ShapedGlyph> FontFace::shape(std::u32string_view text, std::size_t b
         if (isWeakScript(script)) script = HB_SCRIPT_LATIN;
 
         hb_buffer_t* buf = hb_buffer_create();
-        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
-                            static_cast<unsigned>(segStart), static_cast<int>(segEnd - segStart));
+        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
+                            static_cast<int>(text.size()), static_cast<unsigned>(segStart),
+                            static_cast<int>(segEnd - segStart));
         hb_buffer_set_script(buf, script);
         hb_buffer_set_direction(buf, hb_script_get_horizontal_direction(script));
         hb_buffer_set_language(buf, hb_language_get_default());
@@ -263,8 +269,8 @@ std::vector<ShapedGlyph> FontFace::shape(std::u32string_view text, std::size_t b
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
         for (unsigned i = 0; i < n; ++i) {
-            out.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance * scale, pos[i].y_advance * scale,
-                           pos[i].x_offset * scale, pos[i].y_offset * scale});
+            out.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance * scale,
+                           pos[i].y_advance * scale, pos[i].x_offset * scale, pos[i].y_offset * scale});
         }
         hb_buffer_destroy(buf);
         segStart = segEnd;

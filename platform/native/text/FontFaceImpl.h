@@ -17,7 +17,7 @@ namespace native::text {
 
 struct FontFace::Impl {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-    FT_Face ft = nullptr;             // owned by `cairo` (released with it)
+    FT_Face ft = nullptr;  // owned by `cairo` (released with it)
     cairo_font_face_t* cairo = nullptr;
     hb_font_t* hb = nullptr;
     std::string family, style, full;

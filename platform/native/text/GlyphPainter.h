@@ -18,11 +18,11 @@ struct Glyph {
 };
 
 struct Style {
-    double size = 12;             // em size in pixels
-    std::uint32_t rgb = 0;        // 0xRRGGBB
+    double size = 12;       // em size in pixels
+    std::uint32_t rgb = 0;  // 0xRRGGBB
     double alpha = 1;
-    bool syntheticBold = false;   // thicken the outlines (the face has no bold of its own)
-    bool syntheticItalic = false; // slant the outlines
+    bool syntheticBold = false;    // thicken the outlines (the face has no bold of its own)
+    bool syntheticItalic = false;  // slant the outlines
 };
 
 // In the context's current operator (source-over unless a blend mode says

@@ -19,8 +19,12 @@ std::vector<Break> breaks(std::u32string_view text) {
             case LINEBREAK_MUSTBREAK:
                 out[i] = isHardBreak(text[i]) || i + 1 == text.size() ? Break::Must : Break::Allow;
                 break;
-            case LINEBREAK_ALLOWBREAK: out[i] = Break::Allow; break;
-            default: out[i] = Break::None; break;
+            case LINEBREAK_ALLOWBREAK:
+                out[i] = Break::Allow;
+                break;
+            default:
+                out[i] = Break::None;
+                break;
         }
     }
     // CR LF is one break: only the LF ends the line.
@@ -36,16 +40,18 @@ bool isHardBreak(char32_t c) {
 }
 
 bool isSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) ||
-           c == 0x205F || c == 0x200B;
+    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F || c == 0x200B;
 }
 
 bool isMark(char32_t c) {
     switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
-        default: return false;
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -6,9 +6,9 @@
 namespace stagekit::display {
 
 namespace {
-const auto reg = runtime::Type::define<Bitmap>("stagekit.display.Bitmap")
-                     .super<DisplayObject>()
-                     .factory([] { return std::make_shared<Bitmap>(); });
+const auto reg = runtime::Type::define<Bitmap>("stagekit.display.Bitmap").super<DisplayObject>().factory([] {
+    return std::make_shared<Bitmap>();
+});
 }
 
 std::shared_ptr<BitmapData> Bitmap::set_bitmapData(std::shared_ptr<BitmapData> bd) {

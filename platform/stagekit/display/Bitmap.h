@@ -11,8 +11,8 @@ namespace stagekit::display {
 
 class Bitmap : public DisplayObject {
 public:
-    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, PixelSnapping pixelSnapping = PixelSnapping::AUTO,
-                    bool smoothing = false)
+    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr,
+                    PixelSnapping pixelSnapping = PixelSnapping::AUTO, bool smoothing = false)
         : pixelSnapping(pixelSnapping), smoothing(smoothing), bitmapData_(std::move(bitmapData)) {}
 
     const std::shared_ptr<BitmapData>& get_bitmapData() const { return bitmapData_; }

@@ -11,8 +11,9 @@ namespace stagekit::display {
 
 namespace {
 
-const auto reg = runtime::Type::define<BitmapData>("stagekit.display.BitmapData")
-                     .factory([] { return std::make_shared<BitmapData>(0, 0); });
+const auto reg = runtime::Type::define<BitmapData>("stagekit.display.BitmapData").factory([] {
+    return std::make_shared<BitmapData>(0, 0);
+});
 
 inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
     std::uint32_t t = a * b + 128;
@@ -34,7 +35,8 @@ std::uint32_t BitmapData::premultiply(std::uint32_t argb) {
     std::uint32_t a = argb >> 24;
     if (a == 255) return argb;
     if (a == 0) return 0;
-    std::uint32_t r = mul255((argb >> 16) & 0xFF, a), g = mul255((argb >> 8) & 0xFF, a), b = mul255(argb & 0xFF, a);
+    std::uint32_t r = mul255((argb >> 16) & 0xFF, a), g = mul255((argb >> 8) & 0xFF, a),
+                  b = mul255(argb & 0xFF, a);
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
@@ -70,12 +72,13 @@ void BitmapData::fillRect(const geom::Rectangle& rect, std::uint32_t color) {
     int x0, y0, x1, y1;
     if (disposed_ || !clipRect(rect, width_, height_, x0, y0, x1, y1)) return;
     std::uint32_t v = store(color);
-    for (int y = y0; y < y1; ++y) std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1, v);
+    for (int y = y0; y < y1; ++y)
+        std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1, v);
     markChanged();
 }
 
-bool BitmapData::clipCopy(const geom::Rectangle& sourceRect, const geom::Point& destPoint, int srcW, int srcH, int& sx,
-                          int& sy, int& dx, int& dy, int& w, int& h) const {
+bool BitmapData::clipCopy(const geom::Rectangle& sourceRect, const geom::Point& destPoint, int srcW, int srcH,
+                          int& sx, int& sy, int& dx, int& dy, int& w, int& h) const {
     sx = runtime::toInt(sourceRect.x);
     sy = runtime::toInt(sourceRect.y);
     w = runtime::toInt(sourceRect.width);
@@ -83,27 +86,45 @@ bool BitmapData::clipCopy(const geom::Rectangle& sourceRect, const geom::Point& 
     dx = runtime::toInt(destPoint.x);
     dy = runtime::toInt(destPoint.y);
     // Clip against the source.
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
     w = std::min(w, srcW - sx);
     h = std::min(h, srcH - sy);
     // And against this bitmap.
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    if (dx < 0) {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
     w = std::min(w, width_ - dx);
     h = std::min(h, height_ - dy);
     return w > 0 && h > 0;
 }
 
-void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
-                            const BitmapData* alphaBitmapData, const geom::Point* alphaPoint, bool mergeAlpha) {
+void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect,
+                            const geom::Point& destPoint, const BitmapData* alphaBitmapData,
+                            const geom::Point* alphaPoint, bool mergeAlpha) {
     if (disposed_ || source.disposed_) return;
     int sx, sy, dx, dy, w, h;
     if (!clipCopy(sourceRect, destPoint, source.width_, source.height_, sx, sy, dx, dy, w, h)) return;
     // A copy of the source rows: source and target may be the same bitmap.
     std::vector<std::uint32_t> rows(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        std::copy_n(source.pixels_.begin() + size_t(sy + y) * source.width_ + sx, w, rows.begin() + size_t(y) * w);
+        std::copy_n(source.pixels_.begin() + size_t(sy + y) * source.width_ + sx, w,
+                    rows.begin() + size_t(y) * w);
     if (!source.transparent_)
         for (auto& p : rows) p |= 0xFF000000u;
     if (alphaBitmapData && !alphaBitmapData->disposed_) {
@@ -115,7 +136,9 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
                 int ax = ax0 + x, ay = ay0 + y;
                 std::uint32_t am = 0;
                 if (ax >= 0 && ay >= 0 && ax < alphaBitmapData->width_ && ay < alphaBitmapData->height_)
-                    am = alphaBitmapData->transparent_ ? alphaBitmapData->pixels_[size_t(ay) * alphaBitmapData->width_ + ax] >> 24 : 255;
+                    am = alphaBitmapData->transparent_
+                             ? alphaBitmapData->pixels_[size_t(ay) * alphaBitmapData->width_ + ax] >> 24
+                             : 255;
                 std::uint32_t& p = rows[size_t(y) * w + x];
                 p = (mul255(p >> 24, am) << 24) | (mul255((p >> 16) & 0xFF, am) << 16) |
                     (mul255((p >> 8) & 0xFF, am) << 8) | mul255(p & 0xFF, am);
@@ -125,36 +148,47 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
         std::uint32_t* d = pixels_.data() + size_t(dy + y) * width_ + dx;
         const std::uint32_t* s = rows.data() + size_t(y) * w;
         if (!mergeAlpha) {
-            if (transparent_) std::copy_n(s, w, d);
-            else for (int x = 0; x < w; ++x) d[x] = unpremultiply(s[x]) | 0xFF000000u;
+            if (transparent_)
+                std::copy_n(s, w, d);
+            else
+                for (int x = 0; x < w; ++x) d[x] = unpremultiply(s[x]) | 0xFF000000u;
             continue;
         }
         for (int x = 0; x < w; ++x) {
             std::uint32_t sp = s[x];
             std::uint32_t sa = sp >> 24;
-            if (sa == 255) { d[x] = sp; continue; }
+            if (sa == 255) {
+                d[x] = sp;
+                continue;
+            }
             if (sa == 0) continue;
             std::uint32_t inv = 255 - sa, dp = d[x];
             std::uint32_t a = sa + mul255(dp >> 24, inv);
             std::uint32_t r = ((sp >> 16) & 0xFF) + mul255((dp >> 16) & 0xFF, inv);
             std::uint32_t g = ((sp >> 8) & 0xFF) + mul255((dp >> 8) & 0xFF, inv);
             std::uint32_t b = (sp & 0xFF) + mul255(dp & 0xFF, inv);
-            d[x] = (std::min(a, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+            d[x] = (std::min(a, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
+                   std::min(b, 255u);
         }
     }
     markChanged();
 }
 
-void BitmapData::copyChannel(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
-                             int sourceChannel, int destChannel) {
+void BitmapData::copyChannel(const BitmapData& source, const geom::Rectangle& sourceRect,
+                             const geom::Point& destPoint, int sourceChannel, int destChannel) {
     if (disposed_ || source.disposed_) return;
     auto shiftOf = [](int ch) {
         switch (ch) {
-            case 1: return 16;
-            case 2: return 8;
-            case 4: return 0;
-            case 8: return 24;
-            default: return -1;
+            case 1:
+                return 16;
+            case 2:
+                return 8;
+            case 4:
+                return 0;
+            case 8:
+                return 24;
+            default:
+                return -1;
         }
     };
     int ss = shiftOf(sourceChannel), ds = shiftOf(destChannel);
@@ -164,8 +198,7 @@ void BitmapData::copyChannel(const BitmapData& source, const geom::Rectangle& so
     if (!clipCopy(sourceRect, destPoint, source.width_, source.height_, sx, sy, dx, dy, w, h)) return;
     std::vector<std::uint32_t> src(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            src[size_t(y) * w + x] = source.getPixel32(sx + x, sy + y);
+        for (int x = 0; x < w; ++x) src[size_t(y) * w + x] = source.getPixel32(sx + x, sy + y);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint32_t v = (src[size_t(y) * w + x] >> ss) & 0xFF;
@@ -181,7 +214,8 @@ void BitmapData::draw(const BitmapData& source, const std::optional<geom::Matrix
                       const std::optional<geom::Rectangle>& clipRect, bool smoothing) {
     if (disposed_ || source.disposed_ || width_ == 0 || height_ == 0) return;
     CairoPainter::drawBitmapInto(*this, source, matrix.value_or(geom::Matrix()),
-                                 colorTransform.value_or(geom::ColorTransform()), blendMode, clipRect, smoothing);
+                                 colorTransform.value_or(geom::ColorTransform()), blendMode, clipRect,
+                                 smoothing);
     forceOpaque();
     markChanged();
 }
@@ -191,7 +225,8 @@ void BitmapData::draw(DisplayObject& source, const std::optional<geom::Matrix>& 
                       const std::optional<geom::Rectangle>& clipRect, bool smoothing) {
     if (disposed_ || width_ == 0 || height_ == 0) return;
     CairoPainter::drawObjectInto(*this, source, matrix.value_or(geom::Matrix()),
-                                 colorTransform.value_or(geom::ColorTransform()), blendMode, clipRect, smoothing);
+                                 colorTransform.value_or(geom::ColorTransform()), blendMode, clipRect,
+                                 smoothing);
     forceOpaque();
     markChanged();
 }
@@ -314,14 +349,17 @@ void BitmapData::scroll(int dx, int dy) {
     markChanged();
 }
 
-geom::Rectangle BitmapData::getColorBoundsRect(std::uint32_t mask, std::uint32_t color, bool findColor) const {
+geom::Rectangle BitmapData::getColorBoundsRect(std::uint32_t mask, std::uint32_t color,
+                                               bool findColor) const {
     int minX = width_, minY = height_, maxX = -1, maxY = -1;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             bool match = (getPixel32(x, y) & mask) == color;
             if (match != findColor) continue;
-            minX = std::min(minX, x); maxX = std::max(maxX, x);
-            minY = std::min(minY, y); maxY = std::max(maxY, y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
         }
     if (maxX < 0) return {};
     return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};

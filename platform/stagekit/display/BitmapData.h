@@ -46,19 +46,21 @@ public:
                     const BitmapData* alphaBitmapData = nullptr, const geom::Point* alphaPoint = nullptr,
                     bool mergeAlpha = false);
     // Copies one channel (1 red, 2 green, 4 blue, 8 alpha) into another.
-    void copyChannel(const BitmapData& source, const geom::Rectangle& sourceRect, const geom::Point& destPoint,
-                     int sourceChannel, int destChannel);
+    void copyChannel(const BitmapData& source, const geom::Rectangle& sourceRect,
+                     const geom::Point& destPoint, int sourceChannel, int destChannel);
 
     // Draws a bitmap or a display object (with its children; its own
     // position is not applied) through matrix, colour transform and blend
     // mode, clipped to clipRect (target pixels), over what is there.
     // smoothing false samples the nearest pixel; true bilinear.
     void draw(const BitmapData& source, const std::optional<geom::Matrix>& matrix = std::nullopt,
-              const std::optional<geom::ColorTransform>& colorTransform = std::nullopt, OptBlendMode blendMode = {},
-              const std::optional<geom::Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+              const std::optional<geom::ColorTransform>& colorTransform = std::nullopt,
+              OptBlendMode blendMode = {}, const std::optional<geom::Rectangle>& clipRect = std::nullopt,
+              bool smoothing = false);
     void draw(DisplayObject& source, const std::optional<geom::Matrix>& matrix = std::nullopt,
-              const std::optional<geom::ColorTransform>& colorTransform = std::nullopt, OptBlendMode blendMode = {},
-              const std::optional<geom::Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+              const std::optional<geom::ColorTransform>& colorTransform = std::nullopt,
+              OptBlendMode blendMode = {}, const std::optional<geom::Rectangle>& clipRect = std::nullopt,
+              bool smoothing = false);
 
     // 0xRRGGBB (unpremultiplied) and 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t getPixel(int x, int y) const;
@@ -117,8 +119,8 @@ public:
     static std::uint32_t unpremultiply(std::uint32_t stored);
 
 private:
-    bool clipCopy(const geom::Rectangle& sourceRect, const geom::Point& destPoint, int srcW, int srcH, int& sx,
-                  int& sy, int& dx, int& dy, int& w, int& h) const;
+    bool clipCopy(const geom::Rectangle& sourceRect, const geom::Point& destPoint, int srcW, int srcH,
+                  int& sx, int& sy, int& dx, int& dy, int& w, int& h) const;
     std::uint32_t store(std::uint32_t argb) const;
     void forceOpaque();
 

@@ -3,8 +3,9 @@
 namespace stagekit::display {
 
 namespace {
-const char* const kNames[] = {"add",    "alpha",   "darken", "difference", "erase",  "hardlight", "invert",  "layer",
-                              "lighten", "multiply", "normal", "overlay",    "screen", "shader",    "subtract"};
+const char* const kNames[] = {"add",       "alpha",   "darken", "difference", "erase",
+                              "hardlight", "invert",  "layer",  "lighten",    "multiply",
+                              "normal",    "overlay", "screen", "shader",     "subtract"};
 }
 
 std::string blendModeName(BlendMode mode) {

@@ -27,22 +27,34 @@ native::cairo::ColorOps opsOf(const geom::ColorTransform& ct) {
 cairo_operator_t operatorOf(OptBlendMode m) {
     if (!m) return CAIRO_OPERATOR_OVER;
     switch (*m) {
-        case BlendMode::ADD: return CAIRO_OPERATOR_ADD;
-        case BlendMode::ALPHA: return CAIRO_OPERATOR_DEST_IN;
-        case BlendMode::DARKEN: return CAIRO_OPERATOR_DARKEN;
-        case BlendMode::DIFFERENCE: return CAIRO_OPERATOR_DIFFERENCE;
-        case BlendMode::ERASE: return CAIRO_OPERATOR_DEST_OUT;
-        case BlendMode::HARDLIGHT: return CAIRO_OPERATOR_HARD_LIGHT;
-        case BlendMode::LIGHTEN: return CAIRO_OPERATOR_LIGHTEN;
-        case BlendMode::MULTIPLY: return CAIRO_OPERATOR_MULTIPLY;
-        case BlendMode::OVERLAY: return CAIRO_OPERATOR_OVERLAY;
-        case BlendMode::SCREEN: return CAIRO_OPERATOR_SCREEN;
-        case BlendMode::INVERT: return CAIRO_OPERATOR_EXCLUSION;
+        case BlendMode::ADD:
+            return CAIRO_OPERATOR_ADD;
+        case BlendMode::ALPHA:
+            return CAIRO_OPERATOR_DEST_IN;
+        case BlendMode::DARKEN:
+            return CAIRO_OPERATOR_DARKEN;
+        case BlendMode::DIFFERENCE:
+            return CAIRO_OPERATOR_DIFFERENCE;
+        case BlendMode::ERASE:
+            return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::HARDLIGHT:
+            return CAIRO_OPERATOR_HARD_LIGHT;
+        case BlendMode::LIGHTEN:
+            return CAIRO_OPERATOR_LIGHTEN;
+        case BlendMode::MULTIPLY:
+            return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::OVERLAY:
+            return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::SCREEN:
+            return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::INVERT:
+            return CAIRO_OPERATOR_EXCLUSION;
         // No direct cairo counterparts: drawn as normal.
         case BlendMode::SUBTRACT:
         case BlendMode::LAYER:
         case BlendMode::SHADER:
-        case BlendMode::NORMAL: return CAIRO_OPERATOR_OVER;
+        case BlendMode::NORMAL:
+            return CAIRO_OPERATOR_OVER;
     }
     return CAIRO_OPERATOR_OVER;
 }
@@ -100,10 +112,9 @@ cairo_pattern_t* gradientPattern(const gfx::BeginGradientFill& g, const geom::Co
         p = cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
     auto addStop = [&](double offset, double r, double gg, double b, double a) {
         auto ch = [](double v) { return std::clamp(v, 0.0, 255.0) / 255.0; };
-        cairo_pattern_add_color_stop_rgba(p, offset, ch(r * ct.redMultiplier + ct.redOffset),
-                                          ch(gg * ct.greenMultiplier + ct.greenOffset),
-                                          ch(b * ct.blueMultiplier + ct.blueOffset),
-                                          ch(a * 255 * ct.alphaMultiplier + ct.alphaOffset));
+        cairo_pattern_add_color_stop_rgba(
+            p, offset, ch(r * ct.redMultiplier + ct.redOffset), ch(gg * ct.greenMultiplier + ct.greenOffset),
+            ch(b * ct.blueMultiplier + ct.blueOffset), ch(a * 255 * ct.alphaMultiplier + ct.alphaOffset));
     };
     auto comp = [](std::uint32_t c, int shift) { return double((c >> shift) & 0xFF); };
     for (size_t i = 0; i < g.colors.size(); ++i) {
@@ -132,9 +143,15 @@ cairo_pattern_t* gradientPattern(const gfx::BeginGradientFill& g, const geom::Co
         addStop(g.ratios[i] / 255.0, comp(c, 16), comp(c, 8), comp(c, 0), g.alphas[i]);
     }
     switch (g.spread) {
-        case SpreadMethod::PAD: cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD); break;
-        case SpreadMethod::REFLECT: cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT); break;
-        case SpreadMethod::REPEAT: cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT); break;
+        case SpreadMethod::PAD:
+            cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+            break;
+        case SpreadMethod::REFLECT:
+            cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
+            break;
+        case SpreadMethod::REPEAT:
+            cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+            break;
     }
     geom::Matrix m = g.matrix.value_or(geom::Matrix());
     if (invertible(m)) {
@@ -189,10 +206,18 @@ void replay(cairo_t* cr, const std::vector<PathOp>& ops) {
     cairo_new_path(cr);
     for (auto& op : ops) {
         switch (op.kind) {
-            case PathOp::Move: cairo_move_to(cr, op.p[0], op.p[1]); break;
-            case PathOp::Line: cairo_line_to(cr, op.p[0], op.p[1]); break;
-            case PathOp::Curve: cairo_curve_to(cr, op.p[0], op.p[1], op.p[2], op.p[3], op.p[4], op.p[5]); break;
-            case PathOp::Close: cairo_close_path(cr); break;
+            case PathOp::Move:
+                cairo_move_to(cr, op.p[0], op.p[1]);
+                break;
+            case PathOp::Line:
+                cairo_line_to(cr, op.p[0], op.p[1]);
+                break;
+            case PathOp::Curve:
+                cairo_curve_to(cr, op.p[0], op.p[1], op.p[2], op.p[3], op.p[4], op.p[5]);
+                break;
+            case PathOp::Close:
+                cairo_close_path(cr);
+                break;
         }
     }
 }
@@ -238,7 +263,8 @@ void drawQuadsWith(cairo_t* cr, const gfx::DrawQuads& q, const BitmapData* bitma
     for (int i = 0; i < n; ++i) {
         int ri = q.indices.empty() ? i : q.indices[i];
         if (ri < 0 || ri >= nRects) continue;
-        double rx = q.rects[ri * 4], ry = q.rects[ri * 4 + 1], rw = q.rects[ri * 4 + 2], rh = q.rects[ri * 4 + 3];
+        double rx = q.rects[ri * 4], ry = q.rects[ri * 4 + 1], rw = q.rects[ri * 4 + 2],
+               rh = q.rects[ri * 4 + 3];
         if (!(rw > 0) || !(rh > 0)) continue;
         geom::Matrix m;
         if (full)
@@ -276,10 +302,14 @@ void drawQuadsWith(cairo_t* cr, const gfx::DrawQuads& q, const BitmapData* bitma
         native::cairo::SourceSurface* region = nullptr;
         if (quadColored) {
             // The texels of this rectangle through the batch's transform.
-            int x0 = std::max(0, static_cast<int>(std::floor(rx))), y0 = std::max(0, static_cast<int>(std::floor(ry)));
+            int x0 = std::max(0, static_cast<int>(std::floor(rx))),
+                y0 = std::max(0, static_cast<int>(std::floor(ry)));
             int x1 = std::min(bitmap->get_width(), static_cast<int>(std::ceil(rx + rw)));
             int y1 = std::min(bitmap->get_height(), static_cast<int>(std::ceil(ry + rh)));
-            if (x1 <= x0 || y1 <= y0) { cairo_restore(cr); continue; }
+            if (x1 <= x0 || y1 <= y0) {
+                cairo_restore(cr);
+                continue;
+            }
             int w = x1 - x0, h = y1 - y0;
             tmp.resize(size_t(w) * h);
             native::cairo::ColorOps ops = opsOf(quadCt);
@@ -301,8 +331,10 @@ void drawQuadsWith(cairo_t* cr, const gfx::DrawQuads& q, const BitmapData* bitma
         cairo_pattern_set_filter(pat, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
         cairo_pattern_set_extend(pat, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
         cairo_set_source(cr, pat);
-        if (alpha >= 1) cairo_paint(cr);
-        else cairo_paint_with_alpha(cr, alpha);
+        if (alpha >= 1)
+            cairo_paint(cr);
+        else
+            cairo_paint_with_alpha(cr, alpha);
         cairo_pattern_destroy(pat);
         delete region;
         cairo_restore(cr);
@@ -310,8 +342,8 @@ void drawQuadsWith(cairo_t* cr, const gfx::DrawQuads& q, const BitmapData* bitma
     cairo_set_antialias(cr, oldAa);
 }
 
-void drawTrianglesWith(cairo_t* cr, const gfx::DrawTriangles& t, const BitmapData* bitmap, bool smooth, bool repeat,
-                       const geom::ColorTransform& canvasCt, const ShaderSnapshot* s) {
+void drawTrianglesWith(cairo_t* cr, const gfx::DrawTriangles& t, const BitmapData* bitmap, bool smooth,
+                       bool repeat, const geom::ColorTransform& canvasCt, const ShaderSnapshot* s) {
     int nv = static_cast<int>(t.vertices.size() / 2);
     int count = t.indices.empty() ? nv / 3 : static_cast<int>(t.indices.size() / 3);
     bool hasUv = t.uvtData.size() >= size_t(nv) * 2;
@@ -319,7 +351,10 @@ void drawTrianglesWith(cairo_t* cr, const gfx::DrawTriangles& t, const BitmapDat
     double canvasAlpha = std::clamp(canvasCt.alphaMultiplier, 0.0, 1.0);
     const std::vector<double>* alphas = s ? &s->value("alpha") : nullptr;
     Texels tex;
-    if (bitmap) tex = texelsOf(*bitmap, s && s->shader && s->shader->parameter("hasTransform") ? geom::ColorTransform() : canvasCt);
+    if (bitmap)
+        tex =
+            texelsOf(*bitmap, s && s->shader && s->shader->parameter("hasTransform") ? geom::ColorTransform()
+                                                                                     : canvasCt);
     // Hard edges, as a GPU rasterises them: triangles sharing an edge leave no seam.
     cairo_antialias_t oldAa = cairo_get_antialias(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -328,7 +363,10 @@ void drawTrianglesWith(cairo_t* cr, const gfx::DrawTriangles& t, const BitmapDat
         for (int k = 0; k < 3; ++k) idx[k] = t.indices.empty() ? i * 3 + k : t.indices[i * 3 + k];
         if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || idx[0] >= nv || idx[1] >= nv || idx[2] >= nv) continue;
         double x[3], y[3];
-        for (int k = 0; k < 3; ++k) { x[k] = t.vertices[idx[k] * 2]; y[k] = t.vertices[idx[k] * 2 + 1]; }
+        for (int k = 0; k < 3; ++k) {
+            x[k] = t.vertices[idx[k] * 2];
+            y[k] = t.vertices[idx[k] * 2 + 1];
+        }
         double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
         if (t.culling == TriangleCulling::POSITIVE && area > 0) continue;
         if (t.culling == TriangleCulling::NEGATIVE && area < 0) continue;
@@ -337,7 +375,10 @@ void drawTrianglesWith(cairo_t* cr, const gfx::DrawTriangles& t, const BitmapDat
             double sum = 0;
             int got = 0;
             for (int k = 0; k < 3; ++k)
-                if (size_t(idx[k]) < alphas->size()) { sum += (*alphas)[idx[k]]; ++got; }
+                if (size_t(idx[k]) < alphas->size()) {
+                    sum += (*alphas)[idx[k]];
+                    ++got;
+                }
             if (got) alpha *= sum / got;
         }
         cairo_save(cr);
@@ -404,18 +445,22 @@ struct Replayer {
 
     void setFillSource() {
         switch (fill) {
-            case FillKind::Solid: setSolid(cr, solid.color, solid.alpha, ct); break;
+            case FillKind::Solid:
+                setSolid(cr, solid.color, solid.alpha, ct);
+                break;
             case FillKind::Gradient: {
                 cairo_pattern_t* p = gradientPattern(*gradientFill, ct);
                 cairo_set_source(cr, p);
                 cairo_pattern_destroy(p);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
-    void paintBitmapFill(const BitmapData& bd, const std::optional<geom::Matrix>& matrix, bool repeat, bool smooth) {
+    void paintBitmapFill(const BitmapData& bd, const std::optional<geom::Matrix>& matrix, bool repeat,
+                         bool smooth) {
         if (bd.get_width() == 0 || bd.get_height() == 0) return;
         Texels t = texelsOf(bd, ct);
         native::cairo::SourceSurface src(t.data, t.width, t.height);
@@ -426,7 +471,8 @@ struct Replayer {
             cairo_matrix_t cm = toCairo(m);
             cairo_pattern_set_matrix(p, &cm);
         }
-        cairo_pattern_set_filter(p, (smooth || gForceSmoothing) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_filter(p,
+                                 (smooth || gForceSmoothing) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
         cairo_pattern_set_extend(p, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
         cairo_set_source(cr, p);
         replay(cr, fillPath);
@@ -445,7 +491,9 @@ struct Replayer {
         }
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         if (fill == FillKind::Bitmap) {
-            if (bitmapFill->bitmap) paintBitmapFill(*bitmapFill->bitmap, bitmapFill->matrix, bitmapFill->repeat, bitmapFill->smooth);
+            if (bitmapFill->bitmap)
+                paintBitmapFill(*bitmapFill->bitmap, bitmapFill->matrix, bitmapFill->repeat,
+                                bitmapFill->smooth);
         } else if (fill == FillKind::Shader) {
             // A path with a shader fill shows the shader's bitmap.
             auto* in = shaderFill->snapshot ? shaderFill->snapshot->input("bitmap") : nullptr;
@@ -481,14 +529,26 @@ struct Replayer {
             setSolid(cr, line->color, line->alpha, ct);
         }
         switch (line->caps) {
-            case CapsStyle::NONE: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-            case CapsStyle::ROUND: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
-            case CapsStyle::SQUARE: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
+            case CapsStyle::NONE:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                break;
+            case CapsStyle::ROUND:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                break;
+            case CapsStyle::SQUARE:
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+                break;
         }
         switch (line->joints) {
-            case JointStyle::BEVEL: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
-            case JointStyle::MITER: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-            case JointStyle::ROUND: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
+            case JointStyle::BEVEL:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+                break;
+            case JointStyle::MITER:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                break;
+            case JointStyle::ROUND:
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                break;
         }
         cairo_set_miter_limit(cr, std::max(1.0, line->miterLimit));
         double t = *line->thickness;
@@ -576,7 +636,8 @@ struct Replayer {
                     } else if constexpr (std::is_same_v<T, gfx::CurveTo>) {
                         ensureStrokeStart();
                         // Quadratic to cubic.
-                        double c1x = penX + 2.0 / 3.0 * (c.controlX - penX), c1y = penY + 2.0 / 3.0 * (c.controlY - penY);
+                        double c1x = penX + 2.0 / 3.0 * (c.controlX - penX),
+                               c1y = penY + 2.0 / 3.0 * (c.controlY - penY);
                         double c2x = c.anchorX + 2.0 / 3.0 * (c.controlX - c.anchorX),
                                c2y = c.anchorY + 2.0 / 3.0 * (c.controlY - c.anchorY);
                         add({PathOp::Curve, {c1x, c1y, c2x, c2y, c.anchorX, c.anchorY}});
@@ -616,14 +677,15 @@ struct Replayer {
                     } else if constexpr (std::is_same_v<T, gfx::DrawQuads>) {
                         flushAll();
                         if (fill == FillKind::Shader) {
-                            const ShaderSnapshot* s = c.snapshot ? c.snapshot.get() : shaderFill->snapshot.get();
+                            const ShaderSnapshot* s =
+                                c.snapshot ? c.snapshot.get() : shaderFill->snapshot.get();
                             auto* in = s ? s->input("bitmap") : nullptr;
                             if (in && in->bitmap && !in->bitmap->isDisposed())
                                 drawQuadsWith(cr, c, in->bitmap.get(), in->filter == ShaderFilter::LINEAR,
                                               in->wrap == ShaderRepeat::REPEAT, ct);
                         } else if (fill == FillKind::Bitmap && bitmapFill->bitmap) {
-                            drawQuadsWith(cr, c, bitmapFill->bitmap.get(), bitmapFill->smooth || gForceSmoothing,
-                                          bitmapFill->repeat, ct);
+                            drawQuadsWith(cr, c, bitmapFill->bitmap.get(),
+                                          bitmapFill->smooth || gForceSmoothing, bitmapFill->repeat, ct);
                         } else if (fill == FillKind::Solid) {
                             // Plain rectangles in the fill colour.
                             int n = c.quadCount();
@@ -634,9 +696,13 @@ struct Replayer {
                                 if (ri < 0 || ri >= nRects) continue;
                                 cairo_save(cr);
                                 if (c.transforms.size() >= size_t(n) * 6) {
-                                    geom::Matrix m(c.transforms[i * 6], c.transforms[i * 6 + 1], c.transforms[i * 6 + 2],
-                                                   c.transforms[i * 6 + 3], c.transforms[i * 6 + 4], c.transforms[i * 6 + 5]);
-                                    if (!invertible(m)) { cairo_restore(cr); continue; }
+                                    geom::Matrix m(c.transforms[i * 6], c.transforms[i * 6 + 1],
+                                                   c.transforms[i * 6 + 2], c.transforms[i * 6 + 3],
+                                                   c.transforms[i * 6 + 4], c.transforms[i * 6 + 5]);
+                                    if (!invertible(m)) {
+                                        cairo_restore(cr);
+                                        continue;
+                                    }
                                     cairo_matrix_t cm = toCairo(m);
                                     cairo_transform(cr, &cm);
                                 }
@@ -648,14 +714,15 @@ struct Replayer {
                     } else if constexpr (std::is_same_v<T, gfx::DrawTriangles>) {
                         flushAll();
                         if (fill == FillKind::Shader) {
-                            const ShaderSnapshot* s = c.snapshot ? c.snapshot.get() : shaderFill->snapshot.get();
+                            const ShaderSnapshot* s =
+                                c.snapshot ? c.snapshot.get() : shaderFill->snapshot.get();
                             auto* in = s ? s->input("bitmap") : nullptr;
                             if (in && in->bitmap && !in->bitmap->isDisposed())
                                 drawTrianglesWith(cr, c, in->bitmap.get(), in->filter == ShaderFilter::LINEAR,
                                                   in->wrap == ShaderRepeat::REPEAT, ct, s);
                         } else if (fill == FillKind::Bitmap && bitmapFill->bitmap) {
-                            drawTrianglesWith(cr, c, bitmapFill->bitmap.get(), bitmapFill->smooth, bitmapFill->repeat,
-                                              ct, nullptr);
+                            drawTrianglesWith(cr, c, bitmapFill->bitmap.get(), bitmapFill->smooth,
+                                              bitmapFill->repeat, ct, nullptr);
                         } else if (fill == FillKind::Solid || fill == FillKind::Gradient) {
                             setFillSource();
                             drawTrianglesWith(cr, c, nullptr, false, false, ct, nullptr);
@@ -730,14 +797,17 @@ void drawBitmap(cairo_t* cr, const BitmapData& bitmap, const geom::ColorTransfor
     native::cairo::SourceSurface src(t.data, t.width, t.height);
     cairo_save(cr);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(src.get());
-    cairo_pattern_set_filter(p, (smoothing || gForceSmoothing) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(p,
+                             (smoothing || gForceSmoothing) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
     cairo_set_source(cr, p);
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, t.width, t.height);
     cairo_clip(cr);
-    if (t.alpha >= 1) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, t.alpha);
+    if (t.alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, t.alpha);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
 }
@@ -748,7 +818,8 @@ void drawTree(cairo_t* cr, DisplayObject& o, const geom::ColorTransform& parentC
 
 namespace {
 
-void prepareTarget(cairo_t* cr, const geom::Matrix& m, OptBlendMode blend, const std::optional<geom::Rectangle>& clip) {
+void prepareTarget(cairo_t* cr, const geom::Matrix& m, OptBlendMode blend,
+                   const std::optional<geom::Rectangle>& clip) {
     if (clip) {
         cairo_new_path(cr);
         cairo_rectangle(cr, clip->x, clip->y, std::max(0.0, clip->width), std::max(0.0, clip->height));
@@ -761,8 +832,9 @@ void prepareTarget(cairo_t* cr, const geom::Matrix& m, OptBlendMode blend, const
 
 }  // namespace
 
-void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Matrix& m, const geom::ColorTransform& ct,
-                    OptBlendMode blend, const std::optional<geom::Rectangle>& clip, bool smoothing) {
+void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Matrix& m,
+                    const geom::ColorTransform& ct, OptBlendMode blend,
+                    const std::optional<geom::Rectangle>& clip, bool smoothing) {
     if (!invertible(m) || source.get_width() == 0 || source.get_height() == 0) return;
     // A copy when source and target are one bitmap.
     std::vector<std::uint32_t> copy;
@@ -770,7 +842,8 @@ void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Ma
     BitmapData temp(0, 0);
     if (&source == &target) {
         temp.takeOver(source.get_width(), source.get_height(),
-                      std::vector<std::uint32_t>(source.data(), source.data() + size_t(source.get_width()) * source.get_height()),
+                      std::vector<std::uint32_t>(
+                          source.data(), source.data() + size_t(source.get_width()) * source.get_height()),
                       true);
         src = &temp;
     }
@@ -781,8 +854,9 @@ void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Ma
     canvas.flush();
 }
 
-void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matrix& m, const geom::ColorTransform& ct,
-                    OptBlendMode blend, const std::optional<geom::Rectangle>& clip, bool smoothing) {
+void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matrix& m,
+                    const geom::ColorTransform& ct, OptBlendMode blend,
+                    const std::optional<geom::Rectangle>& clip, bool smoothing) {
     if (!invertible(m)) return;
     native::cairo::Canvas canvas(target.mutableData(), target.get_width(), target.get_height());
     cairo_t* cr = canvas.cr();

@@ -30,10 +30,11 @@ void drawTree(cairo_t* cr, DisplayObject& o, const geom::ColorTransform& parentC
 
 // BitmapData.draw.
 void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Matrix& m,
-                    const geom::ColorTransform& ct, OptBlendMode blend, const std::optional<geom::Rectangle>& clip,
-                    bool smoothing);
-void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matrix& m, const geom::ColorTransform& ct,
-                    OptBlendMode blend, const std::optional<geom::Rectangle>& clip, bool smoothing);
+                    const geom::ColorTransform& ct, OptBlendMode blend,
+                    const std::optional<geom::Rectangle>& clip, bool smoothing);
+void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matrix& m,
+                    const geom::ColorTransform& ct, OptBlendMode blend,
+                    const std::optional<geom::Rectangle>& clip, bool smoothing);
 
 // The own content of o (children left out), as its drawContent paints it,
 // into premultiplied pixels (stride in bytes) through toPixels (o's local

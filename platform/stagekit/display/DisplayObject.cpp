@@ -29,38 +29,61 @@ DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
 double DisplayObject::set_x(double v) {
-    if (x_ != v) { x_ = v; touchDisplay(); }
+    if (x_ != v) {
+        x_ = v;
+        touchDisplay();
+    }
     return v;
 }
 double DisplayObject::set_y(double v) {
-    if (y_ != v) { y_ = v; touchDisplay(); }
+    if (y_ != v) {
+        y_ = v;
+        touchDisplay();
+    }
     return v;
 }
 double DisplayObject::set_scaleX(double v) {
-    if (scaleX_ != v) { scaleX_ = v; touchDisplay(); }
+    if (scaleX_ != v) {
+        scaleX_ = v;
+        touchDisplay();
+    }
     return v;
 }
 double DisplayObject::set_scaleY(double v) {
-    if (scaleY_ != v) { scaleY_ = v; touchDisplay(); }
+    if (scaleY_ != v) {
+        scaleY_ = v;
+        touchDisplay();
+    }
     return v;
 }
 double DisplayObject::set_rotation(double v) {
     if (std::isfinite(v)) {
         v = std::fmod(v, 360.0);
-        if (v > 180) v -= 360;
-        else if (v < -180) v += 360;
+        if (v > 180)
+            v -= 360;
+        else if (v < -180)
+            v += 360;
     }
-    if (rotation_ != v) { rotation_ = v; touchDisplay(); }
+    if (rotation_ != v) {
+        rotation_ = v;
+        touchDisplay();
+    }
     return v;
 }
 double DisplayObject::set_alpha(double v) {
     if (!(v > 0)) v = 0;  // NaN too
     if (v > 1) v = 1;
-    if (alpha_ != v) { alpha_ = v; touchDisplay(); }
+    if (alpha_ != v) {
+        alpha_ = v;
+        touchDisplay();
+    }
     return v;
 }
 bool DisplayObject::set_visible(bool v) {
-    if (visible_ != v) { visible_ = v; touchDisplay(); }
+    if (visible_ != v) {
+        visible_ = v;
+        touchDisplay();
+    }
     return v;
 }
 std::string DisplayObject::set_name(const std::string& v) { return name_ = v; }
@@ -93,10 +116,19 @@ void DisplayObject::updateMatrixCache() const {
         cachedRotation_ = rotation_;
         double rad = rotation_ * M_PI / 180.0;
         // Exact values at the quarter turns keep bitmaps on whole pixels.
-        if (rotation_ == 90) { cachedCos_ = 0; cachedSin_ = 1; }
-        else if (rotation_ == -90) { cachedCos_ = 0; cachedSin_ = -1; }
-        else if (rotation_ == 180 || rotation_ == -180) { cachedCos_ = -1; cachedSin_ = 0; }
-        else { cachedCos_ = std::cos(rad); cachedSin_ = std::sin(rad); }
+        if (rotation_ == 90) {
+            cachedCos_ = 0;
+            cachedSin_ = 1;
+        } else if (rotation_ == -90) {
+            cachedCos_ = 0;
+            cachedSin_ = -1;
+        } else if (rotation_ == 180 || rotation_ == -180) {
+            cachedCos_ = -1;
+            cachedSin_ = 0;
+        } else {
+            cachedCos_ = std::cos(rad);
+            cachedSin_ = std::sin(rad);
+        }
     }
 }
 
@@ -148,7 +180,9 @@ geom::ColorTransform DisplayObject::concatenatedColorTransform() const {
     return ct;
 }
 
-geom::Point DisplayObject::localToGlobal(const geom::Point& p) const { return concatenatedMatrix().transformPoint(p); }
+geom::Point DisplayObject::localToGlobal(const geom::Point& p) const {
+    return concatenatedMatrix().transformPoint(p);
+}
 
 geom::Point DisplayObject::globalToLocal(const geom::Point& p) const {
     geom::Matrix m = concatenatedMatrix();
@@ -179,7 +213,8 @@ bool DisplayObject::getLocalBounds(geom::Rectangle& out) const { return getConte
 geom::Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     geom::Rectangle local;
     if (!getLocalBounds(local)) local = {};
-    if (scrollRect_) local = geom::Rectangle(scrollRect_->x, scrollRect_->y, scrollRect_->width, scrollRect_->height);
+    if (scrollRect_)
+        local = geom::Rectangle(scrollRect_->x, scrollRect_->y, scrollRect_->width, scrollRect_->height);
     if (targetSpace == this) return local;
     geom::Matrix m = concatenatedMatrix();
     if (targetSpace) {
@@ -210,8 +245,10 @@ double DisplayObject::set_width(double v) {
     geom::Rectangle local;
     if (!getLocalBounds(local) || local.width == 0) return v;
     double cur = get_width();
-    if (cur != 0) set_scaleX(scaleX_ * v / cur);
-    else set_scaleX(v / local.width);
+    if (cur != 0)
+        set_scaleX(scaleX_ * v / cur);
+    else
+        set_scaleX(v / local.width);
     return v;
 }
 
@@ -219,8 +256,10 @@ double DisplayObject::set_height(double v) {
     geom::Rectangle local;
     if (!getLocalBounds(local) || local.height == 0) return v;
     double cur = get_height();
-    if (cur != 0) set_scaleY(scaleY_ * v / cur);
-    else set_scaleY(v / local.height);
+    if (cur != 0)
+        set_scaleY(scaleY_ * v / cur);
+    else
+        set_scaleY(v / local.height);
     return v;
 }
 

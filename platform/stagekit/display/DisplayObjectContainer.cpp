@@ -16,7 +16,8 @@ void dispatchSimple(DisplayObject& target, const char* type, bool bubbles) {
 
 // "addedToStage" / "removedFromStage" to every object of a subtree that is
 // still in the expected state when its turn comes (listeners may move things).
-void announceSubtree(std::vector<std::shared_ptr<DisplayObject>>& subtree, const char* type, Stage* expected) {
+void announceSubtree(std::vector<std::shared_ptr<DisplayObject>>& subtree, const char* type,
+                     Stage* expected) {
     for (auto& o : subtree) {
         if (o->get_stage() != expected) continue;
         dispatchSimple(*o, type, false);
@@ -75,7 +76,8 @@ void DisplayObjectContainer::addChildAtIndex(const std::shared_ptr<DisplayObject
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const DisplayObject* child) {
-    if (!child || child->parent_ != this) throw runtime::Exception("The supplied DisplayObject must be a child of the caller.");
+    if (!child || child->parent_ != this)
+        throw runtime::Exception("The supplied DisplayObject must be a child of the caller.");
     return removeChildAt(getChildIndex(child));
 }
 
@@ -86,8 +88,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     Stage* onStage = child->get_stage();
     // The focus does not stay on an object that leaves the stage.
     if (onStage) {
-        if (auto* f = onStage->get_focus(); f && (f == child.get() || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
-                                                  static_cast<DisplayObjectContainer*>(child.get())->contains(f))))
+        if (auto* f = onStage->get_focus();
+            f && (f == child.get() || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
+                                       static_cast<DisplayObjectContainer*>(child.get())->contains(f))))
             onStage->set_focus(nullptr);
     }
     if (Stage* s = child->get_stage()) {

@@ -33,7 +33,9 @@ public:
     // Raises an error when child is not a child of this container.
     std::shared_ptr<DisplayObject> removeChild(const DisplayObject* child);
     template <class T>
-    std::shared_ptr<DisplayObject> removeChild(const std::shared_ptr<T>& child) { return removeChild(child.get()); }
+    std::shared_ptr<DisplayObject> removeChild(const std::shared_ptr<T>& child) {
+        return removeChild(child.get());
+    }
     std::shared_ptr<DisplayObject> removeChildAt(int index);
     // Removes children from beginIndex to endIndex, both included.
     void removeChildren(int beginIndex = 0, int endIndex = 0x7FFFFFFF);
@@ -45,14 +47,18 @@ public:
     // Raises an error when child is not a child of this container.
     int getChildIndex(const DisplayObject* child) const;
     template <class T>
-    int getChildIndex(const std::shared_ptr<T>& child) const { return getChildIndex(child.get()); }
+    int getChildIndex(const std::shared_ptr<T>& child) const {
+        return getChildIndex(child.get());
+    }
     void setChildIndex(const DisplayObject* child, int index);
     void swapChildren(const DisplayObject* a, const DisplayObject* b);
     void swapChildrenAt(int a, int b);
     // True for the container itself and any descendant.
     bool contains(const DisplayObject* child) const;
     template <class T>
-    bool contains(const std::shared_ptr<T>& child) const { return contains(child.get()); }
+    bool contains(const std::shared_ptr<T>& child) const {
+        return contains(child.get());
+    }
 
     // false: children are not hit separately; the container takes their hits.
     bool mouseChildren = true;

@@ -49,12 +49,17 @@ void Graphics::include(double x, double y, double pad) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     double p = pad + (stroking_ ? lineWidth_ / 2 : 0);
     if (!hasBounds_) {
-        minX_ = x - p; maxX_ = x + p; minY_ = y - p; maxY_ = y + p;
+        minX_ = x - p;
+        maxX_ = x + p;
+        minY_ = y - p;
+        maxY_ = y + p;
         hasBounds_ = true;
         return;
     }
-    minX_ = std::min(minX_, x - p); maxX_ = std::max(maxX_, x + p);
-    minY_ = std::min(minY_, y - p); maxY_ = std::max(maxY_, y + p);
+    minX_ = std::min(minX_, x - p);
+    maxX_ = std::max(maxX_, x + p);
+    minY_ = std::min(minY_, y - p);
+    maxY_ = std::max(maxY_, y + p);
 }
 
 void Graphics::clear() {
@@ -70,13 +75,16 @@ void Graphics::clear() {
 }
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
-    fillShader_.reset(); fillSnapshot_.reset(); fillBitmap_.reset();
+    fillShader_.reset();
+    fillSnapshot_.reset();
+    fillBitmap_.reset();
     add(gfx::BeginFill{color & 0xFFFFFF, std::clamp(std::isnan(alpha) ? 0.0 : alpha, 0.0, 1.0)});
 }
 
-void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, std::optional<geom::Matrix> matrix, bool repeat,
-                               bool smooth) {
-    fillShader_.reset(); fillSnapshot_.reset();
+void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, std::optional<geom::Matrix> matrix,
+                               bool repeat, bool smooth) {
+    fillShader_.reset();
+    fillSnapshot_.reset();
     fillBitmap_ = bitmap;
     add(gfx::BeginBitmapFill{std::move(bitmap), matrix, repeat, smooth});
 }
@@ -85,8 +93,11 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<std::uint3
                                  const std::vector<double>& alphas, const std::vector<double>& ratios,
                                  std::optional<geom::Matrix> matrix, SpreadMethod spread,
                                  InterpolationMethod interpolation, double focalPointRatio) {
-    fillShader_.reset(); fillSnapshot_.reset(); fillBitmap_.reset();
-    gfx::BeginGradientFill g{type, {}, {}, {}, matrix, spread, interpolation, std::clamp(focalPointRatio, -1.0, 1.0)};
+    fillShader_.reset();
+    fillSnapshot_.reset();
+    fillBitmap_.reset();
+    gfx::BeginGradientFill g{
+        type, {}, {}, {}, matrix, spread, interpolation, std::clamp(focalPointRatio, -1.0, 1.0)};
     // Stops need a colour, an alpha and a ratio each; extra entries are dropped.
     size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
     for (size_t i = 0; i < n; ++i) {
@@ -105,18 +116,20 @@ void Graphics::beginShaderFill(const std::shared_ptr<Shader>& shader, std::optio
 }
 
 void Graphics::endFill() {
-    fillShader_.reset(); fillSnapshot_.reset(); fillBitmap_.reset();
+    fillShader_.reset();
+    fillSnapshot_.reset();
+    fillBitmap_.reset();
     add(gfx::EndFill{});
 }
 
-void Graphics::lineStyle(std::optional<double> thickness, std::uint32_t color, double alpha, bool pixelHinting,
-                         std::optional<LineScaleMode> scaleMode, std::optional<CapsStyle> caps,
-                         std::optional<JointStyle> joints, double miterLimit) {
+void Graphics::lineStyle(std::optional<double> thickness, std::uint32_t color, double alpha,
+                         bool pixelHinting, std::optional<LineScaleMode> scaleMode,
+                         std::optional<CapsStyle> caps, std::optional<JointStyle> joints, double miterLimit) {
     if (thickness && std::isnan(*thickness)) thickness.reset();
     stroking_ = thickness.has_value();
     lineWidth_ = thickness ? std::max(*thickness, 1.0) : 0;
-    add(gfx::LineStyle{thickness ? std::optional<double>(std::max(0.0, *thickness)) : std::nullopt, color & 0xFFFFFF,
-                       std::clamp(std::isnan(alpha) ? 0.0 : alpha, 0.0, 1.0), pixelHinting,
+    add(gfx::LineStyle{thickness ? std::optional<double>(std::max(0.0, *thickness)) : std::nullopt,
+                       color & 0xFFFFFF, std::clamp(std::isnan(alpha) ? 0.0 : alpha, 0.0, 1.0), pixelHinting,
                        scaleMode.value_or(LineScaleMode::NORMAL), caps.value_or(CapsStyle::ROUND),
                        joints.value_or(JointStyle::ROUND), miterLimit});
 }
@@ -136,7 +149,8 @@ void Graphics::lineGradientStyle(GradientType type, const std::vector<std::uint3
 }
 
 void Graphics::moveTo(double x, double y) {
-    penX_ = x; penY_ = y;
+    penX_ = x;
+    penY_ = y;
     if (stroking_) include(x, y);
     add(gfx::MoveTo{x, y});
 }
@@ -144,7 +158,8 @@ void Graphics::moveTo(double x, double y) {
 void Graphics::lineTo(double x, double y) {
     include(penX_, penY_);
     include(x, y);
-    penX_ = x; penY_ = y;
+    penX_ = x;
+    penY_ = y;
     add(gfx::LineTo{x, y});
 }
 
@@ -153,7 +168,8 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay) {
     // The curve stays within the hull of its points.
     include(cx, cy);
     include(ax, ay);
-    penX_ = ax; penY_ = ay;
+    penX_ = ax;
+    penY_ = ay;
     add(gfx::CurveTo{cx, cy, ax, ay});
 }
 
@@ -162,35 +178,40 @@ void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, doub
     include(c1x, c1y);
     include(c2x, c2y);
     include(x, y);
-    penX_ = x; penY_ = y;
+    penX_ = x;
+    penY_ = y;
     add(gfx::CubicCurveTo{c1x, c1y, c2x, c2y, x, y});
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
     include(x, y);
     include(x + w, y + h);
-    penX_ = x; penY_ = y;
+    penX_ = x;
+    penY_ = y;
     add(gfx::DrawRect{x, y, w, h});
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, std::optional<double> eh) {
     include(x, y);
     include(x + w, y + h);
-    penX_ = x; penY_ = y;
+    penX_ = x;
+    penY_ = y;
     add(gfx::DrawRoundRect{x, y, w, h, ew, eh.value_or(ew)});
 }
 
 void Graphics::drawCircle(double x, double y, double r) {
     include(x - r, y - r);
     include(x + r, y + r);
-    penX_ = x + r; penY_ = y;
+    penX_ = x + r;
+    penY_ = y;
     add(gfx::DrawCircle{x, y, r});
 }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
     include(x, y);
     include(x + w, y + h);
-    penX_ = x + w; penY_ = y + h / 2;
+    penX_ = x + w;
+    penY_ = y + h / 2;
     add(gfx::DrawEllipse{x, y, w, h});
 }
 
@@ -211,9 +232,11 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
         if (ri < 0 || ri >= nRects) continue;
         double w = q.rects[ri * 4 + 2], h = q.rects[ri * 4 + 3];
         geom::Matrix m;
-        if (full) m = geom::Matrix(q.transforms[i * 6], q.transforms[i * 6 + 1], q.transforms[i * 6 + 2],
-                                   q.transforms[i * 6 + 3], q.transforms[i * 6 + 4], q.transforms[i * 6 + 5]);
-        else if (q.transforms.size() >= size_t(n) * 2) m = geom::Matrix(1, 0, 0, 1, q.transforms[i * 2], q.transforms[i * 2 + 1]);
+        if (full)
+            m = geom::Matrix(q.transforms[i * 6], q.transforms[i * 6 + 1], q.transforms[i * 6 + 2],
+                             q.transforms[i * 6 + 3], q.transforms[i * 6 + 4], q.transforms[i * 6 + 5]);
+        else if (q.transforms.size() >= size_t(n) * 2)
+            m = geom::Matrix(1, 0, 0, 1, q.transforms[i * 2], q.transforms[i * 2 + 1]);
         for (auto p : {geom::Point(0, 0), geom::Point(w, 0), geom::Point(0, h), geom::Point(w, h)}) {
             auto t = m.transformPoint(p);
             bool s = stroking_;
@@ -284,7 +307,7 @@ bool inTriangle(const geom::Point& p, const geom::Point& a, const geom::Point& b
         return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
     };
     double d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -302,8 +325,10 @@ bool Graphics::hitTest(double x, double y) const {
         return hit;
     };
     for (auto& cmd : commands_) {
-        if (std::holds_alternative<gfx::BeginFill>(cmd) || std::holds_alternative<gfx::BeginBitmapFill>(cmd) ||
-            std::holds_alternative<gfx::BeginGradientFill>(cmd) || std::holds_alternative<gfx::BeginShaderFill>(cmd)) {
+        if (std::holds_alternative<gfx::BeginFill>(cmd) ||
+            std::holds_alternative<gfx::BeginBitmapFill>(cmd) ||
+            std::holds_alternative<gfx::BeginGradientFill>(cmd) ||
+            std::holds_alternative<gfx::BeginShaderFill>(cmd)) {
             if (flush()) return true;
             filling = true;
         } else if (std::holds_alternative<gfx::EndFill>(cmd)) {
@@ -311,11 +336,13 @@ bool Graphics::hitTest(double x, double y) const {
             filling = false;
         } else if (auto* m = std::get_if<gfx::MoveTo>(&cmd)) {
             poly.move(m->x, m->y);
-            px = m->x; py = m->y;
+            px = m->x;
+            py = m->y;
         } else if (auto* l = std::get_if<gfx::LineTo>(&cmd)) {
             if (poly.rings.empty()) poly.move(px, py);
             poly.line(l->x, l->y);
-            px = l->x; py = l->y;
+            px = l->x;
+            py = l->y;
         } else if (auto* c = std::get_if<gfx::CurveTo>(&cmd)) {
             if (poly.rings.empty()) poly.move(px, py);
             for (int i = 1; i <= 8; ++i) {
@@ -323,15 +350,18 @@ bool Graphics::hitTest(double x, double y) const {
                 poly.line(u * u * px + 2 * u * t * c->controlX + t * t * c->anchorX,
                           u * u * py + 2 * u * t * c->controlY + t * t * c->anchorY);
             }
-            px = c->anchorX; py = c->anchorY;
+            px = c->anchorX;
+            py = c->anchorY;
         } else if (auto* c3 = std::get_if<gfx::CubicCurveTo>(&cmd)) {
             if (poly.rings.empty()) poly.move(px, py);
             for (int i = 1; i <= 8; ++i) {
                 double t = i / 8.0, u = 1 - t;
-                poly.line(u * u * u * px + 3 * u * u * t * c3->c1x + 3 * u * t * t * c3->c2x + t * t * t * c3->x,
-                          u * u * u * py + 3 * u * u * t * c3->c1y + 3 * u * t * t * c3->c2y + t * t * t * c3->y);
+                poly.line(
+                    u * u * u * px + 3 * u * u * t * c3->c1x + 3 * u * t * t * c3->c2x + t * t * t * c3->x,
+                    u * u * u * py + 3 * u * u * t * c3->c1y + 3 * u * t * t * c3->c2y + t * t * t * c3->y);
             }
-            px = c3->x; py = c3->y;
+            px = c3->x;
+            py = c3->y;
         } else if (auto* r = std::get_if<gfx::DrawRect>(&cmd)) {
             poly.move(r->x, r->y);
             poly.line(r->x + r->width, r->y);
@@ -355,13 +385,14 @@ bool Graphics::hitTest(double x, double y) const {
                 geom::Matrix m;
                 if (q->transforms.size() >= size_t(n) * 6)
                     m = geom::Matrix(q->transforms[i * 6], q->transforms[i * 6 + 1], q->transforms[i * 6 + 2],
-                                     q->transforms[i * 6 + 3], q->transforms[i * 6 + 4], q->transforms[i * 6 + 5]);
+                                     q->transforms[i * 6 + 3], q->transforms[i * 6 + 4],
+                                     q->transforms[i * 6 + 5]);
                 else if (q->transforms.size() >= size_t(n) * 2)
                     m = geom::Matrix(1, 0, 0, 1, q->transforms[i * 2], q->transforms[i * 2 + 1]);
                 double w = q->rects[ri * 4 + 2], h = q->rects[ri * 4 + 3];
                 geom::Point p{x, y};
-                auto a = m.transformPoint({0, 0}), bb = m.transformPoint({w, 0}), c = m.transformPoint({0, h}),
-                     d = m.transformPoint({w, h});
+                auto a = m.transformPoint({0, 0}), bb = m.transformPoint({w, 0}),
+                     c = m.transformPoint({0, h}), d = m.transformPoint({w, h});
                 if (inTriangle(p, a, bb, c) || inTriangle(p, bb, d, c)) return true;
             }
         } else if (auto* t = std::get_if<gfx::DrawTriangles>(&cmd)) {

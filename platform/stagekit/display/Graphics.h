@@ -20,22 +20,26 @@ public:
     void clear();
 
     void beginFill(std::uint32_t color = 0, double alpha = 1);
-    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, std::optional<geom::Matrix> matrix = std::nullopt,
-                         bool repeat = true, bool smooth = false);
+    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap,
+                         std::optional<geom::Matrix> matrix = std::nullopt, bool repeat = true,
+                         bool smooth = false);
     void beginGradientFill(GradientType type, const std::vector<std::uint32_t>& colors,
                            const std::vector<double>& alphas, const std::vector<double>& ratios,
-                           std::optional<geom::Matrix> matrix = std::nullopt, SpreadMethod spread = SpreadMethod::PAD,
-                           InterpolationMethod interpolation = InterpolationMethod::RGB, double focalPointRatio = 0);
+                           std::optional<geom::Matrix> matrix = std::nullopt,
+                           SpreadMethod spread = SpreadMethod::PAD,
+                           InterpolationMethod interpolation = InterpolationMethod::RGB,
+                           double focalPointRatio = 0);
     // Takes the shader's inputs and parameter values as they stand now.
-    void beginShaderFill(const std::shared_ptr<Shader>& shader, std::optional<geom::Matrix> matrix = std::nullopt);
+    void beginShaderFill(const std::shared_ptr<Shader>& shader,
+                         std::optional<geom::Matrix> matrix = std::nullopt);
     void endFill();
 
     // thickness absent: no stroke from here on. A thickness of 0 draws the
     // thinnest line (one pixel).
     void lineStyle(std::optional<double> thickness = std::nullopt, std::uint32_t color = 0, double alpha = 1,
                    bool pixelHinting = false, std::optional<LineScaleMode> scaleMode = std::nullopt,
-                   std::optional<CapsStyle> caps = std::nullopt, std::optional<JointStyle> joints = std::nullopt,
-                   double miterLimit = 3);
+                   std::optional<CapsStyle> caps = std::nullopt,
+                   std::optional<JointStyle> joints = std::nullopt, double miterLimit = 3);
     void lineGradientStyle(GradientType type, const std::vector<std::uint32_t>& colors,
                            const std::vector<double>& alphas, const std::vector<double>& ratios,
                            std::optional<geom::Matrix> matrix = std::nullopt,
@@ -58,7 +62,8 @@ public:
     void drawQuads(const std::vector<double>& rects, const std::vector<int>* indices = nullptr,
                    const std::vector<double>* transforms = nullptr);
     void drawTriangles(const std::vector<double>& vertices, const std::vector<int>* indices = nullptr,
-                       const std::vector<double>* uvtData = nullptr, TriangleCulling culling = TriangleCulling::NONE);
+                       const std::vector<double>* uvtData = nullptr,
+                       TriangleCulling culling = TriangleCulling::NONE);
     // The blend mode of the following draws; absent means normal.
     void overrideBlendMode(OptBlendMode mode);
 

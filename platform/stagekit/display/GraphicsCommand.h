@@ -135,9 +135,9 @@ struct OverrideBlendMode {
 }  // namespace gfx
 
 using GraphicsCommand =
-    std::variant<gfx::BeginFill, gfx::BeginBitmapFill, gfx::BeginGradientFill, gfx::BeginShaderFill, gfx::EndFill,
-                 gfx::LineStyle, gfx::LineGradientStyle, gfx::MoveTo, gfx::LineTo, gfx::CurveTo, gfx::CubicCurveTo,
-                 gfx::DrawRect, gfx::DrawRoundRect, gfx::DrawCircle, gfx::DrawEllipse, gfx::DrawQuads,
-                 gfx::DrawTriangles, gfx::OverrideBlendMode>;
+    std::variant<gfx::BeginFill, gfx::BeginBitmapFill, gfx::BeginGradientFill, gfx::BeginShaderFill,
+                 gfx::EndFill, gfx::LineStyle, gfx::LineGradientStyle, gfx::MoveTo, gfx::LineTo, gfx::CurveTo,
+                 gfx::CubicCurveTo, gfx::DrawRect, gfx::DrawRoundRect, gfx::DrawCircle, gfx::DrawEllipse,
+                 gfx::DrawQuads, gfx::DrawTriangles, gfx::OverrideBlendMode>;
 
 }  // namespace stagekit::display

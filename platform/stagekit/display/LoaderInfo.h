@@ -13,7 +13,8 @@ public:
     int bytesTotal = 0;
     // Where uncaught errors would be reported; nothing raises them, so
     // errors reach the main loop's handler.
-    std::shared_ptr<events::EventDispatcher> uncaughtErrorEvents = std::make_shared<events::EventDispatcher>();
+    std::shared_ptr<events::EventDispatcher> uncaughtErrorEvents =
+        std::make_shared<events::EventDispatcher>();
 
     static const std::shared_ptr<LoaderInfo>& application();
 };

@@ -10,7 +10,8 @@ namespace stagekit::display {
 using events::Event;
 using Listener = events::EventDispatcher::Listener;
 
-Preloader::Preloader(std::shared_ptr<DisplayObject> screen, std::shared_ptr<Stage> stage) : screen_(std::move(screen)) {
+Preloader::Preloader(std::shared_ptr<DisplayObject> screen, std::shared_ptr<Stage> stage)
+    : screen_(std::move(screen)) {
     if (!screen_) return;
     screen_->addEventListener(Event::UNLOAD, Listener(this, &Preloader::onUnload));
     if (!stage) stage = Stage::current();

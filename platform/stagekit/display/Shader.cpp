@@ -48,13 +48,13 @@ bool typeOf(const std::string& glsl, ShaderParameterType& t, int& kind /*0 doubl
         ShaderParameterType type;
         int kind;
     } table[] = {
-        {"float", ShaderParameterType::FLOAT, 0},     {"vec2", ShaderParameterType::FLOAT2, 0},
-        {"vec3", ShaderParameterType::FLOAT3, 0},     {"vec4", ShaderParameterType::FLOAT4, 0},
-        {"mat2", ShaderParameterType::MATRIX2X2, 0},  {"mat3", ShaderParameterType::MATRIX3X3, 0},
-        {"mat4", ShaderParameterType::MATRIX4X4, 0},  {"bool", ShaderParameterType::BOOL, 1},
-        {"bvec2", ShaderParameterType::BOOL2, 1},     {"bvec3", ShaderParameterType::BOOL3, 1},
-        {"bvec4", ShaderParameterType::BOOL4, 1},     {"int", ShaderParameterType::INT, 2},
-        {"ivec2", ShaderParameterType::INT2, 2},      {"ivec3", ShaderParameterType::INT3, 2},
+        {"float", ShaderParameterType::FLOAT, 0},    {"vec2", ShaderParameterType::FLOAT2, 0},
+        {"vec3", ShaderParameterType::FLOAT3, 0},    {"vec4", ShaderParameterType::FLOAT4, 0},
+        {"mat2", ShaderParameterType::MATRIX2X2, 0}, {"mat3", ShaderParameterType::MATRIX3X3, 0},
+        {"mat4", ShaderParameterType::MATRIX4X4, 0}, {"bool", ShaderParameterType::BOOL, 1},
+        {"bvec2", ShaderParameterType::BOOL2, 1},    {"bvec3", ShaderParameterType::BOOL3, 1},
+        {"bvec4", ShaderParameterType::BOOL4, 1},    {"int", ShaderParameterType::INT, 2},
+        {"ivec2", ShaderParameterType::INT2, 2},     {"ivec3", ShaderParameterType::INT3, 2},
         {"ivec4", ShaderParameterType::INT4, 2},
     };
     for (auto& e : table)
@@ -108,7 +108,8 @@ void Shader::initGL() {
             auto brace = stmt.find_last_of("{}");
             if (brace != std::string::npos) stmt = stmt.substr(brace + 1);
             auto paren = stmt.find(')');
-            if (stmt.find("layout") != std::string::npos && paren != std::string::npos) stmt = stmt.substr(paren + 1);
+            if (stmt.find("layout") != std::string::npos && paren != std::string::npos)
+                stmt = stmt.substr(paren + 1);
             auto w = words(stmt);
             size_t i = 0;
             while (i < w.size() && isQualifierNoise(w[i])) ++i;
@@ -137,9 +138,12 @@ void Shader::initGL() {
                 // A uniform declared in both programs is one parameter.
                 if (byName_.count(name)) continue;
                 std::shared_ptr<ShaderParameterBase> p;
-                if (kind == 0) p = std::make_shared<ShaderParameter<double>>(name, type, attribute, index);
-                else if (kind == 1) p = std::make_shared<ShaderParameter<bool>>(name, type, attribute, index);
-                else p = std::make_shared<ShaderParameter<int>>(name, type, attribute, index);
+                if (kind == 0)
+                    p = std::make_shared<ShaderParameter<double>>(name, type, attribute, index);
+                else if (kind == 1)
+                    p = std::make_shared<ShaderParameter<bool>>(name, type, attribute, index);
+                else
+                    p = std::make_shared<ShaderParameter<int>>(name, type, attribute, index);
                 ++index;
                 parameters_.push_back(p);
                 byName_[name] = p;

@@ -6,16 +6,18 @@
 namespace stagekit::display {
 
 namespace {
-const auto reg = runtime::Type::define<Shape>("stagekit.display.Shape")
-                     .super<DisplayObject>()
-                     .factory([] { return std::make_shared<Shape>(); });
+const auto reg = runtime::Type::define<Shape>("stagekit.display.Shape").super<DisplayObject>().factory([] {
+    return std::make_shared<Shape>();
+});
 }
 
 Shape::Shape() : graphics_(std::make_shared<Graphics>()) {}
 
 bool Shape::getContentBounds(geom::Rectangle& out) const { return graphics_->getBounds(out); }
 bool Shape::hitTestContent(double x, double y) const { return graphics_->hitTest(x, y); }
-void Shape::drawContent(cairo_t* cr, const geom::ColorTransform& ct) { CairoPainter::drawGraphics(cr, *graphics_, ct); }
+void Shape::drawContent(cairo_t* cr, const geom::ColorTransform& ct) {
+    CairoPainter::drawGraphics(cr, *graphics_, ct);
+}
 std::uint64_t Shape::contentVersion() const { return graphics_->version(); }
 
 }  // namespace stagekit::display

@@ -6,14 +6,14 @@
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
 #include "stagekit/display/InteractiveObject.h"
-#include "stagekit/display/SoftwareRenderer.h"
-#include "stagekit/render/StageRenderers.h"
 #include "stagekit/display/MovieClip.h"
+#include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/events/FocusEvent.h"
 #include "stagekit/events/KeyboardEvent.h"
 #include "stagekit/events/MouseEvent.h"
-#include "stagekit/ui/StageInput.h"
 #include "stagekit/events/TouchEvent.h"
+#include "stagekit/render/StageRenderers.h"
+#include "stagekit/ui/StageInput.h"
 
 namespace stagekit::display {
 
@@ -98,7 +98,8 @@ InteractiveObject* Stage::set_focus(InteractiveObject* obj) {
 
 std::string Stage::metadata(const std::string& key) const {
     auto it = metadata_.find(key);
-    if (it == metadata_.end() && window_ && window_->application()) return window_->application()->meta.get(key);
+    if (it == metadata_.end() && window_ && window_->application())
+        return window_->application()->meta.get(key);
     return it == metadata_.end() ? std::string() : it->second;
 }
 
@@ -189,11 +190,13 @@ InteractiveObject* Stage::hitTest(double x, double y) {
 
 // --- pointer dispatch ------------------------------------------------------------
 
-void Stage::dispatchPointer(const std::string& type, double x, double y, InteractiveObject* target, int delta) {
+void Stage::dispatchPointer(const std::string& type, double x, double y, InteractiveObject* target,
+                            int delta) {
     if (!target) target = this;
     auto keep = target->weak_from_this().lock();
     geom::Point local = target->globalToLocal({x, y});
-    events::MouseEvent e(type, true, false, local.x, local.y, nullptr, ctrl_, alt_, shift_, buttonDown_, delta);
+    events::MouseEvent e(type, true, false, local.x, local.y, nullptr, ctrl_, alt_, shift_, buttonDown_,
+                         delta);
     e.stageX = x;
     e.stageY = y;
     target->dispatchEvent(e);
@@ -207,8 +210,8 @@ void Stage::updateHover(InteractiveObject* target) {
     hover_ = keepNew;
     if (old) {
         geom::Point local = old->globalToLocal({pointerX_, pointerY_});
-        events::MouseEvent e(events::MouseEvent::MOUSE_OUT, true, false, local.x, local.y, target, ctrl_, alt_,
-                             shift_, buttonDown_);
+        events::MouseEvent e(events::MouseEvent::MOUSE_OUT, true, false, local.x, local.y, target, ctrl_,
+                             alt_, shift_, buttonDown_);
         e.stageX = pointerX_;
         e.stageY = pointerY_;
         old->dispatchEvent(e);
@@ -243,8 +246,9 @@ void Stage::dispatchMouseDown(double x, double y, int button) {
         pressTarget_ = keep;
         dispatchPointer(events::MouseEvent::MOUSE_DOWN, x, y, t);
     } else {
-        dispatchPointer(button == 1 ? events::MouseEvent::MIDDLE_MOUSE_DOWN : events::MouseEvent::RIGHT_MOUSE_DOWN,
-                        x, y, t);
+        dispatchPointer(
+            button == 1 ? events::MouseEvent::MIDDLE_MOUSE_DOWN : events::MouseEvent::RIGHT_MOUSE_DOWN, x, y,
+            t);
     }
 }
 
@@ -262,8 +266,8 @@ void Stage::dispatchMouseUp(double x, double y, int button) {
         if (pressed && pressed.get() == static_cast<events::EventDispatcher*>(t))
             dispatchPointer(events::MouseEvent::CLICK, x, y, t);
     } else {
-        dispatchPointer(button == 1 ? events::MouseEvent::MIDDLE_MOUSE_UP : events::MouseEvent::RIGHT_MOUSE_UP, x,
-                        y, t);
+        dispatchPointer(
+            button == 1 ? events::MouseEvent::MIDDLE_MOUSE_UP : events::MouseEvent::RIGHT_MOUSE_UP, x, y, t);
     }
 }
 
@@ -279,17 +283,18 @@ void Stage::dispatchKey(bool down, int keyCode, int charCode, int keyLocation) {
     InteractiveObject* t = get_focus();
     if (!t) t = this;
     auto keep = t->weak_from_this().lock();
-    events::KeyboardEvent e(down ? events::KeyboardEvent::KEY_DOWN : events::KeyboardEvent::KEY_UP, true, false,
-                            charCode, keyCode, keyLocation, ctrl_, alt_, shift_);
+    events::KeyboardEvent e(down ? events::KeyboardEvent::KEY_DOWN : events::KeyboardEvent::KEY_UP, true,
+                            false, charCode, keyCode, keyLocation, ctrl_, alt_, shift_);
     t->dispatchEvent(e);
 }
 
-void Stage::dispatchTouch(const std::string& type, int id, double x, double y, bool primary, double pressure) {
+void Stage::dispatchTouch(const std::string& type, int id, double x, double y, bool primary,
+                          double pressure) {
     InteractiveObject* t = hitTest(x, y);
     auto keep = t->weak_from_this().lock();
     geom::Point local = t->globalToLocal({x, y});
-    events::TouchEvent e(type, true, false, id, primary, local.x, local.y, 0, 0, pressure, nullptr, ctrl_, alt_,
-                         shift_);
+    events::TouchEvent e(type, true, false, id, primary, local.x, local.y, 0, 0, pressure, nullptr, ctrl_,
+                         alt_, shift_);
     e.stageX = x;
     e.stageY = y;
     t->dispatchEvent(e);

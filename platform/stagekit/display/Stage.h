@@ -84,11 +84,16 @@ public:
     void dispatchMouseDown(double x, double y, int button = 0);
     void dispatchMouseUp(double x, double y, int button = 0);
     void dispatchMouseWheel(double x, double y, int delta);
-    void setModifiers(bool ctrl, bool alt, bool shift) { ctrl_ = ctrl; alt_ = alt; shift_ = shift; }
+    void setModifiers(bool ctrl, bool alt, bool shift) {
+        ctrl_ = ctrl;
+        alt_ = alt;
+        shift_ = shift;
+    }
     // To the focused object, or the stage.
     void dispatchKey(bool down, int keyCode, int charCode = 0, int keyLocation = 0);
     // type is a TouchEvent type (touchBegin, touchMove, touchEnd).
-    void dispatchTouch(const std::string& type, int id, double x, double y, bool primary, double pressure = 1);
+    void dispatchTouch(const std::string& type, int id, double x, double y, bool primary,
+                       double pressure = 1);
     // The pointer's last stage position.
     double pointerX() const { return pointerX_; }
     double pointerY() const { return pointerY_; }
@@ -108,7 +113,8 @@ public:
     bool getLocalBounds(geom::Rectangle& out) const override;
 
 private:
-    void dispatchPointer(const std::string& type, double x, double y, InteractiveObject* target, int delta = 0);
+    void dispatchPointer(const std::string& type, double x, double y, InteractiveObject* target,
+                         int delta = 0);
     void updateHover(InteractiveObject* target);
 
     hostkit::app::Window* window_ = nullptr;

@@ -15,7 +15,10 @@ public:
     // Draws the whole display list; window may be null (headless).
     virtual void render(Stage& stage, hostkit::app::Window* window) = 0;
     // The stage size changed, in pixels.
-    virtual void resize(int width, int height) { (void)width; (void)height; }
+    virtual void resize(int width, int height) {
+        (void)width;
+        (void)height;
+    }
 };
 
 }  // namespace stagekit::display

@@ -59,11 +59,15 @@ public:
     bool isImmediatePropagationStopped() const { return stoppedNow_; }
 
     // A fresh copy with the same type and data, ready to be dispatched again.
-    virtual std::shared_ptr<Event> clone() const { return std::make_shared<Event>(type, bubbles, cancelable); }
+    virtual std::shared_ptr<Event> clone() const {
+        return std::make_shared<Event>(type, bubbles, cancelable);
+    }
 
     // The target cast to a class (null when it is not one).
     template <class T>
-    T* targetAs() const { return dynamic_cast<T*>(target); }
+    T* targetAs() const {
+        return dynamic_cast<T*>(target);
+    }
 
 private:
     friend class EventDispatcher;

@@ -71,7 +71,8 @@ void EventDispatcher::addListenerRecord(const std::string& type, const Listener&
     updateBroadcast(type);
 }
 
-void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener, bool useCapture) {
+void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener,
+                                          bool useCapture) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;
     auto& list = it->second;
@@ -136,7 +137,8 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
         auto again = listeners_.find(event.type);
         if (again != listeners_.end()) {
             auto& list = again->second;
-            list.erase(std::remove_if(list.begin(), list.end(), [](auto& r) { return r->removed; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](auto& r) { return r->removed; }),
+                       list.end());
             if (list.empty()) listeners_.erase(again);
             updateBroadcast(event.type);
         }

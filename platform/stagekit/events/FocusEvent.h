@@ -18,7 +18,9 @@ public:
     explicit FocusEvent(std::string type, bool bubbles = true, bool cancelable = false,
                         display::InteractiveObject* relatedObject = nullptr, bool shiftKey = false,
                         int keyCode = 0)
-        : Event(std::move(type), bubbles, cancelable), relatedObject(relatedObject), shiftKey(shiftKey),
+        : Event(std::move(type), bubbles, cancelable),
+          relatedObject(relatedObject),
+          shiftKey(shiftKey),
           keyCode(keyCode) {}
 
     // focusIn: the object that lost the focus; focusOut: the one gaining it.

@@ -11,11 +11,16 @@ public:
     static constexpr const char* KEY_DOWN = "keyDown";
     static constexpr const char* KEY_UP = "keyUp";
 
-    explicit KeyboardEvent(std::string type, bool bubbles = true, bool cancelable = false, int charCodeValue = 0,
-                           int keyCodeValue = 0, int keyLocationValue = 0, bool ctrlKeyValue = false,
-                           bool altKeyValue = false, bool shiftKeyValue = false)
-        : Event(std::move(type), bubbles, cancelable), charCode(charCodeValue), keyCode(keyCodeValue),
-          keyLocation(keyLocationValue), ctrlKey(ctrlKeyValue), altKey(altKeyValue), shiftKey(shiftKeyValue) {}
+    explicit KeyboardEvent(std::string type, bool bubbles = true, bool cancelable = false,
+                           int charCodeValue = 0, int keyCodeValue = 0, int keyLocationValue = 0,
+                           bool ctrlKeyValue = false, bool altKeyValue = false, bool shiftKeyValue = false)
+        : Event(std::move(type), bubbles, cancelable),
+          charCode(charCodeValue),
+          keyCode(keyCodeValue),
+          keyLocation(keyLocationValue),
+          ctrlKey(ctrlKeyValue),
+          altKey(altKeyValue),
+          shiftKey(shiftKeyValue) {}
 
     int charCode;
     int keyCode;
@@ -27,8 +32,8 @@ public:
     bool commandKey = false;
 
     std::shared_ptr<Event> clone() const override {
-        auto e = std::make_shared<KeyboardEvent>(type, bubbles, cancelable, charCode, keyCode, keyLocation, ctrlKey,
-                                                 altKey, shiftKey);
+        auto e = std::make_shared<KeyboardEvent>(type, bubbles, cancelable, charCode, keyCode, keyLocation,
+                                                 ctrlKey, altKey, shiftKey);
         e->commandKey = commandKey;
         return e;
     }

@@ -30,11 +30,17 @@ public:
 
     explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false, double localX = 0,
                         double localY = 0, display::InteractiveObject* relatedObject = nullptr,
-                        bool ctrlKey = false, bool altKey = false, bool shiftKey = false, bool buttonDown = false,
-                        int delta = 0)
-        : Event(std::move(type), bubbles, cancelable), localX(localX), localY(localY),
-          relatedObject(relatedObject), ctrlKey(ctrlKey), altKey(altKey), shiftKey(shiftKey),
-          buttonDown(buttonDown), delta(delta) {}
+                        bool ctrlKey = false, bool altKey = false, bool shiftKey = false,
+                        bool buttonDown = false, int delta = 0)
+        : Event(std::move(type), bubbles, cancelable),
+          localX(localX),
+          localY(localY),
+          relatedObject(relatedObject),
+          ctrlKey(ctrlKey),
+          altKey(altKey),
+          shiftKey(shiftKey),
+          buttonDown(buttonDown),
+          delta(delta) {}
 
     // In the target's own coordinates.
     double localX;
@@ -54,8 +60,8 @@ public:
     int clickCount = 0;
 
     std::shared_ptr<Event> clone() const override {
-        auto e = std::make_shared<MouseEvent>(type, bubbles, cancelable, localX, localY, relatedObject, ctrlKey,
-                                              altKey, shiftKey, buttonDown, delta);
+        auto e = std::make_shared<MouseEvent>(type, bubbles, cancelable, localX, localY, relatedObject,
+                                              ctrlKey, altKey, shiftKey, buttonDown, delta);
         e->stageX = stageX;
         e->stageY = stageY;
         e->commandKey = commandKey;

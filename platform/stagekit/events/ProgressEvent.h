@@ -9,8 +9,8 @@ public:
     static constexpr const char* PROGRESS = "progress";
     static constexpr const char* SOCKET_DATA = "socketData";
 
-    explicit ProgressEvent(std::string type, bool bubbles = false, bool cancelable = false, double bytesLoaded = 0,
-                           double bytesTotal = 0)
+    explicit ProgressEvent(std::string type, bool bubbles = false, bool cancelable = false,
+                           double bytesLoaded = 0, double bytesTotal = 0)
         : Event(std::move(type), bubbles, cancelable), bytesLoaded(bytesLoaded), bytesTotal(bytesTotal) {}
 
     double bytesLoaded;

@@ -9,7 +9,8 @@ public:
     static constexpr const char* TEXT_INPUT = "textInput";
     static constexpr const char* LINK = "link";
 
-    explicit TextEvent(std::string type, bool bubbles = true, bool cancelable = false, std::string textValue = "")
+    explicit TextEvent(std::string type, bool bubbles = true, bool cancelable = false,
+                       std::string textValue = "")
         : Event(std::move(type), bubbles, cancelable), text(std::move(textValue)) {}
 
     std::string text;

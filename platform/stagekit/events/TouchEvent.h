@@ -20,12 +20,22 @@ public:
     static constexpr const char* TOUCH_TAP = "touchTap";
 
     explicit TouchEvent(std::string type, bool bubbles = true, bool cancelable = false, int touchPointID = 0,
-                        bool isPrimaryTouchPoint = false, double localX = 0, double localY = 0, double sizeX = 0,
-                        double sizeY = 0, double pressure = 0, display::InteractiveObject* relatedObject = nullptr,
-                        bool ctrlKey = false, bool altKey = false, bool shiftKey = false)
-        : Event(std::move(type), bubbles, cancelable), touchPointID(touchPointID),
-          isPrimaryTouchPoint(isPrimaryTouchPoint), localX(localX), localY(localY), sizeX(sizeX), sizeY(sizeY),
-          pressure(pressure), relatedObject(relatedObject), ctrlKey(ctrlKey), altKey(altKey), shiftKey(shiftKey) {}
+                        bool isPrimaryTouchPoint = false, double localX = 0, double localY = 0,
+                        double sizeX = 0, double sizeY = 0, double pressure = 0,
+                        display::InteractiveObject* relatedObject = nullptr, bool ctrlKey = false,
+                        bool altKey = false, bool shiftKey = false)
+        : Event(std::move(type), bubbles, cancelable),
+          touchPointID(touchPointID),
+          isPrimaryTouchPoint(isPrimaryTouchPoint),
+          localX(localX),
+          localY(localY),
+          sizeX(sizeX),
+          sizeY(sizeY),
+          pressure(pressure),
+          relatedObject(relatedObject),
+          ctrlKey(ctrlKey),
+          altKey(altKey),
+          shiftKey(shiftKey) {}
 
     int touchPointID;
     bool isPrimaryTouchPoint;
@@ -42,9 +52,9 @@ public:
     double stageY = 0;
 
     std::shared_ptr<Event> clone() const override {
-        auto e = std::make_shared<TouchEvent>(type, bubbles, cancelable, touchPointID, isPrimaryTouchPoint, localX,
-                                              localY, sizeX, sizeY, pressure, relatedObject, ctrlKey, altKey,
-                                              shiftKey);
+        auto e = std::make_shared<TouchEvent>(type, bubbles, cancelable, touchPointID, isPrimaryTouchPoint,
+                                              localX, localY, sizeX, sizeY, pressure, relatedObject, ctrlKey,
+                                              altKey, shiftKey);
         e->stageX = stageX;
         e->stageY = stageY;
         return e;

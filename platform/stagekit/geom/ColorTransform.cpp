@@ -47,14 +47,16 @@ bool ColorTransform::isAlphaOnly() const {
 
 std::uint32_t ColorTransform::apply(std::uint32_t argb) const {
     double a = (argb >> 24) & 0xFF, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    return (channel(a * alphaMultiplier + alphaOffset) << 24) | (channel(r * redMultiplier + redOffset) << 16) |
+    return (channel(a * alphaMultiplier + alphaOffset) << 24) |
+           (channel(r * redMultiplier + redOffset) << 16) |
            (channel(g * greenMultiplier + greenOffset) << 8) | channel(b * blueMultiplier + blueOffset);
 }
 
 bool ColorTransform::equals(const ColorTransform& o) const {
     return redMultiplier == o.redMultiplier && greenMultiplier == o.greenMultiplier &&
-           blueMultiplier == o.blueMultiplier && alphaMultiplier == o.alphaMultiplier && redOffset == o.redOffset &&
-           greenOffset == o.greenOffset && blueOffset == o.blueOffset && alphaOffset == o.alphaOffset;
+           blueMultiplier == o.blueMultiplier && alphaMultiplier == o.alphaMultiplier &&
+           redOffset == o.redOffset && greenOffset == o.greenOffset && blueOffset == o.blueOffset &&
+           alphaOffset == o.alphaOffset;
 }
 
 }  // namespace stagekit::geom

@@ -15,8 +15,14 @@ public:
     ColorTransform() = default;
     ColorTransform(double rm, double gm = 1, double bm = 1, double am = 1, double ro = 0, double go = 0,
                    double bo = 0, double ao = 0)
-        : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am),
-          redOffset(ro), greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+        : redMultiplier(rm),
+          greenMultiplier(gm),
+          blueMultiplier(bm),
+          alphaMultiplier(am),
+          redOffset(ro),
+          greenOffset(go),
+          blueOffset(bo),
+          alphaOffset(ao) {}
 
     // The RGB colour that the transform sets (reading it gives the offsets;
     // writing it zeroes the multipliers and sets the offsets).

@@ -6,8 +6,12 @@
 namespace stagekit::geom {
 
 void Matrix::scale(double sx, double sy) {
-    a *= sx; c *= sx; tx *= sx;
-    b *= sy; d *= sy; ty *= sy;
+    a *= sx;
+    c *= sx;
+    tx *= sx;
+    b *= sy;
+    d *= sy;
+    ty *= sy;
 }
 
 void Matrix::rotate(double radians) {
@@ -49,8 +53,8 @@ void Matrix::createBox(double sx, double sy, double rotation, double tx_, double
 
 void Matrix::createGradientBox(double width, double height, double rotation, double tx_, double ty_) {
     double cs = std::cos(rotation), sn = std::sin(rotation);
-    setTo(cs * width / 1638.4, sn * height / 1638.4, -sn * width / 1638.4, cs * height / 1638.4, width / 2 + tx_,
-          height / 2 + ty_);
+    setTo(cs * width / 1638.4, sn * height / 1638.4, -sn * width / 1638.4, cs * height / 1638.4,
+          width / 2 + tx_, height / 2 + ty_);
 }
 
 Rectangle Matrix::transformRect(const Rectangle& r) const {
@@ -58,8 +62,10 @@ Rectangle Matrix::transformRect(const Rectangle& r) const {
                   transformPoint({r.x, r.y + r.height}), transformPoint({r.x + r.width, r.y + r.height})};
     double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
     for (auto& q : p) {
-        l = std::min(l, q.x); t = std::min(t, q.y);
-        rr = std::max(rr, q.x); bb = std::max(bb, q.y);
+        l = std::min(l, q.x);
+        t = std::min(t, q.y);
+        rr = std::max(rr, q.x);
+        bb = std::max(bb, q.y);
     }
     return {l, t, rr - l, bb - t};
 }

@@ -15,16 +15,31 @@ public:
     Matrix(double a_, double b_, double c_, double d_, double tx_ = 0, double ty_ = 0)
         : a(a_), b(b_), c(c_), d(d_), tx(tx_), ty(ty_) {}
 
-    void identity() { a = 1; b = 0; c = 0; d = 1; tx = 0; ty = 0; }
+    void identity() {
+        a = 1;
+        b = 0;
+        c = 0;
+        d = 1;
+        tx = 0;
+        ty = 0;
+    }
     void setTo(double a_, double b_, double c_, double d_, double tx_, double ty_) {
-        a = a_; b = b_; c = c_; d = d_; tx = tx_; ty = ty_;
+        a = a_;
+        b = b_;
+        c = c_;
+        d = d_;
+        tx = tx_;
+        ty = ty_;
     }
     void copyFrom(const Matrix& m) { setTo(m.a, m.b, m.c, m.d, m.tx, m.ty); }
     Matrix clone() const { return *this; }
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
 
     // Each of these is applied after the transform already held.
-    void translate(double dx, double dy) { tx += dx; ty += dy; }
+    void translate(double dx, double dy) {
+        tx += dx;
+        ty += dy;
+    }
     void scale(double sx, double sy);
     void rotate(double radians);
     // Appends m: the result maps a point first through this matrix, then m.

@@ -15,11 +15,20 @@ public:
     Point(double x_, double y_) : x(x_), y(y_) {}
 
     double get_length() const { return std::sqrt(x * x + y * y); }
-    void setTo(double nx, double ny) { x = nx; y = ny; }
-    void copyFrom(const Point& p) { x = p.x; y = p.y; }
+    void setTo(double nx, double ny) {
+        x = nx;
+        y = ny;
+    }
+    void copyFrom(const Point& p) {
+        x = p.x;
+        y = p.y;
+    }
     Point add(const Point& p) const { return {x + p.x, y + p.y}; }
     Point subtract(const Point& p) const { return {x - p.x, y - p.y}; }
-    void offset(double dx, double dy) { x += dx; y += dy; }
+    void offset(double dx, double dy) {
+        x += dx;
+        y += dy;
+    }
     bool equals(const Point& p) const { return x == p.x && y == p.y; }
     // Scales the vector to the given length (a zero vector stays zero).
     void normalize(double thickness);

@@ -15,6 +15,8 @@ Matrix Transform::set_matrix(const Matrix& m) {
     return m;
 }
 Matrix Transform::get_concatenatedMatrix() const { return owner_->concatenatedMatrix(); }
-ColorTransform Transform::get_concatenatedColorTransform() const { return owner_->concatenatedColorTransform(); }
+ColorTransform Transform::get_concatenatedColorTransform() const {
+    return owner_->concatenatedColorTransform();
+}
 
 }  // namespace stagekit::geom

@@ -31,7 +31,8 @@ public:
     // Decodes a sound file held in memory (the bytes are read in place and
     // need not outlive the call). Throws runtime::Exception with a clear text
     // for data that is empty, of an unknown kind, corrupt or truncated.
-    static std::shared_ptr<Sound> fromBytes(std::span<const std::uint8_t> bytes, const std::string& name = "data");
+    static std::shared_ptr<Sound> fromBytes(std::span<const std::uint8_t> bytes,
+                                            const std::string& name = "data");
     // The same for an embedded resource; null when no resource has the name.
     static std::shared_ptr<Sound> fromResource(const std::string& name);
     // A sound over decoded data.

@@ -4,7 +4,8 @@
 
 namespace stagekit::media {
 
-SoundChannel::SoundChannel(std::shared_ptr<hostkit::media::AudioSource> source, const SoundTransform& transform)
+SoundChannel::SoundChannel(std::shared_ptr<hostkit::media::AudioSource> source,
+                           const SoundTransform& transform)
     : source_(std::move(source)), transform_(transform) {}
 
 SoundChannel::~SoundChannel() = default;

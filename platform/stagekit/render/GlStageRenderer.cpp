@@ -71,21 +71,30 @@ ngl::Affine toAffine(const geom::Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, 
 ngl::Blend toBlend(display::OptBlendMode mode) {
     if (!mode) return ngl::Blend::Normal;
     switch (*mode) {
-        case display::BlendMode::ADD: return ngl::Blend::Add;
-        case display::BlendMode::ALPHA: return ngl::Blend::Alpha;
-        case display::BlendMode::DARKEN: return ngl::Blend::Darken;
-        case display::BlendMode::ERASE: return ngl::Blend::Erase;
-        case display::BlendMode::LIGHTEN: return ngl::Blend::Lighten;
-        case display::BlendMode::MULTIPLY: return ngl::Blend::Multiply;
-        case display::BlendMode::SCREEN: return ngl::Blend::Screen;
-        case display::BlendMode::SUBTRACT: return ngl::Blend::Subtract;
-        default: return ngl::Blend::Normal;
+        case display::BlendMode::ADD:
+            return ngl::Blend::Add;
+        case display::BlendMode::ALPHA:
+            return ngl::Blend::Alpha;
+        case display::BlendMode::DARKEN:
+            return ngl::Blend::Darken;
+        case display::BlendMode::ERASE:
+            return ngl::Blend::Erase;
+        case display::BlendMode::LIGHTEN:
+            return ngl::Blend::Lighten;
+        case display::BlendMode::MULTIPLY:
+            return ngl::Blend::Multiply;
+        case display::BlendMode::SCREEN:
+            return ngl::Blend::Screen;
+        case display::BlendMode::SUBTRACT:
+            return ngl::Blend::Subtract;
+        default:
+            return ngl::Blend::Normal;
     }
 }
 
 ngl::Filter toFilter(display::ShaderFilter f) {
     return f == display::ShaderFilter::LINEAR || f == display::ShaderFilter::MIPMAP ? ngl::Filter::Linear
-                                                                                   : ngl::Filter::Nearest;
+                                                                                    : ngl::Filter::Nearest;
 }
 
 bool invertible(const ngl::Affine& m) {
@@ -250,12 +259,15 @@ struct GlStageRenderer::Impl {
         if (auto* b = dynamic_cast<display::Bitmap*>(&o)) {
             ngl::TextureSource src = sourceOf(b->get_bitmapData().get());
             if (src.valid())
-                gl->drawBitmap(tint.plain(world, blend), src, b->smoothing ? ngl::Filter::Linear : ngl::Filter::Nearest);
+                gl->drawBitmap(tint.plain(world, blend), src,
+                               b->smoothing ? ngl::Filter::Linear : ngl::Filter::Nearest);
             return;
         }
         const Graphics* g = nullptr;
-        if (auto* s = dynamic_cast<display::Sprite*>(&o)) g = s->get_graphics().get();
-        else if (auto* sh = dynamic_cast<display::Shape*>(&o)) g = sh->get_graphics().get();
+        if (auto* s = dynamic_cast<display::Sprite*>(&o))
+            g = s->get_graphics().get();
+        else if (auto* sh = dynamic_cast<display::Shape*>(&o))
+            g = sh->get_graphics().get();
         if (g) {
             if (g->empty()) return;
             if (drawsDirectly(*g)) {
@@ -272,12 +284,13 @@ struct GlStageRenderer::Impl {
         if (!o.getContentBounds(bounds) || !(bounds.width > 0) || !(bounds.height > 0)) return;
         std::uint64_t paintsBefore = rasters.paints();
         const ngl::RasterCache::Raster* r = rasters.get(
-            rasterKey(o), o.contentVersion(), ngl::Rect{bounds.x, bounds.y, bounds.width, bounds.height}, world,
-            [&o](std::uint32_t* px, int w, int h, int stride, const ngl::Affine& toPixels) {
+            rasterKey(o), o.contentVersion(), ngl::Rect{bounds.x, bounds.y, bounds.width, bounds.height},
+            world, [&o](std::uint32_t* px, int w, int h, int stride, const ngl::Affine& toPixels) {
                 (void)stride;
                 native::cairo::Canvas canvas(px, w, h);
                 cairo_matrix_t m;
-                cairo_matrix_init(&m, toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx, toPixels.ty);
+                cairo_matrix_init(&m, toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx,
+                                  toPixels.ty);
                 cairo_set_matrix(canvas.cr(), &m);
                 o.drawContent(canvas.cr(), geom::ColorTransform());
                 canvas.flush();
@@ -296,8 +309,9 @@ struct GlStageRenderer::Impl {
         f.params.reserve(snap.values.size());
         for (const auto& [name, values] : snap.values) f.params.push_back({name, values});
         for (const auto& [name, in] : snap.inputs)
-            f.samplers.push_back({name, sourceOf(in.bitmap.get()), toFilter(in.filter),
-                                  in.wrap == display::ShaderRepeat::REPEAT ? ngl::Wrap::Repeat : ngl::Wrap::Clamp});
+            f.samplers.push_back(
+                {name, sourceOf(in.bitmap.get()), toFilter(in.filter),
+                 in.wrap == display::ShaderRepeat::REPEAT ? ngl::Wrap::Repeat : ngl::Wrap::Clamp});
         return f;
     }
 
@@ -331,14 +345,16 @@ struct GlStageRenderer::Impl {
                         blend = c.blendMode ? toBlend(c.blendMode) : ngl::Blend::Normal;
                     } else if constexpr (std::is_same_v<T, gfx::DrawRect>) {
                         if (fill == Fill::Solid)
-                            gl->fillRect(tint.plain(world, blend), ngl::Rect{c.x, c.y, c.width, c.height}, color, alpha);
+                            gl->fillRect(tint.plain(world, blend), ngl::Rect{c.x, c.y, c.width, c.height},
+                                         color, alpha);
                     } else if constexpr (std::is_same_v<T, gfx::DrawQuads>) {
                         drawQuads(c, fill == Fill::Shader ? (c.snapshot ? c.snapshot : shader) : nullptr,
-                                  fill == Fill::Bitmap ? bitmap.get() : nullptr, smooth, repeat, world, tint, blend);
+                                  fill == Fill::Bitmap ? bitmap.get() : nullptr, smooth, repeat, world, tint,
+                                  blend);
                     } else if constexpr (std::is_same_v<T, gfx::DrawTriangles>) {
                         drawTriangles(c, fill == Fill::Shader ? (c.snapshot ? c.snapshot : shader) : nullptr,
-                                      fill == Fill::Bitmap ? bitmap.get() : nullptr, smooth, repeat, world, tint,
-                                      blend);
+                                      fill == Fill::Bitmap ? bitmap.get() : nullptr, smooth, repeat, world,
+                                      tint, blend);
                     }
                 },
                 cmd);
@@ -353,8 +369,8 @@ struct GlStageRenderer::Impl {
     }
 
     void drawQuads(const gfx::DrawQuads& q, const std::shared_ptr<const display::ShaderSnapshot>& snap,
-                   const BitmapData* bitmap, bool smooth, bool repeat, const ngl::Affine& world, const Tint& tint,
-                   ngl::Blend blend) {
+                   const BitmapData* bitmap, bool smooth, bool repeat, const ngl::Affine& world,
+                   const Tint& tint, ngl::Blend blend) {
         if (snap) {
             gl->drawQuads(tint.shaded(world, blend), fillOf(*snap), q.rects, q.indices, q.transforms);
         } else if (bitmap) {
@@ -363,14 +379,15 @@ struct GlStageRenderer::Impl {
         }
     }
 
-    void drawTriangles(const gfx::DrawTriangles& t, const std::shared_ptr<const display::ShaderSnapshot>& snap,
-                       const BitmapData* bitmap, bool smooth, bool repeat, const ngl::Affine& world,
-                       const Tint& tint, ngl::Blend blend) {
+    void drawTriangles(const gfx::DrawTriangles& t,
+                       const std::shared_ptr<const display::ShaderSnapshot>& snap, const BitmapData* bitmap,
+                       bool smooth, bool repeat, const ngl::Affine& world, const Tint& tint,
+                       ngl::Blend blend) {
         if (snap) {
             gl->drawTriangles(tint.shaded(world, blend), fillOf(*snap), t.vertices, t.indices, t.uvtData);
         } else if (bitmap) {
-            gl->drawTriangles(tint.plain(world, blend), bitmapFill(bitmap, smooth, repeat), t.vertices, t.indices,
-                              t.uvtData);
+            gl->drawTriangles(tint.plain(world, blend), bitmapFill(bitmap, smooth, repeat), t.vertices,
+                              t.indices, t.uvtData);
         }
     }
 

@@ -41,7 +41,8 @@ public:
             for (const auto& family : native::text::FontConfig::families()) {
                 auto f = Font::create(family);
                 f->device_ = true;
-                if (auto file = native::text::FontConfig::match(family)) f->loadFileLater(file->path, file->index);
+                if (auto file = native::text::FontConfig::match(family))
+                    f->loadFileLater(file->path, file->index);
                 out.push_back(f);
             }
             return out;

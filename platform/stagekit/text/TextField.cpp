@@ -46,7 +46,9 @@ std::u32string toU32(const std::string& s) {
     return std::u32string(cps.begin(), cps.end());
 }
 
-std::string toUtf8(std::u32string_view s) { return runtime::Utf8::encode(std::vector<char32_t>(s.begin(), s.end())); }
+std::string toUtf8(std::u32string_view s) {
+    return runtime::Utf8::encode(std::vector<char32_t>(s.begin(), s.end()));
+}
 
 std::shared_ptr<native::text::FontFace> deviceFace(const native::text::FontConfig::FontFile& file) {
     // Installed faces are read once and kept for the process.
@@ -74,9 +76,9 @@ FaceChoice withStyle(std::shared_ptr<native::text::FontFace> face, bool bold, bo
 }
 
 bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                  std::tolower(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 // With embedded fonts: a registered font by name first (another registered
@@ -93,7 +95,8 @@ FaceChoice chooseFace(const std::string& name, bool bold, bool italic, bool embe
         if (bold != face->isBold() || italic != face->isItalic()) {
             for (const auto& f : Font::enumerateFonts(false)) {
                 const auto& ff = f->face();
-                if (ff && ff->familyName() == face->familyName() && ff->isBold() == bold && ff->isItalic() == italic) {
+                if (ff && ff->familyName() == face->familyName() && ff->isBold() == bold &&
+                    ff->isItalic() == italic) {
                     face = ff;
                     break;
                 }
@@ -172,7 +175,8 @@ std::string TextField::set_text(const std::string& text) {
     return text;
 }
 
-void TextField::insertText(std::size_t at, std::size_t removeEnd, const std::u32string& s, std::uint32_t fmt) {
+void TextField::insertText(std::size_t at, std::size_t removeEnd, const std::u32string& s,
+                           std::uint32_t fmt) {
     text_.replace(at, removeEnd - at, s);
     formatOf_.erase(formatOf_.begin() + static_cast<std::ptrdiff_t>(at),
                     formatOf_.begin() + static_cast<std::ptrdiff_t>(removeEnd));
@@ -545,7 +549,8 @@ void TextField::drawTo(cairo_t* cr, const geom::ColorTransform& ct) {
             }
             const auto& style = styles[st];
             if (style.face) {
-                const std::uint32_t c = ct.apply(0xFF000000u | static_cast<std::uint32_t>(style.color & 0xFFFFFF));
+                const std::uint32_t c =
+                    ct.apply(0xFF000000u | static_cast<std::uint32_t>(style.color & 0xFFFFFF));
                 native::text::GlyphPainter::Style ps;
                 ps.size = style.size;
                 ps.rgb = c & 0xFFFFFF;
@@ -567,8 +572,8 @@ void TextField::drawTo(cairo_t* cr, const geom::ColorTransform& ct) {
                 thick = std::max(1.0, style.size * m.underlineThickness / m.unitsPerEm);
             }
             setColour(cr, style.color, ct);
-            cairo_rectangle(cr, layout_.charLeft(c) + shift, std::floor(baseline + pos), layout_.charAdvance(c),
-                            std::round(thick));
+            cairo_rectangle(cr, layout_.charLeft(c) + shift, std::floor(baseline + pos),
+                            layout_.charAdvance(c), std::round(thick));
             cairo_fill(cr);
         }
     }
@@ -600,8 +605,8 @@ std::uint64_t TextField::contentVersion() const {
     return revision_;
 }
 
-void TextField::drawToPixels(std::uint32_t* pixels, int width, int height, int stride, double a, double b, double c,
-                             double d, double tx, double ty, double alpha) {
+void TextField::drawToPixels(std::uint32_t* pixels, int width, int height, int stride, double a, double b,
+                             double c, double d, double tx, double ty, double alpha) {
     if (!pixels || width <= 0 || height <= 0 || stride < width * 4) return;
     cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                              CAIRO_FORMAT_ARGB32, width, height, stride);

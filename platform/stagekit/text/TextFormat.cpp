@@ -41,9 +41,10 @@ void eachAttribute(A& a, B& b, Op op) {
 }
 }  // namespace
 
-TextFormat::TextFormat(std::optional<std::string> font_, std::optional<double> size_, std::optional<int> color_,
-                       std::optional<bool> bold_, std::optional<bool> italic_, std::optional<bool> underline_,
-                       std::optional<std::string> url_, std::optional<std::string> target_, std::optional<int> align_,
+TextFormat::TextFormat(std::optional<std::string> font_, std::optional<double> size_,
+                       std::optional<int> color_, std::optional<bool> bold_, std::optional<bool> italic_,
+                       std::optional<bool> underline_, std::optional<std::string> url_,
+                       std::optional<std::string> target_, std::optional<int> align_,
                        std::optional<double> leftMargin_, std::optional<double> rightMargin_,
                        std::optional<double> indent_, std::optional<double> leading_)
     : font(std::move(font_)),
@@ -63,10 +64,11 @@ TextFormat::TextFormat(std::optional<std::string> font_, std::optional<double> s
 std::shared_ptr<TextFormat> TextFormat::create(std::optional<std::string> font, std::optional<double> size,
                                                std::optional<int> color, std::optional<bool> bold,
                                                std::optional<bool> italic, std::optional<bool> underline,
-                                               std::optional<std::string> url, std::optional<std::string> target,
-                                               std::optional<int> align, std::optional<double> leftMargin,
-                                               std::optional<double> rightMargin, std::optional<double> indent,
-                                               std::optional<double> leading) {
+                                               std::optional<std::string> url,
+                                               std::optional<std::string> target, std::optional<int> align,
+                                               std::optional<double> leftMargin,
+                                               std::optional<double> rightMargin,
+                                               std::optional<double> indent, std::optional<double> leading) {
     return std::make_shared<TextFormat>(std::move(font), size, color, bold, italic, underline, std::move(url),
                                         std::move(target), align, leftMargin, rightMargin, indent, leading);
 }

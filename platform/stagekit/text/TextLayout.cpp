@@ -130,7 +130,9 @@ void TextLayout::layout(const std::u32string& text, const std::vector<std::uint3
 
     for (std::size_t p = 0; p < n;) {
         std::size_t q = p;
-        while (q < n && !(LB::isHardBreak(text_[q]) && breaks_[q] == static_cast<std::uint8_t>(LB::Break::Must))) ++q;
+        while (q < n &&
+               !(LB::isHardBreak(text_[q]) && breaks_[q] == static_cast<std::uint8_t>(LB::Break::Must)))
+            ++q;
         const std::size_t paraEnd = q < n ? q + 1 : n;
         layoutParagraph(p, q, paraEnd, wrapWidth);
         p = paraEnd;
@@ -147,7 +149,8 @@ void TextLayout::layout(const std::u32string& text, const std::vector<std::uint3
         justifiable_.push_back(0);
     }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        for (std::size_t c = lines_[i].begin; c < lines_[i].end && c < n; ++c) lineOf_[c] = static_cast<std::uint32_t>(i);
+        for (std::size_t c = lines_[i].begin; c < lines_[i].end && c < n; ++c)
+            lineOf_[c] = static_cast<std::uint32_t>(i);
     }
     for (auto& g : glyphs) {
         g.x += penX_[g.character];
@@ -174,7 +177,8 @@ void TextLayout::layoutParagraph(std::size_t p, std::size_t contentEnd, std::siz
     const Style& ps = styles_[paraStyle];
     auto available = [&](bool first) {
         if (!wrapWidth) return std::numeric_limits<double>::infinity();
-        return *wrapWidth - 2 * GUTTER - ps.leftMargin - ps.rightMargin - ps.blockIndent - (first ? ps.indent : 0);
+        return *wrapWidth - 2 * GUTTER - ps.leftMargin - ps.rightMargin - ps.blockIndent -
+               (first ? ps.indent : 0);
     };
 
     std::size_t lineStart = p;
@@ -254,20 +258,26 @@ void TextLayout::align(double fieldWidth) {
         const Style& ps = styles_[line.paragraphStyle];
         const double indent = line.firstOfParagraph ? ps.indent : 0;
         const double left = GUTTER + ps.leftMargin + ps.blockIndent + indent;
-        const double avail = fieldWidth - 2 * GUTTER - ps.leftMargin - ps.rightMargin - ps.blockIndent - indent;
+        const double avail =
+            fieldWidth - 2 * GUTTER - ps.leftMargin - ps.rightMargin - ps.blockIndent - indent;
         const double slack = avail - line.width;
         double offset = 0;
         line.spaceExtra = 0;
         switch (ps.align) {
-            case TextFormatAlign::CENTER: offset = std::max(0.0, slack / 2); break;
+            case TextFormatAlign::CENTER:
+                offset = std::max(0.0, slack / 2);
+                break;
             case TextFormatAlign::RIGHT:
-            case TextFormatAlign::END: offset = std::max(0.0, slack); break;
+            case TextFormatAlign::END:
+                offset = std::max(0.0, slack);
+                break;
             case TextFormatAlign::JUSTIFY: {
                 const std::uint32_t n = i < justifiable_.size() ? justifiable_[i] : 0;
                 if (!line.endsParagraph && n > 0 && slack > 0) line.spaceExtra = slack / n;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         line.x = left + offset;
     }

@@ -62,9 +62,9 @@ public:
         double y = GUTTER;               // top of the line
         double width = 0;                // content width
         double ascent = 0, descent = 0, leading = 0;
-        double spaceExtra = 0;           // added after each space by justification
+        double spaceExtra = 0;  // added after each space by justification
         bool firstOfParagraph = true;
-        bool endsParagraph = true;       // false for a line that was wrapped
+        bool endsParagraph = true;  // false for a line that was wrapped
         std::uint32_t paragraphStyle = 0;
         std::vector<Glyph> glyphs;
 
@@ -80,8 +80,8 @@ public:
     // the text), emptyStyle the metrics of a line without characters. With
     // wrapWidth (the field's width), lines wrap at break opportunities inside
     // wrapWidth - 4 - margins; a word longer than a line breaks inside.
-    void layout(const std::u32string& text, const std::vector<std::uint32_t>& styleOf, std::vector<Style> styles,
-                const Style& emptyStyle, std::optional<double> wrapWidth);
+    void layout(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
+                std::vector<Style> styles, const Style& emptyStyle, std::optional<double> wrapWidth);
     // Aligns every line within a field of that width.
     void align(double fieldWidth);
 
@@ -107,7 +107,8 @@ public:
     double glyphX(const Line& line, const Glyph& g) const;
 
 private:
-    void layoutParagraph(std::size_t p, std::size_t contentEnd, std::size_t paraEnd, std::optional<double> wrapWidth);
+    void layoutParagraph(std::size_t p, std::size_t contentEnd, std::size_t paraEnd,
+                         std::optional<double> wrapWidth);
     void emitLine(std::size_t begin, std::size_t end, std::size_t contentEnd, bool soft, bool first,
                   std::uint32_t paraStyle);
 
@@ -115,11 +116,11 @@ private:
     std::vector<std::uint32_t> styleOf_;
     std::vector<Style> styles_;
     std::vector<Line> lines_;
-    std::vector<double> advance_;       // per character
-    std::vector<double> penX_;          // per character, from its line's left edge
-    std::vector<std::uint32_t> spaces_; // per character: justifiable spaces before it on its line
-    std::vector<std::uint32_t> lineOf_; // per character
-    std::vector<std::uint8_t> breaks_;  // per character: LineBreaker::Break
+    std::vector<double> advance_;             // per character
+    std::vector<double> penX_;                // per character, from its line's left edge
+    std::vector<std::uint32_t> spaces_;       // per character: justifiable spaces before it on its line
+    std::vector<std::uint32_t> lineOf_;       // per character
+    std::vector<std::uint8_t> breaks_;        // per character: LineBreaker::Break
     std::vector<std::uint32_t> justifiable_;  // per line: spaces that justification widens
     double textWidth_ = 0;
     double textHeight_ = 0;

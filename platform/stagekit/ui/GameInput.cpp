@@ -31,9 +31,9 @@ void announce(const char* type, const std::shared_ptr<GameInputDevice>& device) 
 GameInputDevice::GameInputDevice(std::string deviceName, std::string deviceId)
     : name(std::move(deviceName)), id(std::move(deviceId)) {
     static const char* ids[STANDARD_CONTROLS] = {
-        "AXIS_0", "AXIS_1", "AXIS_2", "AXIS_3", "AXIS_4", "AXIS_5", "BUTTON_6", "BUTTON_7", "BUTTON_8", "BUTTON_9",
-        "BUTTON_10", "BUTTON_11", "BUTTON_12", "BUTTON_13", "BUTTON_14", "BUTTON_15", "BUTTON_16", "BUTTON_17",
-        "BUTTON_18", "BUTTON_19", "BUTTON_20"};
+        "AXIS_0",    "AXIS_1",    "AXIS_2",    "AXIS_3",    "AXIS_4",    "AXIS_5",    "BUTTON_6",
+        "BUTTON_7",  "BUTTON_8",  "BUTTON_9",  "BUTTON_10", "BUTTON_11", "BUTTON_12", "BUTTON_13",
+        "BUTTON_14", "BUTTON_15", "BUTTON_16", "BUTTON_17", "BUTTON_18", "BUTTON_19", "BUTTON_20"};
     for (int i = 0; i < STANDARD_CONTROLS; ++i) {
         double min = i < 4 ? -1 : 0;
         controls_.push_back(std::make_shared<GameInputControl>(this, ids[i], min, 1));
@@ -70,7 +70,8 @@ std::shared_ptr<GameInput> GameInput::create() {
 
 GameInput::~GameInput() {
     auto& list = inputs();
-    list.erase(std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<GameInput>& w) { return w.expired(); }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const std::weak_ptr<GameInput>& w) { return w.expired(); }),
                list.end());
 }
 

@@ -41,7 +41,8 @@ void apply(display::Stage& stage, const InputEvent& e) {
             stage.dispatchEvent(leave);
             break;
         }
-        case Kind::MouseEnter: break;
+        case Kind::MouseEnter:
+            break;
         case Kind::TouchBegin:
             stage.dispatchTouch(events::TouchEvent::TOUCH_BEGIN, e.touchId, e.x, e.y, e.primary, e.pressure);
             break;
@@ -59,9 +60,15 @@ void apply(display::Stage& stage, const InputEvent& e) {
             target->dispatchEvent(text);
             break;
         }
-        case Kind::PadAdded: GameInput::deviceAdded(e.pad, e.padName, e.padId); break;
-        case Kind::PadRemoved: GameInput::deviceRemoved(e.pad); break;
-        case Kind::PadControl: GameInput::controlChanged(e.pad, e.control, e.value); break;
+        case Kind::PadAdded:
+            GameInput::deviceAdded(e.pad, e.padName, e.padId);
+            break;
+        case Kind::PadRemoved:
+            GameInput::deviceRemoved(e.pad);
+            break;
+        case Kind::PadControl:
+            GameInput::controlChanged(e.pad, e.control, e.value);
+            break;
     }
 }
 

@@ -48,14 +48,18 @@ std::shared_ptr<display::BitmapData> bitmapOf(const hostkit::graphics::Image& im
 template <class Map>
 void eraseByPrefix(Map& m, const std::string& prefix) {
     for (auto it = m.begin(); it != m.end();) {
-        if (it->first.compare(0, prefix.size(), prefix) == 0) it = m.erase(it);
-        else ++it;
+        if (it->first.compare(0, prefix.size(), prefix) == 0)
+            it = m.erase(it);
+        else
+            ++it;
     }
 }
 
 }  // namespace
 
-bool Assets::exists(const std::string& id, std::optional<AssetType> type) { return HA::Assets::exists(id, type); }
+bool Assets::exists(const std::string& id, std::optional<AssetType> type) {
+    return HA::Assets::exists(id, type);
+}
 
 bool Assets::exists(const std::string& id, const std::string& typeName) {
     auto t = HA::parseAssetType(typeName);
@@ -84,7 +88,8 @@ std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCa
         auto it = s.sounds.find(id);
         if (it != s.sounds.end()) return it->second;
     }
-    if (!HA::Assets::exists(id, HA::AssetType::SOUND) && !HA::Assets::exists(id, HA::AssetType::MUSIC)) return nullptr;
+    if (!HA::Assets::exists(id, HA::AssetType::SOUND) && !HA::Assets::exists(id, HA::AssetType::MUSIC))
+        return nullptr;
     auto bytes = HA::Assets::getAudioBytes(id, caching);
     if (!bytes) return nullptr;
     auto sound = media::Sound::fromBytes(bytes->span(), id);
@@ -112,7 +117,9 @@ std::shared_ptr<text::Font> Assets::getFont(const std::string& id, bool useCache
 
 std::optional<std::string> Assets::getText(const std::string& id) { return HA::Assets::getText(id); }
 
-std::shared_ptr<hostkit::utils::Bytes> Assets::getBytes(const std::string& id) { return HA::Assets::getBytes(id); }
+std::shared_ptr<hostkit::utils::Bytes> Assets::getBytes(const std::string& id) {
+    return HA::Assets::getBytes(id);
+}
 
 bool Assets::Cache::hasBitmapData(const std::string& id) const { return store().bitmaps.count(id) != 0; }
 

@@ -62,7 +62,8 @@ public:
 
     // "change" listeners.
     static void addEventListener(const std::string& type, const events::EventDispatcher::Listener& listener);
-    static void removeEventListener(const std::string& type, const events::EventDispatcher::Listener& listener);
+    static void removeEventListener(const std::string& type,
+                                    const events::EventDispatcher::Listener& listener);
     static bool hasEventListener(const std::string& type);
     static events::EventDispatcher& dispatcher();
 };

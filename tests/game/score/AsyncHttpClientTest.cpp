@@ -126,7 +126,8 @@ TEST_F(AsyncHttpClientTest, GetCompletesOnceWithTheLayersStatus) {
     const Case cases[] = {
         {"/token", Route(200, "tok-42"), "success 200 tok-42"},
         {"/empty", Route(200, ""), "success 200 "},
-        {"/chunked", Route(200, "[{\"name\":\"a\"}]", "chunked").chunkSize(4), "success 200 [{\"name\":\"a\"}]"},
+        {"/chunked", Route(200, "[{\"name\":\"a\"}]", "chunked").chunkSize(4),
+         "success 200 [{\"name\":\"a\"}]"},
         {"/to-close", Route(200, "[]", "close"), "success 200 []"},
         {"/redirect", Route(302, "moved").header("Location", "/elsewhere"), "success 200 moved"},
         {"/missing", Route(404, "not here"), "error Http Error #404"},
@@ -230,9 +231,9 @@ TEST_F(AsyncHttpClientTest, SendsTheRecordAsItStands) {
     EXPECT_EQ(log[0].raw, "GET /velora HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
     EXPECT_EQ(log[1].raw, "GET /velora?from=2026-11-01%2009%3A05%3A07 HTTP/1.1\r\n" + host +
                               "Connection: close\r\nAuthorization: abc\r\n\r\n");
-    EXPECT_EQ(log[2].raw, "POST /velora HTTP/1.1\r\n" + host + "Connection: close\r\nContent-Length: " +
-                              std::to_string(submit.body->size()) + "\r\nContent-Type: application/json\r\n\r\n" +
-                              *submit.body);
+    EXPECT_EQ(log[2].raw, "POST /velora HTTP/1.1\r\n" + host +
+                              "Connection: close\r\nContent-Length: " + std::to_string(submit.body->size()) +
+                              "\r\nContent-Type: application/json\r\n\r\n" + *submit.body);
 }
 
 TEST_F(AsyncHttpClientTest, OneClientRunsItsRequestsOneAfterAnother) {

@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(OnlineConfigTest, DefaultsThenEnvironmentThenParameters) {
-    EXPECT_EQ(OnlineConfig::scoreBaseUrl(), std::string("https://") + OnlineConfig::defaultScoreHost + "/velora");
+    EXPECT_EQ(OnlineConfig::scoreBaseUrl(),
+              std::string("https://") + OnlineConfig::defaultScoreHost + "/velora");
     EXPECT_EQ(OnlineConfig::itchMeUrl(), "https://itch.io/api/1/jwt/me");
     EXPECT_EQ(HttpSettings::current().caFile, "/etc/ssl/certs/ca-certificates.crt");
 
@@ -38,8 +39,8 @@ TEST_F(OnlineConfigTest, DefaultsThenEnvironmentThenParameters) {
     EXPECT_EQ(HttpSettings::current().caFile, "/tmp/test-ca.pem");
 
     // Program parameters win; absent, empty or non-text fields change nothing.
-    OnlineConfig::configure(runtime::Dynamic::record({{"scoreHost", "scores.test"}, {"caFile", "/srv/ca.pem"},
-                                                      {"itchHost", ""}, {"level", "3"}}));
+    OnlineConfig::configure(runtime::Dynamic::record(
+        {{"scoreHost", "scores.test"}, {"caFile", "/srv/ca.pem"}, {"itchHost", ""}, {"level", "3"}}));
     EXPECT_EQ(OnlineConfig::scoreBaseUrl(), "https://scores.test/velora");
     EXPECT_EQ(OnlineConfig::itchMeUrl(), "https://itch.test/api/1/jwt/me");
     EXPECT_EQ(HttpSettings::current().caFile, "/srv/ca.pem");

@@ -15,7 +15,8 @@ using runtime::Dynamic;
 TEST(GLWindow, OpenGLContextClearsAndSwaps) {
     Application app;
     Dynamic rec = Dynamic::record({{"width", 64}, {"height", 32}, {"title", "gl"}});
-    rec.asRecord().set("context", Dynamic::record({{"hardware", true}, {"background", 0x3366CC}, {"vsync", false}}));
+    rec.asRecord().set("context",
+                       Dynamic::record({{"hardware", true}, {"background", 0x3366CC}, {"vsync", false}}));
     auto w = app.createWindow(rec);
     ASSERT_EQ(w->renderContextType(), "opengl");
     EXPECT_FALSE(w->renderContextVersion().empty());
@@ -35,7 +36,8 @@ TEST(GLWindow, OpenGLContextClearsAndSwaps) {
 TEST(GLWindow, DepthStencilAndSamplesAsAsked) {
     Application app;
     Dynamic rec = Dynamic::record({{"width", 32}, {"height", 32}});
-    rec.asRecord().set("context", Dynamic::record({{"depth", false}, {"stencil", true}, {"antialiasing", 4}}));
+    rec.asRecord().set("context",
+                       Dynamic::record({{"depth", false}, {"stencil", true}, {"antialiasing", 4}}));
     auto w = app.createWindow(rec);
     ASSERT_EQ(w->renderContextType(), "opengl");
     // A window whose multisampling cannot be given still opens.

@@ -33,7 +33,9 @@ struct Client : WindowClient {
         log.push_back("frame");
         if (inFrame) inFrame(w);
     }
-    void onResize(int w, int h) override { log.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); }
+    void onResize(int w, int h) override {
+        log.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void onFocus(bool gained) override { log.push_back(gained ? "focus" : "blur"); }
 };
 

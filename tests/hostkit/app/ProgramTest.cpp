@@ -25,7 +25,8 @@ using runtime::Dynamic;
 void program(int closeAfter, int quitCode) {
     Application app;
     app.meta.set("file", "ProgramTest");
-    Dynamic rec = Dynamic::record({{"width", 854}, {"height", 480}, {"resizable", true}, {"title", "Velora Razizur"}});
+    Dynamic rec =
+        Dynamic::record({{"width", 854}, {"height", 480}, {"resizable", true}, {"title", "Velora Razizur"}});
     const char* argv[] = {"program", "--window-width=320", "--window-height=200", nullptr};
     System::setArguments(3, argv);
     System::__parseArguments(rec);

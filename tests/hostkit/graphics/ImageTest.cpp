@@ -29,8 +29,7 @@ std::vector<std::uint8_t> rgbaPng() {
     s.width = 2;
     s.height = 2;
     s.colorType = 6;
-    s.rows = {{255, 0, 0, 255, /**/ 0, 255, 0, 128},
-              {0, 0, 255, 0, /**/ 255, 255, 255, 51}};
+    s.rows = {{255, 0, 0, 255, /**/ 0, 255, 0, 128}, {0, 0, 255, 0, /**/ 255, 255, 255, 51}};
     return pngtest::make(s);
 }
 
@@ -169,15 +168,17 @@ struct LogoAsset : Image {
 TEST(Image, AnAssetClassMadeByNameDecodesItsResource) {
     static const std::vector<std::uint8_t> bytes = palettePng();
     runtime::Resources::add(LogoAsset::resourceName, bytes);
-    [[maybe_unused]] static const auto reg = runtime::Type::define<LogoAsset>("__ASSET__test_logo")
-                                .super<Image>()
-                                .factory([] { return std::make_shared<LogoAsset>(); });
+    [[maybe_unused]] static const auto reg =
+        runtime::Type::define<LogoAsset>("__ASSET__test_logo").super<Image>().factory([] {
+            return std::make_shared<LogoAsset>();
+        });
     auto obj = runtime::Type::byName("__ASSET__test_logo")->createInstance();
     auto img = std::dynamic_pointer_cast<Image>(obj);
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->get_width(), 4);
     EXPECT_EQ(img->getPixel32(0, 0), 0u);
-    EXPECT_TRUE(runtime::Type::byName("__ASSET__test_logo")->isSubclassOf(*runtime::Type::byName("hostkit.graphics.Image")));
+    EXPECT_TRUE(runtime::Type::byName("__ASSET__test_logo")
+                    ->isSubclassOf(*runtime::Type::byName("hostkit.graphics.Image")));
 }
 
 }  // namespace

@@ -14,14 +14,15 @@
 namespace {
 
 using hostkit::media::AudioBuffer;
-using hostkit::media::AudioDevice::Output;
 using hostkit::media::AudioSource;
+using hostkit::media::AudioDevice::Output;
 namespace AudioDevice = hostkit::media::AudioDevice;
 
 std::shared_ptr<AudioBuffer> toneBuffer(int frames, int channels = 1, double amplitude = 0.5) {
     audiotest::WavOptions o;
     o.channels = channels;
-    return AudioBuffer::fromBytes(audiotest::wav(audiotest::tone(frames, channels, 440, amplitude), o), "tone");
+    return AudioBuffer::fromBytes(audiotest::wav(audiotest::tone(frames, channels, 440, amplitude), o),
+                                  "tone");
 }
 
 // Silent output, manual clock: positions and completions are exact.
@@ -176,7 +177,8 @@ TEST_F(AudioSourceTest, DeferredTasksRunAtTheNextPollInOrder) {
 }
 
 TEST(AudioBuffer, FromResourceReadsTheEmbeddedBytes) {
-    static const std::vector<std::uint8_t> bytes = audiotest::wav(audiotest::tone(2205, 2, 440, 0.5), {44100, 2, 16, {}, {}});
+    static const std::vector<std::uint8_t> bytes =
+        audiotest::wav(audiotest::tone(2205, 2, 440, 0.5), {44100, 2, 16, {}, {}});
     runtime::Resources::add("test/sounds/tone.wav", bytes);
     auto buf = AudioBuffer::fromResource("test/sounds/tone.wav");
     ASSERT_TRUE(buf);

@@ -67,18 +67,23 @@ TEST_F(HttpTest, StatusesAndFramings) {
     };
     const Case cases[] = {
         {"length", Route(200, "tok-42"), false, {"status 200", "data tok-42"}},
-        {"chunked", Route(200, "0123456789abcdefghij", "chunked").chunkSize(3), false,
+        {"chunked",
+         Route(200, "0123456789abcdefghij", "chunked").chunkSize(3),
+         false,
          {"status 200", "data 0123456789abcdefghij"}},
         {"read to close", Route(200, "until the end", "close"), false, {"status 200", "data until the end"}},
         {"empty body", Route(200, ""), false, {"status 200", "data "}},
         {"204", Route(204, "", "none"), false, {"status 204", "data "}},
-        {"302 not followed", Route(302, "moved").header("Location", "/elsewhere"), false,
+        {"302 not followed",
+         Route(302, "moved").header("Location", "/elsewhere"),
+         false,
          {"status 302", "data moved"}},
         {"404 after its body", Route(404, "nope"), false, {"status 404", "error Http Error #404"}},
-        {"500 chunked", Route(500, "broken", "chunked"), false,
-         {"status 500", "error Http Error #500"}},
+        {"500 chunked", Route(500, "broken", "chunked"), false, {"status 500", "error Http Error #500"}},
         {"closed early", Route(200, hundred).cutAt(10), false, {"status 200", "error Connection closed"}},
-        {"chunked closed early", Route(200, hundred, "chunked").cutAt(12), false,
+        {"chunked closed early",
+         Route(200, hundred, "chunked").cutAt(12),
+         false,
          {"status 200", "error Connection closed"}},
         {"post 201", Route(201, "created"), true, {"status 201", "data created"}},
         {"post 500", Route(500, "no"), true, {"status 500", "error Http Error #500"}},
@@ -86,7 +91,8 @@ TEST_F(HttpTest, StatusesAndFramings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = std::string("/case/") + c.name;
-        for (char& ch : path) if (ch == ' ') ch = '-';
+        for (char& ch : path)
+            if (ch == ' ') ch = '-';
         server->route(path, c.route);
         EXPECT_EQ(run(server->url(path), c.post), c.expected);
     }
@@ -110,7 +116,8 @@ TEST_F(HttpTest, ResponseBodyIsBounded) {
         EXPECT_EQ(run(server->url("/big"), false, 0, 1000), c.expected);
     }
     server->route("/fits", Route(200, std::string(1000, 'f')));
-    EXPECT_EQ(run(server->url("/fits"), false, 0, 1000), (Events{"status 200", "data " + std::string(1000, 'f')}));
+    EXPECT_EQ(run(server->url("/fits"), false, 0, 1000),
+              (Events{"status 200", "data " + std::string(1000, 'f')}));
 }
 
 TEST_F(HttpTest, TlsFailuresGiveOneErrorAndNoRequest) {
@@ -120,10 +127,12 @@ TEST_F(HttpTest, TlsFailuresGiveOneErrorAndNoRequest) {
     };
     const Case cases[] = {
         {"wronghost",
-         "TLS certificate verification failed for localhost: The certificate Common Name (CN) does not match with the "
+         "TLS certificate verification failed for localhost: The certificate Common Name (CN) does not match "
+         "with the "
          "expected CN"},
         {"unknownca",
-         "TLS certificate verification failed for localhost: The certificate is not correctly signed by the trusted CA"},
+         "TLS certificate verification failed for localhost: The certificate is not correctly signed by the "
+         "trusted CA"},
         {"plain", "TLS handshake with localhost:" + std::to_string(server->port("plain")) + " failed: "},
     };
     for (const Case& c : cases) {
@@ -149,7 +158,8 @@ TEST_F(HttpTest, TrustsOnlyTheConfiguredRoots) {
     missing.settings.caFile = "/nonexistent/roots.pem";
     events = run(missing, false);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].rfind("error Cannot read trusted root certificates from /nonexistent/roots.pem: ", 0), 0u)
+    EXPECT_EQ(events[0].rfind("error Cannot read trusted root certificates from /nonexistent/roots.pem: ", 0),
+              0u)
         << events[0];
 }
 
@@ -175,8 +185,9 @@ TEST_F(HttpTest, TimeLimitsEndStalledExchanges) {
 
 TEST_F(HttpTest, ConnectionAndAddressFailures) {
     int closed = TestHttpsServer::closedPort();
-    EXPECT_EQ(run("https://localhost:" + std::to_string(closed) + "/"),
-              (Events{"error Cannot connect to localhost:" + std::to_string(closed) + ": Connection refused"}));
+    EXPECT_EQ(
+        run("https://localhost:" + std::to_string(closed) + "/"),
+        (Events{"error Cannot connect to localhost:" + std::to_string(closed) + ": Connection refused"}));
     Events bad = run("http://localhost/velora");
     ASSERT_EQ(bad.size(), 1u);
     EXPECT_EQ(bad[0].rfind("error Invalid URL \"http://localhost/velora\"", 0), 0u) << bad[0];
@@ -194,7 +205,8 @@ TEST_F(HttpTest, WireBytesOfGetWithQueryAndPostWithJson) {
     get.addParameter("from", "2026-11-01 09:05:07");
     EXPECT_EQ(run(get, false), (Events{"status 200", "data []"}));
 
-    const std::string json = R"({"proof":"0cc175b9c0f1b6a831c399e269772661","itchUserId":"null","token":"t","value":1234,"name":"Zoë"})";
+    const std::string json =
+        R"({"proof":"0cc175b9c0f1b6a831c399e269772661","itchUserId":"null","token":"t","value":1234,"name":"Zoë"})";
     Http post(server->url("/velora"));
     post.addHeader("Content-Type", "application/json");
     post.setPostData(json);
@@ -204,17 +216,24 @@ TEST_F(HttpTest, WireBytesOfGetWithQueryAndPostWithJson) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].raw,
               "GET /velora?from=2026-11-01%2009%3A05%3A07 HTTP/1.1\r\n"
-              "Host: " + host + "\r\n"
-              "Connection: close\r\n"
-              "Authorization: key-123\r\n"
-              "\r\n");
+              "Host: " +
+                  host +
+                  "\r\n"
+                  "Connection: close\r\n"
+                  "Authorization: key-123\r\n"
+                  "\r\n");
     EXPECT_EQ(log[1].raw,
               "POST /velora HTTP/1.1\r\n"
-              "Host: " + host + "\r\n"
-              "Connection: close\r\n"
-              "Content-Length: " + std::to_string(json.size()) + "\r\n"
-              "Content-Type: application/json\r\n"
-              "\r\n" + json);
+              "Host: " +
+                  host +
+                  "\r\n"
+                  "Connection: close\r\n"
+                  "Content-Length: " +
+                  std::to_string(json.size()) +
+                  "\r\n"
+                  "Content-Type: application/json\r\n"
+                  "\r\n" +
+                  json);
 }
 
 TEST_F(HttpTest, HeaderInjectionIsRefusedBeforeConnecting) {

@@ -16,8 +16,11 @@ using runtime::Dynamic;
 // A small attribute record in the shape the program builds.
 Dynamic attributes() {
     Dynamic context = Dynamic::record({{"background", 0}, {"hardware", true}, {"vsync", true}});
-    Dynamic rec = Dynamic::record({{"fullscreen", false}, {"height", 480}, {"parameters", Dynamic::record()},
-                                   {"title", "Velora Razizur"}, {"width", 854}});
+    Dynamic rec = Dynamic::record({{"fullscreen", false},
+                                   {"height", 480},
+                                   {"parameters", Dynamic::record()},
+                                   {"title", "Velora Razizur"},
+                                   {"width", 854}});
     rec.asRecord().set("context", context);
     return rec;
 }
@@ -56,10 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
              {"--window-width='1280\"", "--window-height=\"720\""},
              R"({"fullscreen":false,"height":720,"parameters":{},"title":"Velora Razizur","width":1280,)"
              R"("context":{"background":0,"hardware":true,"vsync":true}})"},
-        Case{"a lone quote stays",
-             {"level=\""},
-             R"({"fullscreen":false,"height":480,"parameters":{"level":"\""},"title":"Velora Razizur","width":854,)"
-             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{
+            "a lone quote stays",
+            {"level=\""},
+            R"({"fullscreen":false,"height":480,"parameters":{"level":"\""},"title":"Velora Razizur","width":854,)"
+            R"("context":{"background":0,"hardware":true,"vsync":true}})"},
         Case{"a repeated key takes the later value",
              {"--window-width=1280", "--window-width=800"},
              R"({"fullscreen":false,"height":480,"parameters":{},"title":"Velora Razizur","width":800,)"
@@ -91,10 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"title and unknown suffixes change nothing",
              {"--window-title=Other", "--window-colour=3"},
              kUnchanged},
-        Case{"other keys go into parameters as text",
-             {"level=3", "=ignored", "plain"},
-             R"({"fullscreen":false,"height":480,"parameters":{"level":"3"},"title":"Velora Razizur","width":854,)"
-             R"("context":{"background":0,"hardware":true,"vsync":true}})"},
+        Case{
+            "other keys go into parameters as text",
+            {"level=3", "=ignored", "plain"},
+            R"({"fullscreen":false,"height":480,"parameters":{"level":"3"},"title":"Velora Razizur","width":854,)"
+            R"("context":{"background":0,"hardware":true,"vsync":true}})"},
         Case{"context fields and aliases",
              {"--window-depth-buffer=false", "--window-stencil=true", "--window-antialiasing=4",
               "--window-renderer=opengl", "--window-render-version=3.3", "--window-colorDepth=16"},
@@ -145,11 +150,23 @@ TEST(Arguments, ParseIntTable) {
         Dynamic expected;
     };
     const P cases[] = {
-        {"1280", 1280},      {"-5", -5},         {"+7", 7},          {"  42", 42},
-        {"12px", 12},        {"0x10", 16},       {"0xFF0000", 0xFF0000}, {"0xFFFFFFFF", -1},
-        {"2147483647", 2147483647}, {"-2147483648", static_cast<int>(-2147483648LL)},
-        {"2147483648", nullptr}, {"99999999999", nullptr}, {"", nullptr}, {"abc", nullptr},
-        {"-", nullptr},      {"0x", 0},          {" ", nullptr},
+        {"1280", 1280},
+        {"-5", -5},
+        {"+7", 7},
+        {"  42", 42},
+        {"12px", 12},
+        {"0x10", 16},
+        {"0xFF0000", 0xFF0000},
+        {"0xFFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", static_cast<int>(-2147483648LL)},
+        {"2147483648", nullptr},
+        {"99999999999", nullptr},
+        {"", nullptr},
+        {"abc", nullptr},
+        {"-", nullptr},
+        {"0x", 0},
+        {" ", nullptr},
     };
     for (const P& p : cases) {
         Dynamic got = System::parseInt(p.text);

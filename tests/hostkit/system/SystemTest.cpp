@@ -47,10 +47,12 @@ TEST(System, CancelStopsLaterListeners) {
     Application app;
     std::string order;
     app.onExit.add([&](int) { order += "b"; }, false, 0);
-    app.onExit.add([&](int) {
-        order += "a";
-        app.onExit.cancel();
-    }, false, 5);
+    app.onExit.add(
+        [&](int) {
+            order += "a";
+            app.onExit.cancel();
+        },
+        false, 5);
     System::exit(0);
     EXPECT_EQ(order, "a");
 }

@@ -85,10 +85,10 @@ TEST_F(Library, BadIdsKindsAndFilesGiveNullWithAReason) {
         const char* id;
         const char* reason;
     };
-    for (const C& c : {C{"nope", "no image asset \"nope\""}, C{"notes", "no image asset \"notes\""},
-                       C{"broken", "asset \"broken\": not PNG data"},
-                       C{"gone", "cannot read"}, C{"ghost", "no class named \"NoSuchClass\""},
-                       C{"wrongClass", "its class makes no image"}}) {
+    for (const C& c :
+         {C{"nope", "no image asset \"nope\""}, C{"notes", "no image asset \"notes\""},
+          C{"broken", "asset \"broken\": not PNG data"}, C{"gone", "cannot read"},
+          C{"ghost", "no class named \"NoSuchClass\""}, C{"wrongClass", "its class makes no image"}}) {
         EXPECT_EQ(lib->getImage(c.id), nullptr) << c.id;
         EXPECT_NE(lib->lastError().find(c.reason), std::string::npos) << c.id << ": " << lib->lastError();
     }
@@ -145,7 +145,8 @@ TEST(AssetLibraryType, UnknownLibraryTypeIsAnError) {
         AssetLibrary::loadFromFile(path);
         ADD_FAILURE();
     } catch (const runtime::Exception& e) {
-        EXPECT_NE(std::string(e.text()).find("unknown asset library type \"no.such.Library\""), std::string::npos);
+        EXPECT_NE(std::string(e.text()).find("unknown asset library type \"no.such.Library\""),
+                  std::string::npos);
         EXPECT_EQ(std::string(e.text()).rfind(path, 0), 0u);
     }
 }

@@ -66,12 +66,14 @@ TEST(Manifest, BadManifestsNameTheFileAndTheFault) {
         {R"({"version": 2, "assets": "aoy2:idy1:ag"})", "serialised text"},
         {R"({"assets": [3]})", "asset entry 0: an entry must be an object"},
         {R"({"assets": [{"type": "IMAGE"}]})", "neither \"id\" nor \"path\""},
-        {R"({"assets": [{"id": "a", "type": "IMAGE"}]})", "asset \"a\": has neither \"path\" nor \"className\""},
+        {R"({"assets": [{"id": "a", "type": "IMAGE"}]})",
+         "asset \"a\": has neither \"path\" nor \"className\""},
         {R"({"assets": [{"path": "a.png", "type": "PICTURE"}]})", "unknown type \"PICTURE\""},
         {R"({"assets": [{"path": "a.png"}]})", "\"type\" must be a text"},
         {R"({"assets": [{"path": "a.png", "type": "IMAGE", "size": "big"}]})", "\"size\" must be a number"},
         {R"({"assets": [{"path": "a.png", "type": "IMAGE", "size": -1}]})", "\"size\" must be a number"},
-        {R"({"assets": [{"path": "a.png", "type": "IMAGE", "preload": 1}]})", "\"preload\" must be true or false"},
+        {R"({"assets": [{"path": "a.png", "type": "IMAGE", "preload": 1}]})",
+         "\"preload\" must be true or false"},
         {R"({"assets": [{"path": 7, "type": "IMAGE"}]})", "\"path\" must be a text"},
         {R"({"version": "3", "assets": []})", "\"version\" must be a number"},
     };
@@ -92,7 +94,8 @@ TEST(Manifest, AMissingFileIsAClearError) {
         AssetManifest::fromFile("/no/such/manifest.json");
         ADD_FAILURE();
     } catch (const runtime::Exception& e) {
-        EXPECT_EQ(std::string(e.text()), "/no/such/manifest.json: cannot read the asset manifest (missing or unreadable)");
+        EXPECT_EQ(std::string(e.text()),
+                  "/no/such/manifest.json: cannot read the asset manifest (missing or unreadable)");
     }
 }
 

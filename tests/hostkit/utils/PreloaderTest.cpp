@@ -88,7 +88,8 @@ TEST_F(PreloaderTest, FailuresAreReportedAndCompletionStillComes) {
     EXPECT_EQ(r.completions, 1);
     ASSERT_EQ(r.errors.size(), 3u);
     EXPECT_NE(r.errors[0].find("bad.json: not valid JSON"), std::string::npos) << r.errors[0];
-    EXPECT_NE(r.errors[1].find("no manifest path for the library \"missing\""), std::string::npos) << r.errors[1];
+    EXPECT_NE(r.errors[1].find("no manifest path for the library \"missing\""), std::string::npos)
+        << r.errors[1];
     EXPECT_NE(r.errors[2].find("NoSuchClass"), std::string::npos) << r.errors[2];
     EXPECT_EQ(r.progress, (std::vector<std::pair<int, int>>{{100, 100}}));
     EXPECT_EQ(Assets::getLibrary("default"), nullptr);

@@ -16,7 +16,8 @@ using native::audio::Pcm;
 
 int peakOf(const Pcm& pcm, int channel) {
     int p = 0;
-    for (std::int64_t i = 0; i < pcm.frames(); ++i) p = std::max(p, std::abs(int(pcm.samples[i * pcm.channels + channel])));
+    for (std::int64_t i = 0; i < pcm.frames(); ++i)
+        p = std::max(p, std::abs(int(pcm.samples[i * pcm.channels + channel])));
     return p;
 }
 

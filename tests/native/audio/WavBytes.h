@@ -12,7 +12,8 @@
 namespace audiotest {
 
 // Interleaved 16-bit samples of a sine tone; channel c has frequency freq * (c + 1).
-inline std::vector<std::int16_t> tone(int frames, int channels, double freq, double amplitude, int rate = 44100) {
+inline std::vector<std::int16_t> tone(int frames, int channels, double freq, double amplitude,
+                                      int rate = 44100) {
     std::vector<std::int16_t> s(static_cast<size_t>(frames) * channels);
     const double pi = 3.14159265358979323846;
     for (int i = 0; i < frames; ++i) {

@@ -62,7 +62,7 @@ TEST_P(Clip, StencilUnderRotation) {
     EXPECT_COLOR(at(32, 40), argb(1, 1, 0, 0));
     EXPECT_COLOR(at(27, 27), argb(1, 0, 0, 1));  // band, then covered by the top half
     EXPECT_COLOR(at(38, 38), argb(1, 0, 1, 0));  // band along the diagonal
-    EXPECT_COLOR(at(23, 41), 0);  // corner of the bounding box: outside the diamond
+    EXPECT_COLOR(at(23, 41), 0);                 // corner of the bounding box: outside the diamond
     EXPECT_COLOR(at(41, 23), 0);
     EXPECT_COLOR(at(32, 50), 0);
     // The stencil is back to zero: nothing clips any more.

@@ -40,7 +40,8 @@ TEST(Glsl, CoreVertexUsesInOutAndKeepsLines) {
     EXPECT_NE(body.find("in vec4 stagekit_Position;"), std::string::npos);
     EXPECT_NE(body.find("out vec2 uv;"), std::string::npos);
     EXPECT_EQ(body.find("attribute"), std::string::npos);
-    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), std::count(kVertex, kVertex + strlen(kVertex), '\n'));
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'),
+              std::count(kVertex, kVertex + strlen(kVertex), '\n'));
 }
 
 TEST(Glsl, CoreFragmentRenamesOutputAndSamplingOnly) {
@@ -50,7 +51,8 @@ TEST(Glsl, CoreFragmentRenamesOutputAndSamplingOnly) {
     EXPECT_NE(body.find("in vec2 uv;"), std::string::npos);
     EXPECT_NE(body.find("stagekit_FragColor = orb_texture2D(bitmap, uv);"), std::string::npos);
     // The engine's own function keeps its name; only the built-in changes.
-    EXPECT_NE(body.find("vec4 orb_texture2D(sampler2D b, vec2 c) { return texture(b, c); }"), std::string::npos);
+    EXPECT_NE(body.find("vec4 orb_texture2D(sampler2D b, vec2 c) { return texture(b, c); }"),
+              std::string::npos);
     EXPECT_EQ(body.find("gl_FragColor"), std::string::npos);
 }
 
@@ -61,5 +63,6 @@ TEST(Glsl, LegacyKeepsDialectAndDropsPrecisionStatements) {
     EXPECT_EQ(body.find("precision"), std::string::npos);
     EXPECT_NE(body.find("attribute vec4 stagekit_Position;"), std::string::npos);
     EXPECT_NE(body.find("varying vec2 uv;"), std::string::npos);
-    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), std::count(kVertex, kVertex + strlen(kVertex), '\n'));
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'),
+              std::count(kVertex, kVertex + strlen(kVertex), '\n'));
 }

@@ -36,7 +36,7 @@ TEST(RasterCache, PaintsOnceUntilContentOrScaleChanges) {
     EXPECT_EQ(calls, 1);
 
     cache.get(1, 2, bounds, world, marker(calls));  // content changed
-    world.a = world.d = 3;                         // shown larger
+    world.a = world.d = 3;                          // shown larger
     r = cache.get(1, 2, bounds, world, marker(calls));
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(r->source.id, id);

@@ -72,7 +72,8 @@ void main(void) {
 )";
 }  // namespace
 
-Pixels::Pixels(int w, int h, std::uint32_t fill) : id(nextId++), width(w), height(h), data(static_cast<std::size_t>(w) * h, fill) {}
+Pixels::Pixels(int w, int h, std::uint32_t fill)
+    : id(nextId++), width(w), height(h), data(static_cast<std::size_t>(w) * h, fill) {}
 
 native::gl::TextureSource Pixels::source() const {
     native::gl::TextureSource s;
@@ -86,7 +87,9 @@ native::gl::TextureSource Pixels::source() const {
 }
 
 std::uint32_t argb(double a, double r, double g, double b) {
-    auto c = [](double v) { return static_cast<std::uint32_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255)); };
+    auto c = [](double v) {
+        return static_cast<std::uint32_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255));
+    };
     return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
 }
 
@@ -99,7 +102,8 @@ const std::string& engineFragment() {
     return s;
 }
 
-native::gl::ShaderFill EngineBatch::fill(const native::gl::TextureSource& bitmap, native::gl::Filter filter) const {
+native::gl::ShaderFill EngineBatch::fill(const native::gl::TextureSource& bitmap,
+                                         native::gl::Filter filter) const {
     native::gl::ShaderFill f;
     f.vertexSource = &engineVertex();
     f.fragmentSource = &engineFragment();
@@ -122,7 +126,8 @@ void GlRender::SetUp() {
     fb->bind();
     if (GetParam()) options.dialect = native::gl::GlslDialect::Legacy120;
     renderer = std::make_unique<native::gl::Renderer>(options);
-    ASSERT_EQ(renderer->dialect(), GetParam() ? native::gl::GlslDialect::Legacy120 : native::gl::GlslDialect::Core330)
+    ASSERT_EQ(renderer->dialect(),
+              GetParam() ? native::gl::GlslDialect::Legacy120 : native::gl::GlslDialect::Core330)
         << context->description();
 }
 

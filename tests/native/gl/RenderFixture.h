@@ -24,7 +24,9 @@ struct Pixels {
 
     Pixels(int w, int h, std::uint32_t fill = 0);
     native::gl::TextureSource source() const;
-    void set(int x, int y, std::uint32_t premultipliedArgb) { data[static_cast<std::size_t>(y) * width + x] = premultipliedArgb; }
+    void set(int x, int y, std::uint32_t premultipliedArgb) {
+        data[static_cast<std::size_t>(y) * width + x] = premultipliedArgb;
+    }
 };
 
 // Premultiplied ARGB from unit channels that are already premultiplied.

@@ -20,14 +20,20 @@ struct ColorCase {
 };
 
 const ColorCase kCases[] = {
-    {"CanvasAlphaHalvesTexel", argb(0.5, 0.5, 0.25, 0), 0.5, 1, false, 1, 1, 1, 0, 0, 0, 0, argb(0.25, 0.25, 0.125, 0)},
-    {"BatchAlphaHalvesTexel", argb(0.5, 0.5, 0.25, 0), 1, 0.5, false, 1, 1, 1, 0, 0, 0, 0, argb(0.25, 0.25, 0.125, 0)},
-    {"RedClampedBeforePremultiplying", argb(0.5, 0.5, 0.25, 0), 1, 1, true, 2, 1, 1, 0, 0, 0, 0, argb(0.5, 0.5, 0.25, 0)},
-    {"AlphaOffsetKeepsTransparentTexel", argb(0, 0, 0, 0), 1, 1, true, 1, 1, 1, 0, 0, 0, 128, argb(0, 0, 0, 0)},
+    {"CanvasAlphaHalvesTexel", argb(0.5, 0.5, 0.25, 0), 0.5, 1, false, 1, 1, 1, 0, 0, 0, 0,
+     argb(0.25, 0.25, 0.125, 0)},
+    {"BatchAlphaHalvesTexel", argb(0.5, 0.5, 0.25, 0), 1, 0.5, false, 1, 1, 1, 0, 0, 0, 0,
+     argb(0.25, 0.25, 0.125, 0)},
+    {"RedClampedBeforePremultiplying", argb(0.5, 0.5, 0.25, 0), 1, 1, true, 2, 1, 1, 0, 0, 0, 0,
+     argb(0.5, 0.5, 0.25, 0)},
+    {"AlphaOffsetKeepsTransparentTexel", argb(0, 0, 0, 0), 1, 1, true, 1, 1, 1, 0, 0, 0, 128,
+     argb(0, 0, 0, 0)},
     {"Offset255AddsOne", argb(1, 0, 0.2, 0), 1, 1, true, 1, 1, 1, 255, 0, 0, 0, argb(1, 1, 0.2, 0)},
     {"OffsetMinus255SubtractsOne", argb(1, 1, 1, 1), 1, 1, true, 1, 1, 1, 0, -255, 0, 0, argb(1, 1, 0, 1)},
-    {"AlphaDrivenToZeroIsTransparent", argb(1, 1, 1, 1), 1, 1, true, 1, 1, 1, 0, 0, 0, -255, argb(0, 0, 0, 0)},
-    {"ColoredUnderBatchAlpha", argb(1, 1, 0.5, 0), 1, 0.5, true, 0.5, 1, 1, 0, 0, 0, 0, argb(0.5, 0.25, 0.25, 0)},
+    {"AlphaDrivenToZeroIsTransparent", argb(1, 1, 1, 1), 1, 1, true, 1, 1, 1, 0, 0, 0, -255,
+     argb(0, 0, 0, 0)},
+    {"ColoredUnderBatchAlpha", argb(1, 1, 0.5, 0), 1, 0.5, true, 0.5, 1, 1, 0, 0, 0, 0,
+     argb(0.5, 0.25, 0.25, 0)},
 };
 
 class EngineShader : public GlRender {

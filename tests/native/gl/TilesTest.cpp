@@ -35,7 +35,8 @@ TEST(Tiles, TallSheetSplitsIntoOwnedBandsWithBorders) {
             EXPECT_EQ(t.ownX - t.x, t.ownX > 0 ? 1 : 0);
             EXPECT_EQ(t.ownY - t.y, t.ownY > 0 ? 1 : 0);
             for (int y = t.ownY; y < t.ownY + t.ownHeight; ++y)
-                for (int x = t.ownX; x < t.ownX + t.ownWidth; ++x) ++owners[static_cast<std::size_t>(y) * c.w + x];
+                for (int x = t.ownX; x < t.ownX + t.ownWidth; ++x)
+                    ++owners[static_cast<std::size_t>(y) * c.w + x];
         }
         for (int n : owners) ASSERT_EQ(n, 1) << c.w << "x" << c.h << " max " << c.max;
     }

@@ -46,7 +46,8 @@ TEST(RequestWriter, WritesGetAndPostExactly) {
               "{\"a\":1}");
     // An empty body is still announced, so the server knows the request ended.
     EXPECT_EQ(RequestWriter::write("POST", u, {}, {}, std::string()),
-              "POST /velora HTTP/1.1\r\nHost: scores.example:8443\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+              "POST /velora HTTP/1.1\r\nHost: scores.example:8443\r\nConnection: close\r\nContent-Length: "
+              "0\r\n\r\n");
 }
 
 TEST(RequestWriter, QueryJoinsPairsAndExtendsAnExistingQuery) {

@@ -77,8 +77,10 @@ TEST(Input, EveryLetterHasItsCharacterOnDownAndUp) {
     for (int i = 0; i < 26; ++i) {
         for (Uint16 mod : {KMOD_NONE, KMOD_LCTRL, KMOD_LALT, KMOD_LSHIFT}) {
             InputEvent down, up;
-            Input::translate(key(SDL_KEYDOWN, SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), mod), down);
-            Input::translate(key(SDL_KEYUP, SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), mod), up);
+            Input::translate(key(SDL_KEYDOWN, SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), mod),
+                             down);
+            Input::translate(key(SDL_KEYUP, SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), mod),
+                             up);
             EXPECT_NE(down.charCode, 0) << char('a' + i);
             EXPECT_EQ(down.charCode, up.charCode) << char('a' + i);
             EXPECT_EQ(down.keyCode, 65 + i);
@@ -221,7 +223,8 @@ protected:
         while (SDL_PollEvent(&e)) {
             InputEvent ev;
             if (Input::translate(e, ev)) out.push_back(ev);
-            if (e.type == SDL_CONTROLLERDEVICEREMOVED && ev.kind == Kind::PadRemoved) closed.push_back(ev.pad);
+            if (e.type == SDL_CONTROLLERDEVICEREMOVED && ev.kind == Kind::PadRemoved)
+                closed.push_back(ev.pad);
         }
         return out;
     }

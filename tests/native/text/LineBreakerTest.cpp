@@ -23,12 +23,14 @@ TEST(LineBreaker, BreakOpportunities) {
         {U"", ""},
         {U"a", "M"},
         {U"ab cd", "..A.M"},
-        {U"ab  cd", "...A.M"},      // after the last of several spaces
-        {U"a\nb", ".M" "M"},        // hard break after the line feed
-        {U"a\r\nb", "..MM"},        // CR LF is one break, after the LF
+        {U"ab  cd", "...A.M"},  // after the last of several spaces
+        {U"a\nb",
+         ".M"
+         "M"},                // hard break after the line feed
+        {U"a\r\nb", "..MM"},  // CR LF is one break, after the LF
         {U"well-known", "....A....M"},
-        {U"漢字かな", "AAAM"},      // ideographs break anywhere
-        {U"x\u00A0y", "..M"},       // no-break space
+        {U"漢字かな", "AAAM"},  // ideographs break anywhere
+        {U"x\u00A0y", "..M"},   // no-break space
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.text.begin(), c.text.end())));

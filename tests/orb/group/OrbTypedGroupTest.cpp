@@ -41,9 +41,10 @@ struct Spawner : OrbBasic {
 const auto regCounted = runtime::Type::define<Counted>("test.Counted").super<OrbBasic>().factory([] {
     return Counted::create();
 });
-const auto regDerivedCounted = runtime::Type::define<Derived>("test.DerivedCounted").super<Counted>().factory([] {
-    return Derived::create();
-});
+const auto regDerivedCounted =
+    runtime::Type::define<Derived>("test.DerivedCounted").super<Counted>().factory([] {
+        return Derived::create();
+    });
 
 std::shared_ptr<Counted> dead() {
     auto c = Counted::create();
@@ -120,7 +121,10 @@ TEST(OrbTypedGroup, RecycleUnlimited) {
     EXPECT_EQ(g3->recycle(), nullptr);
     // A factory makes the new member.
     int made3 = 0;
-    auto m = g3->recycle(nullptr, [&] { ++made3; return std::static_pointer_cast<OrbBasic>(Counted::create()); });
+    auto m = g3->recycle(nullptr, [&] {
+        ++made3;
+        return std::static_pointer_cast<OrbBasic>(Counted::create());
+    });
     EXPECT_EQ(made3, 1);
     EXPECT_EQ(g3->members[0], m);
 }

@@ -9,8 +9,12 @@ using orb::math::OrbMath;
 using orb::math::OrbVelocity;
 
 TEST(OrbMath, RoundDecimal) {
-    struct Case { double v; int p; double want; } cases[] = {
-        {3.14159, 2, 3.14}, {2.5, 0, 3}, {-2.5, 0, -2}, {1.23456, 3, 1.235}, {1.2344, 3, 1.234}, {7.7, -1, 8}};
+    struct Case {
+        double v;
+        int p;
+        double want;
+    } cases[] = {{3.14159, 2, 3.14},  {2.5, 0, 3},        {-2.5, 0, -2},
+                 {1.23456, 3, 1.235}, {1.2344, 3, 1.234}, {7.7, -1, 8}};
     for (auto c : cases) EXPECT_DOUBLE_EQ(OrbMath::roundDecimal(c.v, c.p), c.want) << c.v << " " << c.p;
 }
 
@@ -22,13 +26,16 @@ TEST(OrbMath, PointInCoordinatesIncludesEdges) {
 }
 
 TEST(OrbVelocity, ComputeVelocity) {
-    struct Case { double v, a, d, max, e, want; } cases[] = {
-        {100, 0, 30, 0, 1, 70},     {100, 0, 300, 0, 1, 0},   {-100, 0, 300, 0, 1, 0},
+    struct Case {
+        double v, a, d, max, e, want;
+    } cases[] = {
+        {100, 0, 30, 0, 1, 70},       {100, 0, 300, 0, 1, 0},     {-100, 0, 300, 0, 1, 0},
         {100, 50, 1000, 120, 1, 120}, {-500, 0, 0, 200, 1, -200}, {-100, 0, 30, 0, 1, -70},
-        {0, 100, 0, 10000, 0.5, 50}, {30, 0, 100, 0, 1, 0},
+        {0, 100, 0, 10000, 0.5, 50},  {30, 0, 100, 0, 1, 0},
     };
     for (auto c : cases)
-        EXPECT_DOUBLE_EQ(OrbVelocity::computeVelocity(c.v, c.a, c.d, c.max, c.e), c.want) << c.v << " " << c.a;
+        EXPECT_DOUBLE_EQ(OrbVelocity::computeVelocity(c.v, c.a, c.d, c.max, c.e), c.want)
+            << c.v << " " << c.a;
     // NaN acceleration counts as not 0: it wins over drag.
     EXPECT_TRUE(std::isnan(OrbVelocity::computeVelocity(10, NAN, 5, 0, 1)));
 }

@@ -50,9 +50,12 @@ TEST(OrbPoint, ConstructedPointIsAdoptedByItsFirstPut) {
 }
 
 TEST(OrbPoint, Radians) {
-    struct Case { double x, y, want; } cases[] = {
+    struct Case {
+        double x, y, want;
+    } cases[] = {
         {0, -1, -std::numbers::pi / 2}, {-1, 0, std::numbers::pi}, {1, 0, 0}, {0, 1, std::numbers::pi / 2}};
-    for (auto c : cases) EXPECT_DOUBLE_EQ(OrbPoint::create(c.x, c.y)->get_radians(), c.want) << c.x << "," << c.y;
+    for (auto c : cases)
+        EXPECT_DOUBLE_EQ(OrbPoint::create(c.x, c.y)->get_radians(), c.want) << c.x << "," << c.y;
 }
 
 TEST(OrbPoint, NamedAccessGoesThroughTheSetters) {
@@ -108,11 +111,8 @@ TEST(OrbRect, RotatedBounds) {
         double degrees, ox, oy;
         double x, y, w, h;
     } cases[] = {
-        {90, 0, 0, -20, 0, 20, 10},
-        {360, 0, 0, 0, 0, 10, 20},
-        {180, 5, 10, 0, 0, 10, 20},
-        {-90, 0, 0, 0, -10, 20, 10},
-        {270, 0, 0, 0, -10, 20, 10},
+        {90, 0, 0, -20, 0, 20, 10},  {360, 0, 0, 0, 0, 10, 20},   {180, 5, 10, 0, 0, 10, 20},
+        {-90, 0, 0, 0, -10, 20, 10}, {270, 0, 0, 0, -10, 20, 10},
     };
     for (auto c : cases) {
         auto r = OrbRect::get(0, 0, 10, 20)->getRotatedBounds(c.degrees, OrbPoint::weak(c.ox, c.oy));

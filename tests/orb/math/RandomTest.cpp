@@ -15,7 +15,9 @@ TEST(OrbRandom, SeededSequence) {
 }
 
 TEST(OrbRandom, SeedClamping) {
-    struct Case { int seed, stored; } cases[] = {{0, 1}, {-5, 1}, {2147483647, 2147483646}, {42, 42}};
+    struct Case {
+        int seed, stored;
+    } cases[] = {{0, 1}, {-5, 1}, {2147483647, 2147483646}, {42, 42}};
     for (auto c : cases) {
         auto r = OrbRandom::create(c.seed);
         EXPECT_EQ(r->initialSeed, c.stored) << c.seed;

@@ -30,7 +30,10 @@ struct FakeBitmap {
 
 struct Parent {
     bool contains(const std::shared_ptr<int>& c) const { return c == child; }
-    void removeChild(const std::shared_ptr<int>&) { child = nullptr; ++removals; }
+    void removeChild(const std::shared_ptr<int>&) {
+        child = nullptr;
+        ++removals;
+    }
     std::shared_ptr<int> child;
     int removals = 0;
 };

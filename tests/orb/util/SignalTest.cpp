@@ -59,8 +59,13 @@ TEST(OrbSignal, ChangesDuringDispatch) {
     c = Listener([&] { calls.push_back("C"); });
 
     // A removes B: all three called, B gone afterwards.
-    a = Listener([&] { calls.push_back("A"); s->remove(b); });
-    s->add(a); s->add(b); s->add(c);
+    a = Listener([&] {
+        calls.push_back("A");
+        s->remove(b);
+    });
+    s->add(a);
+    s->add(b);
+    s->add(c);
     s->dispatch();
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C"}));
     calls.clear();
@@ -70,16 +75,26 @@ TEST(OrbSignal, ChangesDuringDispatch) {
     // A adds D: D is called in the same dispatch, last.
     auto s2 = OrbSignal0::create();
     calls.clear();
-    Listener a2([&] { calls.push_back("A"); s2->add(d); });
-    s2->add(a2); s2->add(b); s2->add(c);
+    Listener a2([&] {
+        calls.push_back("A");
+        s2->add(d);
+    });
+    s2->add(a2);
+    s2->add(b);
+    s2->add(c);
     s2->dispatch();
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C", "D"}));
 
     // Removed and added again during one dispatch: removed.
     auto s3 = OrbSignal0::create();
     calls.clear();
-    Listener a3([&] { calls.push_back("A"); s3->remove(b); s3->add(b); });
-    s3->add(a3); s3->add(b);
+    Listener a3([&] {
+        calls.push_back("A");
+        s3->remove(b);
+        s3->add(b);
+    });
+    s3->add(a3);
+    s3->add(b);
     s3->dispatch();
     EXPECT_FALSE(s3->has(b));
 }
@@ -98,8 +113,9 @@ TEST(OrbSignal, OnceHandlers) {
         s->add(l);
         FAIL() << "expected an exception";
     } catch (const runtime::Exception& e) {
-        EXPECT_EQ(e.text(),
-                  "You cannot addOnce() then add() the same listener without removing the relationship first.");
+        EXPECT_EQ(
+            e.text(),
+            "You cannot addOnce() then add() the same listener without removing the relationship first.");
     }
     EXPECT_EQ(s->numListeners(), 1u);
 }
@@ -115,9 +131,16 @@ TEST(OrbSignal, NestedDispatchSkipsNobody) {
         if (depth++ == 0) s->dispatch();
     });
     b = Listener([&] { calls.push_back("B"); });
-    c = Listener([&] { calls.push_back("C"); s->remove(b); s->remove(a); });
+    c = Listener([&] {
+        calls.push_back("C");
+        s->remove(b);
+        s->remove(a);
+    });
     d = Listener([&] { calls.push_back("D"); });
-    s->add(a); s->add(b); s->add(c); s->add(d);
+    s->add(a);
+    s->add(b);
+    s->add(c);
+    s->add(d);
     s->dispatch();
     // Inner pass: A B C D; outer pass goes on with B C D, nobody skipped.
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "A", "B", "C", "D", "B", "C", "D"}));

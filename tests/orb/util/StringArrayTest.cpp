@@ -21,7 +21,8 @@ TEST(OrbStringUtil, FormatPackageAndClassNames) {
     auto m = orb::util::OrbTimerManager::create();
     EXPECT_EQ(OrbStringUtil::getClassName(m, false), "orb.util.OrbTimerManager");
     EXPECT_EQ(OrbStringUtil::getClassName(m, true), "OrbTimerManager");
-    EXPECT_EQ(OrbStringUtil::getClassName(runtime::Type::of<orb::util::OrbTimerManager>(), true), "OrbTimerManager");
+    EXPECT_EQ(OrbStringUtil::getClassName(runtime::Type::of<orb::util::OrbTimerManager>(), true),
+              "OrbTimerManager");
     EXPECT_EQ(OrbStringUtil::getClassName(static_cast<const runtime::Object*>(nullptr)), "");
 }
 

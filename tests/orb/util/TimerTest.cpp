@@ -25,7 +25,8 @@ TEST(OrbTimer, LoopsCarryLeftoverTime) {
     auto m = OrbTimerManager::create();
     std::vector<int> completedAt;
     int step = 0;
-    auto t = OrbTimer::create(m)->start(2.5, [&](std::shared_ptr<OrbTimer>) { completedAt.push_back(step); }, 3);
+    auto t = OrbTimer::create(m)->start(
+        2.5, [&](std::shared_ptr<OrbTimer>) { completedAt.push_back(step); }, 3);
     for (step = 1; step <= 9; ++step) m->update(1);
     EXPECT_EQ(completedAt, (std::vector<int>{3, 5, 8}));
     EXPECT_TRUE(t->finished);
@@ -36,7 +37,8 @@ TEST(OrbTimer, LoopsCarryLeftoverTime) {
 TEST(OrbTimer, EndlessTimerCallsOncePerStep) {
     auto m = OrbTimerManager::create();
     int calls = 0;
-    auto t = OrbTimer::create(m)->start(1, [&](std::shared_ptr<OrbTimer>) { ++calls; }, 0);
+    auto t = OrbTimer::create(m)->start(
+        1, [&](std::shared_ptr<OrbTimer>) { ++calls; }, 0);
     m->update(5);
     EXPECT_EQ(t->_loopsCounter, 5);
     EXPECT_EQ(calls, 1);

@@ -19,7 +19,8 @@ int channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
 // Colour channels with a tolerance (premultiplied storage), alpha exactly.
 void expectArgb(std::uint32_t got, std::uint32_t want, int tol = 1) {
     EXPECT_EQ(channel(got, 24), channel(want, 24)) << std::hex << got << " vs " << want;
-    for (int s : {16, 8, 0}) EXPECT_NEAR(channel(got, s), channel(want, s), tol) << std::hex << got << " vs " << want;
+    for (int s : {16, 8, 0})
+        EXPECT_NEAR(channel(got, s), channel(want, s), tol) << std::hex << got << " vs " << want;
 }
 
 TEST(BitmapData, ConstructionFillsAndOpaqueBitmapsKeepFullAlpha) {
@@ -54,7 +55,8 @@ TEST_P(PixelRoundTrip, SetThenGetAtTheEdges) {
 INSTANTIATE_TEST_SUITE_P(Edges, PixelRoundTrip,
                          testing::Values(RoundTrip{0xFF123456, 0xFF123456},  // opaque: exact
                                          RoundTrip{0x00FFFFFF, 0x00000000},  // alpha 0 keeps no colour
-                                         RoundTrip{0x80FF8000, 0x80FF8000}, RoundTrip{0x01FFFFFF, 0x01FFFFFF}),
+                                         RoundTrip{0x80FF8000, 0x80FF8000},
+                                         RoundTrip{0x01FFFFFF, 0x01FFFFFF}),
                          [](const testing::TestParamInfo<RoundTrip>& info) {
                              char buf[16];
                              std::snprintf(buf, sizeof buf, "argb%08X", info.param.argb);
@@ -132,7 +134,8 @@ TEST(BitmapData, DrawWithAQuarterTurnAndNearestSamplingMovesPixelsExactly) {
     dst.draw(src, m, std::nullopt, std::nullopt, std::nullopt, false);
     // Source (x, y) lands at (1 - y, x).
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(dst.getPixel32(1 - y, x), src.getPixel32(x, y)) << x << "," << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(dst.getPixel32(1 - y, x), src.getPixel32(x, y)) << x << "," << y;
 }
 
 TEST(BitmapData, DrawBlendsOverAndHonoursClipAndColorTransform) {
@@ -140,7 +143,7 @@ TEST(BitmapData, DrawBlendsOverAndHonoursClipAndColorTransform) {
     BitmapData dst(4, 4, true, 0xFF000000);
     dst.draw(src, Matrix(1, 0, 0, 1, 1, 1), ColorTransform(1, 0, 0, 1), std::nullopt, Rectangle(0, 0, 2, 2));
     expectArgb(dst.getPixel32(1, 1), 0xFF800000, 1);  // red only, half over black
-    expectArgb(dst.getPixel32(2, 2), 0xFF000000);      // clipped away
+    expectArgb(dst.getPixel32(2, 2), 0xFF000000);     // clipped away
     expectArgb(dst.getPixel32(0, 0), 0xFF000000);
 }
 

@@ -79,11 +79,12 @@ TEST(DisplayList, AddedToStageReachesAWholeSubtreeSynchronously) {
         std::string n = s->get_name();
         Sprite* raw = s.get();
         s->addEventListener(Event::ADDED_TO_STAGE, Listener([&log, n, raw, stage](Event& e) {
-            EXPECT_EQ(e.target, raw);  // no bubbling: each gets its own
-            EXPECT_EQ(raw->get_stage(), stage.get());
-            log.push_back(n);
-        }));
-        s->addEventListener(Event::REMOVED_FROM_STAGE, Listener([&log, n](Event&) { log.push_back("-" + n); }));
+                                EXPECT_EQ(e.target, raw);  // no bubbling: each gets its own
+                                EXPECT_EQ(raw->get_stage(), stage.get());
+                                log.push_back(n);
+                            }));
+        s->addEventListener(Event::REMOVED_FROM_STAGE,
+                            Listener([&log, n](Event&) { log.push_back("-" + n); }));
     }
     EXPECT_EQ(top->get_stage(), nullptr);
     stage->addChild(top);
@@ -124,13 +125,17 @@ TEST_P(AlphaClamp, EveryAssignmentStaysWithinZeroAndOne) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AlphaClamp,
                          testing::Values(AlphaCase{0.1, -0.2, 0.0}, AlphaCase{1.0, 0.2, 1.0},
-                                         AlphaCase{0.5, 0.25, 0.75}, AlphaCase{-3, 0, 0.0}, AlphaCase{7, 0, 1.0},
+                                         AlphaCase{0.5, 0.25, 0.75}, AlphaCase{-3, 0, 0.0},
+                                         AlphaCase{7, 0, 1.0},
                                          AlphaCase{std::numeric_limits<double>::quiet_NaN(), 0, 0.0}),
-                         [](const testing::TestParamInfo<AlphaCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<AlphaCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(DisplayList, AlphaWrittenByNameIsClampedToo) {
     auto s = std::make_shared<Sprite>();
-    runtime::Reflect::setField(runtime::Dynamic(std::static_pointer_cast<runtime::Object>(s)), "alpha", runtime::Dynamic(1.5));
+    runtime::Reflect::setField(runtime::Dynamic(std::static_pointer_cast<runtime::Object>(s)), "alpha",
+                               runtime::Dynamic(1.5));
     EXPECT_DOUBLE_EQ(s->get_alpha(), 1.0);
 }
 
@@ -213,10 +218,10 @@ TEST(Stage, ResizeUpdatesTheSizeBeforeTheEvent) {
     auto stage = Stage::create(nullptr, 100, 50);
     int seenW = 0, seenH = 0, count = 0;
     stage->addEventListener(Event::RESIZE, Listener([&](Event&) {
-        seenW = stage->get_stageWidth();
-        seenH = stage->get_stageHeight();
-        ++count;
-    }));
+                                seenW = stage->get_stageWidth();
+                                seenH = stage->get_stageHeight();
+                                ++count;
+                            }));
     stage->onResize(640, 480);
     EXPECT_EQ(seenW, 640);
     EXPECT_EQ(seenH, 480);

@@ -143,7 +143,8 @@ protected:
     void SetUp() override { holder->addChild(canvas); }
 
     // One quad covering the 2 × 1 texture at (0, 0), scaled by 2.
-    std::uint32_t draw(double alpha, bool colored, std::vector<double> mult, std::vector<double> off, int x = 0) {
+    std::uint32_t draw(double alpha, bool colored, std::vector<double> mult, std::vector<double> off,
+                       int x = 0) {
         shader->bitmap->input = texture;
         shader->alpha->value = std::vector<double>(4, alpha);
         shader->hasTransform->value = std::vector<bool>{true};

@@ -32,10 +32,11 @@ protected:
                                  MouseEvent::MOUSE_OUT, MouseEvent::CLICK}) {
             std::string t = type;
             button->addEventListener(t, Listener([this, t](Event& e) {
-                auto& me = static_cast<MouseEvent&>(e);
-                EXPECT_EQ(e.target, button.get()) << t;
-                log.push_back(t + "@" + std::to_string(int(me.localX)) + "," + std::to_string(int(me.localY)));
-            }));
+                                         auto& me = static_cast<MouseEvent&>(e);
+                                         EXPECT_EQ(e.target, button.get()) << t;
+                                         log.push_back(t + "@" + std::to_string(int(me.localX)) + "," +
+                                                       std::to_string(int(me.localY)));
+                                     }));
         }
     }
 };
@@ -59,12 +60,12 @@ TEST_F(PointerOverButton, ReleaseOverTheButtonAfterAPressElsewhere) {
 TEST_F(PointerOverButton, EventsBubbleToTheStageWithStageCoordinates) {
     double sx = -1, sy = -1;
     stage->addEventListener(MouseEvent::MOUSE_DOWN, Listener([&](Event& e) {
-        auto& me = static_cast<MouseEvent&>(e);
-        EXPECT_EQ(e.target, button.get());
-        EXPECT_EQ(e.currentTarget, stage.get());
-        sx = me.stageX;
-        sy = me.stageY;
-    }));
+                                auto& me = static_cast<MouseEvent&>(e);
+                                EXPECT_EQ(e.target, button.get());
+                                EXPECT_EQ(e.currentTarget, stage.get());
+                                sx = me.stageX;
+                                sy = me.stageY;
+                            }));
     stage->dispatchMouseDown(52, 41);
     EXPECT_EQ(sx, 52);
     EXPECT_EQ(sy, 41);

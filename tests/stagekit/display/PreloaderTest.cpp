@@ -25,13 +25,14 @@ struct Screen {
     Screen() {
         sprite->addEventListener(Event::ADDED_TO_STAGE, Listener([this](Event&) { log.push_back("added"); }));
         sprite->addEventListener(ProgressEvent::PROGRESS, Listener([this](Event& e) {
-            auto& p = static_cast<ProgressEvent&>(e);
-            log.push_back("progress " + std::to_string(int(p.bytesLoaded)) + "/" + std::to_string(int(p.bytesTotal)));
-        }));
+                                     auto& p = static_cast<ProgressEvent&>(e);
+                                     log.push_back("progress " + std::to_string(int(p.bytesLoaded)) + "/" +
+                                                   std::to_string(int(p.bytesTotal)));
+                                 }));
         sprite->addEventListener(Event::COMPLETE, Listener([this](Event& e) {
-            log.push_back("complete");
-            if (prevent) e.preventDefault();
-        }));
+                                     log.push_back("complete");
+                                     if (prevent) e.preventDefault();
+                                 }));
     }
     void unload() {
         Event e(Event::UNLOAD);

@@ -42,7 +42,8 @@ TEST(Shader, ASubclassSourceSetBeforeConstructionIsKept) {
 
 TEST(Shader, CommentsAndQualifiersDoNotConfuseTheDeclarations) {
     auto s = Shader::create(
-        "// uniform float commentedOut;\nin highp vec2 pos; /* attribute float gone; */ uniform mediump mat3 m;",
+        "// uniform float commentedOut;\nin highp vec2 pos; /* attribute float gone; */ uniform mediump mat3 "
+        "m;",
         "#version 330\nin vec2 v; uniform sampler2D tex; uniform float a, b;");
     EXPECT_EQ(s->parameter("commentedOut"), nullptr);
     EXPECT_EQ(s->parameter("gone"), nullptr);

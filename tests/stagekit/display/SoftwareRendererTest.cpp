@@ -62,7 +62,8 @@ TEST(SoftwareRenderer, ASmallSceneMatchesTheExpectedPixels) {
     stage->addChild(tinted);
 
     int frames = 0;
-    square->addEventListener(Event::ENTER_FRAME, stagekit::events::EventDispatcher::Listener([&](Event&) { ++frames; }));
+    square->addEventListener(Event::ENTER_FRAME,
+                             stagekit::events::EventDispatcher::Listener([&](Event&) { ++frames; }));
     stage->frame();
     EXPECT_EQ(frames, 1);
 

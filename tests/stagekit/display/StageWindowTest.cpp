@@ -49,9 +49,9 @@ TEST_F(StageOnWindow, AttachesSizesAndDrawsThroughTheMainLoop) {
     stage->addChild(box);
     int frames = 0;
     box->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) {
-        ++frames;
-        box->set_x(box->get_x() + 1);
-    }));
+                              ++frames;
+                              box->set_x(box->get_x() + 1);
+                          }));
     stage->set_frameRate(30);
     EXPECT_EQ(app.runFrames(3), 3);
     EXPECT_EQ(frames, 3);

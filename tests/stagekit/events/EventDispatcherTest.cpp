@@ -57,9 +57,9 @@ TEST(EventDispatcher, BoundMethodsCompareEqualForRemoval) {
 // Removal during a dispatch: who removes whom, and who must still be called.
 struct RemovalCase {
     const char* name;
-    int remover;                 // index of the listener that removes
-    std::vector<int> removed;    // indices it removes
-    std::vector<int> expected;   // listeners called in this dispatch
+    int remover;                // index of the listener that removes
+    std::vector<int> removed;   // indices it removes
+    std::vector<int> expected;  // listeners called in this dispatch
 };
 
 class RemovalDuringDispatch : public testing::TestWithParam<RemovalCase> {};
@@ -89,19 +89,18 @@ TEST_P(RemovalDuringDispatch, NeverSkipsARegisteredListener) {
     EXPECT_EQ(called, left) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemovalDuringDispatch,
-    testing::Values(RemovalCase{"itself", 1, {1}, {0, 1, 2, 3}},
-                    RemovalCase{"a later one", 1, {2}, {0, 1, 3}},
-                    RemovalCase{"an earlier one", 2, {0}, {0, 1, 2, 3}},
-                    RemovalCase{"itself and the next", 0, {0, 1}, {0, 2, 3}},
-                    RemovalCase{"everyone", 0, {0, 1, 2, 3}, {0}}),
-    [](const testing::TestParamInfo<RemovalCase>& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n)
-            if (ch == ' ') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalDuringDispatch,
+                         testing::Values(RemovalCase{"itself", 1, {1}, {0, 1, 2, 3}},
+                                         RemovalCase{"a later one", 1, {2}, {0, 1, 3}},
+                                         RemovalCase{"an earlier one", 2, {0}, {0, 1, 2, 3}},
+                                         RemovalCase{"itself and the next", 0, {0, 1}, {0, 2, 3}},
+                                         RemovalCase{"everyone", 0, {0, 1, 2, 3}, {0}}),
+                         [](const testing::TestParamInfo<RemovalCase>& info) {
+                             std::string n = info.param.name;
+                             for (auto& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
 
 TEST(EventDispatcher, ListenerAddedDuringDispatchWaitsForTheNextEvent) {
     auto d = std::make_shared<EventDispatcher>();
@@ -167,9 +166,8 @@ protected:
         outer->addChild(inner);
     }
     Listener tag(const std::string& name) {
-        return Listener([this, name](Event& e) {
-            log.push_back(name + (e.currentTarget == e.target ? "@target" : ""));
-        });
+        return Listener(
+            [this, name](Event& e) { log.push_back(name + (e.currentTarget == e.target ? "@target" : "")); });
     }
 };
 
@@ -181,7 +179,8 @@ TEST_F(Bubbling, CaptureTargetThenBubbleUpTheTree) {
     stage->addEventListener("ping", tag("stage"));
     Event e("ping", true);
     inner->dispatchEvent(e);
-    EXPECT_EQ(log, (std::vector<std::string>{"stage-capture", "outer-capture", "inner@target", "outer", "stage"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"stage-capture", "outer-capture", "inner@target", "outer", "stage"}));
     EXPECT_EQ(e.target, inner.get());
 
     log.clear();
@@ -216,14 +215,15 @@ TEST(Broadcast, EnterFrameReachesEveryListenerAndSurvivesRemovals) {
     int a = 0, b = 0, c = 0;
     Listener lb([&](Event&) { ++b; });
     stage->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) {
-        ++a;
-        offStage->removeEventListener(Event::ENTER_FRAME, lb);  // removes one that has not run yet
-    }));
+                                ++a;
+                                offStage->removeEventListener(Event::ENTER_FRAME,
+                                                              lb);  // removes one that has not run yet
+                            }));
     offStage->addEventListener(Event::ENTER_FRAME, lb);
     onStage->addEventListener(Event::ENTER_FRAME, Listener([&](Event& e) {
-        ++c;
-        EXPECT_EQ(e.target, onStage.get());
-    }));
+                                  ++c;
+                                  EXPECT_EQ(e.target, onStage.get());
+                              }));
     stage->frame();
     stage->frame();
     EXPECT_EQ(a, 2);

@@ -147,13 +147,14 @@ TEST_F(SoundTest, TransformVolumeAndPanShapeThePeaks) {
         double left, right;
     };
     const Case cases[] = {
-        {1, 1.0, 0.0, 0.5, 0.5},    {1, 0.5, 0.0, 0.25, 0.25}, {1, 1.0, 1.0, 0.0, 0.5},
-        {1, 1.0, -0.5, 0.5, 0.25},  {2, 1.0, 0.5, 0.25, 0.5},  {2, 1.0, -1.0, 0.5, 0.0},
-        {2, 2.0, 0.0, 1.0, 1.0},    {1, 1.5, 0.0, 0.75, 0.75}, {1, -1.0, 0.0, 0.0, 0.0},
+        {1, 1.0, 0.0, 0.5, 0.5},   {1, 0.5, 0.0, 0.25, 0.25}, {1, 1.0, 1.0, 0.0, 0.5},
+        {1, 1.0, -0.5, 0.5, 0.25}, {2, 1.0, 0.5, 0.25, 0.5},  {2, 1.0, -1.0, 0.5, 0.0},
+        {2, 2.0, 0.0, 1.0, 1.0},   {1, 1.5, 0.0, 0.75, 0.75}, {1, -1.0, 0.0, 0.0, 0.0},
         {1, 1.0, 7.0, 0.0, 0.5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << " channels, volume " << c.volume << ", pan " << c.pan);
+        SCOPED_TRACE(testing::Message()
+                     << c.channels << " channels, volume " << c.volume << ", pan " << c.pan);
         auto sound = toneSound(44100, c.channels, 0.5);
         auto ch = sound->play(0, 0, SoundTransform::create(c.volume, c.pan));
         ASSERT_TRUE(ch);
@@ -218,7 +219,8 @@ TEST_F(SoundTest, EmbeddedSoundsAndTheirTags) {
 TEST(SoundOnOpenAl, CompletesOnceInRealTime) {
     AudioDevice::select(AudioDevice::Output::OpenAL);
     AudioDevice::open();
-    if (AudioDevice::outputName() != "openal") GTEST_SKIP() << "no OpenAL device: " << AudioDevice::lastError();
+    if (AudioDevice::outputName() != "openal")
+        GTEST_SKIP() << "no OpenAL device: " << AudioDevice::lastError();
     auto ch = toneSound(2205)->play();  // 50 ms
     ASSERT_TRUE(ch);
     Recorder done;

@@ -29,10 +29,14 @@ struct Written {
     int rate = 0;
     int channels = 0;
     std::vector<std::int16_t> samples;  // interleaved
-    std::int64_t frames() const { return channels ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
+    std::int64_t frames() const {
+        return channels ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    }
 };
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
 
 Written readWave(const std::string& path) {
     auto b = audiotest::readFile(path);
@@ -65,7 +69,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> runs(const Written& w, std::i
     const int threshold = 16;
     for (std::int64_t i = 0; i < w.frames(); ++i) {
         bool loud = false;
-        for (int c = 0; c < w.channels; ++c) loud = loud || std::abs(w.samples[i * w.channels + c]) > threshold;
+        for (int c = 0; c < w.channels; ++c)
+            loud = loud || std::abs(w.samples[i * w.channels + c]) > threshold;
         if (!loud) continue;
         if (!r.empty() && i - r.back().second <= gap) {
             r.back().second = i;
@@ -78,7 +83,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> runs(const Written& w, std::i
 
 double peak(const Written& w, int channel, std::int64_t first, std::int64_t last) {
     int p = 0;
-    for (std::int64_t i = first; i <= last && i < w.frames(); ++i) p = std::max(p, std::abs(int(w.samples[i * w.channels + channel])));
+    for (std::int64_t i = first; i <= last && i < w.frames(); ++i)
+        p = std::max(p, std::abs(int(w.samples[i * w.channels + channel])));
     return p / 32767.0;
 }
 
@@ -99,7 +105,8 @@ TEST(WaveOutput, WritesTonesAsTransformedAndSilenceAfterStop) {
         std::ofstream c(conf);
         c << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
              "output-limiter = false\ndither = false\n"
-             "[wave]\nfile = " << wave << "\n";
+             "[wave]\nfile = "
+          << wave << "\n";
     }
     // OpenAL Soft reads these when it first initialises, which nothing in this
     // program has made it do yet.
@@ -128,7 +135,8 @@ TEST(WaveOutput, WritesTonesAsTransformedAndSilenceAfterStop) {
         SCOPED_TRACE(s.what);
         audiotest::WavOptions o;
         o.channels = s.channels;
-        auto sound = Sound::fromBytes(audiotest::wav(audiotest::tone(8820, s.channels, 440, s.amplitude), o), s.what);
+        auto sound =
+            Sound::fromBytes(audiotest::wav(audiotest::tone(8820, s.channels, 440, s.amplitude), o), s.what);
         auto ch = sound->play(0, 0, SoundTransform::create(s.volume, s.pan));
         ASSERT_TRUE(ch);
         ch->audioSource()->set_pitch(s.pitch);

@@ -103,7 +103,8 @@ std::shared_ptr<GraphicsShader> engineShader() {
 
 // One batch's values on the shared shader, as the engine's items set them.
 void setBatch(GraphicsShader& s, const std::shared_ptr<BitmapData>& bitmap, std::vector<double> alphas,
-              std::optional<std::vector<double>> mult = std::nullopt, std::optional<std::vector<double>> off = std::nullopt) {
+              std::optional<std::vector<double>> mult = std::nullopt,
+              std::optional<std::vector<double>> off = std::nullopt) {
     s.bitmap->input = bitmap;
     s.bitmap->filter = ShaderFilter::NEAREST;
     s.parameterAs<double>("alpha")->value = std::move(alphas);
@@ -124,7 +125,8 @@ std::vector<double> repeat4(std::initializer_list<double> v, int quads) {
 
 int diff(std::uint32_t a, std::uint32_t b) {
     int worst = 0;
-    for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+    for (int s = 0; s < 32; s += 8)
+        worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
     return worst;
 }
 
@@ -259,7 +261,7 @@ TEST_F(GlStage, EngineShaderColourCasesMatchTheSoftwareRenderer) {
         std::vector<double> mult, off;
     };
     const Case cases[] = {
-        {bd, {2, 1, 1, 1}, {0, 0, 0, 0}},       // red clamped at 1 before premultiplying
+        {bd, {2, 1, 1, 1}, {0, 0, 0, 0}},             // red clamped at 1 before premultiplying
         {transparent, {1, 1, 1, 1}, {0, 0, 0, 200}},  // stays transparent
         {opaque, {1, 1, 1, 1}, {255, 0, -255, 0}},    // +1.0 and −1.0
     };
@@ -284,8 +286,8 @@ TEST_F(GlStage, EngineShaderColourCasesMatchTheSoftwareRenderer) {
     EXPECT_EQ(mismatches(3, true), 0);
     // (0.5, 0.25, 0, 0.5) premultiplied over the stage colour (0x20, 0x40, 0x60).
     EXPECT_LE(diff(gl->pixel(5, 5), 0xFF000000 | (128 + 16) << 16 | (64 + 32) << 8 | 48), 2);
-    EXPECT_LE(diff(gl->pixel(17, 5), 0xFF204060), 2);   // transparent texel leaves the stage colour
-    EXPECT_LE(diff(gl->pixel(29, 5), 0xFFFF6600), 2);   // red +1, blue −1
+    EXPECT_LE(diff(gl->pixel(17, 5), 0xFF204060), 2);  // transparent texel leaves the stage colour
+    EXPECT_LE(diff(gl->pixel(29, 5), 0xFFFF6600), 2);  // red +1, blue −1
 }
 
 TEST_F(GlStage, RotatedScrollRectClipsThroughTheStencil) {
@@ -405,7 +407,8 @@ TEST(StageRenderers, SoftwareWithoutAGlWindow) {
 TEST(StageRenderers, StageOnAGlWindowRendersThroughGl) {
     hostkit::app::Application app;
     runtime::Dynamic rec = runtime::Dynamic::record({{"width", 48}, {"height", 32}});
-    rec.asRecord().set("context", runtime::Dynamic::record({{"hardware", true}, {"stencil", true}, {"vsync", false}}));
+    rec.asRecord().set("context",
+                       runtime::Dynamic::record({{"hardware", true}, {"stencil", true}, {"vsync", false}}));
     auto window = app.createWindow(rec);
     ASSERT_EQ(window->renderContextType(), "opengl");
     auto stage = Stage::create(window.get());

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "TextFixtures.h"
 #include "runtime/Exception.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
-#include "TextFixtures.h"
 #include "stagekit/text/FontStyle.h"
 #include "stagekit/text/FontType.h"
 
@@ -37,9 +37,10 @@ int SerifWrapper::made = 0;
 
 class NotAFont : public runtime::Object {};
 
-const auto regWrapper = runtime::Type::define<SerifWrapper>("test.text.SerifWrapper")
-                            .super<Font>()
-                            .factory([] { return SerifWrapper::create(); });
+const auto regWrapper =
+    runtime::Type::define<SerifWrapper>("test.text.SerifWrapper").super<Font>().factory([] {
+        return SerifWrapper::create();
+    });
 const auto regNotAFont = runtime::Type::define<NotAFont>("test.text.NotAFont").factory([] {
     return std::make_shared<NotAFont>();
 });
@@ -93,7 +94,8 @@ TEST_F(FontRegistry, DeviceFontsFollowTheRegisteredOnes) {
     auto all = Font::enumerateFonts(true);
     ASSERT_GT(all.size(), 1u);
     EXPECT_EQ(all[0]->get_fontType(), stagekit::text::FontType::EMBEDDED);
-    auto dev = std::find_if(all.begin() + 1, all.end(), [](const auto& f) { return f->get_fontName() == "DejaVu Sans"; });
+    auto dev = std::find_if(all.begin() + 1, all.end(),
+                            [](const auto& f) { return f->get_fontName() == "DejaVu Sans"; });
     ASSERT_NE(dev, all.end());
     EXPECT_EQ((*dev)->get_fontType(), stagekit::text::FontType::DEVICE);
     EXPECT_TRUE((*dev)->hasGlyphs("abc"));

@@ -149,8 +149,8 @@ TEST_F(TextFieldLayout, LineBreaksInTheTextStartNewLines) {
         const char* text;
         int lines;
     };
-    for (const Case c : {Case{"one", 1}, Case{"a\nb", 2}, Case{"a\r\nb", 2}, Case{"a\rb\rc", 3}, Case{"a\n", 2},
-                         Case{"\n\n", 3}}) {
+    for (const Case c : {Case{"one", 1}, Case{"a\nb", 2}, Case{"a\r\nb", 2}, Case{"a\rb\rc", 3},
+                         Case{"a\n", 2}, Case{"\n\n", 3}}) {
         SCOPED_TRACE(c.text);
         auto tf = field(c.text);
         EXPECT_EQ(tf->get_numLines(), c.lines);
@@ -180,7 +180,7 @@ TEST_F(TextFieldLayout, AlignmentPlacesAShortLineInAWideField) {
         double expectedOffset;  // share of the free space left of the line
     };
     const Case cases[] = {
-        {TextFormatAlign::LEFT, 0}, {TextFormatAlign::START, 0},  {TextFormatAlign::CENTER, 0.5},
+        {TextFormatAlign::LEFT, 0},  {TextFormatAlign::START, 0}, {TextFormatAlign::CENTER, 0.5},
         {TextFormatAlign::RIGHT, 1}, {TextFormatAlign::END, 1},   {TextFormatAlign::JUSTIFY, 0},
     };
     for (const auto& c : cases) {

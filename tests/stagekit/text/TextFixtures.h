@@ -43,7 +43,7 @@ protected:
 
     // A field with embedded fonts, the given font and size, black text.
     static std::shared_ptr<stagekit::text::TextField> field(const std::string& text, double size = 20,
-                                                             const std::string& font = "DejaVu Sans") {
+                                                            const std::string& font = "DejaVu Sans") {
         auto tf = stagekit::text::TextField::create();
         tf->set_embedFonts(true);
         tf->set_defaultTextFormat(stagekit::text::TextFormat::create(font, size, 0x000000));

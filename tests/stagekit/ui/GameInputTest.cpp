@@ -22,8 +22,9 @@ protected:
 TEST_F(GameInputTest, RemovalKeepsLaterSlotsAndSendsTheSameDevice) {
     auto input = GameInput::create();
     std::vector<std::pair<std::string, std::shared_ptr<GameInputDevice>>> seen;
-    input->addEventListener(GameInputEvent::DEVICE_ADDED,
-                            [&](Event& e) { seen.emplace_back(e.type, static_cast<GameInputEvent&>(e).device); });
+    input->addEventListener(GameInputEvent::DEVICE_ADDED, [&](Event& e) {
+        seen.emplace_back(e.type, static_cast<GameInputEvent&>(e).device);
+    });
     input->addEventListener(GameInputEvent::DEVICE_REMOVED, [&](Event& e) {
         // The device is still in its slot while its removal is announced.
         EXPECT_EQ(GameInput::getDeviceAt(0), static_cast<GameInputEvent&>(e).device);

@@ -49,7 +49,8 @@ TEST(StageInput, KeysPointerTouchAndTextBecomeStageEvents) {
     for (const char* type : {"touchBegin", "touchEnd"}) {
         stage->addEventListener(type, [&log](events::Event& e) {
             auto& t = static_cast<events::TouchEvent&>(e);
-            log.push_back(e.type + " " + std::to_string(t.touchPointID) + " " + std::to_string(int(t.stageX)));
+            log.push_back(e.type + " " + std::to_string(t.touchPointID) + " " +
+                          std::to_string(int(t.stageX)));
         });
     }
     stage->addEventListener("textInput", [&log](events::Event& e) {
@@ -96,9 +97,9 @@ TEST(StageInput, KeysPointerTouchAndTextBecomeStageEvents) {
     ui::StageInput::apply(*stage, text);
 
     const std::vector<std::string> expected = {
-        "keyDown 87 87 shift", "keyUp 87 87 shift", "mouseDown 12,34 0", "mouseUp 12,34 0",
-        "rightMouseDown 12,34 0", "mouseWheel 12,34 -3", "mouseLeave", "touchBegin 4 50", "touchEnd 4 50",
-        "textInput Zoë"};
+        "keyDown 87 87 shift",    "keyUp 87 87 shift",   "mouseDown 12,34 0", "mouseUp 12,34 0",
+        "rightMouseDown 12,34 0", "mouseWheel 12,34 -3", "mouseLeave",        "touchBegin 4 50",
+        "touchEnd 4 50",          "textInput Zoë"};
     EXPECT_EQ(log, expected);
 }
 
@@ -108,7 +109,8 @@ TEST(StageInput, TextGoesToTheFocusedObject) {
     stage->addChild(field);
     stage->set_focus(field.get());
     std::string got;
-    field->addEventListener("textInput", [&got](events::Event& e) { got += static_cast<events::TextEvent&>(e).text; });
+    field->addEventListener("textInput",
+                            [&got](events::Event& e) { got += static_cast<events::TextEvent&>(e).text; });
     InputEvent text = ev(Kind::TextInput);
     text.text = "ab";
     ui::StageInput::apply(*stage, text);

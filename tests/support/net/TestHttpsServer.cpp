@@ -114,7 +114,8 @@ std::string TestHttpsServer::readLine(int timeoutMs) {
             buffered_.erase(0, nl + 1);
             return line;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) return "";
         pollfd p{fromServer_, POLLIN, 0};
         int r = ::poll(&p, 1, static_cast<int>(left.count()));
@@ -186,7 +187,8 @@ std::vector<Recorded> TestHttpsServer::requests(std::size_t atLeast, double time
         rec.raw = decodeBase64(r.value("raw_b64", ""));
         rec.body = decodeBase64(r.value("body_b64", ""));
         if (r.contains("headers")) {
-            for (const auto& h : r["headers"]) rec.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
+            for (const auto& h : r["headers"])
+                rec.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
         }
         rec.handshakeError = r.value("handshake_error", "");
         rec.opened = r.value("opened", 0.0);
