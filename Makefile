@@ -5,7 +5,7 @@ BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench format clean
 
 all: build
 
@@ -22,10 +22,14 @@ run: build
 	$(BUILD)/game/velora $(ARGS)
 
 test: build
+	@tools/check-format.sh
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 
 bench: build
 	@tools/run-bench.sh $(BUILD)
+
+format:
+	@tools/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD)

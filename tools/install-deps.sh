@@ -19,7 +19,10 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   openssl python3 ca-certificates
+  clang-format
 "
+# Optional: speeds up rebuilds. Installed when possible, never a reason to fail.
+OPTIONAL_PACKAGES="ccache"
 TOOL_PACKAGES="
   python3-pil python3-fonttools python3-cairo sox vorbis-tools
   fonts-league-spartan fonts-noto-cjk fonts-freefont-ttf fonts-spleen
@@ -35,18 +38,28 @@ for p in $PACKAGES; do
     missing="$missing $p"
   fi
 done
-# ccache speeds up rebuilds; take it when the archive has it, never fail for it.
-if ! command -v ccache >/dev/null 2>&1; then
-  missing="$missing ccache"
-fi
+optional=""
+for p in $OPTIONAL_PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    optional="$optional $p"
+  fi
+done
 
-if [ -z "$(echo "$missing" | tr -d ' ')" ]; then
+if [ -z "$(echo "$missing" | tr -d ' ')" ] && [ -z "$(echo "$optional" | tr -d ' ')" ]; then
   echo "install-deps: all packages present"
   exit 0
 fi
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
+elif [ -z "$(echo "$missing" | tr -d ' ')" ]; then
+  # Only optional packages are missing: never ask for a password for them.
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    SUDO="sudo -n"
+  else
+    echo "install-deps: optional packages not installed (no root):$optional"
+    exit 0
+  fi
 elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
 else
@@ -55,9 +68,18 @@ else
   exit 1
 fi
 
-echo "install-deps: installing:$missing"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-# shellcheck disable=SC2086
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$(echo "$missing" | tr -d ' ')" ]; then
+  echo "install-deps: installing:$missing"
+  $SUDO apt-get update -qq
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+if [ -n "$(echo "$optional" | tr -d ' ')" ]; then
+  # Best effort: a package the archive lacks or a failed install only costs speed.
+  [ -n "$(echo "$missing" | tr -d ' ')" ] || $SUDO apt-get update -qq || true
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -qq --no-install-recommends $optional ||
+    echo "install-deps: optional packages not installed:$optional"
+fi
 echo "install-deps: done"
