@@ -34,8 +34,8 @@ public:
     void set(std::string_view name, Dynamic value);
     bool remove(std::string_view name);
     std::vector<std::string> names() const;
-    std::size_t size() const { return fields.size(); }
-    bool empty() const { return fields.empty(); }
+    std::size_t size() const;
+    bool empty() const;
 
     std::vector<std::pair<std::string, Dynamic>> fields;
 };
@@ -213,5 +213,9 @@ private:
 };
 
 const char* kindName(Dynamic::Kind k);
+
+// Defined once Dynamic is complete: a pair holding a Dynamic needs its full type.
+inline std::size_t Record::size() const { return fields.size(); }
+inline bool Record::empty() const { return fields.empty(); }
 
 }  // namespace runtime

@@ -16,7 +16,9 @@ struct EReg::Impl {
 };
 
 EReg::EReg(std::string_view pattern, std::string_view options) : impl_(std::make_unique<Impl>()) {
-    uint32_t flags = PCRE2_UTF | PCRE2_UCP;
+    // \C would match one byte of a multi-byte character and leave later
+    // searches in the middle of it, so such patterns are refused.
+    uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C;
     for (char c : options) {
         switch (c) {
             case 'i':
@@ -112,6 +114,14 @@ std::string EReg::matchedLeft() const { return impl_->subject.substr(0, matchedP
 std::string EReg::matchedRight() const { return impl_->subject.substr(matchedPos() + matchedLen()); }
 
 namespace {
+// The length in bytes of the UTF-8 sequence that starts at `pos` (1 at the end
+// or on a stray continuation byte).
+std::size_t codePointLength(const std::string& s, std::size_t pos) {
+    std::size_t step = 1;
+    while (pos + step < s.size() && (static_cast<unsigned char>(s[pos + step]) & 0xC0) == 0x80) ++step;
+    return step;
+}
+
 std::string expand(const EReg& re, std::string_view by) {
     std::string out;
     for (std::size_t i = 0; i < by.size(); ++i) {
@@ -151,9 +161,7 @@ std::string EReg::replace(std::string_view text, std::string_view by) {
                 pos = src.size() + 1;
                 break;
             }
-            std::size_t step = 1;
-            while (pos + step < src.size() && (static_cast<unsigned char>(src[pos + step]) & 0xC0) == 0x80)
-                ++step;
+            std::size_t step = codePointLength(src, pos);
             out.append(src, pos, step);
             pos += step;
         }
@@ -170,7 +178,8 @@ std::vector<std::string> EReg::split(std::string_view text) {
         std::size_t mp = matchedPos(), ml = matchedLen();
         if (ml == 0) {
             if (mp >= src.size()) break;
-            pos = mp + 1;
+            // Move on by one whole character: a search must start on a boundary.
+            pos = mp + codePointLength(src, mp);
             if (mp == last) continue;
         }
         parts.push_back(src.substr(last, mp - last));

@@ -63,6 +63,11 @@ void writeFloat(double d, std::string& out) {
         out += "null";
         return;
     }
+    if (d == 0 && std::signbit(d)) {
+        // "-0" would read back as the integer 0.
+        out += "-0.0";
+        return;
+    }
     if (d == std::floor(d) && std::fabs(d) < 1e15) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.0f", d);
@@ -84,8 +89,11 @@ void writeFloat(double d, std::string& out) {
 }
 
 void write(const Dynamic& v, std::string& out, int depth) {
-    if (depth > 512) throw Exception("JSON: value nested too deeply (a cycle?)");
     using K = Dynamic::Kind;
+    // `depth` counts the enclosing arrays and objects; the text must read back.
+    bool container = v.kind() == K::Array || v.kind() == K::List || v.kind() == K::Record ||
+                     v.kind() == K::StringMap || v.kind() == K::Instance;
+    if (container && depth >= maxDepth) throw Exception("JSON: value nested too deeply (a cycle?)");
     switch (v.kind()) {
         case K::Null:
             out += "null";
@@ -160,9 +168,37 @@ void write(const Dynamic& v, std::string& out, int depth) {
     }
 }
 
+// Finds the first place where arrays and objects nest deeper than the limit,
+// outside strings. Reading such a text would recurse that deep (in the reader,
+// the conversion and the destruction of the result) and could end the process.
+void checkDepth(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                throw Exception("JSON: arrays and objects nested deeper than " + std::to_string(maxDepth) +
+                                " levels (at byte " + std::to_string(i) + ")");
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 }  // namespace
 
 Dynamic parse(std::string_view text) {
+    checkDepth(text);
     Doc j;
     try {
         j = Doc::parse(text.begin(), text.end());

@@ -8,7 +8,11 @@
 
 namespace runtime::Json {
 
-// Throws runtime::Exception ("JSON: ..." with the reader's message) on bad text.
+// The deepest nesting of arrays and objects read or written.
+inline constexpr int maxDepth = 512;
+
+// Throws runtime::Exception ("JSON: ..." with the reader's message) on bad
+// text, including arrays and objects nested deeper than maxDepth.
 Dynamic parse(std::string_view text);
 // Compact output with no spaces. Records, string maps and instances' fields
 // become objects; arrays and lists arrays; non-finite floats become null.

@@ -53,4 +53,36 @@ TEST(EReg, Utf8AndBadPatterns) {
     EXPECT_THROW(EReg("(unclosed"), runtime::Exception);
 }
 
+TEST(EReg, EmptyMatchesStepOverWholeCharacters) {
+    struct Case {
+        const char* pattern;
+        const char* options;
+        const char* text;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"", "g", "héllo", {"h", "é", "l", "l", "o"}},
+        {"x*", "g", "héllo", {"h", "é", "l", "l", "o"}},
+        {"x*", "g", "日x本", {"日", "本"}},
+        {"", "g", "€", {"€"}},
+        {"", "", "éa", {"é", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern + std::string(" on ") + c.text);
+        EReg re(c.pattern, c.options);
+        EXPECT_EQ(re.split(c.text), c.parts);
+    }
+    EReg empty("", "g");
+    EXPECT_EQ(empty.replace("hé", "-"), "-h-é-");
+}
+
+TEST(EReg, SingleByteEscapeIsRefusedAtCompileTime) {
+    try {
+        EReg re("\\C", "g");
+        ADD_FAILURE() << "compiled \\C";
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("EReg: ", 0), 0u) << e.what();
+    }
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "runtime/Exception.h"
 
 namespace {
@@ -41,6 +44,45 @@ TEST(Json, BadTextIsAClearError) {
             EXPECT_EQ(std::string(e.what()).rfind("JSON: ", 0), 0u) << e.what();
         }
     }
+}
+
+TEST(Json, NestingIsLimitedWithAClearError) {
+    auto nested = [](int levels, char open, char close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += open == '{' ? "{\"a\":" : "[";
+        text += "1";
+        for (int i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    // Deep enough to overflow the stack if it were read recursively.
+    for (const std::string& text :
+         {nested(100000, '[', ']'), nested(100000, '{', '}'), nested(513, '[', ']')}) {
+        try {
+            Json::parse(text);
+            ADD_FAILURE() << "parsed " << text.size() << " bytes";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(
+                std::string(e.what()).rfind("JSON: arrays and objects nested deeper than 512 levels", 0), 0u)
+                << e.what();
+        }
+    }
+    // The limit itself is fine, and brackets inside strings do not count.
+    Dynamic deepest = Json::parse(nested(512, '[', ']'));
+    EXPECT_EQ(Json::stringify(deepest), nested(512, '[', ']'));
+    EXPECT_EQ(Json::parse("[\"" + std::string(1000, '[') + "\\\"[\"]").at(0).asString(),
+              std::string(1000, '[') + "\"[");
+    // What is written is readable: one level more is refused by the writer.
+    Dynamic tooDeep = Dynamic::array({deepest});
+    EXPECT_THROW(Json::stringify(tooDeep), runtime::Exception);
+}
+
+TEST(Json, NegativeZeroReadsBackAsAFloat) {
+    std::string text = Json::stringify(Dynamic(-0.0));
+    Dynamic back = Json::parse(text);
+    EXPECT_TRUE(back.isFloat()) << text;
+    EXPECT_TRUE(std::signbit(back.asFloat())) << text;
+    EXPECT_EQ(Json::stringify(Dynamic(0.0)), "0");
+    EXPECT_EQ(Json::stringify(Dynamic::array({-0.0, -2.0})), "[-0.0,-2]");
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST(Manifest, BadManifestsNameTheFileAndTheFault) {
         const char* json;
         const char* says;
     };
+    const std::string deep = "{\"assets\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Bad cases[] = {
         {"{ not json", "not valid JSON"},
         {"[1, 2]", "must be a JSON object"},
@@ -76,6 +77,7 @@ TEST(Manifest, BadManifestsNameTheFileAndTheFault) {
          "\"preload\" must be true or false"},
         {R"({"assets": [{"path": 7, "type": "IMAGE"}]})", "\"path\" must be a text"},
         {R"({"version": "3", "assets": []})", "\"version\" must be a number"},
+        {deep.c_str(), "nested deeper than 512 levels"},
     };
     for (const Bad& c : cases) {
         try {
