@@ -30,8 +30,10 @@ of [name, value]), "body" (text) or "body_b64", "framing" ("length",
 "chunked", "close" or "none"), "chunk" (chunk size, default 7), "delay"
 (seconds before answering), "body_delay" (seconds between the head and the
 body), "cut" (send only this many body bytes, then close), "stall" (never
-answer). Unknown paths get 404 "no route". The path is matched without its
-query.
+answer), "trickle" (send the whole response one byte at a time, this many
+seconds apart; with "trickle_body" only the body), "trailers": "endless" (chunked: after the last chunk, trailer
+lines without end until the client leaves). Unknown paths get 404 "no route".
+The path is matched without its query.
 
 The server ends when standard input closes, so a test that dies leaves nothing
 running, and it removes its temporary directory on the way out.
@@ -160,6 +162,8 @@ def respond(conn, route, record):
             part = body[i:i + size]
             payload += b"%x\r\n" % len(part) + part + b"\r\n"
         payload += b"0\r\n\r\n"
+        if route.get("trailers") == "endless":
+            payload = payload[:-2]  # the blank line that ends the trailers never comes
     elif framing == "none":
         payload = b""
     else:
@@ -168,10 +172,23 @@ def respond(conn, route, record):
         payload = payload[:int(route["cut"])]
 
     record["responded"] = time.monotonic()
+    if route.get("trickle"):
+        if route.get("trickle_body"):
+            conn.sendall(head.encode("latin-1"))
+            head = ""
+        for byte in head.encode("latin-1") + payload:
+            conn.sendall(bytes([byte]))
+            time.sleep(float(route["trickle"]))
+        return
     conn.sendall(head.encode("latin-1"))
     if route.get("body_delay"):
         time.sleep(route["body_delay"])
     conn.sendall(payload)
+    if route.get("trailers") == "endless":
+        n = 0
+        while True:  # ends when the client closes (the send fails)
+            conn.sendall(b"".join(b"X-Trailer-%d: more\r\n" % (n + i) for i in range(256)))
+            n += 256
 
 
 def handle(conn, name, ctx):

@@ -62,6 +62,8 @@ void BM_LoadSystemRoots(benchmark::State& state) {
 BENCHMARK(BM_LoadSystemRoots)->Unit(benchmark::kMillisecond);
 
 // A whole GET over TLS to 127.0.0.1: connect, handshake, request, response.
+// (About 8 ms here; before the client socket had TCP_NODELAY it was about 50,
+// each small TLS record waiting for the delayed ACK of the one before.)
 void BM_LocalHttpsGet(benchmark::State& state) {
     std::unique_ptr<orbtest::TestHttpsServer> server;
     try {

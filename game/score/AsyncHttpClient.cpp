@@ -1,7 +1,9 @@
 #include "game/score/AsyncHttpClient.h"
 
 #include <atomic>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -16,9 +18,12 @@ namespace {
 // never touches a destroyed object.
 std::atomic<int> running{0};
 
-void exchange(std::mutex& lock, const HttpRequest& request, bool post) {
-    std::lock_guard<std::mutex> guard(lock);
+struct Job {
+    HttpRequest request;
+    bool post = false;
+};
 
+void exchange(const HttpRequest& request, bool post) {
     // The first notification completes the request; later ones are dropped.
     bool completed = false;
     auto success = [&](int status, std::optional<std::string>* data) {
@@ -39,7 +44,12 @@ void exchange(std::mutex& lock, const HttpRequest& request, bool post) {
         for (const auto& [name, value] : request.params) http.addParameter(name, value);
         if (post) {
             http.setPostData(request.body.value_or(""));
-            http.onStatus = [&](int status) { success(status, nullptr); };
+            // The status completes a POST: the body is never used, so the
+            // connection is closed at once instead of reading it.
+            http.onStatus = [&](int status) {
+                http.cancel();
+                success(status, nullptr);
+            };
         } else {
             http.onData = [&](std::string data) {
                 std::optional<std::string> body(std::move(data));
@@ -68,7 +78,34 @@ void exchange(std::mutex& lock, const HttpRequest& request, bool post) {
 
 }  // namespace
 
-AsyncHttpClient::AsyncHttpClient() : lock(std::make_shared<std::mutex>()) {}
+struct AsyncHttpClient::Queue {
+    std::mutex mutex;
+    std::deque<Job> jobs;  // waiting, in the order they were made
+    bool working = false;  // a worker is running (it takes the jobs in turn)
+
+    // The worker: runs the jobs one after another until none is left.
+    static void work(std::shared_ptr<Queue> self) {
+        for (;;) {
+            Job job;
+            {
+                std::lock_guard<std::mutex> guard(self->mutex);
+                if (self->jobs.empty()) {
+                    self->working = false;
+                    break;
+                }
+                job = std::move(self->jobs.front());
+                self->jobs.pop_front();
+            }
+            exchange(job.request, job.post);
+            // Drop the copy (and what its closures hold) before counting the
+            // request as finished.
+            job = Job();
+            running.fetch_sub(1);
+        }
+    }
+};
+
+AsyncHttpClient::AsyncHttpClient() : queue(std::make_shared<Queue>()) {}
 
 void AsyncHttpClient::get(const HttpRequest& request) { start(request, false); }
 
@@ -76,19 +113,24 @@ void AsyncHttpClient::post(const HttpRequest& request) { start(request, true); }
 
 int AsyncHttpClient::pending() { return running.load(); }
 
+bool AsyncHttpClient::idle() const {
+    std::lock_guard<std::mutex> guard(queue->mutex);
+    return !queue->working && queue->jobs.empty();
+}
+
 void AsyncHttpClient::start(const HttpRequest& request, bool post) {
     running.fetch_add(1);
+    std::unique_lock<std::mutex> guard(queue->mutex);
+    queue->jobs.push_back(Job{request, post});
+    if (queue->working) return;  // the running worker takes it in turn
     try {
-        std::thread([lock = lock, req = HttpRequest(request), post]() mutable {
-            exchange(*lock, req, post);
-            // Drop the copies (and what their closures hold) before counting
-            // this worker as finished.
-            req = HttpRequest();
-            lock.reset();
-            running.fetch_sub(1);
-        }).detach();
+        std::thread(&Queue::work, queue).detach();
+        queue->working = true;
     } catch (const std::system_error& e) {
-        // No thread could be made: complete here, once, with the reason.
+        // No thread could be made: complete here, once, with the reason. No
+        // worker runs, so this request is the only one queued.
+        queue->jobs.clear();
+        guard.unlock();
         running.fetch_sub(1);
         if (request.error) request.error(std::string("Cannot start a request thread: ") + e.what());
     }

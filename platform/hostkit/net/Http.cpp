@@ -20,6 +20,8 @@ void Http::setPostData(std::string body) {
     body_ = std::move(body);
 }
 
+void Http::cancel() { cancelled_ = true; }
+
 std::string Http::encode(const std::string& text) { return native::net::RequestWriter::encode(text); }
 
 void Http::request(bool post) {
@@ -33,12 +35,15 @@ void Http::request(bool post) {
     native::net::HttpOptions options;
     options.caFile = settings.caFile;
     options.timeoutMs = settings.timeoutMs;
+    options.requestTimeoutMs = settings.requestTimeoutMs;
     options.maxBodyBytes = settings.maxBodyBytes;
 
     native::net::HttpEvents events;
     if (onStatus) events.status = [this](int status) { onStatus(status); };
     if (onData) events.data = [this](std::string body) { onData(std::move(body)); };
     if (onError) events.error = [this](const std::string& message) { onError(message); };
+    cancelled_ = false;
+    events.stopped = [this] { return cancelled_; };
     native::net::HttpExchange::perform(call, options, events);
 }
 

@@ -34,6 +34,10 @@ public:
     // Performs the exchange as a POST (true) or a GET (false), blocking until
     // it has finished. What the notification functions throw passes through.
     void request(bool post);
+    // Called from a notification: ends the exchange after it, closing the
+    // connection; no further notification comes (a caller that needs only the
+    // status does not wait for the body).
+    void cancel();
 
     runtime::Func<void(int)> onStatus;
     runtime::Func<void(std::string)> onData;
@@ -50,6 +54,7 @@ private:
     std::vector<std::pair<std::string, std::string>> headers_;
     std::vector<std::pair<std::string, std::string>> params_;
     bool hasBody_ = false;
+    bool cancelled_ = false;
     std::string body_;
 };
 

@@ -1,9 +1,12 @@
 #include "hostkit/net/HttpSettings.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 
 #include "runtime/Env.h"
+#include "runtime/Exception.h"
 
 namespace hostkit::net {
 
@@ -42,11 +45,41 @@ void HttpSettings::set(const HttpSettings& settings) {
     st.settings = settings;
 }
 
+namespace {
+
+// Seconds as text or a number, to whole milliseconds; nullopt when not above 0.
+std::optional<int> secondsToMs(const runtime::Dynamic& value) {
+    double seconds = 0;
+    if (value.isNumber()) {
+        seconds = value.asFloat();
+    } else if (value.isString() && !value.asString().empty()) {
+        const std::string& text = value.asString();
+        char* end = nullptr;
+        seconds = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size()) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > 24 * 3600) return std::nullopt;
+    return static_cast<int>(std::ceil(seconds * 1000));
+}
+
+}  // namespace
+
 void HttpSettings::configure(const runtime::Dynamic& parameters) {
-    const runtime::Dynamic& file = parameters["caFile"];
-    if (!file.isString() || file.asString().empty()) return;
     HttpSettings s = current();
-    s.caFile = file.asString();
+    const runtime::Dynamic& file = parameters["caFile"];
+    if (file.isString() && !file.asString().empty()) s.caFile = file.asString();
+    const runtime::Dynamic& timeout = parameters["requestTimeout"];
+    if (!timeout.isNull()) {
+        std::optional<int> ms = secondsToMs(timeout);
+        if (!ms) {
+            throw runtime::Exception(
+                "requestTimeout must be a number of seconds above 0 (at most a day), not \"" +
+                timeout.toString() + "\"");
+        }
+        s.requestTimeoutMs = *ms;
+    }
     set(s);
 }
 

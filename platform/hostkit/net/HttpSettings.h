@@ -1,6 +1,6 @@
 #pragma once
 // The settings every HTTPS request of the process uses: which certificates
-// are trusted, the time limit and the largest response body accepted.
+// are trusted, the time limits and the largest response body accepted.
 //
 // The trusted roots come, in order of precedence, from the program parameter
 // "caFile" (see configure), the environment variable ORB_CA_FILE, or the
@@ -18,7 +18,10 @@ struct HttpSettings {
     static constexpr const char* caFileVariable = "ORB_CA_FILE";
 
     std::string caFile = systemRoots;
-    int timeoutMs = 10000;
+    int timeoutMs = 10000;  // resolving, connecting, the handshake, each read and write
+    // The whole request, from resolving the name to the last byte of the
+    // response: a server that trickles bytes cannot hold a request longer.
+    int requestTimeoutMs = 30000;
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
 
     // The settings in force (a copy; safe from any thread). Until set() or
@@ -28,7 +31,9 @@ struct HttpSettings {
     // The built-in defaults with ORB_CA_FILE applied, read now.
     static HttpSettings defaults();
     // Applies the program's parameters record: a string field "caFile" names
-    // the trusted-roots file. Other fields are left to their owners.
+    // the trusted-roots file; "requestTimeout" is the whole request's limit in
+    // seconds (a number above 0, as text or number; anything else throws
+    // runtime::Exception). Other fields are left to their owners.
     static void configure(const runtime::Dynamic& parameters);
 };
 

@@ -31,7 +31,7 @@ void HttpExchange::perform(const HttpCall& call, const HttpOptions& options, con
     ResponseParser parser(options.maxBodyBytes);
     std::optional<std::string> failure;
     try {
-        connection.open(url.host, url.port, options.caFile, options.timeoutMs);
+        connection.open(url.host, url.port, options.caFile, options.timeoutMs, options.requestTimeoutMs);
         connection.write(requestText);
     } catch (const NetError& e) {
         failure = e.text();
@@ -55,6 +55,10 @@ void HttpExchange::perform(const HttpCall& call, const HttpOptions& options, con
         if (parser.headDone() && !statusSent) {
             statusSent = true;
             if (events.status) events.status(parser.status());
+            if (events.stopped && events.stopped()) {
+                connection.close();
+                return;
+            }
         }
     }
     connection.close();

@@ -11,7 +11,8 @@ namespace native::net {
 
 struct HttpOptions {
     std::string caFile;                          // trusted roots, PEM or DER
-    int timeoutMs = 10000;                       // connect, handshake, each read and write
+    int timeoutMs = 10000;                       // resolving, connect, handshake, each read and write
+    int requestTimeoutMs = 30000;                // the whole exchange, from connecting to the last byte
     std::size_t maxBodyBytes = 8 * 1024 * 1024;  // longer response bodies are an error
 };
 
@@ -27,6 +28,9 @@ struct HttpEvents {
     std::function<void(int)> status;                // after the status line and headers
     std::function<void(std::string)> data;          // the whole body, for a status from 200 to 399
     std::function<void(const std::string&)> error;  // any failure, or "Http Error #<status>"
+    // Asked after each event: true ends the exchange there, with the
+    // connection closed and no further event.
+    std::function<bool()> stopped;
 };
 
 class HttpExchange {

@@ -73,12 +73,17 @@ void ResponseParser::feed(const char* data, std::size_t size) {
                 // A line-based state: collect up to the next line feed.
                 const char* nl = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
                 std::size_t n = nl ? static_cast<std::size_t>(nl - (data + pos)) + 1 : size - pos;
-                bool inHead = state_ == State::StatusLine || state_ == State::Headers;
-                if (inHead) {
+                // The head and the trailers share one bound, however many
+                // lines (or interim responses) they come in.
+                bool headLike =
+                    state_ == State::StatusLine || state_ == State::Headers || state_ == State::Trailers;
+                if (headLike) {
                     headBytes_ += n;
-                    if (headBytes_ > maxHead_) bad("headers too large");
+                    if (headBytes_ > maxHead_) {
+                        bad(state_ == State::Trailers ? "trailers too large" : "headers too large");
+                    }
                 } else if (line_.size() + n > maxChunkLine) {
-                    bad(state_ == State::Trailers ? "trailer too large" : "invalid chunk size");
+                    bad("invalid chunk size");
                 }
                 line_.append(data + pos, n);
                 pos += n;
@@ -242,7 +247,13 @@ void ResponseParser::finish() {
         state_ = State::Done;
         return;
     }
-    if (state_ != State::Done) throw NetError("Connection closed");
+    if (state_ == State::Done) return;
+    if (state_ == State::StatusLine && headBytes_ == 0 && line_.empty()) {
+        throw NetError("Connection closed without a response");
+    }
+    bool inHead = state_ == State::StatusLine || state_ == State::Headers;
+    throw NetError(inHead ? "Response incomplete: the connection closed in the headers"
+                          : "Response incomplete: the connection closed before the end of the body");
 }
 
 }  // namespace native::net

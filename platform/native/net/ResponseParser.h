@@ -2,7 +2,8 @@
 // Reads an HTTP/1.1 response from the bytes as they arrive: the status line,
 // the headers, and a body framed by Content-Length, by chunked transfer
 // encoding or by the end of the connection. Interim 1xx responses (other than
-// 101) are skipped. The body is bounded: past the limit, feeding throws.
+// 101) are skipped. The body is bounded, and so are the head and trailers
+// together (maxHeadBytes): past a limit, feeding throws.
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -18,7 +19,8 @@ public:
     // Throws NetError for a malformed response or a body over the limit.
     void feed(const char* data, std::size_t size);
     // The peer closed the connection: ends a body read to the close, or throws
-    // NetError ("Connection closed") when the response is incomplete.
+    // NetError when the response is incomplete ("Response incomplete: ...",
+    // or "Connection closed without a response" when nothing came).
     void finish();
 
     bool headDone() const { return headDone_; }

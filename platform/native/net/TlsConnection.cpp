@@ -1,5 +1,6 @@
 #include "native/net/TlsConnection.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/entropy.h>
@@ -7,7 +8,8 @@
 #include <mbedtls/net_sockets.h>
 #include <mbedtls/ssl.h>
 #include <mbedtls/x509_crt.h>
-#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <cstring>
 
 #include "native/net/NetError.h"
+#include "native/net/Resolver.h"
 
 namespace native::net {
 
@@ -46,12 +49,20 @@ std::string joinLines(const char* text) {
     return out;
 }
 
+bool ipLiteral(const std::string& host) {
+    unsigned char buf[sizeof(in6_addr)];
+    return ::inet_pton(AF_INET, host.c_str(), buf) == 1 || ::inet_pton(AF_INET6, host.c_str(), buf) == 1;
+}
+
 }  // namespace
 
 struct TlsConnection::Impl {
     int fd = -1;
     int timeoutMs = 10000;
-    SteadyClock::time_point deadline;
+    int requestTimeoutMs = 0;            // 0: no limit on the whole request
+    SteadyClock::time_point requestEnd;  // when the whole request must have ended
+    SteadyClock::time_point deadline;    // of the current phase, never past requestEnd
+    bool requestBound = false;           // the phase ends with the request's limit
     bool timedOut = false;
     bool sessionOpen = false;
     std::string peer;  // "host:port" for messages
@@ -85,13 +96,24 @@ struct TlsConnection::Impl {
 
     void startPhase(int ms) {
         deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
+        requestBound = requestTimeoutMs > 0 && requestEnd <= deadline;
+        if (requestBound) deadline = requestEnd;
         timedOut = false;
     }
 
-    // Milliseconds left before the current deadline (0 when passed).
+    // The error for a time-out while doing `what` ("reading from host:port"):
+    // the whole request's limit when that is what passed, else the phase's.
+    NetError timeout(const std::string& what) const {
+        if (requestBound) {
+            return NetError("Timed out: the request to " + peer + " took longer than " +
+                            std::to_string(requestTimeoutMs) + " ms");
+        }
+        return NetError("Timed out " + what);
+    }
+
+    // Milliseconds left before the current deadline, rounded up (0 when passed).
     int remainingMs() const {
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
         return left > 0 ? static_cast<int>(left) : 0;
     }
 
@@ -140,24 +162,26 @@ struct TlsConnection::Impl {
     }
 
     void connectSocket(const std::string& host, int port) {
-        addrinfo hints{};
-        hints.ai_family = 0;  // IPv4 or IPv6, whichever the name has
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_protocol = IPPROTO_TCP;
-        addrinfo* list = nullptr;
-        std::string service = std::to_string(port);
-        int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
-        if (rc != 0) throw NetError("Cannot resolve host " + host + ": " + ::gai_strerror(rc));
+        std::vector<Address> addresses;
+        try {
+            addresses = Resolver::resolve(host, port, deadline);
+        } catch (const NetError& e) {
+            if (e.text().rfind("Timed out", 0) == 0) {
+                timedOut = true;
+                throw timeout("resolving host " + host);
+            }
+            throw;
+        }
 
         std::string lastError = "no address";
-        for (addrinfo* a = list; a; a = a->ai_next) {
-            int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        for (const Address& a : addresses) {
+            int s = ::socket(a.family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
             if (s < 0) {
                 lastError = std::strerror(errno);
                 continue;
             }
             fd = s;
-            int r = ::connect(s, a->ai_addr, a->ai_addrlen);
+            int r = ::connect(s, reinterpret_cast<const sockaddr*>(&a.storage), a.length);
             if (r != 0 && errno == EINPROGRESS) {
                 if (!waitFor(POLLOUT)) break;
                 int err = 0;
@@ -167,15 +191,17 @@ struct TlsConnection::Impl {
                 errno = err;
             }
             if (r == 0) {
-                ::freeaddrinfo(list);
+                // The request goes out in a few small TLS records; without this,
+                // Nagle's algorithm holds each for the peer's delayed ACK.
+                int one = 1;
+                ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 return;
             }
             lastError = std::strerror(errno);
             closeSocket();
         }
-        ::freeaddrinfo(list);
         closeSocket();
-        if (timedOut) throw NetError("Timed out connecting to " + peer);
+        if (timedOut) throw timeout("connecting to " + peer);
         throw NetError("Cannot connect to " + peer + ": " + lastError);
     }
 
@@ -215,13 +241,22 @@ struct TlsConnection::Impl {
             rc = mbedtls_ssl_handshake(&ssl);
         } while (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE);
         if (rc != 0) {
-            if (timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT)
-                throw NetError("Timed out in the TLS handshake with " + peer);
+            if (timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw timeout("in the TLS handshake with " + peer);
             uint32_t flags = mbedtls_ssl_get_verify_result(&ssl);
             if (rc == MBEDTLS_ERR_X509_CERT_VERIFY_FAILED && flags != 0 && flags != uint32_t(-1)) {
-                char info[512];
-                mbedtls_x509_crt_verify_info(info, sizeof info, "", flags);
-                throw NetError("TLS certificate verification failed for " + host + ": " + joinLines(info));
+                std::string why;
+                if ((flags & MBEDTLS_X509_BADCERT_CN_MISMATCH) && ipLiteral(host)) {
+                    // Certificates are matched by DNS name only; a name mismatch
+                    // for an address says nothing about the certificate itself.
+                    why = "certificates are not matched against IP addresses; use the server's DNS name";
+                    flags &= ~static_cast<uint32_t>(MBEDTLS_X509_BADCERT_CN_MISMATCH);
+                }
+                if (flags != 0) {
+                    char info[512];
+                    mbedtls_x509_crt_verify_info(info, sizeof info, "", flags);
+                    why += (why.empty() ? "" : "; ") + joinLines(info);
+                }
+                throw NetError("TLS certificate verification failed for " + host + ": " + why);
             }
             throw NetError("TLS handshake with " + peer + " failed: " + tlsText(rc));
         }
@@ -238,10 +273,13 @@ TlsConnection::TlsConnection() : impl_(std::make_unique<Impl>()) {}
 
 TlsConnection::~TlsConnection() = default;
 
-void TlsConnection::open(const std::string& host, int port, const std::string& caFile, int timeoutMs) {
+void TlsConnection::open(const std::string& host, int port, const std::string& caFile, int timeoutMs,
+                         int requestTimeoutMs) {
     close();
     impl_ = std::make_unique<Impl>();
     impl_->timeoutMs = timeoutMs > 0 ? timeoutMs : 1;
+    impl_->requestTimeoutMs = requestTimeoutMs > 0 ? requestTimeoutMs : 0;
+    impl_->requestEnd = SteadyClock::now() + std::chrono::milliseconds(impl_->requestTimeoutMs);
     impl_->peer = host + ":" + std::to_string(port);
     impl_->startPhase(impl_->timeoutMs);
     impl_->connectSocket(host, port);
@@ -258,7 +296,7 @@ void TlsConnection::write(std::string_view data) {
                                    data.size() - done);
         if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
         if (rc < 0) {
-            if (c.timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw NetError("Timed out writing to " + c.peer);
+            if (c.timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw c.timeout("writing to " + c.peer);
             if (rc == MBEDTLS_ERR_NET_CONN_RESET) throw NetError("Connection closed");
             throw NetError("Writing to " + c.peer + " failed: " + tlsText(rc));
         }
@@ -279,7 +317,7 @@ std::size_t TlsConnection::read(char* buffer, std::size_t size) {
             c.sessionOpen = false;
             return 0;
         }
-        if (c.timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw NetError("Timed out reading from " + c.peer);
+        if (c.timedOut || rc == MBEDTLS_ERR_SSL_TIMEOUT) throw c.timeout("reading from " + c.peer);
         if (rc == MBEDTLS_ERR_NET_CONN_RESET) throw NetError("Connection reset by " + c.peer);
         throw NetError("Reading from " + c.peer + " failed: " + tlsText(rc));
     }

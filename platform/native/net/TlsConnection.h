@@ -1,8 +1,9 @@
 #pragma once
 // A TLS client connection over TCP, on mbed TLS. The server's certificate is
 // always verified against the trusted roots, and its name against the host.
-// Connecting, the handshake and every read and write are bounded by a time
-// limit, so a peer that stalls ends in an error instead of a hang.
+// Resolving the name, connecting, the handshake and every read and write are
+// bounded by a time limit, and all of them together by the request's limit,
+// so a peer that stalls or trickles ends in an error instead of a hang.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,8 +20,12 @@ public:
 
     // Connects to host:port and completes the handshake, with SNI and name
     // verification for `host`, trusting the certificates in `caFile` (PEM or
-    // DER). Throws NetError with a readable text on any failure.
-    void open(const std::string& host, int port, const std::string& caFile, int timeoutMs);
+    // DER). `timeoutMs` bounds each step; `requestTimeoutMs` (0: none) bounds
+    // everything from now until close(), and when it passes the error is
+    // "Timed out: the request to host:port took longer than N ms". Throws
+    // NetError with a readable text on any failure.
+    void open(const std::string& host, int port, const std::string& caFile, int timeoutMs,
+              int requestTimeoutMs = 0);
     // Writes all bytes. Throws NetError.
     void write(std::string_view data);
     // Reads up to `size` bytes; 0 when the peer has closed. Throws NetError.

@@ -8,8 +8,20 @@ namespace native::net {
 
 namespace {
 
+// The address as it may appear in a message: scheme, host, port and path,
+// without user info, query or fragment, which may carry secrets.
+std::string shown(const std::string& text) {
+    std::string out = text.substr(0, text.find_first_of("?#"));
+    std::size_t start = out.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    std::size_t end = out.find('/', start);
+    std::size_t at = out.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at != std::string::npos && at >= start) out.erase(start, at + 1 - start);
+    return out;
+}
+
 [[noreturn]] void invalid(const std::string& text, const char* why) {
-    throw NetError("Invalid URL \"" + text + "\": " + why);
+    throw NetError("Invalid URL \"" + shown(text) + "\": " + why);
 }
 
 bool hostChar(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_'; }

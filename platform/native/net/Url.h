@@ -16,6 +16,7 @@ public:
 
     // Parses an absolute https:// address. Throws NetError for anything else:
     // another scheme, no host, a bad port, user info, blanks or control bytes.
+    // The message quotes the address without its user info, query and fragment.
     static Url parse(const std::string& text);
 };
 

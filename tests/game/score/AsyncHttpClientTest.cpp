@@ -1,6 +1,6 @@
 // The game's HTTP client layer against the local HTTPS server: completions,
-// exactly once, on the worker; the client's lock serialises its requests and
-// is always released.
+// exactly once, on the worker; the client's queue runs its requests in order
+// and always moves on.
 #include "game/score/AsyncHttpClient.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +68,7 @@ void waitIdle() {
     ASSERT_EQ(AsyncHttpClient::pending(), 0);
 }
 
-bool lockFree(AsyncHttpClient& client) {
-    if (!client.lock->try_lock()) return false;
-    client.lock->unlock();
-    return true;
-}
+bool lockFree(AsyncHttpClient& client) { return client.idle(); }
 
 class AsyncHttpClientTest : public ::testing::Test {
 protected:
@@ -132,7 +128,8 @@ TEST_F(AsyncHttpClientTest, GetCompletesOnceWithTheLayersStatus) {
         {"/redirect", Route(302, "moved").header("Location", "/elsewhere"), "success 200 moved"},
         {"/missing", Route(404, "not here"), "error Http Error #404"},
         {"/broken", Route(500, "oops"), "error Http Error #500"},
-        {"/cut", Route(200, std::string(50, 'x')).cutAt(5), "error Connection closed"},
+        {"/cut", Route(200, std::string(50, 'x')).cutAt(5),
+         "error Response incomplete: the connection closed before the end of the body"},
     };
     AsyncHttpClient client;
     for (const Case& c : cases) {
@@ -259,7 +256,7 @@ TEST_F(AsyncHttpClientTest, TwoClientsOverlapAndCompleteOnWorkers) {
     auto* a = dynamic_cast<AsyncHttpClient*>(first.client.get());
     auto* b = dynamic_cast<AsyncHttpClient*>(second.client.get());
     ASSERT_TRUE(a && b);
-    EXPECT_NE(a->lock, b->lock);
+    EXPECT_NE(a->queue, b->queue);
 
     auto c = std::make_shared<Completions>();
     first.get(recording(c, server->url("/slow")));
@@ -299,6 +296,49 @@ TEST_F(AsyncHttpClientTest, ACompletionThatThrowsStillFreesTheLock) {
     HttpRequest next;
     next.url = server->url("/ok");
     EXPECT_EQ(once(client, next, false), Events{"success 200 ok"});
+}
+
+TEST_F(AsyncHttpClientTest, RequestsOfOneClientCompleteInTheOrderMade) {
+    // The first is the slowest: a bare lock would let a later one overtake it.
+    server->route("/slow", Route(200, "slow").delayed(0.3));
+    server->route("/quick", Route(200, "quick"));
+    AsyncHttpClient client;
+    auto c = std::make_shared<Completions>();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 6; ++i) {
+        const char* path = i == 0 ? "/slow" : "/quick";
+        HttpRequest r;
+        r.url = server->url(std::string(path) + "?n=" + std::to_string(i));
+        r.success = [c, i](int, std::optional<std::string> data) {
+            c->add(std::to_string(i) + " " + data.value_or("absent"));
+        };
+        r.error = [c, i](std::string message) { c->add(std::to_string(i) + " error " + message); };
+        client.get(r);
+        expected.push_back(std::to_string(i) + (i == 0 ? " slow" : " quick"));
+    }
+    EXPECT_EQ(c->wait(expected.size()), expected);
+    waitIdle();
+    EXPECT_TRUE(client.idle());
+}
+
+TEST_F(AsyncHttpClientTest, APostThatCompletedDoesNotHoldTheClient) {
+    // The status line comes at once, the body only after 3 s.
+    server->route("/submit", Route(500, "a slow error page").bodyDelayed(3));
+    server->route("/next", Route(200, "next"));
+    AsyncHttpClient client;
+    auto c = std::make_shared<Completions>();
+    HttpRequest submit = recording(c, server->url("/submit"));
+    submit.body = "{}";
+    client.post(submit);
+    client.get(recording(c, server->url("/next")));
+    EXPECT_EQ(c->wait(2), (Events{"success 500 absent", "success 200 next"}));
+    waitIdle();
+
+    auto log = server->requests(2, 10);
+    ASSERT_EQ(log.size(), 2u);
+    std::sort(log.begin(), log.end(), [](const auto& a, const auto& b) { return a.opened < b.opened; });
+    // The next request reached the server before the POST's body was due.
+    EXPECT_LT(log[1].opened, log[0].responded + 3);
 }
 
 }  // namespace

@@ -4,16 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "native/net/NetError.h"
+#include "native/net/Resolver.h"
 #include "support/net/TestHttpsServer.h"
 
 namespace {
 
 using hostkit::net::Http;
 using hostkit::net::HttpSettings;
+using native::net::Address;
+using native::net::NetError;
+using native::net::Resolver;
 using orbtest::Route;
 using orbtest::TestHttpsServer;
 
@@ -42,9 +50,10 @@ protected:
         return events;
     }
     static std::vector<std::string> run(const std::string& url, bool post = false, int timeoutMs = 0,
-                                        std::size_t maxBody = 0) {
+                                        std::size_t maxBody = 0, int requestTimeoutMs = 0) {
         Http http(url);
         if (timeoutMs) http.settings.timeoutMs = timeoutMs;
+        if (requestTimeoutMs) http.settings.requestTimeoutMs = requestTimeoutMs;
         if (maxBody) http.settings.maxBodyBytes = maxBody;
         if (post) http.setPostData("{}");
         return run(http, post);
@@ -59,6 +68,8 @@ using Events = std::vector<std::string>;
 
 TEST_F(HttpTest, StatusesAndFramings) {
     const std::string hundred(100, 'x');
+    const std::string incomplete =
+        "error Response incomplete: the connection closed before the end of the body";
     struct Case {
         const char* name;
         Route route;
@@ -80,11 +91,12 @@ TEST_F(HttpTest, StatusesAndFramings) {
          {"status 302", "data moved"}},
         {"404 after its body", Route(404, "nope"), false, {"status 404", "error Http Error #404"}},
         {"500 chunked", Route(500, "broken", "chunked"), false, {"status 500", "error Http Error #500"}},
-        {"closed early", Route(200, hundred).cutAt(10), false, {"status 200", "error Connection closed"}},
-        {"chunked closed early",
-         Route(200, hundred, "chunked").cutAt(12),
+        {"closed early", Route(200, hundred).cutAt(10), false, {"status 200", incomplete}},
+        {"chunked closed early", Route(200, hundred, "chunked").cutAt(12), false, {"status 200", incomplete}},
+        {"endless trailers",
+         Route(200, "body", "chunked").endlessTrailers(),
          false,
-         {"status 200", "error Connection closed"}},
+         {"status 200", "error Bad response from server: trailers too large"}},
         {"post 201", Route(201, "created"), true, {"status 201", "data created"}},
         {"post 500", Route(500, "no"), true, {"status 500", "error Http Error #500"}},
     };
@@ -183,7 +195,32 @@ TEST_F(HttpTest, TimeLimitsEndStalledExchanges) {
     }
 }
 
+TEST_F(HttpTest, ARequestHasAnOverallTimeLimit) {
+    // Every byte comes well within the 1 s limit of a read; the whole never
+    // comes within the request's limit.
+    server->route("/trickle-head", Route(200, "late").trickled(0.05));
+    server->route("/trickle-body", Route(200, std::string(2000, 't')).trickled(0.05, true));
+    const std::string limit = "error Timed out: the request to localhost:" + std::to_string(server->port()) +
+                              " took longer than 1500 ms";
+    EXPECT_EQ(run(server->url("/trickle-head"), false, 1000, 0, 1500), (Events{limit}));
+    Events body = run(server->url("/trickle-body"), false, 1000, 0, 1500);
+    EXPECT_EQ(body, (Events{"status 200", limit}));
+    // The limit covers the handshake too.
+    EXPECT_EQ(run(server->url("/x", "silent"), false, 5000, 0, 500),
+              (Events{"error Timed out: the request to localhost:" + std::to_string(server->port("silent")) +
+                      " took longer than 500 ms"}));
+}
+
 TEST_F(HttpTest, ConnectionAndAddressFailures) {
+    // Names are answered here: no lookup leaves the machine.
+    // Shared with the lookup helpers, which may outlive the test.
+    auto lookups = std::make_shared<std::atomic<int>>(0);
+    Resolver::Override fake([lookups](const std::string& host, int port) -> std::vector<Address> {
+        ++*lookups;
+        if (host == "localhost") return {Address::numeric("127.0.0.1", port)};
+        if (host == "slow.test") std::this_thread::sleep_for(std::chrono::seconds(2));
+        throw NetError(Resolver::failure(host, "Name or service not known"));
+    });
     int closed = TestHttpsServer::closedPort();
     EXPECT_EQ(
         run("https://localhost:" + std::to_string(closed) + "/"),
@@ -191,9 +228,24 @@ TEST_F(HttpTest, ConnectionAndAddressFailures) {
     Events bad = run("http://localhost/velora");
     ASSERT_EQ(bad.size(), 1u);
     EXPECT_EQ(bad[0].rfind("error Invalid URL \"http://localhost/velora\"", 0), 0u) << bad[0];
-    Events unknown = run("https://no-such-host.invalid/");
-    ASSERT_EQ(unknown.size(), 1u);
-    EXPECT_EQ(unknown[0].rfind("error Cannot resolve host no-such-host.invalid: ", 0), 0u) << unknown[0];
+    EXPECT_EQ(run("https://no-such-host.invalid/"),
+              (Events{"error Cannot resolve host no-such-host.invalid: Name or service not known"}));
+    // A lookup slower than the time limit ends the request at the limit.
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("https://slow.test/", false, 300), (Events{"error Timed out resolving host slow.test"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(run("https://slow.test/", false, 5000, 0, 300),
+              (Events{"error Timed out: the request to slow.test:443 took longer than 300 ms"}));
+    // Addresses are taken as they are, with no lookup.
+    server->route("/t", Route(200, "ok"));
+    int before = *lookups;
+    EXPECT_EQ(run(server->url("/t")), (Events{"status 200", "data ok"}));
+    EXPECT_EQ(*lookups, before + 1);
+    Events address = run("https://127.0.0.1:" + std::to_string(server->port()) + "/t");
+    EXPECT_EQ(*lookups, before + 1);
+    EXPECT_EQ(address,
+              (Events{"error TLS certificate verification failed for 127.0.0.1: certificates are not "
+                      "matched against IP addresses; use the server's DNS name"}));
 }
 
 TEST_F(HttpTest, WireBytesOfGetWithQueryAndPostWithJson) {

@@ -46,6 +46,8 @@ struct Case {
     std::string error;  // empty: success
 };
 
+const std::string incompleteBody = "Response incomplete: the connection closed before the end of the body";
+
 const Case cases[] = {
     {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\ntok-42", 200, "tok-42", ""},
     {"bytes after the body are ignored", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhiEXTRA", 200, "hi",
@@ -69,14 +71,19 @@ const Case cases[] = {
      "moved", ""},
     {"equal length list", "HTTP/1.1 200 OK\r\nContent-Length: 2, 2\r\n\r\nok", 200, "ok", ""},
     {"folded header", "HTTP/1.1 200 OK\r\nX-A: one\r\n two\r\nContent-Length: 0\r\n\r\n", 200, "", ""},
-    {"closed inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", 200, "",
-     "Connection closed"},
+    {"closed inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", 200, "", incompleteBody},
     {"closed inside a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", 200, "",
-     "Connection closed"},
+     incompleteBody},
     {"closed before the last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n", 200,
-     "", "Connection closed"},
-    {"closed in the head", "HTTP/1.1 200 OK\r\nContent-Le", 200, "", "Connection closed"},
-    {"nothing at all", "", 0, "", "Connection closed"},
+     "", incompleteBody},
+    {"closed in the trailers",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\nX-T: 1\r\n", 200, "",
+     incompleteBody},
+    {"closed in the head", "HTTP/1.1 200 OK\r\nContent-Le", 200, "",
+     "Response incomplete: the connection closed in the headers"},
+    {"closed in the status line", "HTTP/1.1 20", 0, "",
+     "Response incomplete: the connection closed in the headers"},
+    {"nothing at all", "", 0, "", "Connection closed without a response"},
     {"not http", "SSH-2.0-OpenSSH\r\n\r\n", 0, "", "Bad response from server: invalid status line"},
     {"bad status", "HTTP/1.1 2x0 OK\r\n\r\n", 0, "", "Bad response from server: invalid status line"},
     {"status below 100", "HTTP/1.1 099 Odd\r\n\r\n", 0, "", "Bad response from server: invalid status line"},
@@ -120,6 +127,19 @@ TEST(ResponseParser, HeadIsReadBeforeTheBody) {
     EXPECT_EQ(p.takeBody(), "oops");
 }
 
+// Many short trailer lines, or many interim responses: each line is small,
+// only their sum is too much.
+std::string trailers(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "X-Trailer: " + std::to_string(i) + "\r\n";
+    return out;
+}
+std::string interims(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "HTTP/1.1 100 Continue\r\n\r\n";
+    return out;
+}
+
 TEST(ResponseParser, BodyAndHeadAreBounded) {
     const std::string tooLarge = "Response body too large (more than 10 bytes)";
     struct Case {
@@ -137,6 +157,11 @@ TEST(ResponseParser, BodyAndHeadAreBounded) {
          "Bad response from server: headers too large"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(5000, '0'),
          "Bad response from server: invalid chunk size"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX: " + std::string(70000, 'a'),
+         "Bad response from server: trailers too large"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n" + trailers(7000),
+         "Bad response from server: trailers too large"},
+        {interims(7000) + "HTTP/1.1 200 OK\r\n\r\n", "Bad response from server: headers too large"},
     };
     for (const Case& c : bounded) {
         for (std::size_t step : {std::size_t(0), std::size_t(1)}) {

@@ -67,4 +67,29 @@ TEST(Url, RefusesWhatIsNotAnHttpsAddress) {
     }
 }
 
+TEST(Url, ErrorsNeverQuoteUserInfoQueryOrFragment) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"https://user:secret@example.org/velora?token=abc", "https://example.org/velora"},
+        {"http://example.org/velora?token=abc#frag", "http://example.org/velora"},
+        {"https://example.org:99999/path?key=k", "https://example.org:99999/path"},
+        {"user:secret@example.org/x", "example.org/x"},
+        {"https://ex ample.org/?token=t@x", "https://ex ample.org/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Url::parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const NetError& e) {
+            EXPECT_EQ(e.text().rfind("Invalid URL \"" + std::string(c.shown) + "\": ", 0), 0u) << e.text();
+            for (const char* secret : {"secret", "token", "key=", "frag"})
+                EXPECT_EQ(e.text().find(secret), std::string::npos) << e.text();
+        }
+    }
+}
+
 }  // namespace

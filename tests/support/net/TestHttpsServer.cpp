@@ -172,6 +172,9 @@ void TestHttpsServer::route(const std::string& path, const Route& route) {
     if (route.bodyDelay > 0) j["body_delay"] = route.bodyDelay;
     if (route.cut >= 0) j["cut"] = route.cut;
     if (route.stall) j["stall"] = true;
+    if (route.trickle > 0) j["trickle"] = route.trickle;
+    if (route.trickleBody) j["trickle_body"] = true;
+    if (route.endless) j["trailers"] = "endless";
     command(j.dump());
 }
 

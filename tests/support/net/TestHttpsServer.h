@@ -27,6 +27,12 @@ struct Route {
     Route& delayed(double seconds) { return delay = seconds, *this; }
     Route& bodyDelayed(double seconds) { return bodyDelay = seconds, *this; }
     Route& stalled() { return stall = true, *this; }
+    Route& trickled(double secondsPerByte, bool bodyOnly = false) {
+        trickle = secondsPerByte;
+        trickleBody = bodyOnly;
+        return *this;
+    }
+    Route& endlessTrailers() { return endless = true, *this; }
 
     int status = 200;
     std::string reason;  // empty: "OK" below 400, else "Error"
@@ -38,6 +44,9 @@ struct Route {
     double bodyDelay = 0;            // seconds between head and body
     int cut = -1;                    // send only this many body bytes, then close
     bool stall = false;              // never answer
+    double trickle = 0;              // send everything one byte at a time, this many seconds apart
+    bool trickleBody = false;        // trickle the body only, after the whole head
+    bool endless = false;            // chunked: trailer lines after the last chunk, without end
 };
 
 struct Recorded {
