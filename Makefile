@@ -5,7 +5,7 @@ BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench format check-clang clean
 
 all: build
 
@@ -23,7 +23,12 @@ run: build
 
 test: build
 	@tools/check-format.sh
+	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
+
+# Every source file compiled with clang as well (syntax only, nothing linked).
+check-clang: configure
+	@tools/check-clang.sh $(BUILD) $(JOBS)
 
 bench: build
 	@tools/run-bench.sh $(BUILD)

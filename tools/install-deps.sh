@@ -19,7 +19,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   openssl python3 ca-certificates
-  clang-format
+  clang-format clang
 "
 # Optional: speeds up rebuilds. Installed when possible, never a reason to fail.
 OPTIONAL_PACKAGES="ccache"
