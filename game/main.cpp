@@ -62,7 +62,7 @@ void start() {
         stage->setMetadata(key, app.meta.get(key));
     // The game's own first state and start-up join here; until then the
     // engine runs an empty state.
-    auto game = orb::OrbGame::create(1920, 1080, nullptr, 60, 60, true);
+    auto game = orb::OrbGame::make(1920, 1080, nullptr, 60, 60, true);
     stage->addChild(game);
     System::exit(app.exec());
 }

@@ -8,15 +8,7 @@ namespace orb {
 
 int OrbBasic::idEnumerator = 0;
 
-std::shared_ptr<OrbBasic> OrbBasic::create() { return runtime::make<OrbBasic>(); }
-
-void OrbBasic::construct() {
-    active = true;
-    visible = true;
-    alive = true;
-    exists = true;
-    ID = idEnumerator++;
-}
+void OrbBasic::construct() { ID = idEnumerator++; }
 
 void OrbBasic::destroy() {
     set_exists(false);
@@ -62,7 +54,6 @@ OrbCameraListRef camerasFromDynamic(const runtime::Dynamic& v) {
 
 const auto reg =
     runtime::Type::define<OrbBasic>("orb.OrbBasic")
-        .factory([] { return OrbBasic::create(); })
         .field("ID", &OrbBasic::ID)
         .property("active", &OrbBasic::active, &OrbBasic::set_active)
         .property("visible", &OrbBasic::visible, &OrbBasic::set_visible)

@@ -2,23 +2,11 @@
 // The root of every engine object that takes part in the frame loop: an ID,
 // four life-cycle flags, an optional camera list and a kind code.
 //
-// How engine classes are written (every class in orb/ follows this):
-//   - Objects are held by std::shared_ptr and made only through a static
-//     create(...), which runs the C++ constructor (field defaults only) and
-//     then construct(...), which holds the real constructor steps. Virtual
-//     calls made in construct reach the most-derived override. A subclass's
-//     construct calls its base's construct where the base constructor runs.
-//   - A property with storage of the same name is a public member read
-//     directly; every write, inside the engine too, goes through its virtual
-//     set_ method.
-//   - destroy() releases what the object holds (through OrbDestroyUtil) and
-//     clears its references; back-references (a substate's parent state) are
-//     plain pointers or weak_ptr, never owning.
-//   - Classes created or reflected by name register with runtime::Type in
-//     their .cpp file.
+// How engine classes are written: see CONTRIBUTING.md at the project's root.
 #include <memory>
 #include <vector>
 
+#include "orb/OrbClass.h"
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Object.h"
 
@@ -31,7 +19,8 @@ using OrbCameraListRef = std::shared_ptr<OrbCameraList>;
 class OrbBasic : public runtime::Object,
                  public util::IOrbDestroyable,
                  public std::enable_shared_from_this<OrbBasic> {
-public:
+    ORB_CLASS(OrbBasic, void)
+
     // Kind codes held in orbType.
     static constexpr int TYPE_BASIC = 0;
     static constexpr int TYPE_OBJECT = 1;
@@ -39,7 +28,6 @@ public:
     static constexpr int TYPE_TILEMAP = 3;
     static constexpr int TYPE_SPRITEGROUP = 4;
 
-    static std::shared_ptr<OrbBasic> create();
     void construct();
 
     // The next ID to hand out; only grows.

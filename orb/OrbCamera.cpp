@@ -33,10 +33,6 @@ void dispatchResized(OrbCamera& c) {
 }
 }  // namespace
 
-std::shared_ptr<OrbCamera> OrbCamera::create(int x, int y, int width, int height, double zoom) {
-    return runtime::make<OrbCamera>(x, y, width, height, zoom);
-}
-
 void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_) {
     targetOffset = OrbPoint::get(0, 0);
     followLerp = OrbG::updateFramerate != 0 ? 60.0 / OrbG::updateFramerate : 1;
@@ -377,8 +373,6 @@ void OrbCamera::detach() {
 
 namespace {
 const auto reg = runtime::Type::define<OrbCamera>("orb.OrbCamera")
-                     .super<OrbBasic>()
-                     .factory([] { return OrbCamera::create(); })
                      .property("x", &OrbCamera::x, &OrbCamera::set_x)
                      .property("y", &OrbCamera::y, &OrbCamera::set_y)
                      .property("width", &OrbCamera::width, &OrbCamera::set_width)

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "orb/OrbBasic.h"
+#include "orb/OrbClass.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
@@ -26,10 +27,9 @@ class OrbGame;
 class OrbObject;
 
 class OrbCamera : public OrbBasic {
-public:
+    ORB_CLASS(OrbCamera, OrbBasic)
+
     // 0 (or less) for a size means the game size; 0 for the zoom means defaultZoom.
-    static std::shared_ptr<OrbCamera> create(int x = 0, int y = 0, int width = 0, int height = 0,
-                                             double zoom = 0);
     void construct(int x = 0, int y = 0, int width = 0, int height = 0, double zoom = 0);
 
     void destroy() override;
@@ -66,8 +66,8 @@ public:
     void fill(int color, bool blendAlpha = true, double fxAlpha = 1.0,
               std::shared_ptr<stagekit::display::Graphics> graphics = nullptr);
 
-    // The frame's draw stack: emptied at the start of a frame, rendered into
-    // the canvas at its end. Draw items join it when objects draw themselves.
+    // The frame's draw stack. There are no draw items yet, so both are empty:
+    // the frame loop calls them at the start and the end of each draw.
     void clearDrawStack();
     void render();
 

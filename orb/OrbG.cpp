@@ -77,19 +77,19 @@ void OrbG::staticInit() {
     autoPause = true;
     fixedTimestep = true;
     worldDivisions = 6;
-    scaleMode = keep(std::make_shared<system::scaleModes::RatioScaleMode>());
+    scaleMode = keep(system::scaleModes::RatioScaleMode::make());
     worldBounds = math::OrbRect::get(0, 0, 0, 0);
     // The save slot joins here with its own class.
-    random = keep(math::OrbRandom::create());
+    random = keep(math::OrbRandom::make());
     swipes.clear();
-    inputs = keep(std::make_shared<system::frontEnds::InputFrontEnd>());
-    log = keep(std::make_shared<system::frontEnds::LogFrontEnd>());
-    debugger = keep(std::make_shared<system::frontEnds::DebuggerFrontEnd>());
-    bitmap = keep(std::make_shared<system::frontEnds::BitmapFrontEnd>());
-    cameras = keep(std::make_shared<system::frontEnds::CameraFrontEnd>());
+    inputs = keep(system::frontEnds::InputFrontEnd::make());
+    log = keep(system::frontEnds::LogFrontEnd::make());
+    debugger = keep(system::frontEnds::DebuggerFrontEnd::make());
+    bitmap = keep(system::frontEnds::BitmapFrontEnd::make());
+    cameras = keep(system::frontEnds::CameraFrontEnd::make());
     initialWidth = 0;
     initialHeight = 0;
-    signals = keep(std::make_shared<system::frontEnds::SignalFrontEnd>());
+    signals = keep(system::frontEnds::SignalFrontEnd::make());
 }
 
 namespace {
@@ -109,9 +109,9 @@ void OrbG::init(OrbGame* g, int w, int h) {
     // The keyboard, mouse, touch and gamepad managers join the input list here
     // with their own classes.
     initSave();
-    plugins = keep(std::make_shared<system::frontEnds::PluginFrontEnd>());
-    vcr = keep(std::make_shared<system::frontEnds::VCRFrontEnd>());
-    sound = keep(std::make_shared<system::frontEnds::SoundFrontEnd>());
+    plugins = keep(system::frontEnds::PluginFrontEnd::make());
+    vcr = keep(system::frontEnds::VCRFrontEnd::make());
+    sound = keep(system::frontEnds::SoundFrontEnd::make());
 }
 
 void OrbG::initRenderMethod() {

@@ -28,13 +28,6 @@ namespace {
 int libTimer() { return stagekit::utils::Lib::getTimer(); }
 }  // namespace
 
-std::shared_ptr<OrbGame> OrbGame::create(int gameWidth, int gameHeight, StateFactory initialState,
-                                         int updateFramerate, int drawFramerate, bool skipSplash,
-                                         bool startFullscreen) {
-    return runtime::make<OrbGame>(gameWidth, gameHeight, std::move(initialState), updateFramerate,
-                                  drawFramerate, skipSplash, startFullscreen);
-}
-
 void OrbGame::construct(int gameWidth, int gameHeight, StateFactory initialState, int updateFramerate,
                         int drawFramerate, bool skipSplash, bool startFullscreen) {
     getTimer = &libTimer;
@@ -49,10 +42,8 @@ void OrbGame::construct(int gameWidth, int gameHeight, StateFactory initialState
     OrbG::set_drawFramerate(drawFramerate);
     _accumulator = _stepMS;
     _skipSplash = skipSplash;
-    _initialState =
-        initialState ? std::move(initialState) : StateFactory([] { return runtime::make<OrbState>(); });
-    addEventListener(Event::ADDED_TO_STAGE,
-                     Listener(this, static_cast<void (OrbGame::*)(Event&)>(&OrbGame::create)));
+    _initialState = initialState ? std::move(initialState) : StateFactory([] { return OrbState::make(); });
+    addEventListener(Event::ADDED_TO_STAGE, Listener(this, &OrbGame::create));
 }
 
 OrbGame::~OrbGame() { unlisten(); }
@@ -70,8 +61,7 @@ void OrbGame::unlisten() {
 void OrbGame::create(Event&) {
     Stage* stage = get_stage();
     if (!stage) return;
-    removeEventListener(Event::ADDED_TO_STAGE,
-                        Listener(this, static_cast<void (OrbGame::*)(Event&)>(&OrbGame::create)));
+    removeEventListener(Event::ADDED_TO_STAGE, Listener(this, &OrbGame::create));
     _startTime = getTimer();
     _total = getTimer() - _startTime;
     OrbG::set_fullscreen(_startFullscreen);

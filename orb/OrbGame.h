@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "orb/OrbClass.h"
 #include "runtime/Func.h"
 #include "stagekit/display/Sprite.h"
 #include "stagekit/events/Event.h"
@@ -18,16 +19,13 @@ namespace orb {
 class OrbState;
 
 class OrbGame : public stagekit::display::Sprite {
-public:
+    ORB_CLASS(OrbGame, stagekit::display::Sprite)
+
     // Makes the state created at every game reset.
     using StateFactory = runtime::Func<std::shared_ptr<OrbState>()>;
 
     // A width or height of 0 takes the stage's current size; without an
     // initial state the game starts with an empty OrbState.
-    static std::shared_ptr<OrbGame> create(int gameWidth = 0, int gameHeight = 0,
-                                           StateFactory initialState = nullptr, int updateFramerate = 60,
-                                           int drawFramerate = 60, bool skipSplash = false,
-                                           bool startFullscreen = false);
     void construct(int gameWidth = 0, int gameHeight = 0, StateFactory initialState = nullptr,
                    int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = false,
                    bool startFullscreen = false);
@@ -50,7 +48,6 @@ public:
     void onFocusLost(stagekit::events::Event& event);
     void onResize(stagekit::events::Event& event);
     void resizeGame(int width, int height);
-    void handleReplayRequests() {}
 
     // Milliseconds since the application started; replaceable.
     runtime::Func<int()> getTimer;

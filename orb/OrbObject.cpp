@@ -20,26 +20,9 @@ using util::OrbDestroyUtil;
 
 bool OrbObject::defaultPixelPerfectPosition = false;
 
-std::shared_ptr<OrbObject> OrbObject::create(double x, double y, double width, double height) {
-    return runtime::make<OrbObject>(x, y, width, height);
-}
-
 void OrbObject::construct(double x_, double y_, double width_, double height_) {
     _rect = OrbRect::get(0, 0, 0, 0);
     _point = OrbPoint::get(0, 0);
-    path = nullptr;
-    health = 1;
-    maxAngular = 10000;
-    allowCollisions = ANY;
-    touching = NONE;
-    wasTouching = NONE;
-    angularDrag = angularAcceleration = angularVelocity = elasticity = 0;
-    moves = true;
-    immovable = false;
-    angle = 0;
-    pixelPerfectPosition = true;
-    x = 0;
-    y = 0;
     OrbBasic::construct();
     set_x(x_);
     set_y(y_);
@@ -214,8 +197,6 @@ std::string OrbObject::toString() {
 namespace {
 const auto reg =
     runtime::Type::define<OrbObject>("orb.OrbObject")
-        .super<OrbBasic>()
-        .factory([] { return OrbObject::create(); })
         .property("x", &OrbObject::x, &OrbObject::set_x)
         .property("y", &OrbObject::y, &OrbObject::set_y)
         .property("width", &OrbObject::get_width, &OrbObject::set_width)

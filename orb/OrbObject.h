@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orb/OrbBasic.h"
+#include "orb/OrbClass.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
 
@@ -17,11 +18,11 @@ class OrbPath;
 }
 
 class OrbObject : public OrbBasic {
-public:
+    ORB_CLASS(OrbObject, OrbBasic)
+
     static constexpr int NONE = 0;
     static constexpr int ANY = 0x1111;
 
-    static std::shared_ptr<OrbObject> create(double x = 0, double y = 0, double width = 0, double height = 0);
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);
 
     // Floors the screen position; true when the blitting render method is chosen.

@@ -37,12 +37,12 @@ int OrbState::get_bgColor() { return OrbG::cameras->get_bgColor(); }
 int OrbState::set_bgColor(int value) { return OrbG::cameras->set_bgColor(value); }
 
 std::shared_ptr<OrbState::SubStateSignal> OrbState::get_subStateOpened() {
-    if (!_subStateOpened) _subStateOpened = SubStateSignal::create();
+    if (!_subStateOpened) _subStateOpened = SubStateSignal::make();
     return _subStateOpened;
 }
 
 std::shared_ptr<OrbState::SubStateSignal> OrbState::get_subStateClosed() {
-    if (!_subStateClosed) _subStateClosed = SubStateSignal::create();
+    if (!_subStateClosed) _subStateClosed = SubStateSignal::make();
     return _subStateClosed;
 }
 
@@ -101,8 +101,6 @@ void OrbState::destroy() {
 
 namespace {
 const auto reg = runtime::Type::define<OrbState>("orb.OrbState")
-                     .super<OrbBasic>()
-                     .factory([] { return runtime::make<OrbState>(); })
                      .field("persistentUpdate", &OrbState::persistentUpdate)
                      .field("persistentDraw", &OrbState::persistentDraw)
                      .field("destroySubStates", &OrbState::destroySubStates)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "orb/OrbClass.h"
 #include "orb/group/OrbTypedGroup.h"
 #include "orb/util/OrbSignal1.h"
 
@@ -13,9 +14,8 @@ namespace orb {
 class OrbSubState;
 
 class OrbState : public group::OrbTypedGroup<OrbBasic> {
-public:
-    // States have an instance create() (their content), so they are made with
-    // runtime::make<OrbState>(maxSize) rather than a static create.
+    ORB_CLASS(OrbState, group::OrbTypedGroup<OrbBasic>)
+
     using SubStateSignal = util::OrbSignal1<std::shared_ptr<OrbSubState>>;
 
     void construct(std::optional<int> maxSize = std::nullopt);

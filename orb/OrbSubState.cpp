@@ -45,9 +45,7 @@ void OrbSubState::destroy() {
 }
 
 namespace {
-const auto reg = runtime::Type::define<OrbSubState>("orb.OrbSubState").super<OrbState>().factory([] {
-    return runtime::make<OrbSubState>();
-});
+const auto reg = runtime::Type::define<OrbSubState>("orb.OrbSubState");
 }
 
 }  // namespace orb

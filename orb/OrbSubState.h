@@ -2,6 +2,7 @@
 // A state opened over another state, painted over it with a background colour.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/OrbState.h"
 #include "runtime/Func.h"
 
@@ -12,8 +13,9 @@ class OrbBGSprite;
 }
 
 class OrbSubState : public OrbState {
-public:
-    // Made with runtime::make<OrbSubState>(bgColor).
+    ORB_CLASS(OrbSubState, OrbState)
+
+    // Made with OrbSubState::make(bgColor).
     // 0, fully transparent, when no colour is given.
     void construct(int bgColor = 0);
 

@@ -6,13 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "orb/OrbClass.h"
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Object.h"
 
 namespace orb::graphics {
 
 class OrbGraphic : public runtime::Object, public util::IOrbDestroyable {
-public:
+    ORB_CLASS(OrbGraphic, void)
+
+    void construct() {}
     // Releases the graphic (after it has left the cache).
     void destroy() override;
     // Reloads the bitmap from its asset source, if it has one.

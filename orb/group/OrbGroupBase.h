@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "orb/OrbBasic.h"
+#include "orb/OrbClass.h"
 #include "runtime/Func.h"
 
 namespace orb::group {
 
 class OrbGroupBase : public OrbBasic {
-public:
+    ORB_CLASS(OrbGroupBase, OrbBasic)
+
     using BasicFunction = runtime::Func<void(const std::shared_ptr<OrbBasic>&)>;
 
     // The entry at a slot (null for an empty slot or past the end).

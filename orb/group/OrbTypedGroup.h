@@ -9,6 +9,7 @@
 
 #include "orb/OrbBasic.h"
 #include "orb/OrbCamera.h"
+#include "orb/OrbClass.h"
 #include "orb/group/OrbGroupBase.h"
 #include "orb/group/OrbTypedGroupIterator.h"
 #include "orb/util/OrbArrayUtil.h"
@@ -22,14 +23,11 @@ namespace orb::group {
 
 template <class T>
 class OrbTypedGroup : public OrbGroupBase {
-public:
+    ORB_CLASS(OrbTypedGroup, OrbGroupBase)
+
     using Member = std::shared_ptr<T>;
     using Factory = runtime::Func<Member()>;
     using MemberSignal = util::OrbSignal1<Member>;
-
-    static std::shared_ptr<OrbTypedGroup> create(int maxSize = 0) {
-        return runtime::make<OrbTypedGroup>(maxSize);
-    }
 
     void construct(int maxSize = 0) {
         _marker = 0;

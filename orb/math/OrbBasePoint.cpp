@@ -8,12 +8,6 @@
 
 namespace orb::math {
 
-std::shared_ptr<OrbBasePoint> OrbBasePoint::create(double x, double y) {
-    auto p = std::make_shared<OrbBasePoint>();
-    p->construct(x, y);
-    return p;
-}
-
 void OrbBasePoint::construct(double x_, double y_) {
     x = 0;
     y = 0;
@@ -81,7 +75,6 @@ std::string OrbBasePoint::toString() const {
 
 namespace {
 const auto reg = runtime::Type::define<OrbBasePoint>("orb.math.OrbBasePoint")
-                     .factory([] { return OrbBasePoint::create(); })
                      .property("x", &OrbBasePoint::x, &OrbBasePoint::set_x)
                      .property("y", &OrbBasePoint::y, &OrbBasePoint::set_y);
 }

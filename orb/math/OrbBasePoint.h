@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "orb/OrbClass.h"
 #include "orb/util/IOrbPooled.h"
 #include "orb/util/OrbPool.h"
 #include "runtime/Object.h"
@@ -15,8 +16,8 @@ namespace orb::math {
 class OrbBasePoint : public runtime::Object,
                      public util::IOrbPooled,
                      public std::enable_shared_from_this<OrbBasePoint> {
-public:
-    static std::shared_ptr<OrbBasePoint> create(double x = 0, double y = 0);
+    ORB_CLASS(OrbBasePoint, void)
+
     void construct(double x = 0, double y = 0);
 
     // The point pool (lives to the end of the process).

@@ -4,13 +4,6 @@
 
 namespace orb::math {
 
-std::shared_ptr<OrbCallbackPoint> OrbCallbackPoint::create(Callback setXCallback, Callback setYCallback,
-                                                           Callback setXYCallback) {
-    auto p = std::make_shared<OrbCallbackPoint>();
-    p->construct(std::move(setXCallback), std::move(setYCallback), std::move(setXYCallback));
-    return p;
-}
-
 void OrbCallbackPoint::construct(Callback setXCallback, Callback setYCallback, Callback setXYCallback) {
     OrbBasePoint::construct(0, 0);
     _setXCallback = std::move(setXCallback);
@@ -48,7 +41,7 @@ double OrbCallbackPoint::set_y(double value) {
 }
 
 namespace {
-const auto reg = runtime::Type::define<OrbCallbackPoint>("orb.math.OrbCallbackPoint").super<OrbBasePoint>();
+const auto reg = runtime::Type::define<OrbCallbackPoint>("orb.math.OrbCallbackPoint");
 }
 
 }  // namespace orb::math

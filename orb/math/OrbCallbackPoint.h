@@ -1,18 +1,17 @@
 #pragma once
 // A point that reports its changes: a callback after every write of x, of y,
 // and after every set(). It is never pooled; its owner destroys it.
+#include "orb/OrbClass.h"
 #include "orb/math/OrbBasePoint.h"
 #include "runtime/Func.h"
 
 namespace orb::math {
 
 class OrbCallbackPoint : public OrbBasePoint {
-public:
+    ORB_CLASS(OrbCallbackPoint, OrbBasePoint)
+
     using Callback = runtime::Func<void(std::shared_ptr<OrbBasePoint>)>;
 
-    // With only the x callback, it is used for y and for set() as well.
-    static std::shared_ptr<OrbCallbackPoint> create(Callback setXCallback, Callback setYCallback = nullptr,
-                                                    Callback setXYCallback = nullptr);
     void construct(Callback setXCallback, Callback setYCallback = nullptr, Callback setXYCallback = nullptr);
 
     std::shared_ptr<OrbBasePoint> set(double x = 0, double y = 0) override;

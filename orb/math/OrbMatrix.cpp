@@ -55,7 +55,6 @@ void setComponent(runtime::Object& o, double stagekit::geom::Matrix::*m, const r
         #name, [](runtime::Object& o) { return runtime::Dynamic(component(o, &OrbMatrix::name)); }, \
         [](runtime::Object& o, const runtime::Dynamic& v) { setComponent(o, &OrbMatrix::name, v); })
 const auto reg = runtime::Type::define<OrbMatrix>("orb.math.OrbMatrix")
-                     .factory([] { return OrbMatrix::create(); })
                      .ORB_MATRIX_FIELD(a)
                      .ORB_MATRIX_FIELD(b)
                      .ORB_MATRIX_FIELD(c)

@@ -11,12 +11,6 @@ namespace orb::math {
 
 std::vector<double> OrbRandom::_arrayFloatHelper;
 
-std::shared_ptr<OrbRandom> OrbRandom::create(std::optional<int> initialSeed) {
-    auto r = std::make_shared<OrbRandom>();
-    r->construct(initialSeed);
-    return r;
-}
-
 void OrbRandom::construct(std::optional<int> seed) {
     initialSeed = 1;
     internalSeed = 1;
@@ -127,7 +121,6 @@ int OrbRandom::pickIndex(int count, const std::vector<double>* weights, int star
 
 namespace {
 const auto reg = runtime::Type::define<OrbRandom>("orb.math.OrbRandom")
-                     .factory([] { return OrbRandom::create(); })
                      .field("initialSeed", &OrbRandom::initialSeed)
                      .field("internalSeed", &OrbRandom::internalSeed);
 }

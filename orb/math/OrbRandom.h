@@ -6,17 +6,18 @@
 #include <optional>
 #include <vector>
 
+#include "orb/OrbClass.h"
 #include "runtime/Object.h"
 
 namespace orb::math {
 
 class OrbRandom : public runtime::Object {
-public:
+    ORB_CLASS(OrbRandom, void)
+
     static constexpr double MODULUS = 2147483647.0;
     static constexpr double MULTIPLIER = 48271.0;
 
     // Without a seed the generator draws one from the system.
-    static std::shared_ptr<OrbRandom> create(std::optional<int> initialSeed = std::nullopt);
     void construct(std::optional<int> initialSeed = std::nullopt);
 
     // A whole number in [min, max]; with the defaults and no excludes, the next

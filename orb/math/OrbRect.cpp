@@ -7,12 +7,6 @@
 
 namespace orb::math {
 
-std::shared_ptr<OrbRect> OrbRect::create(double x, double y, double width, double height) {
-    auto r = std::make_shared<OrbRect>();
-    r->construct(x, y, width, height);
-    return r;
-}
-
 void OrbRect::construct(double x_, double y_, double width_, double height_) {
     x = x_;
     y = y_;
@@ -122,7 +116,6 @@ std::shared_ptr<OrbRect> OrbRect::getRotatedBounds(double degrees, std::shared_p
 
 namespace {
 const auto reg = runtime::Type::define<OrbRect>("orb.math.OrbRect")
-                     .factory([] { return OrbRect::create(); })
                      .field("x", &OrbRect::x)
                      .field("y", &OrbRect::y)
                      .field("width", &OrbRect::width)

@@ -2,6 +2,7 @@
 // The engine's pooled rectangle, with the same get/put and weak rule as points.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/util/IOrbPooled.h"
 #include "orb/util/OrbPool.h"
@@ -12,8 +13,8 @@ namespace orb::math {
 class OrbRect : public runtime::Object,
                 public util::IOrbPooled,
                 public std::enable_shared_from_this<OrbRect> {
-public:
-    static std::shared_ptr<OrbRect> create(double x = 0, double y = 0, double width = 0, double height = 0);
+    ORB_CLASS(OrbRect, void)
+
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);
 
     static util::OrbPool<OrbRect>& _pool();

@@ -4,13 +4,16 @@
 // nodes, speed and modes belong to this class's own implementation.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Object.h"
 
 namespace orb::path {
 
 class OrbPath : public runtime::Object, public util::IOrbDestroyable {
-public:
+    ORB_CLASS(OrbPath, void)
+
+    void construct() {}
     // Moves the object along the path by one step.
     virtual void update(double elapsed) { (void)elapsed; }
     void destroy() override { active = false; }

@@ -24,7 +24,6 @@ void LabelValuePair::destroy() {
 
 namespace {
 const auto reg = runtime::Type::define<LabelValuePair>("orb.util.LabelValuePair")
-                     .factory([] { return LabelValuePair::create(); })
                      .field("label", &LabelValuePair::label)
                      .field("value", &LabelValuePair::value);
 }

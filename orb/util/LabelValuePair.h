@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "orb/OrbClass.h"
 #include "orb/util/IOrbDestroyable.h"
 #include "orb/util/OrbPool.h"
 #include "runtime/Dynamic.h"
@@ -12,8 +13,9 @@
 namespace orb::util {
 
 class LabelValuePair : public runtime::Object, public IOrbDestroyable {
-public:
-    static std::shared_ptr<LabelValuePair> create() { return std::make_shared<LabelValuePair>(); }
+    ORB_CLASS(LabelValuePair, void)
+
+    void construct() {}
     static OrbPool<LabelValuePair>& _pool();
     // A pair from the pool with the label and value set.
     static std::shared_ptr<LabelValuePair> weak(std::string label, runtime::Dynamic value);

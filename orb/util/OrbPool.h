@@ -19,9 +19,9 @@ public:
     using Factory = std::function<std::shared_ptr<T>()>;
 
     // The factory makes an object with every constructor argument at its
-    // default; without one, T::create() is used.
+    // default; without one, T::make() is used.
     explicit OrbPool(Factory factory = nullptr) : _class(std::move(factory)) {
-        if (!_class) _class = [] { return T::create(); };
+        if (!_class) _class = [] { return T::make(); };
     }
 
     std::shared_ptr<T> get() {

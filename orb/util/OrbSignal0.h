@@ -2,13 +2,15 @@
 // A signal whose listeners take no argument.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/util/OrbBaseSignal.h"
 
 namespace orb::util {
 
 class OrbSignal0 : public OrbBaseSignal<> {
-public:
-    static std::shared_ptr<OrbSignal0> create() { return std::make_shared<OrbSignal0>(); }
+    ORB_CLASS(OrbSignal0, OrbBaseSignal<>)
+
+    void construct() {}
 };
 
 }  // namespace orb::util

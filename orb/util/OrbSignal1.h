@@ -2,14 +2,16 @@
 // A signal whose listeners take 1 argument.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/util/OrbBaseSignal.h"
 
 namespace orb::util {
 
 template <class T1>
 class OrbSignal1 : public OrbBaseSignal<T1> {
-public:
-    static std::shared_ptr<OrbSignal1> create() { return std::make_shared<OrbSignal1>(); }
+    ORB_CLASS(OrbSignal1, OrbBaseSignal<T1>)
+
+    void construct() {}
 };
 
 }  // namespace orb::util

@@ -2,14 +2,16 @@
 // A signal whose listeners take 2 arguments.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/util/OrbBaseSignal.h"
 
 namespace orb::util {
 
 template <class T1, class T2>
 class OrbSignal2 : public OrbBaseSignal<T1, T2> {
-public:
-    static std::shared_ptr<OrbSignal2> create() { return std::make_shared<OrbSignal2>(); }
+    ORB_CLASS(OrbSignal2, OrbBaseSignal<T1, T2>)
+
+    void construct() {}
 };
 
 }  // namespace orb::util

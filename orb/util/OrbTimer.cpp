@@ -11,10 +11,6 @@ namespace orb::util {
 
 std::shared_ptr<OrbTimerManager> OrbTimer::globalManager;
 
-std::shared_ptr<OrbTimer> OrbTimer::create(std::shared_ptr<OrbTimerManager> manager) {
-    return runtime::make<OrbTimer>(std::move(manager));
-}
-
 void OrbTimer::construct(std::shared_ptr<OrbTimerManager> m) { manager = m ? m : globalManager; }
 
 std::shared_ptr<OrbTimer> OrbTimer::start(double t, Callback callback, int n) {
@@ -64,7 +60,6 @@ void OrbTimer::destroy() { onComplete = nullptr; }
 
 namespace {
 const auto reg = runtime::Type::define<OrbTimer>("orb.util.OrbTimer")
-                     .factory([] { return OrbTimer::create(); })
                      .field("time", &OrbTimer::time)
                      .field("loops", &OrbTimer::loops)
                      .field("active", &OrbTimer::active)

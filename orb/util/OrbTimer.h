@@ -3,6 +3,7 @@
 // given number of times or without end. A timer manager advances it.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Func.h"
 #include "runtime/Object.h"
@@ -14,11 +15,11 @@ class OrbTimerManager;
 class OrbTimer : public runtime::Object,
                  public IOrbDestroyable,
                  public std::enable_shared_from_this<OrbTimer> {
-public:
+    ORB_CLASS(OrbTimer, void)
+
     using Callback = runtime::Func<void(std::shared_ptr<OrbTimer>)>;
 
     // Without a manager the timer uses OrbTimer::globalManager.
-    static std::shared_ptr<OrbTimer> create(std::shared_ptr<OrbTimerManager> manager = nullptr);
     void construct(std::shared_ptr<OrbTimerManager> manager = nullptr);
 
     // Starts (or restarts) the timer: loops of |time| seconds, |loops| times

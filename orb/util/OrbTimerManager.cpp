@@ -9,8 +9,6 @@
 
 namespace orb::util {
 
-std::shared_ptr<OrbTimerManager> OrbTimerManager::create() { return runtime::make<OrbTimerManager>(); }
-
 void OrbTimerManager::construct() {
     _timers.clear();
     OrbBasic::construct();
@@ -62,10 +60,7 @@ void OrbTimerManager::destroy() {
 }
 
 namespace {
-const auto reg =
-    runtime::Type::define<OrbTimerManager>("orb.util.OrbTimerManager").super<OrbBasic>().factory([] {
-        return OrbTimerManager::create();
-    });
+const auto reg = runtime::Type::define<OrbTimerManager>("orb.util.OrbTimerManager");
 }
 
 }  // namespace orb::util

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "orb/OrbBasic.h"
+#include "orb/OrbClass.h"
 
 namespace orb::util {
 
 class OrbTimer;
 
 class OrbTimerManager : public OrbBasic {
-public:
-    static std::shared_ptr<OrbTimerManager> create();
+    ORB_CLASS(OrbTimerManager, OrbBasic)
+
     void construct();
     // A manager that goes away without destroy() still leaves the signal.
     ~OrbTimerManager() override;

@@ -44,10 +44,12 @@ std::string Type::shortName() const {
 }
 
 const Type* Type::super() const {
-    if (superIndex_ == std::type_index(typeid(void))) return nullptr;
     Registry& r = registry();
-    auto it = r.byType.find(superIndex_);
-    return it == r.byType.end() ? nullptr : it->second;
+    for (const auto& index : ancestors_) {
+        auto it = r.byType.find(index);
+        if (it != r.byType.end()) return it->second;
+    }
+    return nullptr;
 }
 
 bool Type::isSubclassOf(const Type& other) const {
@@ -78,6 +80,12 @@ const Type* Type::byName(std::string_view name) {
     Registry& r = registry();
     auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;
+}
+
+std::vector<const Type*> Type::all() {
+    std::vector<const Type*> out;
+    for (const auto& entry : registry().byName) out.push_back(entry.second);
+    return out;
 }
 
 const Type* Type::of(const std::type_info& t) {

@@ -2,11 +2,16 @@
 // Classes by name: a registry of the classes that are created by name or
 // reflected on by field name. A class joins with one registration in its .cpp:
 //
-//   static const auto reg = runtime::Type::define<OrbPoint>("orb.math.OrbPoint")
-//       .super<OrbBase>()
-//       .factory([] { return OrbPoint::create(); })
+//   const auto reg = runtime::Type::define<OrbPoint>("orb.math.OrbPoint")
 //       .field("x", &OrbPoint::x)
 //       .property("alpha", &OrbPoint::get_alpha, &OrbPoint::set_alpha);
+//
+// The super class is read from the class's own `using super = ...;` (see
+// orb/OrbClass.h), and the factory is T::make() when the class can be made
+// with no arguments; .super<B>() and .factory(f) set them by hand for classes
+// without that declaration. The nearest registered class up the declared
+// chain is the registered super class, so an unregistered class in between
+// (a template instance) does not break the chain.
 //
 // Writes by name go through the registered setter, so a property's rules
 // (clamping, propagation) apply to them as to any other write.
@@ -18,6 +23,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "runtime/Construct.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
 #include "runtime/Object.h"
@@ -67,6 +73,17 @@ V fromDynamic(const Dynamic& d) {
     }
 }
 
+// True when T has a `super` that a base declared but T itself does not: its
+// registration would read the wrong base.
+template <class T>
+constexpr bool inheritsSuper() {
+    if constexpr (requires { typename T::super; }) {
+        return std::is_void_v<typename DeclaredSuper<T>::type> && !std::is_void_v<typename T::super>;
+    } else {
+        return false;
+    }
+}
+
 class Type {
 public:
     using Factory = std::function<std::shared_ptr<Object>()>;
@@ -97,6 +114,8 @@ public:
     std::vector<std::string> fieldNames() const;
 
     static const Type* byName(std::string_view name);
+    // Every registered class, in name order.
+    static std::vector<const Type*> all();
     static const Type* of(const std::type_info& t);
     // The registered class of the object's most-derived type, or null.
     static const Type* of(const Object& o) { return of(typeid(o)); }
@@ -120,7 +139,8 @@ private:
 
     std::string name_;
     std::type_index index_{typeid(void)};
-    std::type_index superIndex_{typeid(void)};
+    // Declared bases, nearest first; super() is the first registered one.
+    std::vector<std::type_index> ancestors_;
     std::function<bool(const Object&)> isInstance_;
     Factory factory_;
     std::vector<Field> fields_;
@@ -131,10 +151,15 @@ class Type::Builder {
 public:
     explicit Builder(Type& t) : t_(&t) {}
 
+    // For classes that do not declare `super` themselves.
     template <class B>
     Builder& super() {
         static_assert(std::is_base_of_v<B, T>, "super class must be a base");
-        t_->superIndex_ = std::type_index(typeid(B));
+        static_assert(std::is_void_v<typename DeclaredSuper<T>::type>,
+                      "the class declares its super class; the registry reads it from there");
+        t_->ancestors_.clear();
+        t_->ancestors_.emplace_back(typeid(B));
+        declaredAncestors<B>(t_->ancestors_);
         return *this;
     }
     Builder& factory(std::function<std::shared_ptr<T>()> f) {
@@ -195,8 +220,15 @@ private:
 template <class T>
 Type::Builder<T> Type::define(std::string name) {
     static_assert(std::is_base_of_v<Object, T>, "registered classes derive from runtime::Object");
+    static_assert(!inheritsSuper<T>(),
+                  "the class inherits `super` from a base: declare it with ORB_CLASS(Self, Base)");
     Type& t = add(std::move(name), typeid(T));
     t.isInstance_ = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    t.ancestors_.clear();
+    declaredAncestors<T>(t.ancestors_);
+    if constexpr (!std::is_abstract_v<T> && requires { T::make(); }) {
+        t.factory_ = []() -> std::shared_ptr<Object> { return T::make(); };
+    }
     return Builder<T>(t);
 }
 

@@ -12,7 +12,7 @@ using orb::OrbBasic;
 
 namespace {
 struct Recorder : OrbBasic {
-    static std::shared_ptr<Recorder> create() { return runtime::make<Recorder>(); }
+    ORB_CLASS(Recorder, OrbBasic)
     bool set_alive(bool v) override {
         log.push_back(std::string("alive=") + (v ? "1" : "0"));
         return OrbBasic::set_alive(v);
@@ -26,8 +26,8 @@ struct Recorder : OrbBasic {
 }  // namespace
 
 TEST(OrbBasic, ConsecutiveIdsKeptByKillAndRevive) {
-    auto a = OrbBasic::create();
-    auto b = OrbBasic::create();
+    auto a = OrbBasic::make();
+    auto b = OrbBasic::make();
     EXPECT_EQ(b->ID, a->ID + 1);
     EXPECT_EQ(OrbBasic::idEnumerator, b->ID + 1);
     const int id = a->ID;
@@ -39,7 +39,7 @@ TEST(OrbBasic, ConsecutiveIdsKeptByKillAndRevive) {
 }
 
 TEST(OrbBasic, KillAndReviveSetAliveBeforeExists) {
-    auto r = Recorder::create();
+    auto r = Recorder::make();
     r->kill();
     EXPECT_EQ(r->log, (std::vector<std::string>{"alive=0", "exists=0"}));
     EXPECT_TRUE(r->active);
@@ -57,7 +57,7 @@ TEST(OrbBasic, CamerasFallBackToTheDefaults) {
     auto saved = orb::OrbCamera::_defaultCameras;
     auto defaults = std::make_shared<orb::OrbCameraList>();
     orb::OrbCamera::_defaultCameras = defaults;
-    auto b = OrbBasic::create();
+    auto b = OrbBasic::make();
     EXPECT_EQ(b->get_cameras(), defaults);
     auto own = std::make_shared<orb::OrbCameraList>();
     b->set_cameras(own);
@@ -68,7 +68,7 @@ TEST(OrbBasic, CamerasFallBackToTheDefaults) {
 }
 
 TEST(OrbBasic, FlagsByNameGoThroughTheSetters) {
-    auto r = Recorder::create();
+    auto r = Recorder::make();
     auto d = runtime::Dynamic::instance(r);
     runtime::Reflect::setField(d, "exists", false);
     EXPECT_FALSE(r->exists);

@@ -29,6 +29,7 @@ namespace {
 std::vector<std::string> journal;
 
 struct JournalState : OrbState {
+    ORB_CLASS(JournalState, OrbState)
     void create() override { journal.push_back(name + ".create"); }
     void update(double elapsed) override {
         journal.push_back(name + ".update");
@@ -55,12 +56,13 @@ struct JournalState : OrbState {
 };
 
 std::shared_ptr<JournalState> makeState(const std::string& name) {
-    auto s = runtime::make<JournalState>();
+    auto s = JournalState::make();
     s->name = name;
     return s;
 }
 
 struct JournalPlugin : orb::OrbBasic {
+    ORB_CLASS(JournalPlugin, orb::OrbBasic)
     void update(double) override { journal.push_back("plugin.update"); }
     void draw() override { journal.push_back("plugin.draw"); }
 };
@@ -92,7 +94,7 @@ protected:
 
     // Builds the game (and puts it on the stage unless told otherwise).
     void start(int update = 60, int draw = 60, bool addToStage = true, int w = 1920, int h = 1080) {
-        game = OrbGame::create(
+        game = OrbGame::make(
             w, h,
             [this] {
                 auto s = makeState("s" + std::to_string(made++));
@@ -265,7 +267,7 @@ TEST_F(OrbGameTest, PhasesOfAStepAndADraw) {
     start();
     input = std::make_shared<JournalInput>();
     OrbG::inputs->add(input);
-    auto plugin = runtime::make<JournalPlugin>();
+    auto plugin = JournalPlugin::make();
     OrbG::plugins->add(plugin);
     listenAll();
     journal.clear();
@@ -408,7 +410,7 @@ TEST_F(OrbGameTest, InactiveStateBlocksStepsAndSwitches) {
 TEST_F(OrbGameTest, SubStatesThroughTheLoop) {
     start();
     auto s0 = states[0];
-    auto menu = runtime::make<orb::OrbSubState>(0x80000000);
+    auto menu = orb::OrbSubState::make(0x80000000);
     s0->openSubState(menu);
     journal.clear();
     frame(17);
@@ -453,7 +455,7 @@ TEST_F(OrbGameTest, InitSizesAndWorldBounds) {
     OrbG::game = nullptr;
     stage->removeChild(game);
     // Width 0 takes the stage's size.
-    game = OrbGame::create(0, 0);
+    game = OrbGame::make(0, 0);
     EXPECT_EQ(OrbG::width, 1280);
     EXPECT_EQ(OrbG::height, 720);
 }

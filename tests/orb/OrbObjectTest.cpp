@@ -17,7 +17,7 @@ namespace {
 // An object whose overrides record the construction order: they must run
 // while the base is still being constructed.
 struct Traced : OrbObject {
-    static std::shared_ptr<Traced> create(double x, double y) { return runtime::make<Traced>(x, y); }
+    ORB_CLASS(Traced, OrbObject)
     double set_x(double v) override {
         log.push_back("x");
         return OrbObject::set_x(v * 2);
@@ -30,19 +30,20 @@ struct Traced : OrbObject {
 };
 
 struct CountingPath : orb::path::OrbPath {
+    ORB_CLASS(CountingPath, orb::path::OrbPath)
     void update(double) override { ++updates; }
     int updates = 0;
 };
 
 std::shared_ptr<orb::OrbCamera> camera(double scrollX = 0, double scrollY = 0) {
-    auto c = orb::OrbCamera::create(0, 0, 100, 80);
+    auto c = orb::OrbCamera::make(0, 0, 100, 80);
     c->scroll->set(scrollX, scrollY);
     return c;
 }
 }  // namespace
 
 TEST(OrbObject, ConstructionRunsTheMostDerivedOverrides) {
-    auto t = Traced::create(3, 4);
+    auto t = Traced::make(3, 4);
     EXPECT_EQ(t->log, (std::vector<std::string>{"x", "initVars"}));
     EXPECT_EQ(t->x, 6);
     EXPECT_EQ(t->last->x, 6);  // last is taken after the setters
@@ -63,7 +64,7 @@ TEST(OrbObject, MotionTable) {
         {0, 200, 0, 0, 1, 200, 100},        // max 0: no limit
     };
     for (auto c : cases) {
-        auto o = OrbObject::create(10, 0);
+        auto o = OrbObject::make(10, 0);
         o->velocity->set(c.v, 0);
         o->acceleration->set(c.a, 0);
         o->drag->set(c.d, 0);
@@ -76,13 +77,13 @@ TEST(OrbObject, MotionTable) {
 }
 
 TEST(OrbObject, AngularMotionAndMovesFlag) {
-    auto o = OrbObject::create();
+    auto o = OrbObject::make();
     o->angularAcceleration = 90;
     o->update(1);
     EXPECT_DOUBLE_EQ(o->angularVelocity, 90);
     EXPECT_DOUBLE_EQ(o->angle, 45);
 
-    auto still = OrbObject::create(5, 5);
+    auto still = OrbObject::make(5, 5);
     still->velocity->set(100, 100);
     still->touching = 0x1111;
     still->set_moves(false);
@@ -96,7 +97,7 @@ TEST(OrbObject, AngularMotionAndMovesFlag) {
 }
 
 TEST(OrbObject, PathUpdatedOnlyWhenActive) {
-    auto o = OrbObject::create();
+    auto o = OrbObject::make();
     auto p = std::make_shared<CountingPath>();
     o->path = p;
     o->update(0.1);
@@ -107,7 +108,7 @@ TEST(OrbObject, PathUpdatedOnlyWhenActive) {
 }
 
 TEST(OrbObject, ScreenPositionFloorsBeforeScroll) {
-    auto o = OrbObject::create(10.7, 0);
+    auto o = OrbObject::make(10.7, 0);
     o->pixelPerfectPosition = true;
     auto c = camera(0.5, 0);
     auto p = o->getScreenPosition(nullptr, c);
@@ -124,13 +125,13 @@ TEST(OrbObject, IsOnScreenEdgesAreStrict) {
         bool on;
     } cases[] = {{-10, 10, false}, {100, 10, false}, {-9.5, 10, true}, {99.5, 10, true}};
     for (auto k : cases) {
-        auto o = OrbObject::create(k.x, 10, k.w, 10);
+        auto o = OrbObject::make(k.x, 10, k.w, 10);
         EXPECT_EQ(o->isOnScreen(c), k.on) << k.x;
     }
 }
 
 TEST(OrbObject, OverlapsPointWorldAndScreen) {
-    auto o = OrbObject::create(10, 20, 5, 5);
+    auto o = OrbObject::make(10, 20, 5, 5);
     struct Case {
         double x, y;
         bool in;
@@ -145,7 +146,7 @@ TEST(OrbObject, OverlapsPointWorldAndScreen) {
 }
 
 TEST(OrbObject, HurtResetAndSolid) {
-    auto o = OrbObject::create();
+    auto o = OrbObject::make();
     o->hurt(-1);
     EXPECT_EQ(o->health, 2);
     o->hurt(2);
@@ -168,7 +169,7 @@ TEST(OrbObject, HurtResetAndSolid) {
 }
 
 TEST(OrbObject, DestroyReturnsPointsToThePool) {
-    auto o = OrbObject::create();
+    auto o = OrbObject::make();
     auto v = o->velocity;
     auto r = o->_rect;
     o->destroy();
@@ -181,9 +182,9 @@ TEST(OrbObject, DestroyReturnsPointsToThePool) {
 }
 
 TEST(OrbObject, ToStringAndNamedWrites) {
-    auto o = OrbObject::create(10, 20, 16, 16);
+    auto o = OrbObject::make(10, 20, 16, 16);
     EXPECT_EQ(o->toString(), "(x: 10 | y: 20 | w: 16 | h: 16 | visible: true | velocity: (x: 0 | y: 0))");
-    auto t = Traced::create(0, 0);
+    auto t = Traced::make(0, 0);
     runtime::Reflect::setField(runtime::Dynamic::instance(t), "x", 5.0);
     EXPECT_EQ(t->x, 10);  // through the override
     EXPECT_EQ(runtime::Reflect::number(runtime::Dynamic::instance(t), "velocity.x"), 0);

@@ -19,18 +19,20 @@ namespace {
 std::vector<std::string> journal;
 
 struct Member : OrbBasic {
+    ORB_CLASS(Member, OrbBasic)
     void update(double) override { journal.push_back(name + ".update"); }
     void draw() override { journal.push_back(name + ".draw"); }
     std::string name;
 };
 
 std::shared_ptr<Member> member(std::string name) {
-    auto m = runtime::make<Member>();
+    auto m = Member::make();
     m->name = std::move(name);
     return m;
 }
 
 struct Sub : OrbSubState {
+    ORB_CLASS(Sub, OrbSubState)
     void create() override {
         ++creates;
         journal.push_back(name + ".create");
@@ -47,7 +49,7 @@ struct Sub : OrbSubState {
 };
 
 std::shared_ptr<Sub> sub(std::string name) {
-    auto s = runtime::make<Sub>();
+    auto s = Sub::make();
     s->name = name;
     s->add(member(name + "m"));
     return s;
@@ -68,7 +70,7 @@ protected:
         journal.clear();
         input = std::make_shared<CountingInput>();
         orb::OrbG::inputs->add(input);
-        state = runtime::make<OrbState>();
+        state = OrbState::make();
         state->add(member("base"));
     }
     void TearDown() override { orb::OrbG::inputs->remove(input); }
@@ -83,9 +85,9 @@ TEST_F(OrbStateTest, DefaultsAndConstruction) {
     EXPECT_TRUE(state->persistentDraw);
     EXPECT_TRUE(state->destroySubStates);
     EXPECT_EQ(state->maxSize, 0);
-    auto limited = runtime::make<OrbState>(-5);
+    auto limited = OrbState::make(-5);
     EXPECT_EQ(limited->maxSize, 5);
-    auto s = runtime::make<OrbSubState>();
+    auto s = OrbSubState::make();
     EXPECT_EQ(s->get_bgColor(), 0);
 }
 
@@ -140,7 +142,7 @@ TEST_F(OrbStateTest, RequestsAreAppliedAtTheNextUpdate) {
     EXPECT_EQ(state->subState, x);
 
     // Two opens: only the second is created.
-    auto s2 = runtime::make<OrbState>();
+    auto s2 = OrbState::make();
     auto first = sub("first"), second = sub("second");
     s2->openSubState(first);
     s2->openSubState(second);
@@ -150,7 +152,7 @@ TEST_F(OrbStateTest, RequestsAreAppliedAtTheNextUpdate) {
     EXPECT_EQ(s2->subState, second);
 
     // openSubState(null) is a close; closing with nothing open is harmless.
-    auto s3 = runtime::make<OrbState>();
+    auto s3 = OrbState::make();
     s3->closeSubState();
     s3->tryUpdate(0.1);
     EXPECT_FALSE(s3->_requestSubStateReset);
@@ -250,7 +252,7 @@ TEST_F(OrbStateTest, BgColorGoesToTheCameras) {
     orb::OrbG::camera = nullptr;
     EXPECT_EQ(state->get_bgColor(), static_cast<int>(0xFF000000u));
     orb::OrbG::camera = savedCamera;
-    auto s = runtime::make<OrbSubState>(0x11223344);
+    auto s = OrbSubState::make(0x11223344);
     EXPECT_EQ(s->get_bgColor(), 0x11223344);
     s->set_bgColor(5);
     EXPECT_EQ(s->_bgColor, 5);

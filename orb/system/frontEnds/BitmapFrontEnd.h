@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "orb/OrbClass.h"
+
 namespace orb::graphics {
 class OrbGraphic;
 }
@@ -13,7 +15,9 @@ class OrbGraphic;
 namespace orb::system::frontEnds {
 
 class BitmapFrontEnd {
-public:
+    ORB_CLASS(BitmapFrontEnd, void)
+
+    void construct() {}
     using GraphicRef = std::shared_ptr<graphics::OrbGraphic>;
 
     GraphicRef get(const std::string& key) const;

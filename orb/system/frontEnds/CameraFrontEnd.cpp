@@ -7,11 +7,11 @@
 
 namespace orb::system::frontEnds {
 
-CameraFrontEnd::CameraFrontEnd() {
+void CameraFrontEnd::construct() {
     useBufferLocking = false;
-    cameraResized = CameraSignal::create();
-    cameraRemoved = CameraSignal::create();
-    cameraAdded = CameraSignal::create();
+    cameraResized = CameraSignal::make();
+    cameraRemoved = CameraSignal::make();
+    cameraAdded = CameraSignal::make();
     defaults = std::make_shared<OrbCameraList>();
     list.clear();
     OrbCamera::_defaultCameras = defaults;
@@ -44,7 +44,7 @@ void CameraFrontEnd::remove(const std::shared_ptr<OrbCamera>& camera, bool destr
 
 void CameraFrontEnd::reset(std::shared_ptr<OrbCamera> newCamera) {
     while (!list.empty()) remove(list.front(), true);
-    if (!newCamera) newCamera = OrbCamera::create(0, 0, OrbG::width, OrbG::height);
+    if (!newCamera) newCamera = OrbCamera::make(0, 0, OrbG::width, OrbG::height);
     OrbG::camera = add(newCamera, true);
     newCamera->ID = 0;
     OrbCamera::_defaultCameras = defaults;

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "orb/OrbBasic.h"
+#include "orb/OrbClass.h"
 #include "orb/util/OrbSignal1.h"
 
 namespace orb::system::frontEnds {
 
 class CameraFrontEnd {
-public:
+    ORB_CLASS(CameraFrontEnd, void)
+
     using CameraSignal = util::OrbSignal1<std::shared_ptr<OrbCamera>>;
 
-    CameraFrontEnd();
+    void construct();
 
     // Appends the camera (and to the default targets when defaultDrawTarget).
     template <class T>

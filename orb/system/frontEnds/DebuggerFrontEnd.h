@@ -2,13 +2,15 @@
 // Settings of the debugging overlay.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/util/OrbSignal0.h"
 
 namespace orb::system::frontEnds {
 
 class DebuggerFrontEnd {
-public:
-    DebuggerFrontEnd() : visibilityChanged(util::OrbSignal0::create()) {}
+    ORB_CLASS(DebuggerFrontEnd, void)
+
+    void construct() { visibilityChanged = util::OrbSignal0::make(); }
 
     // Decimals kept when debug strings show a number.
     int precision = 3;

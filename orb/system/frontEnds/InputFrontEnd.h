@@ -6,12 +6,15 @@
 #include <typeinfo>
 #include <vector>
 
+#include "orb/OrbClass.h"
 #include "orb/input/IOrbInputManager.h"
 
 namespace orb::system::frontEnds {
 
 class InputFrontEnd {
-public:
+    ORB_CLASS(InputFrontEnd, void)
+
+    void construct() {}
     using Manager = std::shared_ptr<input::IOrbInputManager>;
 
     template <class T>

@@ -16,7 +16,7 @@ LogFrontEnd::TraceFunction& LogFrontEnd::traceHook() {
     return *hook;
 }
 
-LogFrontEnd::LogFrontEnd() : _standardTraceFunction(traceHook()) {}
+void LogFrontEnd::construct() { _standardTraceFunction = traceHook(); }
 
 void LogFrontEnd::trace(const std::string& text) const {
     if (_standardTraceFunction) _standardTraceFunction(text);

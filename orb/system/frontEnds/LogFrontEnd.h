@@ -3,15 +3,17 @@
 // made; traces go to standard error through it.
 #include <string>
 
+#include "orb/OrbClass.h"
 #include "runtime/Func.h"
 
 namespace orb::system::frontEnds {
 
 class LogFrontEnd {
-public:
+    ORB_CLASS(LogFrontEnd, void)
+
     using TraceFunction = runtime::Func<void(const std::string&)>;
 
-    LogFrontEnd();
+    void construct();
 
     // The process-wide trace hook; replaceable, standard error by default.
     static TraceFunction& traceHook();

@@ -6,9 +6,9 @@
 
 namespace orb::system::frontEnds {
 
-PluginFrontEnd::PluginFrontEnd() {
+void PluginFrontEnd::construct() {
     list.clear();
-    util::OrbTimer::globalManager = util::OrbTimerManager::create();
+    util::OrbTimer::globalManager = util::OrbTimerManager::make();
     add(util::OrbTimer::globalManager);
 }
 

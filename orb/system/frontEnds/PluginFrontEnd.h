@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "orb/OrbBasic.h"
+#include "orb/OrbClass.h"
 
 namespace orb::system::frontEnds {
 
 class PluginFrontEnd {
-public:
+    ORB_CLASS(PluginFrontEnd, void)
+
     // Creates the global timer manager and registers it.
-    PluginFrontEnd();
+    void construct();
 
     template <class T>
     std::shared_ptr<T> add(const std::shared_ptr<T>& plugin) {

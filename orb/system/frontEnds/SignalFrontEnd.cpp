@@ -2,21 +2,21 @@
 
 namespace orb::system::frontEnds {
 
-SignalFrontEnd::SignalFrontEnd() {
-    focusLost = Signal::create();
-    focusGained = Signal::create();
-    postDraw = Signal::create();
-    preDraw = Signal::create();
-    postUpdate = Signal::create();
-    preUpdate = Signal::create();
-    postGameStart = Signal::create();
-    preGameStart = Signal::create();
-    postGameReset = Signal::create();
-    preGameReset = Signal::create();
-    gameResized = util::OrbSignal2<int, int>::create();
-    preStateCreate = util::OrbSignal1<std::shared_ptr<OrbState>>::create();
-    postStateSwitch = Signal::create();
-    preStateSwitch = Signal::create();
+void SignalFrontEnd::construct() {
+    focusLost = Signal::make();
+    focusGained = Signal::make();
+    postDraw = Signal::make();
+    preDraw = Signal::make();
+    postUpdate = Signal::make();
+    preUpdate = Signal::make();
+    postGameStart = Signal::make();
+    preGameStart = Signal::make();
+    postGameReset = Signal::make();
+    preGameReset = Signal::make();
+    gameResized = util::OrbSignal2<int, int>::make();
+    preStateCreate = util::OrbSignal1<std::shared_ptr<OrbState>>::make();
+    postStateSwitch = Signal::make();
+    preStateSwitch = Signal::make();
 }
 
 }  // namespace orb::system::frontEnds

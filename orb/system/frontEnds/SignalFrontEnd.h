@@ -4,6 +4,7 @@
 // and state switch; they are never replaced.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/util/OrbSignal0.h"
 #include "orb/util/OrbSignal1.h"
 #include "orb/util/OrbSignal2.h"
@@ -15,10 +16,11 @@ class OrbState;
 namespace orb::system::frontEnds {
 
 class SignalFrontEnd {
-public:
+    ORB_CLASS(SignalFrontEnd, void)
+
     using Signal = util::OrbSignal0;
 
-    SignalFrontEnd();
+    void construct();
 
     // The old state is about to be destroyed.
     std::shared_ptr<Signal> preStateSwitch;

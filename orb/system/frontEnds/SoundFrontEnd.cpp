@@ -4,7 +4,7 @@
 
 namespace orb::system::frontEnds {
 
-SoundFrontEnd::SoundFrontEnd() {
+void SoundFrontEnd::construct() {
     volume = 1;
     muted = false;
     loadSavedPrefs();

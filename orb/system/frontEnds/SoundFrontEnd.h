@@ -1,16 +1,19 @@
 #pragma once
-// The engine's sound service: master volume and mute, the volume keys and the
-// per-step, focus and state-switch passes over the sounds. The sound objects
-// themselves (the recycling list, load and play) come with OrbSound.
+// The engine's sound service: master volume and mute. It holds no sound
+// objects yet, so the per-step, focus and state-switch passes have nothing to
+// visit and the saved preferences are not read; the frame loop already calls
+// them at the right moments.
 #include <vector>
 
+#include "orb/OrbClass.h"
 #include "runtime/Func.h"
 
 namespace orb::system::frontEnds {
 
 class SoundFrontEnd {
-public:
-    SoundFrontEnd();
+    ORB_CLASS(SoundFrontEnd, void)
+
+    void construct();
 
     double set_volume(double value);
     void changeVolume(double amount);
@@ -20,9 +23,7 @@ public:
     void update(double elapsed);
     void onFocus();
     void onFocusLost();
-    // Destroys the sounds; persistent ones only with forceDestroy.
     void destroy(bool forceDestroy = false);
-    // Reads "volume" and "mute" from the engine's save slot when it is bound.
     void loadSavedPrefs();
 
     bool muted = false;

@@ -9,7 +9,7 @@ namespace orb::system::scaleModes {
 
 using math::OrbPoint;
 
-BaseScaleMode::BaseScaleMode() {
+void BaseScaleMode::construct() {
     verticalAlign = util::OrbVerticalAlign::CENTER;
     horizontalAlign = util::OrbHorizontalAlign::CENTER;
     deviceSize = OrbPoint::get(0, 0);

@@ -4,6 +4,7 @@
 // the game inside the window. The base shows the game at the window's size.
 #include <memory>
 
+#include "orb/OrbClass.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/util/OrbHorizontalAlign.h"
 #include "orb/util/OrbVerticalAlign.h"
@@ -11,8 +12,9 @@
 namespace orb::system::scaleModes {
 
 class BaseScaleMode {
-public:
-    BaseScaleMode();
+    ORB_CLASS(BaseScaleMode, void)
+
+    void construct();
     virtual ~BaseScaleMode() = default;
 
     // Full refit for a window of this size (window pixels).

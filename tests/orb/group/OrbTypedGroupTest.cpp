@@ -13,7 +13,7 @@ using orb::group::OrbGroup;
 
 namespace {
 struct Counted : OrbBasic {
-    static std::shared_ptr<Counted> create() { return runtime::make<Counted>(); }
+    ORB_CLASS(Counted, OrbBasic)
     void update(double) override { ++updates; }
     void draw() override {
         ++draws;
@@ -24,9 +24,10 @@ struct Counted : OrbBasic {
     orb::OrbCameraListRef sawCameras;
 };
 struct Derived : Counted {
-    static std::shared_ptr<Derived> create() { return runtime::make<Derived>(); }
+    ORB_CLASS(Derived, Counted)
 };
 struct Spawner : OrbBasic {
+    ORB_CLASS(Spawner, OrbBasic)
     void update(double) override {
         if (!spawned) {
             spawned = true;
@@ -38,28 +39,23 @@ struct Spawner : OrbBasic {
     bool spawned = false;
 };
 
-const auto regCounted = runtime::Type::define<Counted>("test.Counted").super<OrbBasic>().factory([] {
-    return Counted::create();
-});
-const auto regDerivedCounted =
-    runtime::Type::define<Derived>("test.DerivedCounted").super<Counted>().factory([] {
-        return Derived::create();
-    });
+const auto regCounted = runtime::Type::define<Counted>("test.Counted");
+const auto regDerivedCounted = runtime::Type::define<Derived>("test.DerivedCounted");
 
 std::shared_ptr<Counted> dead() {
-    auto c = Counted::create();
+    auto c = Counted::make();
     c->kill();
     return c;
 }
 }  // namespace
 
 TEST(OrbTypedGroup, AddIsIdempotentAndHonoursMaxSize) {
-    auto g = OrbGroup::create(2);
+    auto g = OrbGroup::make(2);
     EXPECT_EQ(g->orbType, 2);
     int added = 0;
-    g->_memberAdded = orb::util::OrbSignal1<std::shared_ptr<OrbBasic>>::create();
+    g->_memberAdded = orb::util::OrbSignal1<std::shared_ptr<OrbBasic>>::make();
     g->_memberAdded->add([&](std::shared_ptr<OrbBasic>) { ++added; });
-    auto a = OrbBasic::create(), b = OrbBasic::create(), c = OrbBasic::create();
+    auto a = OrbBasic::make(), b = OrbBasic::make(), c = OrbBasic::make();
     EXPECT_EQ(g->add(nullptr), nullptr);
     g->add(a);
     g->add(a);
@@ -77,12 +73,12 @@ TEST(OrbTypedGroup, AddIsIdempotentAndHonoursMaxSize) {
 }
 
 TEST(OrbTypedGroup, RemoveWithAndWithoutSplice) {
-    auto g = OrbGroup::create();
-    auto a = OrbBasic::create(), b = OrbBasic::create(), c = OrbBasic::create();
+    auto g = OrbGroup::make();
+    auto a = OrbBasic::make(), b = OrbBasic::make(), c = OrbBasic::make();
     g->add(a);
     g->add(b);
     g->add(c);
-    EXPECT_EQ(g->remove(OrbBasic::create()), nullptr);
+    EXPECT_EQ(g->remove(OrbBasic::make()), nullptr);
     g->remove(a);
     EXPECT_EQ(g->members[0], nullptr);
     EXPECT_EQ(g->length, 3);
@@ -93,9 +89,9 @@ TEST(OrbTypedGroup, RemoveWithAndWithoutSplice) {
 }
 
 TEST(OrbTypedGroup, RecycleUnlimited) {
-    auto g = OrbGroup::create();
+    auto g = OrbGroup::make();
     auto d = dead();
-    g->add(Counted::create());
+    g->add(Counted::make());
     g->add(d);
     // A dead member of the class is reused and revived...
     EXPECT_EQ(g->recycle(runtime::Type::of<Counted>()), d);
@@ -105,8 +101,8 @@ TEST(OrbTypedGroup, RecycleUnlimited) {
     EXPECT_EQ(g->recycle(runtime::Type::of<Counted>(), nullptr, false, false), d);
     EXPECT_FALSE(d->exists);
     // With force, a subclass instance does not qualify.
-    auto g2 = OrbGroup::create();
-    auto sp = Derived::create();
+    auto g2 = OrbGroup::make();
+    auto sp = Derived::make();
     sp->kill();
     g2->add(sp);
     auto made = g2->recycle(runtime::Type::of<Counted>(), nullptr, true);
@@ -117,20 +113,20 @@ TEST(OrbTypedGroup, RecycleUnlimited) {
     made->kill();
     EXPECT_EQ(g2->recycle(runtime::Type::of<Counted>()), sp);
     // Neither class nor factory, nothing available: null.
-    auto g3 = OrbGroup::create();
+    auto g3 = OrbGroup::make();
     EXPECT_EQ(g3->recycle(), nullptr);
     // A factory makes the new member.
     int made3 = 0;
     auto m = g3->recycle(nullptr, [&] {
         ++made3;
-        return std::static_pointer_cast<OrbBasic>(Counted::create());
+        return std::static_pointer_cast<OrbBasic>(Counted::make());
     });
     EXPECT_EQ(made3, 1);
     EXPECT_EQ(g3->members[0], m);
 }
 
 TEST(OrbTypedGroup, RecycleLimitedGrowsThenRotates) {
-    auto g = OrbGroup::create(3);
+    auto g = OrbGroup::make(3);
     auto d = dead();
     g->add(d);
     // Not full yet: a new member even though a dead one is there.
@@ -151,8 +147,8 @@ TEST(OrbTypedGroup, RecycleLimitedGrowsThenRotates) {
 }
 
 TEST(OrbTypedGroup, RecycleFullGroupWithEmptySlotMakesANewMember) {
-    auto g = OrbGroup::create(2);
-    auto a = Counted::create(), b = Counted::create();
+    auto g = OrbGroup::make(2);
+    auto a = Counted::make(), b = Counted::make();
     g->add(a);
     g->add(b);
     g->remove(a);
@@ -167,11 +163,11 @@ TEST(OrbTypedGroup, RecycleFullGroupWithEmptySlotMakesANewMember) {
 }
 
 TEST(OrbTypedGroup, SetMaxSizeDestroysTheOverflow) {
-    auto g = OrbGroup::create();
+    auto g = OrbGroup::make();
     std::vector<std::shared_ptr<Counted>> ms;
-    for (int i = 0; i < 4; ++i) ms.push_back(std::static_pointer_cast<Counted>(g->add(Counted::create())));
+    for (int i = 0; i < 4; ++i) ms.push_back(std::static_pointer_cast<Counted>(g->add(Counted::make())));
     int removed = 0;
-    g->_memberRemoved = orb::util::OrbSignal1<std::shared_ptr<OrbBasic>>::create();
+    g->_memberRemoved = orb::util::OrbSignal1<std::shared_ptr<OrbBasic>>::make();
     g->_memberRemoved->add([&](std::shared_ptr<OrbBasic>) { ++removed; });
     g->set_maxSize(-2);
     EXPECT_EQ(g->maxSize, 2);
@@ -184,12 +180,12 @@ TEST(OrbTypedGroup, SetMaxSizeDestroysTheOverflow) {
 }
 
 TEST(OrbTypedGroup, UpdateAndDrawSkipTheRightMembers) {
-    auto g = OrbGroup::create();
-    auto on = Counted::create(), inactive = Counted::create(), invisible = Counted::create(), gone = dead();
+    auto g = OrbGroup::make();
+    auto on = Counted::make(), inactive = Counted::make(), invisible = Counted::make(), gone = dead();
     inactive->set_active(false);
     invisible->set_visible(false);
     for (auto m : {on, inactive, invisible, gone}) g->add(m);
-    g->add(Counted::create());
+    g->add(Counted::make());
     g->remove(g->members[4]);  // a null slot
     g->update(0.1);
     g->draw();
@@ -204,10 +200,10 @@ TEST(OrbTypedGroup, UpdateAndDrawSkipTheRightMembers) {
 }
 
 TEST(OrbTypedGroup, MemberAddedDuringUpdateIsUpdatedInThatPass) {
-    auto g = OrbGroup::create();
-    auto s = runtime::make<Spawner>();
+    auto g = OrbGroup::make();
+    auto s = Spawner::make();
     s->group = g.get();
-    s->child = Counted::create();
+    s->child = Counted::make();
     g->add(s);
     g->update(0.1);
     EXPECT_EQ(s->child->updates, 1);
@@ -217,10 +213,10 @@ TEST(OrbTypedGroup, DrawWithOwnCamerasRestoresTheDefaults) {
     auto saved = orb::OrbCamera::_defaultCameras;
     auto defaults = std::make_shared<orb::OrbCameraList>();
     orb::OrbCamera::_defaultCameras = defaults;
-    auto g = OrbGroup::create();
+    auto g = OrbGroup::make();
     auto own = std::make_shared<orb::OrbCameraList>();
     g->set_cameras(own);
-    auto m = Counted::create();
+    auto m = Counted::make();
     g->add(m);
     g->draw();
     EXPECT_EQ(m->sawCameras, own);
@@ -229,8 +225,8 @@ TEST(OrbTypedGroup, DrawWithOwnCamerasRestoresTheDefaults) {
 }
 
 TEST(OrbTypedGroup, KillReviveDestroy) {
-    auto g = OrbGroup::create();
-    auto a = Counted::create(), b = Counted::create();
+    auto g = OrbGroup::make();
+    auto a = Counted::make(), b = Counted::make();
     g->add(a);
     g->add(b);
     g->kill();
@@ -250,9 +246,9 @@ TEST(OrbTypedGroup, KillReviveDestroy) {
 }
 
 TEST(OrbTypedGroup, ForEachExistsRecursesIntoGroups) {
-    auto outer = OrbGroup::create();
-    auto inner = OrbGroup::create();
-    auto a = Counted::create(), b = Counted::create();
+    auto outer = OrbGroup::make();
+    auto inner = OrbGroup::make();
+    auto a = Counted::make(), b = Counted::make();
     inner->add(a);
     outer->add(inner);
     outer->add(b);
@@ -265,10 +261,10 @@ TEST(OrbTypedGroup, ForEachExistsRecursesIntoGroups) {
 }
 
 TEST(OrbTypedGroup, IteratorWithFilter) {
-    auto g = OrbGroup::create();
-    auto a = Counted::create(), b = Counted::create();
+    auto g = OrbGroup::make();
+    auto a = Counted::make(), b = Counted::make();
     g->add(a);
-    g->add(OrbBasic::create());
+    g->add(OrbBasic::make());
     g->remove(g->members[1]);
     g->add(b);
     auto it = g->iterator();
@@ -283,11 +279,11 @@ TEST(OrbTypedGroup, IteratorWithFilter) {
 }
 
 TEST(OrbTypedGroup, ClearSignalsEveryMember) {
-    auto g = OrbGroup::create();
-    g->add(OrbBasic::create());
-    g->add(OrbBasic::create());
+    auto g = OrbGroup::make();
+    g->add(OrbBasic::make());
+    g->add(OrbBasic::make());
     int removed = 0;
-    g->_memberRemoved = orb::util::OrbSignal1<std::shared_ptr<OrbBasic>>::create();
+    g->_memberRemoved = orb::util::OrbSignal1<std::shared_ptr<OrbBasic>>::make();
     g->_memberRemoved->add([&](std::shared_ptr<OrbBasic>) { ++removed; });
     g->clear();
     EXPECT_EQ(removed, 2);

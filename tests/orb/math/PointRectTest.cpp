@@ -40,7 +40,7 @@ TEST(OrbPoint, PutTwiceStoresOnce) {
 }
 
 TEST(OrbPoint, ConstructedPointIsAdoptedByItsFirstPut) {
-    auto p = OrbPoint::create(5, 6);
+    auto p = OrbPoint::make(5, 6);
     EXPECT_FALSE(p->_inPool);
     p->put();
     auto q = OrbPoint::get(7, 8);
@@ -55,12 +55,12 @@ TEST(OrbPoint, Radians) {
     } cases[] = {
         {0, -1, -std::numbers::pi / 2}, {-1, 0, std::numbers::pi}, {1, 0, 0}, {0, 1, std::numbers::pi / 2}};
     for (auto c : cases)
-        EXPECT_DOUBLE_EQ(OrbPoint::create(c.x, c.y)->get_radians(), c.want) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(OrbPoint::make(c.x, c.y)->get_radians(), c.want) << c.x << "," << c.y;
 }
 
 TEST(OrbPoint, NamedAccessGoesThroughTheSetters) {
     int calls = 0;
-    auto p = OrbCallbackPoint::create([&](std::shared_ptr<orb::math::OrbBasePoint>) { ++calls; });
+    auto p = OrbCallbackPoint::make([&](std::shared_ptr<orb::math::OrbBasePoint>) { ++calls; });
     runtime::Reflect::setField(runtime::Dynamic::instance(p), "x", 4.5);
     EXPECT_EQ(p->x, 4.5);
     EXPECT_EQ(calls, 1);
@@ -69,7 +69,7 @@ TEST(OrbPoint, NamedAccessGoesThroughTheSetters) {
 
 TEST(OrbCallbackPoint, XCallbackStandsForAllThree) {
     int calls = 0;
-    auto p = OrbCallbackPoint::create([&](std::shared_ptr<orb::math::OrbBasePoint>) { ++calls; });
+    auto p = OrbCallbackPoint::make([&](std::shared_ptr<orb::math::OrbBasePoint>) { ++calls; });
     p->set(1, 2);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(p->x, 1);
@@ -78,7 +78,7 @@ TEST(OrbCallbackPoint, XCallbackStandsForAllThree) {
 
 TEST(OrbCallbackPoint, IsNeverPooledAndDestroyDropsCallbacks) {
     int calls = 0;
-    auto p = OrbCallbackPoint::create([&](std::shared_ptr<orb::math::OrbBasePoint>) { ++calls; });
+    auto p = OrbCallbackPoint::make([&](std::shared_ptr<orb::math::OrbBasePoint>) { ++calls; });
     const int before = OrbPoint::pool().count();
     p->put();
     EXPECT_FALSE(p->_inPool);

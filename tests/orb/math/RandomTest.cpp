@@ -7,7 +7,7 @@
 using orb::math::OrbRandom;
 
 TEST(OrbRandom, SeededSequence) {
-    auto r = OrbRandom::create(1);
+    auto r = OrbRandom::make(1);
     EXPECT_EQ(r->int_(), 48271);
     EXPECT_EQ(r->int_(), 182605794);
     EXPECT_EQ(r->internalSeed, 182605794);
@@ -19,7 +19,7 @@ TEST(OrbRandom, SeedClamping) {
         int seed, stored;
     } cases[] = {{0, 1}, {-5, 1}, {2147483647, 2147483646}, {42, 42}};
     for (auto c : cases) {
-        auto r = OrbRandom::create(c.seed);
+        auto r = OrbRandom::make(c.seed);
         EXPECT_EQ(r->initialSeed, c.stored) << c.seed;
         EXPECT_EQ(r->internalSeed, c.stored) << c.seed;
     }
@@ -27,7 +27,7 @@ TEST(OrbRandom, SeedClamping) {
 
 TEST(OrbRandom, UnseededAndReseedStayInRange) {
     for (int i = 0; i < 50; ++i) {
-        auto r = OrbRandom::create();
+        auto r = OrbRandom::make();
         EXPECT_GE(r->initialSeed, 1);
         EXPECT_LE(r->initialSeed, 2147483646);
         r->reseed();
@@ -38,7 +38,7 @@ TEST(OrbRandom, UnseededAndReseedStayInRange) {
 }
 
 TEST(OrbRandom, IntRanges) {
-    auto r = OrbRandom::create(7);
+    auto r = OrbRandom::make(7);
     const double seed = r->internalSeed;
     EXPECT_EQ(r->int_(5, 5), 5);
     EXPECT_EQ(r->internalSeed, seed);  // no draw
@@ -55,7 +55,7 @@ TEST(OrbRandom, IntRanges) {
 }
 
 TEST(OrbRandom, FloatRanges) {
-    auto r = OrbRandom::create(99);
+    auto r = OrbRandom::make(99);
     for (int i = 0; i < 1000; ++i) {
         double v = r->float_();
         EXPECT_GT(v, 0);
@@ -70,7 +70,7 @@ TEST(OrbRandom, FloatRanges) {
 }
 
 TEST(OrbRandom, WeightedPickAndGetObject) {
-    auto r = OrbRandom::create(3);
+    auto r = OrbRandom::make(3);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(r->weightedPick({0, 0, 5}), 2);
     const double seed = r->internalSeed;
     EXPECT_EQ(r->weightedPick({}), 0);
@@ -92,7 +92,7 @@ TEST(OrbRandom, WeightedPickAndGetObject) {
 }
 
 TEST(OrbRandom, Colors) {
-    auto r = OrbRandom::create(11);
+    auto r = OrbRandom::make(11);
     for (int i = 0; i < 100; ++i) {
         const unsigned c = static_cast<unsigned>(r->color(std::nullopt, std::nullopt, 255));
         EXPECT_EQ(c >> 24, 255u);
@@ -112,8 +112,8 @@ TEST(OrbRandom, Colors) {
 }
 
 TEST(OrbRandom, ColorDrawCountIsFourWithoutAlpha) {
-    auto a = OrbRandom::create(5);
-    auto b = OrbRandom::create(5);
+    auto a = OrbRandom::make(5);
+    auto b = OrbRandom::make(5);
     a->color();
     for (int i = 0; i < 4; ++i) b->int_(0, 255);
     EXPECT_EQ(a->internalSeed, b->internalSeed);

@@ -13,7 +13,7 @@ using orb::util::OrbPool;
 
 namespace {
 struct Thing : orb::util::IOrbPooled {
-    static std::shared_ptr<Thing> create() { return std::make_shared<Thing>(); }
+    static std::shared_ptr<Thing> make() { return std::make_shared<Thing>(); }
     void destroy() override { ++destroyed; }
     void put() override { ++puts; }
     int destroyed = 0;
@@ -52,7 +52,7 @@ TEST(OrbPool, EmptyPoolCreatesAndPutStoresInSlotZero) {
 
 TEST(OrbPool, LastInFirstOutAndNoSecondReturn) {
     OrbPool<Thing> pool;
-    auto a = Thing::create(), b = Thing::create();
+    auto a = Thing::make(), b = Thing::make();
     pool.put(a);
     pool.put(b);
     pool.put(b);  // already waiting: neither destroyed again nor counted
@@ -68,7 +68,7 @@ TEST(OrbPool, LastInFirstOutAndNoSecondReturn) {
 
 TEST(OrbPool, PutUnsafeStoresTwice) {
     OrbPool<Thing> pool;
-    auto a = Thing::create();
+    auto a = Thing::make();
     pool.putUnsafe(a);
     pool.putUnsafe(a);
     EXPECT_EQ(pool.count(), 2);
@@ -87,7 +87,7 @@ TEST(OrbPool, NullChangesNothing) {
 }
 
 TEST(OrbDestroyUtil, HelpersReleaseAndReturnEmpty) {
-    auto t = Thing::create();
+    auto t = Thing::make();
     auto field = t;
     field = OrbDestroyUtil::destroy(field);
     EXPECT_EQ(field, nullptr);
@@ -99,7 +99,7 @@ TEST(OrbDestroyUtil, HelpersReleaseAndReturnEmpty) {
     auto arr = std::make_shared<std::vector<std::shared_ptr<Thing>>>();
     arr->push_back(t);
     arr->push_back(nullptr);
-    arr->push_back(Thing::create());
+    arr->push_back(Thing::make());
     auto other = arr;
     auto released = OrbDestroyUtil::destroyArray(arr);
     EXPECT_EQ(released, nullptr);

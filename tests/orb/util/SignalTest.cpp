@@ -20,7 +20,7 @@ struct Counter {
 }  // namespace
 
 TEST(OrbSignal, SameListenerTwiceIsOneHandler) {
-    auto s = OrbSignal0::create();
+    auto s = OrbSignal0::make();
     Counter c;
     s->add({&c, &Counter::hit});
     s->add({&c, &Counter::hit});
@@ -38,7 +38,7 @@ TEST(OrbSignal, SameListenerTwiceIsOneHandler) {
 }
 
 TEST(OrbSignal, ArgumentsInOrder) {
-    auto s = OrbSignal2<int, std::string>::create();
+    auto s = OrbSignal2<int, std::string>::make();
     std::vector<std::string> got;
     s->add([&](int a, std::string b) { got.push_back(std::to_string(a) + b); });
     s->dispatch(3, "x");
@@ -52,7 +52,7 @@ TEST(OrbSignal, ChangesDuringDispatch) {
         std::vector<std::string> first, second;
     };
     std::vector<std::string> calls;
-    auto s = OrbSignal0::create();
+    auto s = OrbSignal0::make();
     Listener a, b, c, d;
     d = Listener([&] { calls.push_back("D"); });
     b = Listener([&] { calls.push_back("B"); });
@@ -73,7 +73,7 @@ TEST(OrbSignal, ChangesDuringDispatch) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "C"}));
 
     // A adds D: D is called in the same dispatch, last.
-    auto s2 = OrbSignal0::create();
+    auto s2 = OrbSignal0::make();
     calls.clear();
     Listener a2([&] {
         calls.push_back("A");
@@ -86,7 +86,7 @@ TEST(OrbSignal, ChangesDuringDispatch) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C", "D"}));
 
     // Removed and added again during one dispatch: removed.
-    auto s3 = OrbSignal0::create();
+    auto s3 = OrbSignal0::make();
     calls.clear();
     Listener a3([&] {
         calls.push_back("A");
@@ -100,7 +100,7 @@ TEST(OrbSignal, ChangesDuringDispatch) {
 }
 
 TEST(OrbSignal, OnceHandlers) {
-    auto s = OrbSignal0::create();
+    auto s = OrbSignal0::make();
     int n = 0;
     Listener l([&] { ++n; });
     s->addOnce(l);
@@ -122,7 +122,7 @@ TEST(OrbSignal, OnceHandlers) {
 
 TEST(OrbSignal, NestedDispatchSkipsNobody) {
     // A dispatches the signal again once; C removes B during the outer pass.
-    auto s = OrbSignal0::create();
+    auto s = OrbSignal0::make();
     std::vector<std::string> calls;
     int depth = 0;
     Listener a, b, c, d;
@@ -151,7 +151,7 @@ TEST(OrbSignal, NestedDispatchSkipsNobody) {
 }
 
 TEST(OrbSignal, ThrowingListenerDoesNotWedgeTheSignal) {
-    auto s = OrbSignal0::create();
+    auto s = OrbSignal0::make();
     int later = 0;
     Listener boom([] { throw std::runtime_error("boom"); });
     Listener counted([&] { ++later; });
@@ -167,7 +167,7 @@ TEST(OrbSignal, ThrowingListenerDoesNotWedgeTheSignal) {
 }
 
 TEST(OrbSignal, ListenerMayDestroyOrDropTheSignal) {
-    auto s = OrbSignal0::create();
+    auto s = OrbSignal0::make();
     int after = 0;
     s->add([&] { s->destroy(); });
     s->add([&] { ++after; });
@@ -175,7 +175,7 @@ TEST(OrbSignal, ListenerMayDestroyOrDropTheSignal) {
     EXPECT_EQ(after, 0);
     s->dispatch();  // destroyed: nothing happens
 
-    auto t = std::make_shared<OrbSignal0>();
+    auto t = OrbSignal0::make();
     std::weak_ptr<OrbSignal0> watch = t;
     t->add([&] { t.reset(); });
     t->dispatch();
@@ -183,7 +183,7 @@ TEST(OrbSignal, ListenerMayDestroyOrDropTheSignal) {
 }
 
 TEST(OrbSignal, EmptyListenerIgnored) {
-    auto s = OrbSignal0::create();
+    auto s = OrbSignal0::make();
     s->add(nullptr);
     s->remove(nullptr);
     EXPECT_EQ(s->numListeners(), 0u);

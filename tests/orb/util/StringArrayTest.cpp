@@ -18,7 +18,7 @@ TEST(OrbStringUtil, FormatPackageAndClassNames) {
     EXPECT_EQ(OrbStringUtil::formatPackage("orb::util::OrbTimer", true), "OrbTimer");
     EXPECT_EQ(OrbStringUtil::formatPackage("Plain", true), "Plain");
     EXPECT_EQ(OrbStringUtil::formatPackage("", true), "");
-    auto m = orb::util::OrbTimerManager::create();
+    auto m = orb::util::OrbTimerManager::make();
     EXPECT_EQ(OrbStringUtil::getClassName(m, false), "orb.util.OrbTimerManager");
     EXPECT_EQ(OrbStringUtil::getClassName(m, true), "OrbTimerManager");
     EXPECT_EQ(OrbStringUtil::getClassName(runtime::Type::of<orb::util::OrbTimerManager>(), true),
