@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "native/gl/Framebuffer.h"
-#include "native/gl/HiddenContext.h"
 #include "native/gl/Renderer.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/GraphicsShader.h"
@@ -21,82 +19,15 @@
 #include "stagekit/display/Sprite.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
+#include "support/gl/EngineLikeShader.h"
+#include "support/gl/GlFixture.h"
 
 namespace {
 
-const char* kVertex = R"(
-attribute float stagekit_Alpha;
-attribute vec4 stagekit_ColorMultiplier;
-attribute vec4 stagekit_ColorOffset;
-attribute vec4 stagekit_Position;
-attribute vec2 stagekit_TextureCoord;
-attribute float alpha;
-attribute vec4 colorMultiplier;
-attribute vec4 colorOffset;
-varying float stagekit_Alphav;
-varying vec4 stagekit_ColorMultiplierv;
-varying vec4 stagekit_ColorOffsetv;
-varying vec2 stagekit_TextureCoordv;
-uniform mat4 stagekit_Matrix;
-uniform bool stagekit_HasColorTransform;
-uniform vec2 stagekit_TextureSize;
-uniform bool hasColorTransform;
-void main(void) {
-    stagekit_Alphav = stagekit_Alpha;
-    stagekit_TextureCoordv = stagekit_TextureCoord;
-    if (stagekit_HasColorTransform) {
-        stagekit_ColorMultiplierv = stagekit_ColorMultiplier;
-        stagekit_ColorOffsetv = stagekit_ColorOffset / 255.0;
-    }
-    gl_Position = stagekit_Matrix * stagekit_Position;
-    stagekit_Alphav = stagekit_Alpha * alpha;
-    if (hasColorTransform) {
-        stagekit_ColorOffsetv = colorOffset / 255.0;
-        stagekit_ColorMultiplierv = colorMultiplier;
-    }
-}
-)";
-
-const char* kFragment = R"(
-varying float stagekit_Alphav;
-varying vec4 stagekit_ColorMultiplierv;
-varying vec4 stagekit_ColorOffsetv;
-varying vec2 stagekit_TextureCoordv;
-uniform bool stagekit_HasColorTransform;
-uniform vec2 stagekit_TextureSize;
-uniform sampler2D bitmap;
-uniform bool hasTransform;
-uniform bool hasColorTransform;
-vec4 orb_texture2D(sampler2D bitmap, vec2 coord) {
-    vec4 color = texture2D(bitmap, coord);
-    if (!hasTransform) return color;
-    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
-    if (!hasColorTransform) return color * stagekit_Alphav;
-    color = vec4(color.rgb / color.a, color.a);
-    mat4 colorMultiplier = mat4(0);
-    colorMultiplier[0][0] = stagekit_ColorMultiplierv.x;
-    colorMultiplier[1][1] = stagekit_ColorMultiplierv.y;
-    colorMultiplier[2][2] = stagekit_ColorMultiplierv.z;
-    colorMultiplier[3][3] = stagekit_ColorMultiplierv.w;
-    color = clamp(stagekit_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
-    if (color.a > 0.0) return vec4(color.rgb * color.a * stagekit_Alphav, color.a * stagekit_Alphav);
-    return vec4(0.0, 0.0, 0.0, 0.0);
-}
-void main(void) {
-    gl_FragColor = orb_texture2D(bitmap, stagekit_TextureCoordv);
-}
-)";
-
 constexpr int kWidth = 1280, kHeight = 720, kSprite = 16;
 
-struct Gl {
-    native::gl::HiddenContext context;
-    native::gl::Framebuffer target{kWidth, kHeight};
-    native::gl::Renderer renderer;
-};
-
-Gl& gl() {
-    static Gl* g = new Gl();
+gltest::OffscreenGl& gl() {
+    static auto* g = new gltest::OffscreenGl(kWidth, kHeight);
     return *g;
 }
 
@@ -158,17 +89,16 @@ struct Scene {
 };
 
 void BM_GlFrame(benchmark::State& state) {
-    Gl& g = gl();
+    gltest::OffscreenGl& g = gl();
     Sheet sheet;
     Scene scene(static_cast<int>(state.range(0)));
-    static const std::string vs = kVertex, fs = kFragment;
     std::vector<double> colorMultiplier, colorOffset, hasColorTransform{0}, hasTransform{1};
     int drawCalls = 0;
     for (auto _ : state) {
         scene.step();
         native::gl::ShaderFill fill;
-        fill.vertexSource = &vs;
-        fill.fragmentSource = &fs;
+        fill.vertexSource = &testsupport::engineQuadVertex();
+        fill.fragmentSource = &testsupport::engineQuadFragment();
         fill.params = {{"alpha", scene.alphas},
                        {"colorMultiplier", colorMultiplier},
                        {"colorOffset", colorOffset},
@@ -206,10 +136,7 @@ struct StageScene {
         stage->color = 0x000000;
         canvas = std::make_shared<Sprite>();
         stage->addChild(canvas);
-        shader = std::make_shared<GraphicsShader>();
-        shader->glVertexSource = kVertex;
-        shader->glFragmentSource = kFragment;
-        shader->construct();
+        shader = EngineLikeShader::create();
         Sheet s;
         sheet = std::make_shared<BitmapData>(64, 64, true, 0);
         std::copy(s.pixels.begin(), s.pixels.end(), sheet->mutableData());

@@ -1,10 +1,12 @@
 // Text field costs: a label's layout after its text changed (a score that
 // counts up), wrapping a paragraph, and drawing a label into pixels.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "stagekit/display/Painter.h"
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextField.h"
 #include "stagekit/text/TextFieldAutoSize.h"
@@ -60,17 +62,13 @@ void BM_DrawLabel(benchmark::State& state) {
     auto tf = label(50);
     tf->set_text("Recent High Scores");
     const int w = static_cast<int>(tf->get_width()) + 1, h = static_cast<int>(tf->get_height()) + 1;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
+    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+    stagekit::display::Painter painter(pixels.data(), w, h);
     for (auto _ : state) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        tf->drawTo(cr);
-        cairo_surface_flush(s);
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        tf->drawTo(painter);
+        painter.flush();
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
 }
 BENCHMARK(BM_DrawLabel);
 

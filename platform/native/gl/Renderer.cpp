@@ -6,63 +6,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "native/geom/QuadBatch.h"
 #include "native/gl/Program.h"
 #include "native/gl/ProgramCache.h"
+#include "native/gl/StandardProgram.h"
 #include "native/gl/StreamBuffer.h"
 #include "native/gl/TextureCache.h"
 
 namespace native::gl {
 
 namespace {
-
-// The renderer's own textured program: bitmaps and cached vector content,
-// under the display object's alpha and colour transform.
-const char* kTexturedVertex = R"(
-attribute float stagekit_Alpha;
-attribute vec4 stagekit_ColorMultiplier;
-attribute vec4 stagekit_ColorOffset;
-attribute vec4 stagekit_Position;
-attribute vec2 stagekit_TextureCoord;
-varying float stagekit_Alphav;
-varying vec4 stagekit_ColorMultiplierv;
-varying vec4 stagekit_ColorOffsetv;
-varying vec2 stagekit_TextureCoordv;
-uniform mat4 stagekit_Matrix;
-uniform bool stagekit_HasColorTransform;
-void main(void) {
-    stagekit_Alphav = stagekit_Alpha;
-    stagekit_TextureCoordv = stagekit_TextureCoord;
-    if (stagekit_HasColorTransform) {
-        stagekit_ColorMultiplierv = stagekit_ColorMultiplier;
-        stagekit_ColorOffsetv = stagekit_ColorOffset / 255.0;
-    } else {
-        stagekit_ColorMultiplierv = vec4(1.0);
-        stagekit_ColorOffsetv = vec4(0.0);
-    }
-    gl_Position = stagekit_Matrix * stagekit_Position;
-}
-)";
-
-const char* kTexturedFragment = R"(
-varying float stagekit_Alphav;
-varying vec4 stagekit_ColorMultiplierv;
-varying vec4 stagekit_ColorOffsetv;
-varying vec2 stagekit_TextureCoordv;
-uniform bool stagekit_HasColorTransform;
-uniform sampler2D bitmap;
-void main(void) {
-    vec4 color = texture2D(bitmap, stagekit_TextureCoordv);
-    if (color.a == 0.0) {
-        gl_FragColor = vec4(0.0);
-    } else if (stagekit_HasColorTransform) {
-        color = vec4(color.rgb / color.a, color.a);
-        color = clamp(stagekit_ColorOffsetv + color * stagekit_ColorMultiplierv, 0.0, 1.0);
-        gl_FragColor = vec4(color.rgb * color.a * stagekit_Alphav, color.a * stagekit_Alphav);
-    } else {
-        gl_FragColor = color * stagekit_Alphav;
-    }
-}
-)";
 
 // Solid fills: the colour is computed on the CPU, premultiplied.
 const char* kSolidVertex = R"(
@@ -149,7 +102,7 @@ Renderer::Renderer(Options options) : options_(options) {
     glGenBuffers(1, &quadIndices_);
     ensureQuadIndices(4096);
 
-    static const std::string tv = kTexturedVertex, tf = kTexturedFragment;
+    static const std::string tv = standardVertexSource(), tf = standardFragmentSource();
     static const std::string sv = kSolidVertex, sf = kSolidFragment;
     textured_ = programs_->get(tv, tf);
     solid_ = programs_->get(sv, sf);
@@ -551,33 +504,30 @@ void setUniforms(const Program& p, const ShaderFill& fill, std::vector<float>& s
 
 }  // namespace
 
-void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::span<const double> rects,
-                         std::span<const int> indices, std::span<const double> transforms) {
+Program* Renderer::programFor(const ShaderFill& fill) {
     Program* p = (fill.vertexSource && fill.fragmentSource)
                      ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
                      : textured_;
-    if (!p || !p->mainSampler()) return;
-    const std::size_t rectCount = rects.size() / 4;
-    const std::size_t n = indices.empty() ? rectCount : indices.size();
-    if (n == 0) return;
-    const ShaderFill::Sampler* mainIn = findSampler(fill, p->mainSampler()->name);
-    if (!mainIn) return;
-    const TextureCache::Entry* tex = textures_->use(mainIn->source, mainIn->filter, mainIn->wrap);
-    if (!tex) return;
+    return p && p->mainSampler() ? p : nullptr;
+}
 
-    const int tstride = transforms.size() >= 6 * n ? 6 : (transforms.size() >= 2 * n ? 2 : 0);
-    const double W = tex->width, H = tex->height;
+const TextureCache::Entry* Renderer::mainTexture(const Program& p, const ShaderFill& fill) {
+    const ShaderFill::Sampler* mainIn = findSampler(fill, p.mainSampler()->name);
+    return mainIn ? textures_->use(mainIn->source, mainIn->filter, mainIn->wrap) : nullptr;
+}
 
-    useProgram(p);
+void Renderer::bindTextured(Program& p, const DrawState& state, const ShaderFill& fill,
+                            const TextureCache::Entry& tex) {
+    useProgram(&p);
     setBlend(state.blend);
-    setMatrix(*p, state.world);
-    const auto& bi = p->builtins();
+    setMatrix(p, state.world);
+    const auto& bi = p.builtins();
     if (bi.hasColorTransform >= 0) glUniform1i(bi.hasColorTransform, state.color.isIdentity() ? 0 : 1);
-    if (bi.textureSize >= 0) glUniform2f(bi.textureSize, float(W), float(H));
-    setUniforms(*p, fill, scratch_);
+    if (bi.textureSize >= 0) glUniform2f(bi.textureSize, float(tex.width), float(tex.height));
+    setUniforms(p, fill, scratch_);
     // Other samplers: their first tile.
-    for (const auto& u : p->uniforms()) {
-        if (u.unit < 0 || &u == p->mainSampler()) continue;
+    for (const auto& u : p.uniforms()) {
+        if (u.unit < 0 || &u == p.mainSampler()) continue;
         const ShaderFill::Sampler* s = findSampler(fill, u.name);
         const TextureCache::Entry* e = s ? textures_->use(s->source, s->filter, s->wrap) : nullptr;
         glActiveTexture(GL_TEXTURE0 + u.unit);
@@ -590,152 +540,144 @@ void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::sp
     constantAttribute(bi.colorOffset, float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset),
                       float(ct.alphaOffset));
 
-    // The custom attributes this program declares.
-    struct Custom {
-        int location;
-        int components;
-        const ShaderFill::Param* param;
-    };
-    Custom customs[16];
-    int customCount = 0;
-    for (const auto& a : p->attributes()) {
-        if (a.location < 0 || isBuiltinAttribute(*p, a.location)) continue;
+    // The program's own attributes that the fill gives values for; the
+    // others read a constant 0.
+    customs_.clear();
+    for (const auto& a : p.attributes()) {
+        if (a.location < 0 || isBuiltinAttribute(p, a.location)) continue;
         const ShaderFill::Param* param = findParam(fill, a.name);
-        if (!param || param->values.empty()) {
+        if (!param || param->values.empty())
             constantAttribute(a.location, 0, 0, 0, 0);
-            continue;
-        }
-        if (customCount < 16) customs[customCount++] = {a.location, a.components, param};
+        else
+            customs_.push_back({a.location, a.components, param});
     }
+}
 
-    auto rectOf = [&](std::size_t i, double r[4]) -> bool {
-        std::size_t ri = i;
-        if (!indices.empty()) {
-            int v = indices[i];
-            if (v < 0) return false;
-            ri = static_cast<std::size_t>(v);
+void Renderer::copyCustoms(std::size_t vcount) {
+    std::size_t total = 0;
+    for (const auto& c : customs_) total += vcount * static_cast<std::size_t>(c.components);
+    scratch_.assign(total, 0.0f);
+    std::size_t base = 0;
+    for (const auto& c : customs_) {
+        std::size_t need = vcount * static_cast<std::size_t>(c.components);
+        std::size_t have = std::min(need, c.param->values.size());
+        for (std::size_t k = 0; k < have; ++k) scratch_[base + k] = static_cast<float>(c.param->values[k]);
+        base += need;
+    }
+}
+
+void Renderer::pushVertices(const Program& p, std::size_t vcount) {
+    const auto& bi = p.builtins();
+    std::size_t posBytes = vcount * 2 * sizeof(float);
+    std::size_t total = 2 * StreamBuffer::aligned(posBytes);
+    for (const auto& c : customs_)
+        total += StreamBuffer::aligned(vcount * static_cast<std::size_t>(c.components) * sizeof(float));
+    vertices_->reserve(total);
+    bindAttribute(bi.position, 2, vertices_->push(positions_.data(), posBytes));
+    bindAttribute(bi.textureCoord, 2, vertices_->push(coords_.data(), posBytes));
+    std::size_t off = 0;
+    for (const auto& c : customs_) {
+        std::size_t floats = vcount * static_cast<std::size_t>(c.components);
+        bindAttribute(c.location, c.components,
+                      vertices_->push(scratch_.data() + off, floats * sizeof(float)));
+        off += floats;
+    }
+    finishAttributes();
+}
+
+std::size_t Renderer::quadVertices(const QuadBatch& batch, double texWidth, double texHeight) {
+    const std::size_t n = batch.count();
+    positions_.clear();
+    coords_.clear();
+    positions_.reserve(n * 8);
+    coords_.reserve(n * 8);
+    native::geom::QuadSource r;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!batch.source(i, r)) r = {};  // keeps vertex i·4 in step with the per-vertex arrays
+        native::geom::QuadTransform m = batch.transform(i);
+        const double us[2] = {0, r.width}, vs[2] = {0, r.height};
+        for (int k = 0; k < 4; ++k) {
+            double u = us[k & 1], v = vs[k >> 1];
+            positions_.push_back(float(m.mapX(u, v)));
+            positions_.push_back(float(m.mapY(u, v)));
+            coords_.push_back(float((r.x + u) / texWidth));
+            coords_.push_back(float((r.y + v) / texHeight));
         }
-        if (ri >= rectCount) return false;
-        r[0] = rects[ri * 4];
-        r[1] = rects[ri * 4 + 1];
-        r[2] = rects[ri * 4 + 2];
-        r[3] = rects[ri * 4 + 3];
-        return true;
-    };
-    auto matrixOf = [&](std::size_t i) -> Affine {
-        if (tstride == 6) {
-            const double* t = &transforms[i * 6];
-            return {t[0], t[1], t[2], t[3], t[4], t[5]};
-        }
-        if (tstride == 2) return {1, 0, 0, 1, transforms[i * 2], transforms[i * 2 + 1]};
-        return {};
-    };
+    }
+    const std::size_t vcount = n * 4;
+    copyCustoms(vcount);
+    return vcount;
+}
+
+std::size_t Renderer::tileVertices(const QuadBatch& batch, const TileRect& t) {
+    positions_.clear();
+    coords_.clear();
+    // Rows hold all custom values of one vertex; regrouped per attribute below.
+    std::vector<float>& rows = tileRows_;
+    rows.clear();
     // Value j of custom attribute c at corner k of quad i (0 past the end).
-    auto cornerValue = [&](const Custom& c, std::size_t i, int k, int j) -> double {
+    auto cornerValue = [](const CustomAttribute& c, std::size_t i, int k, int j) -> double {
         std::size_t at = (i * 4 + static_cast<std::size_t>(k)) * static_cast<std::size_t>(c.components) +
                          static_cast<std::size_t>(j);
         return at < c.param->values.size() ? c.param->values[at] : 0.0;
     };
+    native::geom::QuadSource r;
+    for (std::size_t i = 0; i < batch.count(); ++i) {
+        if (!batch.source(i, r) || r.width <= 0 || r.height <= 0) continue;
+        // The part of the rectangle that this tile owns.
+        double sx0 = std::max(r.x, double(t.ownX)),
+               sx1 = std::min(r.x + r.width, double(t.ownX + t.ownWidth));
+        double sy0 = std::max(r.y, double(t.ownY)),
+               sy1 = std::min(r.y + r.height, double(t.ownY + t.ownHeight));
+        if (sx1 <= sx0 || sy1 <= sy0) continue;
+        native::geom::QuadTransform m = batch.transform(i);
+        const double us[2] = {sx0 - r.x, sx1 - r.x}, vs[2] = {sy0 - r.y, sy1 - r.y};
+        for (int k = 0; k < 4; ++k) {
+            double u = us[k & 1], v = vs[k >> 1];
+            positions_.push_back(float(m.mapX(u, v)));
+            positions_.push_back(float(m.mapY(u, v)));
+            coords_.push_back(float((r.x + u - t.x) / t.width));
+            coords_.push_back(float((r.y + v - t.y) / t.height));
+            // Custom values are interpolated across the quad.
+            double fu = u / r.width, fv = v / r.height;
+            for (const auto& c : customs_)
+                for (int j = 0; j < c.components; ++j)
+                    rows.push_back(static_cast<float>((1 - fu) * (1 - fv) * cornerValue(c, i, 0, j) +
+                                                      fu * (1 - fv) * cornerValue(c, i, 1, j) +
+                                                      (1 - fu) * fv * cornerValue(c, i, 2, j) +
+                                                      fu * fv * cornerValue(c, i, 3, j)));
+        }
+    }
+    const std::size_t vcount = positions_.size() / 2;
+    const std::size_t rowFloats = vcount ? rows.size() / vcount : 0;
+    scratch_.clear();
+    std::size_t base = 0;
+    for (const auto& c : customs_) {
+        for (std::size_t v = 0; v < vcount; ++v)
+            for (int j = 0; j < c.components; ++j)
+                scratch_.push_back(rows[v * rowFloats + base + static_cast<std::size_t>(j)]);
+        base += static_cast<std::size_t>(c.components);
+    }
+    return vcount;
+}
 
+void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::span<const double> rects,
+                         std::span<const int> indices, std::span<const double> transforms) {
+    Program* p = programFor(fill);
+    if (!p) return;
+    const QuadBatch batch(rects, indices, transforms);
+    if (batch.count() == 0) return;
+    const TextureCache::Entry* tex = mainTexture(*p, fill);
+    if (!tex) return;
+
+    bindTextured(*p, state, fill, *tex);
     glActiveTexture(GL_TEXTURE0 + p->mainSampler()->unit);
     const bool single = tex->tiles.size() == 1;
     for (const auto& tile : tex->tiles) {
-        const TileRect& t = tile.rect;
-        positions_.clear();
-        coords_.clear();
-        std::size_t vcount = 0;
-        std::vector<float>& cdata = scratch_;
-        cdata.clear();
-        std::size_t customFloats = 0;
-        for (int c = 0; c < customCount; ++c) customFloats += static_cast<std::size_t>(customs[c].components);
-        if (single) {
-            positions_.reserve(n * 8);
-            coords_.reserve(n * 8);
-            for (std::size_t i = 0; i < n; ++i) {
-                double r[4] = {0, 0, 0, 0};
-                if (!rectOf(i, r)) r[0] = r[1] = r[2] = r[3] = 0;  // keeps vertex i·4 in step
-                Affine m = matrixOf(i);
-                const double us[2] = {0, r[2]}, vs[2] = {0, r[3]};
-                for (int k = 0; k < 4; ++k) {
-                    double u = us[k & 1], v = vs[k >> 1];
-                    positions_.push_back(float(m.a * u + m.c * v + m.tx));
-                    positions_.push_back(float(m.b * u + m.d * v + m.ty));
-                    coords_.push_back(float((r[0] + u) / W));
-                    coords_.push_back(float((r[1] + v) / H));
-                }
-            }
-            vcount = n * 4;
-            // Straight copies of the per-vertex arrays, padded with 0.
-            for (int c = 0; c < customCount; ++c) {
-                std::size_t need = vcount * static_cast<std::size_t>(customs[c].components);
-                std::size_t have = std::min(need, customs[c].param->values.size());
-                std::size_t base = cdata.size();
-                cdata.resize(base + need, 0.0f);
-                const double* src = customs[c].param->values.data();
-                float* dst = cdata.data() + base;
-                for (std::size_t k = 0; k < have; ++k) dst[k] = static_cast<float>(src[k]);
-            }
-        } else {
-            // Each quad is cut to the part of its rectangle that this tile
-            // owns; custom values are interpolated across the quad.
-            std::vector<float> customRows;
-            for (std::size_t i = 0; i < n; ++i) {
-                double r[4];
-                if (!rectOf(i, r) || r[2] <= 0 || r[3] <= 0) continue;
-                double sx0 = std::max(r[0], double(t.ownX)),
-                       sx1 = std::min(r[0] + r[2], double(t.ownX + t.ownWidth));
-                double sy0 = std::max(r[1], double(t.ownY)),
-                       sy1 = std::min(r[1] + r[3], double(t.ownY + t.ownHeight));
-                if (sx1 <= sx0 || sy1 <= sy0) continue;
-                Affine m = matrixOf(i);
-                const double us[2] = {sx0 - r[0], sx1 - r[0]}, vs[2] = {sy0 - r[1], sy1 - r[1]};
-                for (int k = 0; k < 4; ++k) {
-                    double u = us[k & 1], v = vs[k >> 1];
-                    positions_.push_back(float(m.a * u + m.c * v + m.tx));
-                    positions_.push_back(float(m.b * u + m.d * v + m.ty));
-                    coords_.push_back(float((r[0] + u - t.x) / t.width));
-                    coords_.push_back(float((r[1] + v - t.y) / t.height));
-                    double fu = u / r[2], fv = v / r[3];
-                    for (int c = 0; c < customCount; ++c) {
-                        for (int j = 0; j < customs[c].components; ++j) {
-                            double val = (1 - fu) * (1 - fv) * cornerValue(customs[c], i, 0, j) +
-                                         fu * (1 - fv) * cornerValue(customs[c], i, 1, j) +
-                                         (1 - fu) * fv * cornerValue(customs[c], i, 2, j) +
-                                         fu * fv * cornerValue(customs[c], i, 3, j);
-                            customRows.push_back(static_cast<float>(val));
-                        }
-                    }
-                }
-            }
-            vcount = positions_.size() / 2;
-            // Rows hold all customs of one vertex; regroup per attribute.
-            std::size_t base = 0;
-            for (int c = 0; c < customCount; ++c) {
-                for (std::size_t v = 0; v < vcount; ++v)
-                    for (int j = 0; j < customs[c].components; ++j)
-                        cdata.push_back(customRows[v * customFloats + base + static_cast<std::size_t>(j)]);
-                base += static_cast<std::size_t>(customs[c].components);
-            }
-        }
+        std::size_t vcount =
+            single ? quadVertices(batch, tex->width, tex->height) : tileVertices(batch, tile.rect);
         if (vcount == 0) continue;
-
-        std::size_t posBytes = positions_.size() * sizeof(float), uvBytes = coords_.size() * sizeof(float);
-        std::size_t total = StreamBuffer::aligned(posBytes) + StreamBuffer::aligned(uvBytes);
-        for (int c = 0; c < customCount; ++c)
-            total += StreamBuffer::aligned(vcount * static_cast<std::size_t>(customs[c].components) *
-                                           sizeof(float));
-        vertices_->reserve(total);
-        bindAttribute(bi.position, 2, vertices_->push(positions_.data(), posBytes));
-        std::size_t uvAt = vertices_->push(coords_.data(), uvBytes);
-        bindAttribute(bi.textureCoord, 2, uvAt);
-        std::size_t off = 0;
-        for (int c = 0; c < customCount; ++c) {
-            std::size_t floats = vcount * static_cast<std::size_t>(customs[c].components);
-            std::size_t at = vertices_->push(cdata.data() + off, floats * sizeof(float));
-            bindAttribute(customs[c].location, customs[c].components, at);
-            off += floats;
-        }
-        finishAttributes();
+        pushVertices(*p, vcount);
         glBindTexture(GL_TEXTURE_2D, tile.texture);
         std::size_t quads = vcount / 4;
         ensureQuadIndices(quads);
@@ -759,58 +701,33 @@ void Renderer::drawBitmap(const DrawState& state, const TextureSource& bitmap, F
     drawQuads(state, fill, r, {}, {});
 }
 
-void Renderer::drawTriangles(const DrawState& state, const ShaderFill& fill, std::span<const double> vertices,
-                             std::span<const int> indices, std::span<const double> uvt) {
-    Program* p = (fill.vertexSource && fill.fragmentSource)
-                     ? programs_->get(*fill.vertexSource, *fill.fragmentSource)
-                     : textured_;
-    if (!p || !p->mainSampler()) return;
-    const std::size_t vcount = vertices.size() / 2;
-    if (vcount == 0) return;
-    const ShaderFill::Sampler* mainIn = findSampler(fill, p->mainSampler()->name);
-    if (!mainIn) return;
-    const TextureCache::Entry* tex = textures_->use(mainIn->source, mainIn->filter, mainIn->wrap);
-    if (!tex) return;
-
-    // Index list: given, or consecutive vertices; triangles naming a vertex
-    // that does not exist are dropped.
+bool Renderer::triangleIndices(std::size_t vcount, std::span<const int> indices) {
+    // Given, or consecutive vertices; triangles naming a vertex that does
+    // not exist are dropped.
     triIndices_.clear();
     if (indices.empty()) {
         for (std::size_t i = 0; i + 3 <= vcount; i += 3)
             for (int k = 0; k < 3; ++k) triIndices_.push_back(static_cast<std::uint32_t>(i + k));
     } else {
+        auto ok = [&](int v) { return v >= 0 && static_cast<std::size_t>(v) < vcount; };
         for (std::size_t i = 0; i + 3 <= indices.size(); i += 3) {
             int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-            auto ok = [&](int v) { return v >= 0 && static_cast<std::size_t>(v) < vcount; };
             if (!ok(a) || !ok(b) || !ok(c)) continue;
-            triIndices_.push_back(std::uint32_t(a));
-            triIndices_.push_back(std::uint32_t(b));
-            triIndices_.push_back(std::uint32_t(c));
+            triIndices_.insert(triIndices_.end(), {std::uint32_t(a), std::uint32_t(b), std::uint32_t(c)});
         }
     }
-    if (triIndices_.empty()) return;
+    return !triIndices_.empty();
+}
 
-    useProgram(p);
-    setBlend(state.blend);
-    setMatrix(*p, state.world);
-    const auto& bi = p->builtins();
-    if (bi.hasColorTransform >= 0) glUniform1i(bi.hasColorTransform, state.color.isIdentity() ? 0 : 1);
-    if (bi.textureSize >= 0) glUniform2f(bi.textureSize, float(tex->width), float(tex->height));
-    setUniforms(*p, fill, scratch_);
-    for (const auto& u : p->uniforms()) {
-        if (u.unit < 0 || &u == p->mainSampler()) continue;
-        const ShaderFill::Sampler* s = findSampler(fill, u.name);
-        const TextureCache::Entry* e = s ? textures_->use(s->source, s->filter, s->wrap) : nullptr;
-        glActiveTexture(GL_TEXTURE0 + u.unit);
-        glBindTexture(GL_TEXTURE_2D, e ? e->tiles[0].texture : 0);
-    }
-    constantAttribute(bi.alpha, float(state.alpha), 0, 0, 1);
-    const ColorTransform& ct = state.color;
-    constantAttribute(bi.colorMultiplier, float(ct.redMultiplier), float(ct.greenMultiplier),
-                      float(ct.blueMultiplier), float(ct.alphaMultiplier));
-    constantAttribute(bi.colorOffset, float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset),
-                      float(ct.alphaOffset));
+void Renderer::drawTriangles(const DrawState& state, const ShaderFill& fill, std::span<const double> vertices,
+                             std::span<const int> indices, std::span<const double> uvt) {
+    Program* p = programFor(fill);
+    const std::size_t vcount = vertices.size() / 2;
+    if (!p || vcount == 0) return;
+    const TextureCache::Entry* tex = mainTexture(*p, fill);
+    if (!tex || !triangleIndices(vcount, indices)) return;
 
+    bindTextured(*p, state, fill, *tex);
     // A tiled bitmap is sampled from its first tile only.
     const TextureCache::Tile& tile = tex->tiles[0];
     const std::size_t uvStride = uvt.size() >= vcount * 3 ? 3 : 2;
@@ -824,36 +741,8 @@ void Renderer::drawTriangles(const DrawState& state, const ShaderFill& fill, std
         coords_[v * 2] = float((u * tex->width - tile.rect.x) / tile.rect.width);
         coords_[v * 2 + 1] = float((w * tex->height - tile.rect.y) / tile.rect.height);
     }
-    scratch_.clear();
-    struct Custom {
-        int location, components;
-        std::size_t offset;
-    };
-    std::vector<Custom> customs;
-    for (const auto& a : p->attributes()) {
-        if (a.location < 0 || isBuiltinAttribute(*p, a.location)) continue;
-        const ShaderFill::Param* param = findParam(fill, a.name);
-        if (!param || param->values.empty()) {
-            constantAttribute(a.location, 0, 0, 0, 0);
-            continue;
-        }
-        std::size_t need = vcount * static_cast<std::size_t>(a.components);
-        std::size_t base = scratch_.size();
-        scratch_.resize(base + need, 0.0f);
-        std::size_t have = std::min(need, param->values.size());
-        for (std::size_t k = 0; k < have; ++k) scratch_[base + k] = static_cast<float>(param->values[k]);
-        customs.push_back({a.location, a.components, base});
-    }
-
-    std::size_t total = 2 * StreamBuffer::aligned(vcount * 2 * sizeof(float));
-    for (const auto& c : customs) total += StreamBuffer::aligned(vcount * c.components * sizeof(float));
-    vertices_->reserve(total);
-    bindAttribute(bi.position, 2, vertices_->push(positions_.data(), vcount * 2 * sizeof(float)));
-    bindAttribute(bi.textureCoord, 2, vertices_->push(coords_.data(), vcount * 2 * sizeof(float)));
-    for (const auto& c : customs)
-        bindAttribute(c.location, c.components,
-                      vertices_->push(scratch_.data() + c.offset, vcount * c.components * sizeof(float)));
-    finishAttributes();
+    copyCustoms(vcount);
+    pushVertices(*p, vcount);
     glActiveTexture(GL_TEXTURE0 + p->mainSampler()->unit);
     glBindTexture(GL_TEXTURE_2D, tile.texture);
     std::size_t ibytes = triIndices_.size() * sizeof(std::uint32_t);

@@ -16,7 +16,12 @@
 #include <vector>
 
 #include "native/gl/Glsl.h"
+#include "native/gl/TextureCache.h"
 #include "native/gl/Types.h"
+
+namespace native::geom {
+class QuadBatch;
+}
 
 namespace native::gl {
 
@@ -141,6 +146,30 @@ private:
     void finishAttributes();
     void ensureQuadIndices(std::size_t quads);
 
+    // Steps of a textured draw (quads or triangles).
+    using QuadBatch = native::geom::QuadBatch;
+    struct CustomAttribute {
+        int location;
+        int components;
+        const ShaderFill::Param* param;
+    };
+    Program* programFor(const ShaderFill& fill);
+    const TextureCache::Entry* mainTexture(const Program& p, const ShaderFill& fill);
+    // Program, blend, matrix, uniforms, other samplers and constant
+    // attributes; gathers the custom attributes the fill gives values for.
+    void bindTextured(Program& p, const DrawState& state, const ShaderFill& fill,
+                      const TextureCache::Entry& tex);
+    // Straight copies of the custom per-vertex arrays for vcount vertices,
+    // padded with 0.
+    void copyCustoms(std::size_t vcount);
+    // Positions, texture coordinates and custom values of every quad over a
+    // single-tile texture, or of the parts that one tile owns.
+    std::size_t quadVertices(const QuadBatch& batch, double texWidth, double texHeight);
+    std::size_t tileVertices(const QuadBatch& batch, const TileRect& tile);
+    // Streams the vertex arrays built above and binds them.
+    void pushVertices(const Program& p, std::size_t vcount);
+    bool triangleIndices(std::size_t vcount, std::span<const int> indices);
+
     Options options_;
     GlslDialect dialect_ = GlslDialect::Core330;
     int maxTextureSize_ = 0;
@@ -162,7 +191,8 @@ private:
     unsigned usedMask_ = 0;
     Stats stats_;
     // Scratch arrays kept between draws so steady frames do not allocate.
-    std::vector<float> positions_, coords_, scratch_;
+    std::vector<float> positions_, coords_, scratch_, tileRows_;
+    std::vector<CustomAttribute> customs_;
     std::vector<std::uint32_t> triIndices_;
 };
 

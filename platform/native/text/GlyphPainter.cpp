@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "native/cairo/PainterContext.h"
 #include "native/text/FontFaceImpl.h"
 
 namespace native::text::GlyphPainter {
 
-void paint(cairo_t* cr, const FontFace& face, const Style& style, std::span<const Glyph> glyphs) {
-    if (!cr || glyphs.empty() || style.size <= 0 || !face.impl().cairo) return;
+void paint(native::cairo::Painter& painter, const FontFace& face, const Style& style,
+           std::span<const Glyph> glyphs) {
+    cairo_t* cr = native::cairo::contextOf(painter);
+    if (glyphs.empty() || style.size <= 0 || !face.impl().cairo) return;
     std::vector<cairo_glyph_t> cg(glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i) cg[i] = {glyphs[i].index, glyphs[i].x, glyphs[i].y};
 

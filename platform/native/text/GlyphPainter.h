@@ -1,13 +1,11 @@
 #pragma once
-// Draws positioned glyphs of one face into a cairo context, in the context's
-// current transformation. Only a forward declaration of cairo's context is
-// needed here; the caller includes cairo where it makes one.
+// Draws positioned glyphs of one face with a painter, in its current
+// transformation.
 #include <cstdint>
 #include <span>
 
+#include "native/cairo/Painter.h"
 #include "native/text/FontFace.h"
-
-typedef struct _cairo cairo_t;
 
 namespace native::text::GlyphPainter {
 
@@ -25,9 +23,10 @@ struct Style {
     bool syntheticItalic = false;  // slant the outlines
 };
 
-// In the context's current operator (source-over unless a blend mode says
+// In the painter's current operator (source-over unless a blend mode says
 // otherwise), glyph coverage as alpha (grey anti-aliasing, no hinting), so
 // the result does not depend on the target's font options.
-void paint(cairo_t* cr, const FontFace& face, const Style& style, std::span<const Glyph> glyphs);
+void paint(native::cairo::Painter& painter, const FontFace& face, const Style& style,
+           std::span<const Glyph> glyphs);
 
 }  // namespace native::text::GlyphPainter

@@ -28,8 +28,8 @@ bool Bitmap::hitTestContent(double x, double y) const {
     return x >= 0 && y >= 0 && x < bitmapData_->get_width() && y < bitmapData_->get_height();
 }
 
-void Bitmap::drawContent(cairo_t* cr, const geom::ColorTransform& ct) {
-    if (bitmapData_) CairoPainter::drawBitmap(cr, *bitmapData_, ct, smoothing);
+void Bitmap::drawContent(Painter& painter, const geom::ColorTransform& ct) {
+    if (bitmapData_) CairoPainter::drawBitmap(painter, *bitmapData_, ct, smoothing);
 }
 
 std::uint64_t Bitmap::contentVersion() const {

@@ -1,12 +1,12 @@
 #pragma once
-// Drawing of display content with cairo: vector commands, bitmaps and whole
-// display subtrees. BitmapData.draw and the software renderer use it; other
-// content classes (text fields) may call it from their drawContent.
+// Drawing of display content on the CPU through a Painter: vector commands,
+// bitmaps and whole display subtrees. BitmapData.draw and the software
+// renderer use it; content classes call it from their drawContent.
 #include <cstdint>
 #include <optional>
 
 #include "stagekit/display/BlendMode.h"
-#include "stagekit/display/CairoFwd.h"
+#include "stagekit/display/Painter.h"
 #include "stagekit/geom/ColorTransform.h"
 #include "stagekit/geom/Matrix.h"
 #include "stagekit/geom/Rectangle.h"
@@ -20,13 +20,14 @@ class Stage;
 
 namespace CairoPainter {
 
-// The commands of g in cr's current user space; colours through ct.
-void drawGraphics(cairo_t* cr, const Graphics& g, const geom::ColorTransform& ct);
-// The bitmap at (0, 0) in cr's user space, with ct applied.
-void drawBitmap(cairo_t* cr, const BitmapData& bitmap, const geom::ColorTransform& ct, bool smoothing);
-// o and its children; cr's user space is o's parent space. applyOwn false
-// leaves out o's own position, scale and rotation (BitmapData.draw).
-void drawTree(cairo_t* cr, DisplayObject& o, const geom::ColorTransform& parentCt, bool applyOwn = true);
+// The commands of g in the painter's current user space; colours through ct.
+void drawGraphics(Painter& painter, const Graphics& g, const geom::ColorTransform& ct);
+// The bitmap at (0, 0) in the painter's user space, with ct applied.
+void drawBitmap(Painter& painter, const BitmapData& bitmap, const geom::ColorTransform& ct, bool smoothing);
+// o and its children; the painter's user space is o's parent space.
+// applyOwn false leaves out o's own position, scale and rotation
+// (BitmapData.draw).
+void drawTree(Painter& painter, DisplayObject& o, const geom::ColorTransform& parentCt, bool applyOwn = true);
 
 // BitmapData.draw.
 void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Matrix& m,

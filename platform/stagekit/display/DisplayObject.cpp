@@ -206,7 +206,7 @@ std::shared_ptr<LoaderInfo> DisplayObject::get_loaderInfo() const { return Loade
 
 bool DisplayObject::getContentBounds(geom::Rectangle&) const { return false; }
 bool DisplayObject::hitTestContent(double, double) const { return false; }
-void DisplayObject::drawContent(cairo_t*, const geom::ColorTransform&) {}
+void DisplayObject::drawContent(Painter&, const geom::ColorTransform&) {}
 
 bool DisplayObject::getLocalBounds(geom::Rectangle& out) const { return getContentBounds(out); }
 

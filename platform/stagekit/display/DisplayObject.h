@@ -5,7 +5,7 @@
 //
 // Subclasses with content of their own (shapes, bitmaps, text fields) report
 // it through the virtual hooks at the end: bounds, hit test, a version that
-// changes when the content does, and drawing with cairo. Renderers use the
+// changes when the content does, and drawing with a Painter. Renderers use the
 // hooks for any class they do not know.
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "stagekit/display/BlendMode.h"
-#include "stagekit/display/CairoFwd.h"
 #include "stagekit/events/EventDispatcher.h"
 #include "stagekit/geom/ColorTransform.h"
 #include "stagekit/geom/Matrix.h"
@@ -26,7 +25,13 @@ namespace stagekit::filters {
 class BitmapFilter;
 }
 
+namespace native::cairo {
+class Painter;
+}
+
 namespace stagekit::display {
+
+using Painter = native::cairo::Painter;
 
 class DisplayObjectContainer;
 class LoaderInfo;
@@ -116,10 +121,10 @@ public:
     virtual bool getContentBounds(geom::Rectangle& out) const;
     // Whether a local point lies on the content (shape, not just bounds).
     virtual bool hitTestContent(double localX, double localY) const;
-    // Draws the content with cairo: the context's matrix maps local
-    // coordinates to the target; colours are to pass through ct (which also
-    // carries the concatenated alpha as its alpha multiplier).
-    virtual void drawContent(cairo_t* cr, const geom::ColorTransform& ct);
+    // Draws the content with the painter: its matrix maps local coordinates
+    // to the target; colours are to pass through ct (which also carries the
+    // concatenated alpha as its alpha multiplier).
+    virtual void drawContent(Painter& painter, const geom::ColorTransform& ct);
     // Changes whenever what drawContent draws changes (a cache key).
     virtual std::uint64_t contentVersion() const { return 0; }
 

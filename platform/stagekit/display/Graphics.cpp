@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "stagekit/display/BitmapData.h"
+#include "stagekit/display/GraphicsPath.h"
 #include "stagekit/display/Shader.h"
 
 namespace stagekit::display {
@@ -32,10 +33,10 @@ const ShaderSnapshot::Input* ShaderSnapshot::input(const std::string& name) cons
     return it == inputs.end() ? nullptr : &it->second;
 }
 
-int gfx::DrawQuads::quadCount() const {
-    if (!indices.empty()) return static_cast<int>(indices.size());
-    int n = static_cast<int>(rects.size() / 4);
-    return n;
+int gfx::DrawQuads::quadCount() const { return static_cast<int>(quadsOf(*this).count()); }
+
+native::geom::QuadBatch quadsOf(const gfx::DrawQuads& q) {
+    return native::geom::QuadBatch(q.rects, q.indices, q.transforms);
 }
 
 // --- recording --------------------------------------------------------------
@@ -224,27 +225,15 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
     // The values as they stand now (the engine fills one shader object for
     // several batches in turn before the frame is drawn).
     if (fillShader_) q.snapshot = ShaderSnapshot::take(fillShader_);
-    int n = q.quadCount();
-    int nRects = static_cast<int>(q.rects.size() / 4);
-    bool full = q.transforms.size() >= size_t(n) * 6;
-    for (int i = 0; i < n; ++i) {
-        int ri = q.indices.empty() ? i : q.indices[i];
-        if (ri < 0 || ri >= nRects) continue;
-        double w = q.rects[ri * 4 + 2], h = q.rects[ri * 4 + 3];
-        geom::Matrix m;
-        if (full)
-            m = geom::Matrix(q.transforms[i * 6], q.transforms[i * 6 + 1], q.transforms[i * 6 + 2],
-                             q.transforms[i * 6 + 3], q.transforms[i * 6 + 4], q.transforms[i * 6 + 5]);
-        else if (q.transforms.size() >= size_t(n) * 2)
-            m = geom::Matrix(1, 0, 0, 1, q.transforms[i * 2], q.transforms[i * 2 + 1]);
-        for (auto p : {geom::Point(0, 0), geom::Point(w, 0), geom::Point(0, h), geom::Point(w, h)}) {
-            auto t = m.transformPoint(p);
-            bool s = stroking_;
-            stroking_ = false;
-            include(t.x, t.y);
-            stroking_ = s;
-        }
-    }
+    // Quads are never stroked: their corners count without the line width.
+    bool s = stroking_;
+    stroking_ = false;
+    quadsOf(q).forEach(
+        [&](std::size_t, const native::geom::QuadSource& r, const native::geom::QuadTransform& m) {
+            for (auto [u, v] : {std::pair{0.0, 0.0}, {r.width, 0.0}, {0.0, r.height}, {r.width, r.height}})
+                include(m.mapX(u, v), m.mapY(u, v));
+        });
+    stroking_ = s;
     add(std::move(q));
 }
 
@@ -272,36 +261,6 @@ bool Graphics::getBounds(geom::Rectangle& out) const {
 
 namespace {
 
-struct Poly {
-    std::vector<std::vector<geom::Point>> rings;
-    void move(double x, double y) { rings.push_back({{x, y}}); }
-    void line(double x, double y) {
-        if (rings.empty()) rings.push_back({{0, 0}});
-        rings.back().push_back({x, y});
-    }
-    void ellipse(double cx, double cy, double rx, double ry) {
-        rings.push_back({});
-        for (int i = 0; i < 48; ++i) {
-            double a = i * 2 * M_PI / 48;
-            rings.back().push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-        }
-    }
-    // Even-odd rule.
-    bool contains(double x, double y) const {
-        bool in = false;
-        for (auto& r : rings) {
-            size_t n = r.size();
-            if (n < 3) continue;
-            for (size_t i = 0, j = n - 1; i < n; j = i++) {
-                const auto& a = r[i];
-                const auto& b = r[j];
-                if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-            }
-        }
-        return in;
-    }
-};
-
 bool inTriangle(const geom::Point& p, const geom::Point& a, const geom::Point& b, const geom::Point& c) {
     auto cross = [](const geom::Point& o, const geom::Point& u, const geom::Point& v) {
         return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
@@ -311,104 +270,112 @@ bool inTriangle(const geom::Point& p, const geom::Point& a, const geom::Point& b
     return !(neg && pos);
 }
 
+// Walks the commands the way the painter fills them: outlines gathered per
+// fill and tested with the even-odd rule, quads and triangles one by one.
+class HitTester {
+public:
+    HitTester(double x, double y) : x_(x), y_(y) {}
+
+    bool run(const std::vector<GraphicsCommand>& commands) {
+        for (auto& cmd : commands) {
+            std::visit([this](const auto& c) { on(c); }, cmd);
+            if (hit_) return true;
+        }
+        flush();
+        return hit_;
+    }
+
+private:
+    void on(const gfx::BeginFill&) { beginFill(); }
+    void on(const gfx::BeginBitmapFill&) { beginFill(); }
+    void on(const gfx::BeginGradientFill&) { beginFill(); }
+    void on(const gfx::BeginShaderFill&) { beginFill(); }
+    void on(const gfx::EndFill&) {
+        flush();
+        filling_ = false;
+    }
+    void on(const gfx::MoveTo& c) {
+        ops_.push_back({path::Op::Move, {c.x, c.y}});
+        pen(c.x, c.y);
+    }
+    void on(const gfx::LineTo& c) {
+        start();
+        ops_.push_back({path::Op::Line, {c.x, c.y}});
+        pen(c.x, c.y);
+    }
+    void on(const gfx::CurveTo& c) {
+        start();
+        ops_.push_back(path::quadratic(px_, py_, c.controlX, c.controlY, c.anchorX, c.anchorY));
+        pen(c.anchorX, c.anchorY);
+    }
+    void on(const gfx::CubicCurveTo& c) {
+        start();
+        ops_.push_back({path::Op::Curve, {c.c1x, c.c1y, c.c2x, c.c2y, c.x, c.y}});
+        pen(c.x, c.y);
+    }
+    void on(const gfx::DrawRect& r) { path::appendRect(ops_, r.x, r.y, r.width, r.height); }
+    void on(const gfx::DrawRoundRect& r) {
+        path::appendRoundRect(ops_, r.x, r.y, r.width, r.height, r.ellipseWidth, r.ellipseHeight);
+    }
+    void on(const gfx::DrawCircle& c) { path::appendEllipse(ops_, c.x, c.y, c.radius, c.radius); }
+    void on(const gfx::DrawEllipse& e) {
+        path::appendEllipse(ops_, e.x + e.width / 2, e.y + e.height / 2, e.width / 2, e.height / 2);
+    }
+    void on(const gfx::DrawQuads& q) {
+        geom::Point p{x_, y_};
+        quadsOf(q).forEach(
+            [&](std::size_t, const native::geom::QuadSource& r, const native::geom::QuadTransform& m) {
+                auto corner = [&](double u, double v) { return geom::Point(m.mapX(u, v), m.mapY(u, v)); };
+                auto a = corner(0, 0), b = corner(r.width, 0), c = corner(0, r.height),
+                     d = corner(r.width, r.height);
+                if (inTriangle(p, a, b, c) || inTriangle(p, b, d, c)) hit_ = true;
+            });
+    }
+    void on(const gfx::DrawTriangles& t) {
+        auto vert = [&](int i) { return geom::Point(t.vertices[i * 2], t.vertices[i * 2 + 1]); };
+        int nv = static_cast<int>(t.vertices.size() / 2);
+        int count = t.indices.empty() ? nv / 3 : static_cast<int>(t.indices.size() / 3);
+        for (int i = 0; i < count && !hit_; ++i) {
+            int i0 = t.indices.empty() ? i * 3 : t.indices[i * 3];
+            int i1 = t.indices.empty() ? i * 3 + 1 : t.indices[i * 3 + 1];
+            int i2 = t.indices.empty() ? i * 3 + 2 : t.indices[i * 3 + 2];
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= nv || i1 >= nv || i2 >= nv) continue;
+            if (inTriangle({x_, y_}, vert(i0), vert(i1), vert(i2))) hit_ = true;
+        }
+    }
+    // Line styles and blend modes do not change what is filled.
+    template <class T>
+    void on(const T&) {}
+
+    void beginFill() {
+        flush();
+        filling_ = true;
+    }
+    void flush() {
+        if (filling_ && path::contains(path::flatten(ops_), x_, y_)) hit_ = true;
+        ops_.clear();
+    }
+    void start() {
+        if (ops_.empty()) ops_.push_back({path::Op::Move, {px_, py_}});
+    }
+    void pen(double x, double y) {
+        px_ = x;
+        py_ = y;
+    }
+
+    double x_, y_;
+    double px_ = 0, py_ = 0;
+    bool filling_ = false;
+    bool hit_ = false;
+    std::vector<path::Op> ops_;
+};
+
 }  // namespace
 
 bool Graphics::hitTest(double x, double y) const {
     geom::Rectangle b;
     if (!getBounds(b) || x < b.x || y < b.y || x > b.x + b.width || y > b.y + b.height) return false;
-    Poly poly;
-    bool filling = false;
-    double px = 0, py = 0;
-    auto flush = [&]() {
-        bool hit = filling && poly.contains(x, y);
-        poly.rings.clear();
-        return hit;
-    };
-    for (auto& cmd : commands_) {
-        if (std::holds_alternative<gfx::BeginFill>(cmd) ||
-            std::holds_alternative<gfx::BeginBitmapFill>(cmd) ||
-            std::holds_alternative<gfx::BeginGradientFill>(cmd) ||
-            std::holds_alternative<gfx::BeginShaderFill>(cmd)) {
-            if (flush()) return true;
-            filling = true;
-        } else if (std::holds_alternative<gfx::EndFill>(cmd)) {
-            if (flush()) return true;
-            filling = false;
-        } else if (auto* m = std::get_if<gfx::MoveTo>(&cmd)) {
-            poly.move(m->x, m->y);
-            px = m->x;
-            py = m->y;
-        } else if (auto* l = std::get_if<gfx::LineTo>(&cmd)) {
-            if (poly.rings.empty()) poly.move(px, py);
-            poly.line(l->x, l->y);
-            px = l->x;
-            py = l->y;
-        } else if (auto* c = std::get_if<gfx::CurveTo>(&cmd)) {
-            if (poly.rings.empty()) poly.move(px, py);
-            for (int i = 1; i <= 8; ++i) {
-                double t = i / 8.0, u = 1 - t;
-                poly.line(u * u * px + 2 * u * t * c->controlX + t * t * c->anchorX,
-                          u * u * py + 2 * u * t * c->controlY + t * t * c->anchorY);
-            }
-            px = c->anchorX;
-            py = c->anchorY;
-        } else if (auto* c3 = std::get_if<gfx::CubicCurveTo>(&cmd)) {
-            if (poly.rings.empty()) poly.move(px, py);
-            for (int i = 1; i <= 8; ++i) {
-                double t = i / 8.0, u = 1 - t;
-                poly.line(
-                    u * u * u * px + 3 * u * u * t * c3->c1x + 3 * u * t * t * c3->c2x + t * t * t * c3->x,
-                    u * u * u * py + 3 * u * u * t * c3->c1y + 3 * u * t * t * c3->c2y + t * t * t * c3->y);
-            }
-            px = c3->x;
-            py = c3->y;
-        } else if (auto* r = std::get_if<gfx::DrawRect>(&cmd)) {
-            poly.move(r->x, r->y);
-            poly.line(r->x + r->width, r->y);
-            poly.line(r->x + r->width, r->y + r->height);
-            poly.line(r->x, r->y + r->height);
-        } else if (auto* rr = std::get_if<gfx::DrawRoundRect>(&cmd)) {
-            poly.move(rr->x, rr->y);
-            poly.line(rr->x + rr->width, rr->y);
-            poly.line(rr->x + rr->width, rr->y + rr->height);
-            poly.line(rr->x, rr->y + rr->height);
-        } else if (auto* ci = std::get_if<gfx::DrawCircle>(&cmd)) {
-            poly.ellipse(ci->x, ci->y, ci->radius, ci->radius);
-        } else if (auto* e = std::get_if<gfx::DrawEllipse>(&cmd)) {
-            poly.ellipse(e->x + e->width / 2, e->y + e->height / 2, e->width / 2, e->height / 2);
-        } else if (auto* q = std::get_if<gfx::DrawQuads>(&cmd)) {
-            int n = q->quadCount();
-            int nRects = static_cast<int>(q->rects.size() / 4);
-            for (int i = 0; i < n; ++i) {
-                int ri = q->indices.empty() ? i : q->indices[i];
-                if (ri < 0 || ri >= nRects) continue;
-                geom::Matrix m;
-                if (q->transforms.size() >= size_t(n) * 6)
-                    m = geom::Matrix(q->transforms[i * 6], q->transforms[i * 6 + 1], q->transforms[i * 6 + 2],
-                                     q->transforms[i * 6 + 3], q->transforms[i * 6 + 4],
-                                     q->transforms[i * 6 + 5]);
-                else if (q->transforms.size() >= size_t(n) * 2)
-                    m = geom::Matrix(1, 0, 0, 1, q->transforms[i * 2], q->transforms[i * 2 + 1]);
-                double w = q->rects[ri * 4 + 2], h = q->rects[ri * 4 + 3];
-                geom::Point p{x, y};
-                auto a = m.transformPoint({0, 0}), bb = m.transformPoint({w, 0}),
-                     c = m.transformPoint({0, h}), d = m.transformPoint({w, h});
-                if (inTriangle(p, a, bb, c) || inTriangle(p, bb, d, c)) return true;
-            }
-        } else if (auto* t = std::get_if<gfx::DrawTriangles>(&cmd)) {
-            auto vert = [&](int i) { return geom::Point(t->vertices[i * 2], t->vertices[i * 2 + 1]); };
-            int nv = static_cast<int>(t->vertices.size() / 2);
-            int count = t->indices.empty() ? nv / 3 : static_cast<int>(t->indices.size() / 3);
-            for (int i = 0; i < count; ++i) {
-                int i0 = t->indices.empty() ? i * 3 : t->indices[i * 3];
-                int i1 = t->indices.empty() ? i * 3 + 1 : t->indices[i * 3 + 1];
-                int i2 = t->indices.empty() ? i * 3 + 2 : t->indices[i * 3 + 2];
-                if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= nv || i1 >= nv || i2 >= nv) continue;
-                if (inTriangle({x, y}, vert(i0), vert(i1), vert(i2))) return true;
-            }
-        }
-    }
-    return flush();
+    return HitTester(x, y).run(commands_);
 }
 
 }  // namespace stagekit::display

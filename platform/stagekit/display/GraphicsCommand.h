@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "native/geom/QuadBatch.h"
 #include "stagekit/display/BlendMode.h"
 #include "stagekit/display/CapsStyle.h"
 #include "stagekit/display/GradientType.h"
@@ -133,6 +134,9 @@ struct OverrideBlendMode {
 };
 
 }  // namespace gfx
+
+// The quads of a batch, read by the one decoder every renderer uses.
+native::geom::QuadBatch quadsOf(const gfx::DrawQuads& q);
 
 using GraphicsCommand =
     std::variant<gfx::BeginFill, gfx::BeginBitmapFill, gfx::BeginGradientFill, gfx::BeginShaderFill,

@@ -15,6 +15,20 @@
 
 namespace stagekit::display {
 
+// How the software renderer draws the quads and triangles of a shader fill
+// (it runs no GLSL, so the shader says what its program does).
+enum class ShaderCpuDrawing {
+    // The input "bitmap" under the object's alpha and colour transform, as
+    // the default graphics shader draws it.
+    STANDARD,
+    // The look travels with each batch, as the engine's quad shader reads
+    // it: per-vertex attributes "alpha" (float) and, while the uniform
+    // "hasColorTransform" is true, "colorMultiplier" and "colorOffset" (vec4,
+    // offsets in -255..255); the object's own colour transform is not used.
+    // While the uniform "hasTransform" is false, texels are drawn as they are.
+    BATCH_ATTRIBUTES,
+};
+
 class Shader : public runtime::Object, public std::enable_shared_from_this<Shader> {
 public:
     Shader() = default;
@@ -28,6 +42,7 @@ public:
     std::string glFragmentSource;
     // Set by generated shaders before initGL.
     bool isGenerated = false;
+    ShaderCpuDrawing cpuDrawing = ShaderCpuDrawing::STANDARD;
 
     // Reads the declarations of both sources and makes the parameter and
     // input objects (once; later calls do nothing until the sources change).

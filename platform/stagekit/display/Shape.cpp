@@ -15,8 +15,8 @@ Shape::Shape() : graphics_(std::make_shared<Graphics>()) {}
 
 bool Shape::getContentBounds(geom::Rectangle& out) const { return graphics_->getBounds(out); }
 bool Shape::hitTestContent(double x, double y) const { return graphics_->hitTest(x, y); }
-void Shape::drawContent(cairo_t* cr, const geom::ColorTransform& ct) {
-    CairoPainter::drawGraphics(cr, *graphics_, ct);
+void Shape::drawContent(Painter& painter, const geom::ColorTransform& ct) {
+    CairoPainter::drawGraphics(painter, *graphics_, ct);
 }
 std::uint64_t Shape::contentVersion() const { return graphics_->version(); }
 

@@ -15,8 +15,8 @@ Sprite::Sprite() : graphics_(std::make_shared<Graphics>()) {}
 
 bool Sprite::getContentBounds(geom::Rectangle& out) const { return graphics_->getBounds(out); }
 bool Sprite::hitTestContent(double x, double y) const { return graphics_->hitTest(x, y); }
-void Sprite::drawContent(cairo_t* cr, const geom::ColorTransform& ct) {
-    CairoPainter::drawGraphics(cr, *graphics_, ct);
+void Sprite::drawContent(Painter& painter, const geom::ColorTransform& ct) {
+    CairoPainter::drawGraphics(painter, *graphics_, ct);
 }
 std::uint64_t Sprite::contentVersion() const { return graphics_->version(); }
 

@@ -17,7 +17,7 @@ public:
 
     bool getContentBounds(geom::Rectangle& out) const override;
     bool hitTestContent(double localX, double localY) const override;
-    void drawContent(cairo_t* cr, const geom::ColorTransform& ct) override;
+    void drawContent(Painter& painter, const geom::ColorTransform& ct) override;
     std::uint64_t contentVersion() const override;
 
 private:

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "hostkit/app/Window.h"
-#include "native/cairo/Canvas.h"
 #include "native/gl/Framebuffer.h"
 #include "native/gl/RasterCache.h"
 #include "native/gl/Renderer.h"
 #include "runtime/Object.h"
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/BitmapData.h"
+#include "stagekit/display/CairoPainter.h"
 #include "stagekit/display/DisplayObjectContainer.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Shader.h"
@@ -139,9 +139,9 @@ bool overlaps(const gfx::DrawRect& a, const gfx::DrawRect& b) {
 
 // Whether every command of g can go to the GPU as it stands: solid
 // rectangles (not overlapping within one fill, which the even-odd rule would
-// cut out), quads and triangles of shader or bitmap fills, blend overrides.
-// Anything else (paths, strokes, gradients, bitmap-filled shapes) makes the
-// whole drawing a cairo raster.
+// cut out), quads of solid, shader or bitmap fills, triangles of shader or
+// bitmap fills, blend overrides. Anything else (paths, strokes, gradients,
+// bitmap-filled shapes) makes the whole drawing a CPU raster.
 bool drawsDirectly(const Graphics& g) {
     enum class Fill { None, Solid, Textured } fill = Fill::None;
     bool stroke = false;
@@ -177,7 +177,7 @@ bool drawsDirectly(const Graphics& g) {
                     segment.push_back(c);
                     return true;
                 } else if constexpr (std::is_same_v<T, gfx::DrawQuads>) {
-                    return fill == Fill::Textured;
+                    return fill != Fill::None;
                 } else if constexpr (std::is_same_v<T, gfx::DrawTriangles>) {
                     return fill == Fill::Textured && c.culling == display::TriangleCulling::NONE;
                 } else {
@@ -205,6 +205,7 @@ struct GlStageRenderer::Impl {
     std::uint64_t nextRasterKey = 1;
     FrameStats* stats = nullptr;
     std::vector<std::uint64_t> dropped;
+    std::vector<float> triangles;  // scratch for solid quads
 
     void ensureGl() {
         if (!gl) {
@@ -278,7 +279,7 @@ struct GlStageRenderer::Impl {
         drawRaster(o, world, tint, blend);
     }
 
-    // Content the GPU does not draw itself, painted by the object with cairo.
+    // Content the GPU does not draw itself, painted by the object on the CPU.
     void drawRaster(DisplayObject& o, const ngl::Affine& world, const Tint& tint, ngl::Blend blend) {
         geom::Rectangle bounds;
         if (!o.getContentBounds(bounds) || !(bounds.width > 0) || !(bounds.height > 0)) return;
@@ -286,14 +287,9 @@ struct GlStageRenderer::Impl {
         const ngl::RasterCache::Raster* r = rasters.get(
             rasterKey(o), o.contentVersion(), ngl::Rect{bounds.x, bounds.y, bounds.width, bounds.height},
             world, [&o](std::uint32_t* px, int w, int h, int stride, const ngl::Affine& toPixels) {
-                (void)stride;
-                native::cairo::Canvas canvas(px, w, h);
-                cairo_matrix_t m;
-                cairo_matrix_init(&m, toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx,
-                                  toPixels.ty);
-                cairo_set_matrix(canvas.cr(), &m);
-                o.drawContent(canvas.cr(), geom::ColorTransform());
-                canvas.flush();
+                display::CairoPainter::paintContent(
+                    o, px, w, h, stride,
+                    geom::Matrix(toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx, toPixels.ty));
             });
         if (!r) return;
         if (rasters.paints() != paintsBefore) ++stats->rasterPaints;
@@ -348,6 +344,10 @@ struct GlStageRenderer::Impl {
                             gl->fillRect(tint.plain(world, blend), ngl::Rect{c.x, c.y, c.width, c.height},
                                          color, alpha);
                     } else if constexpr (std::is_same_v<T, gfx::DrawQuads>) {
+                        if (fill == Fill::Solid) {
+                            fillQuads(c, color, alpha, tint.plain(world, blend));
+                            return;
+                        }
                         drawQuads(c, fill == Fill::Shader ? (c.snapshot ? c.snapshot : shader) : nullptr,
                                   fill == Fill::Bitmap ? bitmap.get() : nullptr, smooth, repeat, world, tint,
                                   blend);
@@ -366,6 +366,22 @@ struct GlStageRenderer::Impl {
         f.samplers.push_back({"bitmap", sourceOf(bitmap), smooth ? ngl::Filter::Linear : ngl::Filter::Nearest,
                               repeat ? ngl::Wrap::Repeat : ngl::Wrap::Clamp});
         return f;
+    }
+
+    // Solid quads: two triangles each, corners placed by the batch's
+    // transforms.
+    void fillQuads(const gfx::DrawQuads& q, std::uint32_t color, double alpha, const ngl::DrawState& state) {
+        triangles.clear();
+        display::quadsOf(q).forEach(
+            [&](std::size_t, const native::geom::QuadSource& r, const native::geom::QuadTransform& m) {
+                auto corner = [&](double u, double v) {
+                    triangles.push_back(float(m.mapX(u, v)));
+                    triangles.push_back(float(m.mapY(u, v)));
+                };
+                corner(0, 0), corner(r.width, 0), corner(0, r.height);
+                corner(0, r.height), corner(r.width, 0), corner(r.width, r.height);
+            });
+        gl->fillTriangles(state, triangles, color, alpha);
     }
 
     void drawQuads(const gfx::DrawQuads& q, const std::shared_ptr<const display::ShaderSnapshot>& snap,

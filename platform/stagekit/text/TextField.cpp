@@ -1,7 +1,5 @@
 #include "stagekit/text/TextField.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
+#include "stagekit/display/Painter.h"
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextFormatAlign.h"
 
@@ -504,32 +503,32 @@ void TextField::setSelection(int beginIndex, int endIndex) {
 // --- drawing ---
 
 namespace {
-// A colour through the transform: cairo source in premultiplied-free RGBA.
-void setColour(cairo_t* cr, int rgb, const geom::ColorTransform& ct) {
+// A colour through the transform as the painter's source.
+void setColour(display::Painter& p, int rgb, const geom::ColorTransform& ct) {
     const std::uint32_t c = ct.apply(0xFF000000u | static_cast<std::uint32_t>(rgb & 0xFFFFFF));
-    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
-                          (c >> 24) / 255.0);
+    p.setColor(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, (c >> 24) / 255.0);
 }
 }  // namespace
 
-void TextField::drawTo(cairo_t* cr, double alpha) {
+void TextField::drawTo(display::Painter& p, double alpha) {
     geom::ColorTransform ct;
     ct.alphaMultiplier = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
-    drawTo(cr, ct);
+    drawTo(p, ct);
 }
 
-void TextField::drawTo(cairo_t* cr, const geom::ColorTransform& ct) {
-    if (!cr) return;
+void TextField::drawTo(display::Painter& p, const geom::ColorTransform& ct) {
     ensureLayout();
-    cairo_save(cr);
+    p.save();
     if (background_) {
-        setColour(cr, backgroundColor_, ct);
-        cairo_rectangle(cr, 0, 0, width_, height_);
-        cairo_fill(cr);
+        setColour(p, backgroundColor_, ct);
+        p.newPath();
+        p.rectangle(0, 0, width_, height_);
+        p.fill();
     }
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, width_, height_);
-    cairo_clip(cr);
+    p.save();
+    p.newPath();
+    p.rectangle(0, 0, width_, height_);
+    p.clip();
 
     const auto& styles = layout_.styles();
     std::vector<native::text::GlyphPainter::Glyph> run;
@@ -557,7 +556,7 @@ void TextField::drawTo(cairo_t* cr, const geom::ColorTransform& ct) {
                 ps.alpha = (c >> 24) / 255.0;
                 ps.syntheticBold = style.syntheticBold;
                 ps.syntheticItalic = style.syntheticItalic;
-                if (ps.alpha > 0) native::text::GlyphPainter::paint(cr, *style.face, ps, run);
+                if (ps.alpha > 0) native::text::GlyphPainter::paint(p, *style.face, ps, run);
             }
             i = j;
         }
@@ -571,20 +570,26 @@ void TextField::drawTo(cairo_t* cr, const geom::ColorTransform& ct) {
                 pos = -style.size * m.underlinePosition / m.unitsPerEm;
                 thick = std::max(1.0, style.size * m.underlineThickness / m.unitsPerEm);
             }
-            setColour(cr, style.color, ct);
-            cairo_rectangle(cr, layout_.charLeft(c) + shift, std::floor(baseline + pos),
-                            layout_.charAdvance(c), std::round(thick));
-            cairo_fill(cr);
+            setColour(p, style.color, ct);
+            p.newPath();
+            p.rectangle(layout_.charLeft(c) + shift, std::floor(baseline + pos), layout_.charAdvance(c),
+                        std::round(thick));
+            p.fill(false);
         }
     }
-    cairo_restore(cr);
+    p.restore();
     if (border_) {
-        setColour(cr, borderColor_, ct);
-        cairo_set_line_width(cr, 1);
-        cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, width_ - 1), std::max(0.0, height_ - 1));
-        cairo_stroke(cr);
+        setColour(p, borderColor_, ct);
+        p.newPath();
+        p.rectangle(0.5, 0.5, std::max(0.0, width_ - 1), std::max(0.0, height_ - 1));
+        // A one-pixel frame with square corners.
+        display::Painter::StrokeStyle line;
+        line.cap = display::Painter::LineCap::Butt;
+        line.join = display::Painter::LineJoin::Miter;
+        line.miterLimit = 10;
+        p.stroke(line);
     }
-    cairo_restore(cr);
+    p.restore();
 }
 
 bool TextField::getContentBounds(geom::Rectangle& out) const {
@@ -598,7 +603,7 @@ bool TextField::hitTestContent(double localX, double localY) const {
     return localX >= 0 && localY >= 0 && localX < width_ && localY < height_;
 }
 
-void TextField::drawContent(cairo_t* cr, const geom::ColorTransform& ct) { drawTo(cr, ct); }
+void TextField::drawContent(display::Painter& p, const geom::ColorTransform& ct) { drawTo(p, ct); }
 
 std::uint64_t TextField::contentVersion() const {
     ensureLayout();
@@ -608,16 +613,10 @@ std::uint64_t TextField::contentVersion() const {
 void TextField::drawToPixels(std::uint32_t* pixels, int width, int height, int stride, double a, double b,
                              double c, double d, double tx, double ty, double alpha) {
     if (!pixels || width <= 0 || height <= 0 || stride < width * 4) return;
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
-                                                             CAIRO_FORMAT_ARGB32, width, height, stride);
-    cairo_t* cr = cairo_create(s);
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, a, b, c, d, tx, ty);
-    cairo_set_matrix(cr, &m);
-    drawTo(cr, alpha);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    cairo_surface_destroy(s);
+    display::Painter p(pixels, width, height, stride);
+    p.setMatrix({a, b, c, d, tx, ty});
+    drawTo(p, alpha);
+    p.flush();
 }
 
 }  // namespace stagekit::text

@@ -1,7 +1,7 @@
 #pragma once
 // A text field: a display object showing text with per-character formats,
 // laid out in a box with a 2-pixel gutter on each side, measured (textWidth,
-// textHeight, line metrics), hit-tested, and drawn with cairo (by both the
+// textHeight, line metrics), hit-tested, and drawn with a painter (by both the
 // software renderer and BitmapData.draw, through drawContent).
 //
 // Indices (ranges, caret, selection, lengths) count code points of the
@@ -116,11 +116,11 @@ public:
     // The current layout (made when something changed).
     const TextLayout& layout();
     // Draws background, border and text in the field's own coordinates (the
-    // box from (0, 0) to (width, height), content clipped to it) into a
-    // cairo context, under its current transformation, with an extra alpha.
-    void drawTo(cairo_t* cr, double alpha = 1);
+    // box from (0, 0) to (width, height), content clipped to it) with a
+    // painter, under its current transformation, with an extra alpha.
+    void drawTo(display::Painter& painter, double alpha = 1);
     // The same with every colour through a colour transform.
-    void drawTo(cairo_t* cr, const geom::ColorTransform& ct);
+    void drawTo(display::Painter& painter, const geom::ColorTransform& ct);
     // The same into premultiplied ARGB32 pixels (`stride` bytes a row), the
     // field's coordinates mapped to pixels by (a, b, c, d, tx, ty):
     // px = a x + c y + tx, py = b x + d y + ty.
@@ -132,7 +132,7 @@ public:
     // Display object hooks: the box is the content.
     bool getContentBounds(geom::Rectangle& out) const override;
     bool hitTestContent(double localX, double localY) const override;
-    void drawContent(cairo_t* cr, const geom::ColorTransform& ct) override;
+    void drawContent(display::Painter& painter, const geom::ColorTransform& ct) override;
     std::uint64_t contentVersion() const override;
 
 private:

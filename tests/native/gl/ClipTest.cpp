@@ -1,6 +1,6 @@
 // Clip rectangles: scissor for transforms that only scale and translate,
 // stencil for rotated ones, both nested.
-#include "RenderFixture.h"
+#include "support/gl/GlFixture.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Solid fills, bitmaps, orientation, blending, filtering, triangles and the
 // reuse of vertex storage, read back from an off-screen framebuffer.
-#include "RenderFixture.h"
+#include "support/gl/GlFixture.h"
 
 #include "native/gl/StreamBuffer.h"
 

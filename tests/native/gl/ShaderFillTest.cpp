@@ -1,6 +1,7 @@
 // The engine's quad shader on real GL: per-vertex alpha and colour transform
 // on premultiplied texels, read back from the framebuffer.
-#include "RenderFixture.h"
+#include "support/gl/EngineQuadShader.h"
+#include "support/gl/GlFixture.h"
 
 #include "native/gl/ProgramCache.h"
 
@@ -122,7 +123,7 @@ TEST_P(EngineShader, ProgramsSharedBySourceAndFailuresSurvived) {
     auto fill = batch.fill(bmp.source());
     renderer->drawQuads(DrawState{}, fill, rects, {}, {});
     std::size_t programs = renderer->programs().size();
-    std::string v2 = engineVertex(), f2 = engineFragment();
+    std::string v2 = testsupport::engineQuadVertex(), f2 = testsupport::engineQuadFragment();
     fill.vertexSource = &v2;
     fill.fragmentSource = &f2;
     renderer->drawQuads(DrawState{}, fill, rects, {}, {});

@@ -1,6 +1,6 @@
 // Texture upload on first use and on change, and tiling of bitmaps larger
 // than the largest texture.
-#include "RenderFixture.h"
+#include "support/gl/GlFixture.h"
 
 #include "native/gl/TextureCache.h"
 

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "stagekit/display/BitmapData.h"
+#include "stagekit/display/Shape.h"
 
 using namespace stagekit::display;
 using stagekit::geom::ColorTransform;
@@ -160,6 +162,37 @@ TEST(BitmapData, DrawScalesWithNearestOrBilinearSampling) {
     int mid = channel(smooth.getPixel32(1, 0), 16);
     EXPECT_GT(mid, 20);
     EXPECT_LT(mid, 235);
+}
+
+// A shape whose bitmap fill (smooth false) goes through quads or textured
+// triangles: drawing it with smoothing asks for bilinear sampling of both.
+TEST(BitmapData, DrawWithSmoothingSmoothsBitmapQuadsAndTriangles) {
+    auto src = std::make_shared<BitmapData>(2, 1, true, 0);
+    src->setPixel32(0, 0, 0xFF000000);
+    src->setPixel32(1, 0, 0xFFFFFFFF);
+    auto drawOnce = [&](bool triangles, bool smoothing) {
+        Shape shape;
+        auto& g = *shape.get_graphics();
+        g.beginBitmapFill(src, std::nullopt, false, false);
+        if (triangles) {
+            std::vector<double> vertices{0, 0, 8, 0, 0, 1, 8, 0, 8, 1, 0, 1};
+            std::vector<double> uv{0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1};
+            g.drawTriangles(vertices, nullptr, &uv);
+        } else {
+            std::vector<double> transforms{4, 0, 0, 1, 0, 0};
+            g.drawQuads({0, 0, 2, 1}, nullptr, &transforms);
+        }
+        BitmapData out(8, 1, true, 0);
+        out.draw(shape, std::nullopt, std::nullopt, std::nullopt, std::nullopt, smoothing);
+        return out.getPixel32(3, 0);
+    };
+    for (bool triangles : {false, true}) {
+        SCOPED_TRACE(triangles ? "triangles" : "quads");
+        EXPECT_EQ(drawOnce(triangles, false), 0xFF000000u);
+        int mid = channel(drawOnce(triangles, true), 16);
+        EXPECT_GT(mid, 20);
+        EXPECT_LT(mid, 235);
+    }
 }
 
 TEST(BitmapData, ColorTransformWorksOnUnpremultipliedColour) {

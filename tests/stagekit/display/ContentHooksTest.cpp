@@ -3,10 +3,9 @@
 // by BitmapData.draw, with alpha and colour transform passed in.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/InteractiveObject.h"
+#include "stagekit/display/Painter.h"
 #include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Stage.h"
 
@@ -25,13 +24,14 @@ public:
         return true;
     }
     bool hitTestContent(double x, double y) const override { return x >= 0 && y >= 0 && x < 10 && y < 6; }
-    void drawContent(cairo_t* cr, const ColorTransform& ct) override {
+    void drawContent(Painter& painter, const ColorTransform& ct) override {
         ++draws;
         std::uint32_t c = ct.apply(0xFFFFFFFF);
-        cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
-                              (c >> 24) / 255.0);
-        cairo_rectangle(cr, 0, 0, 10, 6);
-        cairo_fill(cr);
+        painter.setColor(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                         (c >> 24) / 255.0);
+        painter.newPath();
+        painter.rectangle(0, 0, 10, 6);
+        painter.fill();
     }
 };
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "EngineLikeShader.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Shape.h"
 #include "stagekit/display/Sprite.h"
+#include "support/gl/EngineLikeShader.h"
 
 using namespace stagekit::display;
 using stagekit::geom::ColorTransform;

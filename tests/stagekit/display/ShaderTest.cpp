@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "EngineLikeShader.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
+#include "support/gl/EngineLikeShader.h"
 
 using namespace stagekit::display;
 
@@ -35,7 +35,7 @@ TEST(Shader, ASubclassSourceSetBeforeConstructionIsKept) {
     EXPECT_TRUE(plain->bitmap);
     EXPECT_EQ(plain->parameter("alpha"), nullptr);
     auto custom = EngineLikeShader::create();
-    EXPECT_EQ(custom->glFragmentSource, EngineLikeShader::kFragment);
+    EXPECT_EQ(custom->glFragmentSource, testsupport::engineQuadFragment());
     EXPECT_NE(plain->programKey(), custom->programKey());
     EXPECT_EQ(custom->programKey(), EngineLikeShader::create()->programKey());
 }

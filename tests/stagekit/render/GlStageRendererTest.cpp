@@ -21,6 +21,8 @@
 #include "stagekit/render/GlStageRenderer.h"
 #include "stagekit/render/StageRenderers.h"
 #include "stagekit/text/TextField.h"
+#include "support/gl/EngineLikeShader.h"
+#include "support/gl/GlFixture.h"
 
 using namespace stagekit::display;
 using stagekit::geom::ColorTransform;
@@ -29,77 +31,7 @@ using stagekit::render::GlStageRenderer;
 
 namespace {
 
-// The engine's batch shader: per-vertex alpha, colour multiplier and offset.
-const char* kEngineVertex = R"(
-attribute float stagekit_Alpha;
-attribute vec4 stagekit_ColorMultiplier;
-attribute vec4 stagekit_ColorOffset;
-attribute vec4 stagekit_Position;
-attribute vec2 stagekit_TextureCoord;
-attribute float alpha;
-attribute vec4 colorMultiplier;
-attribute vec4 colorOffset;
-varying float stagekit_Alphav;
-varying vec4 stagekit_ColorMultiplierv;
-varying vec4 stagekit_ColorOffsetv;
-varying vec2 stagekit_TextureCoordv;
-uniform mat4 stagekit_Matrix;
-uniform bool stagekit_HasColorTransform;
-uniform vec2 stagekit_TextureSize;
-uniform bool hasColorTransform;
-void main(void) {
-    stagekit_Alphav = stagekit_Alpha;
-    stagekit_TextureCoordv = stagekit_TextureCoord;
-    if (stagekit_HasColorTransform) {
-        stagekit_ColorMultiplierv = stagekit_ColorMultiplier;
-        stagekit_ColorOffsetv = stagekit_ColorOffset / 255.0;
-    }
-    gl_Position = stagekit_Matrix * stagekit_Position;
-    stagekit_Alphav = stagekit_Alpha * alpha;
-    if (hasColorTransform) {
-        stagekit_ColorOffsetv = colorOffset / 255.0;
-        stagekit_ColorMultiplierv = colorMultiplier;
-    }
-}
-)";
-
-const char* kEngineFragment = R"(
-varying float stagekit_Alphav;
-varying vec4 stagekit_ColorMultiplierv;
-varying vec4 stagekit_ColorOffsetv;
-varying vec2 stagekit_TextureCoordv;
-uniform bool stagekit_HasColorTransform;
-uniform vec2 stagekit_TextureSize;
-uniform sampler2D bitmap;
-uniform bool hasTransform;
-uniform bool hasColorTransform;
-vec4 orb_texture2D(sampler2D bitmap, vec2 coord) {
-    vec4 color = texture2D(bitmap, coord);
-    if (!hasTransform) return color;
-    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
-    if (!hasColorTransform) return color * stagekit_Alphav;
-    color = vec4(color.rgb / color.a, color.a);
-    mat4 colorMultiplier = mat4(0);
-    colorMultiplier[0][0] = stagekit_ColorMultiplierv.x;
-    colorMultiplier[1][1] = stagekit_ColorMultiplierv.y;
-    colorMultiplier[2][2] = stagekit_ColorMultiplierv.z;
-    colorMultiplier[3][3] = stagekit_ColorMultiplierv.w;
-    color = clamp(stagekit_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
-    if (color.a > 0.0) return vec4(color.rgb * color.a * stagekit_Alphav, color.a * stagekit_Alphav);
-    return vec4(0.0, 0.0, 0.0, 0.0);
-}
-void main(void) {
-    gl_FragColor = orb_texture2D(bitmap, stagekit_TextureCoordv);
-}
-)";
-
-std::shared_ptr<GraphicsShader> engineShader() {
-    auto s = std::make_shared<GraphicsShader>();
-    s->glVertexSource = kEngineVertex;
-    s->glFragmentSource = kEngineFragment;
-    s->construct();
-    return s;
-}
+std::shared_ptr<GraphicsShader> engineShader() { return EngineLikeShader::create(); }
 
 // One batch's values on the shared shader, as the engine's items set them.
 void setBatch(GraphicsShader& s, const std::shared_ptr<BitmapData>& bitmap, std::vector<double> alphas,
@@ -141,11 +73,9 @@ class GlStage : public ::testing::Test {
 protected:
     static constexpr int kW = 64, kH = 48;
     void SetUp() override {
-        try {
-            context = std::make_unique<native::gl::HiddenContext>();
-        } catch (const std::exception& e) {
-            FAIL() << "no GL context (these tests need an X display): " << e.what();
-        }
+        std::string error;
+        context = gltest::makeContext(false, error);
+        if (!context) FAIL() << error;
         stage = Stage::create(nullptr, kW, kH);
         stage->color = 0x204060;
         gl = std::make_shared<GlStageRenderer>();

@@ -1,8 +1,6 @@
-// Drawing a text field with cairo: colour, placement inside the gutter,
+// Drawing a text field with a painter: colour, placement inside the gutter,
 // clipping to the box, and the same pixels every time.
 #include <gtest/gtest.h>
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "TextFixtures.h"
+#include "stagekit/display/Painter.h"
 #include "stagekit/text/TextFormatAlign.h"
 
 namespace {
@@ -20,22 +19,13 @@ using stagekit::text::TextFormat;
 // A transparent ARGB32 canvas; pixels read back as premultiplied 0xAARRGGBB.
 struct Canvas {
     int w, h;
-    cairo_surface_t* surface;
-    cairo_t* cr;
-    Canvas(int width, int height) : w(width), h(height) {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cr = cairo_create(surface);
-    }
-    ~Canvas() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
+    std::vector<std::uint32_t> buffer;
+    stagekit::display::Painter cr;
+    Canvas(int width, int height)
+        : w(width), h(height), buffer(std::size_t(width) * height), cr(buffer.data(), width, height) {}
     std::uint32_t at(int x, int y) {
-        cairo_surface_flush(surface);
-        auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-        std::uint32_t p;
-        std::memcpy(&p, row + 4 * x, 4);
-        return p;
+        cr.flush();
+        return buffer[std::size_t(y) * w + x];
     }
     std::vector<std::uint32_t> pixels() {
         std::vector<std::uint32_t> out;
@@ -102,7 +92,7 @@ TEST_F(TextFieldDraw, ContentIsClippedToTheBox) {
     tf->set_width(60);
     tf->set_height(15);
     Canvas c(300, 60);
-    cairo_translate(c.cr, 10, 20);
+    c.cr.translate(10, 20);
     tf->drawTo(c.cr);
     auto box = c.ink();
     ASSERT_GE(box[0], 0);
@@ -166,8 +156,8 @@ TEST_F(TextFieldDraw, PixelBuffersGetTheSamePixelsAsACairoContext) {
     auto tf = field("Buffers", 22);
     tf->set_textColor(0x3366CC);
     Canvas c(160, 50);
-    cairo_translate(c.cr, 3, 4);
-    cairo_scale(c.cr, 1.5, 1.5);
+    c.cr.translate(3, 4);
+    c.cr.scale(1.5, 1.5);
     tf->drawTo(c.cr);
     std::vector<std::uint32_t> buf(160 * 50, 0);
     tf->drawToPixels(buf.data(), 160, 50, 160 * 4, 1.5, 0, 0, 1.5, 3, 4);

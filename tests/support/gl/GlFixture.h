@@ -1,7 +1,8 @@
 #pragma once
-// Off-screen GL for render tests: a hidden context (3.3 core, or 2.1 for the
-// "Legacy" instances), a 64 × 64 framebuffer and a renderer, plus small
-// bitmaps and the engine's quad shader.
+// Off-screen GL for render tests and benchmarks: a hidden context (3.3 core,
+// or 2.1 when asked for the legacy dialect), a framebuffer and a renderer;
+// small bitmaps; batches of the engine-like quad shader; and the
+// parameterised fixture of the GL renderer's tests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,10 +33,6 @@ struct Pixels {
 // Premultiplied ARGB from unit channels that are already premultiplied.
 std::uint32_t argb(double a, double r, double g, double b);
 
-// The engine's batch shader: per-vertex alpha, colour multiplier and offset.
-const std::string& engineVertex();
-const std::string& engineFragment();
-
 // Inputs of one engine-shader batch; the arrays live here so the spans in
 // fill() stay valid.
 struct EngineBatch {
@@ -43,6 +40,18 @@ struct EngineBatch {
     std::vector<double> hasColorTransform{0}, hasTransform{1};
     native::gl::ShaderFill fill(const native::gl::TextureSource& bitmap,
                                 native::gl::Filter filter = native::gl::Filter::Nearest) const;
+};
+
+// A hidden context, or null with the reason in `error` (no X display).
+std::unique_ptr<native::gl::HiddenContext> makeContext(bool legacy, std::string& error);
+
+// A current context with a framebuffer of width × height bound and a
+// renderer on it. Throws when no context can be made.
+struct OffscreenGl {
+    OffscreenGl(int width, int height, bool legacy = false, native::gl::Renderer::Options options = {});
+    native::gl::HiddenContext context;
+    native::gl::Framebuffer target;
+    native::gl::Renderer renderer;
 };
 
 class GlRender : public ::testing::TestWithParam<bool> {
@@ -55,9 +64,9 @@ protected:
     std::uint32_t at(int x, int y) { return fb->pixel(x, y); }
 
     native::gl::Renderer::Options options;
-    std::unique_ptr<native::gl::HiddenContext> context;
-    std::unique_ptr<native::gl::Framebuffer> fb;
-    std::unique_ptr<native::gl::Renderer> renderer;
+    std::unique_ptr<OffscreenGl> gl;
+    native::gl::Framebuffer* fb = nullptr;
+    native::gl::Renderer* renderer = nullptr;
 };
 
 std::string dialectName(const ::testing::TestParamInfo<bool>& info);

@@ -1,0 +1,18 @@
+#pragma once
+// The cairo context behind a Painter, for drawing code inside native/ (glyph
+// painting). Includes cairo's header: never include it above native/.
+#include <cairo.h>
+
+#include "native/cairo/Canvas.h"
+#include "native/cairo/Painter.h"
+
+namespace native::cairo {
+
+struct Painter::Impl {
+    Impl(std::uint32_t* pixels, int width, int height, int stride) : canvas(pixels, width, height, stride) {}
+    Canvas canvas;
+};
+
+inline cairo_t* contextOf(Painter& p) { return p.impl().canvas.cr(); }
+
+}  // namespace native::cairo
