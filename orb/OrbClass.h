@@ -19,12 +19,12 @@
 
 #include "runtime/Construct.h"
 
-#define ORB_CLASS(Self, ...)                                            \
-public:                                                                  \
-    using super = __VA_ARGS__;                                                \
-    using self_type = Self;                                              \
-    template <class... OrbMakeArgs>                                      \
-        requires ::runtime::Constructible<Self, OrbMakeArgs...>          \
-    static std::shared_ptr<Self> make(OrbMakeArgs&&... args) {           \
+#define ORB_CLASS(Self, ...)                                              \
+public:                                                                   \
+    using super = __VA_ARGS__;                                            \
+    using self_type = Self;                                               \
+    template <class... OrbMakeArgs>                                       \
+    requires ::runtime::Constructible<Self, OrbMakeArgs...>               \
+    static std::shared_ptr<Self> make(OrbMakeArgs&&... args) {            \
         return ::runtime::make<Self>(std::forward<OrbMakeArgs>(args)...); \
     }

@@ -1,0 +1,42 @@
+#pragma once
+// How the controls of one controller model correspond to the engine's
+// control ids: the raw id of each engine id, the model's stick descriptors,
+// its reversed axes, whether it has motion axes or a pointer, and for the Wii
+// remote models what is plugged into the remote. The base maps nothing.
+#include <memory>
+#include <optional>
+
+#include "orb/OrbClass.h"
+#include "orb/input/gamepad/OrbGamepadAnalogStick.h"
+#include "orb/input/gamepad/OrbGamepadAttachment.h"
+
+namespace orb::input::gamepad::mappings {
+
+class OrbGamepadMapping {
+    ORB_CLASS(OrbGamepadMapping, void)
+
+    virtual ~OrbGamepadMapping() = default;
+
+    // The attachment, when given, is set through set_attachment; initValues
+    // runs after it. Both reach the model's overrides.
+    void construct(std::optional<OrbGamepadAttachment> attachment = std::nullopt);
+
+    // Fills in the model's sticks and support flags.
+    virtual void initValues() {}
+    // The raw id that carries the engine control id; -1 for none.
+    virtual int getRawID(int) { return -1; }
+    // Whether the gamepad negates this raw axis's value.
+    virtual bool isAxisFlipped(int) { return false; }
+    virtual OrbGamepadAttachment set_attachment(OrbGamepadAttachment value) { return attachment = value; }
+    // leftStick for LEFT_ANALOG_STICK, rightStick for RIGHT_ANALOG_STICK, else null.
+    std::shared_ptr<const OrbGamepadAnalogStick> getAnalogStick(int ID) const;
+
+    bool supportsMotion = false;
+    bool supportsPointer = false;
+    // Shared descriptors of the model's raw-id class; not owned.
+    std::shared_ptr<const OrbGamepadAnalogStick> leftStick;
+    std::shared_ptr<const OrbGamepadAnalogStick> rightStick;
+    OrbGamepadAttachment attachment = OrbGamepadAttachment::NONE;
+};
+
+}  // namespace orb::input::gamepad::mappings

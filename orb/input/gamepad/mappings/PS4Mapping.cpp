@@ -1,0 +1,75 @@
+#include "orb/input/gamepad/mappings/PS4Mapping.h"
+
+#include "orb/input/gamepad/OrbGamepadControlId.h"
+#include "orb/input/gamepad/id/PS4ID.h"
+
+namespace orb::input::gamepad::mappings {
+
+using C = OrbGamepadControlId;
+using id::PS4ID;
+
+void PS4Mapping::initValues() {
+    leftStick = PS4ID::LEFT_ANALOG_STICK;
+    rightStick = PS4ID::RIGHT_ANALOG_STICK;
+    supportsMotion = true;
+    supportsPointer = true;
+}
+
+int PS4Mapping::getRawID(int ID) {
+    switch (ID) {
+        case C::A:
+            return 6;
+        case C::B:
+            return 7;
+        case C::X:
+            return 8;
+        case C::Y:
+            return 9;
+        case C::LEFT_SHOULDER:
+            return 15;
+        case C::RIGHT_SHOULDER:
+            return 16;
+        case C::BACK:
+            return 10;
+        case C::START:
+            return 12;
+        case C::LEFT_STICK_CLICK:
+            return 13;
+        case C::RIGHT_STICK_CLICK:
+            return 14;
+        case C::GUIDE:
+            return 11;
+        case C::DPAD_UP:
+            return 17;
+        case C::DPAD_DOWN:
+            return 18;
+        case C::DPAD_LEFT:
+            return 19;
+        case C::DPAD_RIGHT:
+            return 20;
+        case C::LEFT_TRIGGER:
+            return 4;
+        case C::RIGHT_TRIGGER:
+            return 5;
+        case C::LEFT_STICK_UP:
+            return PS4ID::LEFT_ANALOG_STICK->rawUp;
+        case C::LEFT_STICK_RIGHT:
+            return PS4ID::LEFT_ANALOG_STICK->rawRight;
+        case C::LEFT_STICK_DOWN:
+            return PS4ID::LEFT_ANALOG_STICK->rawDown;
+        case C::LEFT_STICK_LEFT:
+            return PS4ID::LEFT_ANALOG_STICK->rawLeft;
+        case C::RIGHT_STICK_UP:
+            return PS4ID::RIGHT_ANALOG_STICK->rawUp;
+        case C::RIGHT_STICK_RIGHT:
+            return PS4ID::RIGHT_ANALOG_STICK->rawRight;
+        case C::RIGHT_STICK_DOWN:
+            return PS4ID::RIGHT_ANALOG_STICK->rawDown;
+        case C::RIGHT_STICK_LEFT:
+            return PS4ID::RIGHT_ANALOG_STICK->rawLeft;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace orb::input::gamepad::mappings
