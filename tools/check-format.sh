@@ -1,6 +1,7 @@
 #!/bin/sh
-# Checks (or, with --fix, applies) the house formatting of every tracked C++
-# file with clang-format and the project's .clang-format.
+# Checks (or, with --fix, applies) the house formatting of every C++ file that
+# git tracks or would track (new files too),
+# with clang-format and the project's .clang-format.
 #   tools/check-format.sh          lists unformatted files, fails if any
 #   tools/check-format.sh --fix    reformats them in place
 set -eu
@@ -9,7 +10,7 @@ if ! command -v clang-format >/dev/null 2>&1; then
   echo "check-format: clang-format not found; skipping the format check" >&2
   exit 0
 fi
-files=$(git ls-files '*.h' '*.cpp' 2>/dev/null || find platform orb game tests bench tools -name '*.h' -o -name '*.cpp')
+files=$(git ls-files --cached --others --exclude-standard '*.h' '*.cpp' 2>/dev/null || find platform orb game tests bench tools -name '*.h' -o -name '*.cpp')
 if [ "${1:-}" = "--fix" ]; then
   echo "$files" | xargs clang-format -i
   exit 0

@@ -3,6 +3,7 @@
 namespace orb::input::gamepad::id {
 
 const std::shared_ptr<const OrbGamepadAnalogStick> SwitchJoyconRightID::LEFT_ANALOG_STICK =
-    std::make_shared<const OrbGamepadAnalogStick>(0, 1, OrbGamepadStickSettings{22, 23, 24, 25, std::nullopt, std::nullopt});
+    std::make_shared<const OrbGamepadAnalogStick>(
+        0, 1, OrbGamepadStickSettings{22, 23, 24, 25, std::nullopt, std::nullopt});
 
 }  // namespace orb::input::gamepad::id

@@ -9,9 +9,7 @@ using C = OrbGamepadControlId;
 using id::MayflashWiiRemoteID;
 
 // The sticks come with the attachment (set_attachment).
-void MayflashWiiRemoteMapping::initValues() {
-    supportsPointer = true;
-}
+void MayflashWiiRemoteMapping::initValues() { supportsPointer = true; }
 
 int MayflashWiiRemoteMapping::getRawID(int ID) {
     switch (attachment) {

@@ -9,9 +9,7 @@ using C = OrbGamepadControlId;
 using id::WiiRemoteID;
 
 // The sticks come with the attachment (set_attachment).
-void WiiRemoteMapping::initValues() {
-    supportsMotion = true;
-}
+void WiiRemoteMapping::initValues() { supportsMotion = true; }
 
 int WiiRemoteMapping::getRawID(int ID) {
     switch (attachment) {

@@ -134,22 +134,24 @@ struct Model {
 std::vector<Model> singleTableModels() {
     using namespace orb::input::gamepad::id;
     return {
-        {"XInput", [] { return XInputMapping::make(); }, XInputID::LEFT_ANALOG_STICK, XInputID::RIGHT_ANALOG_STICK,
-         false, false},
-        {"PS4", [] { return PS4Mapping::make(); }, PS4ID::LEFT_ANALOG_STICK, PS4ID::RIGHT_ANALOG_STICK, true, true},
-        {"PSVita", [] { return PSVitaMapping::make(); }, PSVitaID::LEFT_ANALOG_STICK, PSVitaID::RIGHT_ANALOG_STICK,
-         false, false},
+        {"XInput", [] { return XInputMapping::make(); }, XInputID::LEFT_ANALOG_STICK,
+         XInputID::RIGHT_ANALOG_STICK, false, false},
+        {"PS4", [] { return PS4Mapping::make(); }, PS4ID::LEFT_ANALOG_STICK, PS4ID::RIGHT_ANALOG_STICK, true,
+         true},
+        {"PSVita", [] { return PSVitaMapping::make(); }, PSVitaID::LEFT_ANALOG_STICK,
+         PSVitaID::RIGHT_ANALOG_STICK, false, false},
         {"Logitech", [] { return LogitechMapping::make(); }, LogitechID::LEFT_ANALOG_STICK,
          LogitechID::RIGHT_ANALOG_STICK, false, false},
-        {"MFi", [] { return MFiMapping::make(); }, MFiID::LEFT_ANALOG_STICK, MFiID::RIGHT_ANALOG_STICK, false, false},
-        {"OUYA", [] { return OUYAMapping::make(); }, OUYAID::LEFT_ANALOG_STICK, OUYAID::RIGHT_ANALOG_STICK, false,
+        {"MFi", [] { return MFiMapping::make(); }, MFiID::LEFT_ANALOG_STICK, MFiID::RIGHT_ANALOG_STICK, false,
          false},
+        {"OUYA", [] { return OUYAMapping::make(); }, OUYAID::LEFT_ANALOG_STICK, OUYAID::RIGHT_ANALOG_STICK,
+         false, false},
         {"SwitchPro", [] { return SwitchProMapping::make(); }, SwitchProID::LEFT_ANALOG_STICK,
          SwitchProID::RIGHT_ANALOG_STICK, true, false},
-        {"JoyconLeft", [] { return SwitchJoyconLeftMapping::make(); }, SwitchJoyconLeftID::LEFT_ANALOG_STICK, nullptr,
-         true, false},
-        {"JoyconRight", [] { return SwitchJoyconRightMapping::make(); }, SwitchJoyconRightID::LEFT_ANALOG_STICK,
+        {"JoyconLeft", [] { return SwitchJoyconLeftMapping::make(); }, SwitchJoyconLeftID::LEFT_ANALOG_STICK,
          nullptr, true, false},
+        {"JoyconRight", [] { return SwitchJoyconRightMapping::make(); },
+         SwitchJoyconRightID::LEFT_ANALOG_STICK, nullptr, true, false},
     };
 }
 
@@ -199,9 +201,12 @@ TEST(GamepadMapping, WiiModelsTranslateByAttachment) {
     using orb::input::gamepad::id::MayflashWiiRemoteID;
     const auto rows = parseTable(kWiiTable);
     const auto right = MayflashWiiRemoteID::RIGHT_ANALOG_STICK;
-    const std::map<std::string, int> own = {
-        {"Rup", right->rawUp}, {"Rright", right->rawRight}, {"Rdown", right->rawDown}, {"Rleft", right->rawLeft}};
-    const OrbGamepadAttachment attachments[] = {OrbGamepadAttachment::NONE, OrbGamepadAttachment::WII_NUNCHUCK,
+    const std::map<std::string, int> own = {{"Rup", right->rawUp},
+                                            {"Rright", right->rawRight},
+                                            {"Rdown", right->rawDown},
+                                            {"Rleft", right->rawLeft}};
+    const OrbGamepadAttachment attachments[] = {OrbGamepadAttachment::NONE,
+                                                OrbGamepadAttachment::WII_NUNCHUCK,
                                                 OrbGamepadAttachment::WII_CLASSIC_CONTROLLER};
     for (int model = 0; model < 2; ++model) {
         for (int a = 0; a < 3; ++a) {
