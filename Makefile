@@ -23,6 +23,7 @@ run: build
 
 test: build
 	@tools/check-format.sh
+	@tools/check-layers.sh
 	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 

@@ -528,4 +528,8 @@ void setTextInput(bool on) {
     }
 }
 
+void showCursor(bool visible) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace native::sdl::Input

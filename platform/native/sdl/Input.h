@@ -95,6 +95,8 @@ std::string clipboardText();
 void setClipboardText(const std::string& text);
 // Text-input events on or off (on by default on desktops).
 void setTextInput(bool on);
+// Shows or hides the system mouse cursor (nothing happens before video is up).
+void showCursor(bool visible);
 
 }  // namespace Input
 }  // namespace native::sdl

@@ -1,6 +1,6 @@
 #include "stagekit/ui/Mouse.h"
 
-#include <SDL.h>
+#include "hostkit/app/Input.h"
 
 namespace stagekit::ui {
 
@@ -12,13 +12,13 @@ runtime::Func<void(bool)>& backend() {
 }
 
 // Without an installed back end the system cursor is shown or hidden
-// through SDL (nothing happens before video is up).
+// (nothing happens before video is up).
 void apply(bool visible) {
     if (backend()) {
         backend()(visible);
         return;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    hostkit::app::Input::showCursor(visible);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "stagekit/ui/StageInput.h"
 
-#include "native/sdl/Input.h"
-#include "native/sdl/Storage.h"
+#include "hostkit/system/System.h"
 #include "stagekit/display/InteractiveObject.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/events/TextEvent.h"
@@ -10,7 +9,7 @@
 
 namespace stagekit::ui::StageInput {
 
-using native::sdl::InputEvent;
+using hostkit::app::InputEvent;
 using Kind = InputEvent::Kind;
 
 void apply(display::Stage& stage, const InputEvent& e) {
@@ -74,19 +73,19 @@ void apply(display::Stage& stage, const InputEvent& e) {
 
 void attach(const std::shared_ptr<display::Stage>& stage) {
     std::weak_ptr<display::Stage> weak = stage;
-    native::sdl::Input::setTouchArea(stage->get_stageWidth(), stage->get_stageHeight());
-    native::sdl::Input::install([weak](const InputEvent& e) {
+    hostkit::app::Input::setTouchArea(stage->get_stageWidth(), stage->get_stageHeight());
+    hostkit::app::Input::deliverTo([weak](const InputEvent& e) {
         if (auto s = weak.lock()) apply(*s, e);
     });
     // A gamecontrollerdb.txt in the user's storage folder extends the
     // controller database (controllers plugged in later use it).
     std::string company = stage->metadata("company"), file = stage->metadata("file");
     if (!company.empty() && !file.empty()) {
-        std::string dir = native::sdl::Storage::prefPath(company, file);
-        if (!dir.empty()) native::sdl::Input::addMappingsFile(dir + "gamecontrollerdb.txt");
+        std::string dir = hostkit::system::System::storageDirectory(company, file);
+        if (!dir.empty()) hostkit::app::Input::addMappingsFile(dir + "gamecontrollerdb.txt");
     }
 }
 
-void detach() { native::sdl::Input::install(nullptr); }
+void detach() { hostkit::app::Input::deliverTo(nullptr); }
 
 }  // namespace stagekit::ui::StageInput

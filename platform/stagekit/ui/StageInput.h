@@ -3,9 +3,7 @@
 // typed text become stage events; gamepads update the GameInput device list.
 #include <memory>
 
-namespace native::sdl {
-struct InputEvent;
-}
+#include "hostkit/app/Input.h"
 
 namespace stagekit::display {
 class Stage;
@@ -20,9 +18,9 @@ namespace StageInput {
 void attach(const std::shared_ptr<display::Stage>& stage);
 // Stops delivery.
 void detach();
-// Applies one translated input event to a stage (what attach does for each
-// event; tests call it directly).
-void apply(display::Stage& stage, const native::sdl::InputEvent& event);
+// Applies one input event to a stage (what attach does for each event;
+// tests call it directly).
+void apply(display::Stage& stage, const hostkit::app::InputEvent& event);
 
 }  // namespace StageInput
 }  // namespace stagekit::ui

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "native/sdl/Input.h"
+#include "hostkit/app/Input.h"
 #include "stagekit/display/Sprite.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/events/KeyboardEvent.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using native::sdl::InputEvent;
+using hostkit::app::InputEvent;
 using Kind = InputEvent::Kind;
 using namespace stagekit;
 
