@@ -7,6 +7,7 @@
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
 #include "orb/OrbState.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
@@ -47,6 +48,7 @@ std::shared_ptr<system::scaleModes::BaseScaleMode> OrbG::scaleMode;
 std::shared_ptr<math::OrbRandom> OrbG::random;
 std::shared_ptr<system::frontEnds::InputFrontEnd> OrbG::inputs;
 std::vector<std::shared_ptr<input::OrbSwipe>> OrbG::swipes;
+std::shared_ptr<input::keyboard::OrbKeyboard> OrbG::keys;
 std::shared_ptr<system::frontEnds::SignalFrontEnd> OrbG::signals;
 std::shared_ptr<system::frontEnds::BitmapFrontEnd> OrbG::bitmap;
 std::shared_ptr<system::frontEnds::PluginFrontEnd> OrbG::plugins;
@@ -106,8 +108,9 @@ void OrbG::init(OrbGame* g, int w, int h) {
     initialHeight = height;
     if (auto stage = stagekit::display::Stage::current())
         scaleMode->onMeasure(stage->get_stageWidth(), stage->get_stageHeight());
-    // The keyboard, mouse, touch and gamepad managers join the input list here
-    // with their own classes.
+    keys = inputs->add(input::keyboard::OrbKeyboard::make());
+    // The mouse, touch and gamepad managers join the input list here with
+    // their own classes.
     initSave();
     plugins = keep(system::frontEnds::PluginFrontEnd::make());
     vcr = keep(system::frontEnds::VCRFrontEnd::make());

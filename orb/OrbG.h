@@ -20,7 +20,10 @@ class OrbRandom;
 
 namespace input {
 class OrbSwipe;
+namespace keyboard {
+class OrbKeyboard;
 }
+}  // namespace input
 
 namespace system {
 namespace frontEnds {
@@ -86,6 +89,8 @@ public:
     static std::shared_ptr<math::OrbRandom> random;
     static std::shared_ptr<system::frontEnds::InputFrontEnd> inputs;
     static std::vector<std::shared_ptr<input::OrbSwipe>> swipes;
+    // The keyboard (never null after init).
+    static std::shared_ptr<input::keyboard::OrbKeyboard> keys;
     static std::shared_ptr<system::frontEnds::SignalFrontEnd> signals;
     static std::shared_ptr<system::frontEnds::BitmapFrontEnd> bitmap;
     static std::shared_ptr<system::frontEnds::PluginFrontEnd> plugins;
