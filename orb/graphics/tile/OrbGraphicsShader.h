@@ -1,0 +1,36 @@
+#pragma once
+// The shader every draw item fills its quads or triangles with under the
+// tile render method. Every graphic owns one; an item uses its own shader
+// when it has one, else its graphic's. Besides the platform's standard inputs
+// it reads a per-vertex alpha and a per-vertex colour transform of the batch
+// (see OrbGraphicsShaderSource.h for the programs).
+#include <memory>
+
+#include "orb/OrbClass.h"
+#include "stagekit/display/GraphicsShader.h"
+
+namespace orb::graphics::tile {
+
+class OrbGraphicsShader : public stagekit::display::GraphicsShader {
+    ORB_CLASS(OrbGraphicsShader, stagekit::display::GraphicsShader)
+
+    // Sets the engine's programs where no source is set yet (a subclass that
+    // set its own keeps it), then reads their declarations.
+    void construct() override;
+
+    // One alpha per vertex.
+    std::shared_ptr<stagekit::display::ShaderParameter<double>> alpha;
+    // Four per vertex: red, green, blue multiplier and 1.
+    std::shared_ptr<stagekit::display::ShaderParameter<double>> colorMultiplier;
+    // Four per vertex: red, green, blue and alpha offset, -255 to 255.
+    std::shared_ptr<stagekit::display::ShaderParameter<double>> colorOffset;
+    // Element 0: the batch carries colour multipliers or offsets.
+    std::shared_ptr<stagekit::display::ShaderParameter<bool>> hasColorTransform;
+    // Element 0: true for every item render.
+    std::shared_ptr<stagekit::display::ShaderParameter<bool>> hasTransform;
+
+protected:
+    void bindFields() override;
+};
+
+}  // namespace orb::graphics::tile

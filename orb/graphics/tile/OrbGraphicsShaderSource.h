@@ -1,0 +1,80 @@
+#pragma once
+// The GLSL pair of the engine's quad and triangle shader, on its own so that
+// any program (the engine, platform tests, benchmarks) can use the one source
+// without linking the engine. OrbGraphicsShader is the shader object that
+// carries it.
+//
+// The vertex program runs the platform's standard body, then multiplies in
+// the batch's per-vertex alpha and, for batches with a colour transform,
+// replaces the colour varyings by the batch's per-vertex values. The fragment
+// program samples the (premultiplied) bitmap, undoes the premultiplication,
+// applies the multipliers and offsets, clamps, and premultiplies again with
+// the batch alpha.
+namespace orb::graphics::tile {
+
+struct OrbGraphicsShaderSource {
+    static constexpr const char* vertex = R"GLSL(
+attribute float stagekit_Alpha;
+attribute vec4 stagekit_ColorMultiplier;
+attribute vec4 stagekit_ColorOffset;
+attribute vec4 stagekit_Position;
+attribute vec2 stagekit_TextureCoord;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+varying float stagekit_Alphav;
+varying vec4 stagekit_ColorMultiplierv;
+varying vec4 stagekit_ColorOffsetv;
+varying vec2 stagekit_TextureCoordv;
+uniform mat4 stagekit_Matrix;
+uniform bool stagekit_HasColorTransform;
+uniform vec2 stagekit_TextureSize;
+uniform bool hasColorTransform;
+void main(void) {
+    stagekit_Alphav = stagekit_Alpha;
+    stagekit_TextureCoordv = stagekit_TextureCoord;
+    if (stagekit_HasColorTransform) {
+        stagekit_ColorMultiplierv = stagekit_ColorMultiplier;
+        stagekit_ColorOffsetv = stagekit_ColorOffset / 255.0;
+    }
+    gl_Position = stagekit_Matrix * stagekit_Position;
+    stagekit_Alphav = stagekit_Alpha * alpha;
+    if (hasColorTransform) {
+        stagekit_ColorOffsetv = colorOffset / 255.0;
+        stagekit_ColorMultiplierv = colorMultiplier;
+    }
+}
+)GLSL";
+
+    static constexpr const char* fragment = R"GLSL(
+varying float stagekit_Alphav;
+varying vec4 stagekit_ColorMultiplierv;
+varying vec4 stagekit_ColorOffsetv;
+varying vec2 stagekit_TextureCoordv;
+uniform bool stagekit_HasColorTransform;
+uniform vec2 stagekit_TextureSize;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+vec4 orb_texture2D(sampler2D bitmap, vec2 coord) {
+    vec4 color = texture2D(bitmap, coord);
+    if (!hasTransform) return color;
+    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
+    if (!hasColorTransform) return color * stagekit_Alphav;
+    color = vec4(color.rgb / color.a, color.a);
+    mat4 colorMultiplier = mat4(0.0);
+    colorMultiplier[0][0] = stagekit_ColorMultiplierv.x;
+    colorMultiplier[1][1] = stagekit_ColorMultiplierv.y;
+    colorMultiplier[2][2] = stagekit_ColorMultiplierv.z;
+    colorMultiplier[3][3] = stagekit_ColorMultiplierv.w;
+    color = clamp(stagekit_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
+    if (color.a > 0.0) return vec4(color.rgb * color.a * stagekit_Alphav, color.a * stagekit_Alphav);
+    return vec4(0.0, 0.0, 0.0, 0.0);
+}
+void main(void) {
+    gl_FragColor = orb_texture2D(bitmap, stagekit_TextureCoordv);
+}
+)GLSL";
+};
+
+}  // namespace orb::graphics::tile
