@@ -321,87 +321,100 @@ int keyLocationFor(std::int32_t sym, int sc) {
     return 0;
 }
 
-bool translate(const SDL_Event& e, InputEvent& out) {
-    out = InputEvent();
+namespace {
+
+bool translateKey(const SDL_KeyboardEvent& e, InputEvent& out) {
+    out.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    const SDL_Keysym& k = e.keysym;
+    out.keyCode = keyCodeFor(k.sym, k.scancode);
+    out.charCode = charCodeFor(k.sym, k.scancode, k.mod);
+    out.keyLocation = keyLocationFor(k.sym, k.scancode);
+    out.repeat = e.repeat != 0;
+    modifiers(k.mod, out);
+    return true;
+}
+
+// Pointer positions in drawable pixels; touches arrive as touch events, not
+// as the mouse SDL synthesises from them.
+bool translateMotion(const SDL_MouseMotionEvent& e, InputEvent& out) {
+    if (e.which == SDL_TOUCH_MOUSEID) return false;
     double sx = 1, sy = 1;
+    pixelScale(e.windowID, sx, sy);
+    out.kind = InputEvent::Kind::MouseMove;
+    out.x = e.x * sx;
+    out.y = e.y * sy;
+    modifiers(SDL_GetModState(), out);
+    return true;
+}
+
+bool translateButton(const SDL_MouseButtonEvent& e, InputEvent& out) {
+    if (e.which == SDL_TOUCH_MOUSEID) return false;
+    int b = e.button == SDL_BUTTON_LEFT     ? 0
+            : e.button == SDL_BUTTON_MIDDLE ? 1
+            : e.button == SDL_BUTTON_RIGHT  ? 2
+                                            : -1;
+    if (b < 0) return false;  // X1 and X2 are not used
+    double sx = 1, sy = 1;
+    pixelScale(e.windowID, sx, sy);
+    out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+    out.button = b;
+    out.x = e.x * sx;
+    out.y = e.y * sy;
+    modifiers(SDL_GetModState(), out);
+    return true;
+}
+
+bool translateWheel(const SDL_MouseWheelEvent& e, InputEvent& out) {
+    if (e.which == SDL_TOUCH_MOUSEID) return false;
+    out.kind = InputEvent::Kind::MouseWheel;
+    out.delta = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (out.delta == 0) return false;  // a purely horizontal scroll
+    modifiers(SDL_GetModState(), out);
+    return true;
+}
+
+bool translateWindow(const SDL_WindowEvent& e, InputEvent& out) {
+    if (e.event == SDL_WINDOWEVENT_LEAVE) {
+        out.kind = InputEvent::Kind::MouseLeave;
+        return true;
+    }
+    if (e.event == SDL_WINDOWEVENT_ENTER) {
+        out.kind = InputEvent::Kind::MouseEnter;
+        return true;
+    }
+    return false;
+}
+
+bool translateTouch(const SDL_TouchFingerEvent& e, InputEvent& out) {
+    double w = 0, h = 0;
+    touchArea(e.windowID, w, h);
+    bool primary = false;
+    int id = fingerId(e.touchId, e.fingerId, e.type == SDL_FINGERDOWN, &primary);
+    if (id < 0) return false;  // motion or lift of a finger that never went down here
+    out.kind = e.type == SDL_FINGERDOWN     ? InputEvent::Kind::TouchBegin
+               : e.type == SDL_FINGERMOTION ? InputEvent::Kind::TouchMove
+                                            : InputEvent::Kind::TouchEnd;
+    out.touchId = id;
+    out.primary = primary;
+    out.x = e.x * w;
+    out.y = e.y * h;
+    out.pressure = e.pressure;
+    if (e.type == SDL_FINGERUP) releaseFinger(e.touchId, e.fingerId);
+    return true;
+}
+
+// A pad control of the pad in `slot` (no event for a pad without one).
+bool padControl(int slot, int control, double value, InputEvent& out) {
+    if (slot < 0) return false;
+    out.kind = InputEvent::Kind::PadControl;
+    out.pad = slot;
+    out.control = control;
+    out.value = value;
+    return true;
+}
+
+bool translatePad(const SDL_Event& e, InputEvent& out) {
     switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            out.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            const SDL_Keysym& k = e.key.keysym;
-            out.keyCode = keyCodeFor(k.sym, k.scancode);
-            out.charCode = charCodeFor(k.sym, k.scancode, k.mod);
-            out.keyLocation = keyLocationFor(k.sym, k.scancode);
-            out.repeat = e.key.repeat != 0;
-            modifiers(k.mod, out);
-            return true;
-        }
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // touches arrive as touch events
-            pixelScale(e.motion.windowID, sx, sy);
-            out.kind = InputEvent::Kind::MouseMove;
-            out.x = e.motion.x * sx;
-            out.y = e.motion.y * sy;
-            modifiers(SDL_GetModState(), out);
-            return true;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                    : e.button.button == SDL_BUTTON_MIDDLE ? 1
-                    : e.button.button == SDL_BUTTON_RIGHT  ? 2
-                                                           : -1;
-            if (b < 0) return false;  // X1 and X2 are not used
-            pixelScale(e.button.windowID, sx, sy);
-            out.kind =
-                e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
-            out.button = b;
-            out.x = e.button.x * sx;
-            out.y = e.button.y * sy;
-            modifiers(SDL_GetModState(), out);
-            return true;
-        }
-        case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
-            out.kind = InputEvent::Kind::MouseWheel;
-            out.delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            if (out.delta == 0) return false;  // a purely horizontal scroll
-            modifiers(SDL_GetModState(), out);
-            return true;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-                out.kind = InputEvent::Kind::MouseLeave;
-                return true;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_ENTER) {
-                out.kind = InputEvent::Kind::MouseEnter;
-                return true;
-            }
-            return false;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            double w = 0, h = 0;
-            touchArea(e.tfinger.windowID, w, h);
-            bool primary = false;
-            int id = fingerId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN, &primary);
-            if (id < 0) return false;  // motion or lift of a finger that never went down here
-            out.kind = e.type == SDL_FINGERDOWN     ? InputEvent::Kind::TouchBegin
-                       : e.type == SDL_FINGERMOTION ? InputEvent::Kind::TouchMove
-                                                    : InputEvent::Kind::TouchEnd;
-            out.touchId = id;
-            out.primary = primary;
-            out.x = e.tfinger.x * w;
-            out.y = e.tfinger.y * h;
-            out.pressure = e.tfinger.pressure;
-            if (e.type == SDL_FINGERUP) releaseFinger(e.tfinger.touchId, e.tfinger.fingerId);
-            return true;
-        }
-        case SDL_TEXTINPUT:
-            out.kind = InputEvent::Kind::TextInput;
-            out.text = e.text.text;
-            return !out.text.empty();
         case SDL_CONTROLLERDEVICEADDED:
             return openPad(e.cdevice.which, out);
         case SDL_CONTROLLERDEVICEREMOVED: {
@@ -411,27 +424,46 @@ bool translate(const SDL_Event& e, InputEvent& out) {
             out.pad = slot;
             return true;  // the slot is freed after delivery (see deliver)
         }
-        case SDL_CONTROLLERAXISMOTION: {
-            int slot = slotOf(e.caxis.which);
-            if (slot < 0 || e.caxis.axis >= 6) return false;
-            out.kind = InputEvent::Kind::PadControl;
-            out.pad = slot;
-            out.control = e.caxis.axis;
-            out.value = axisValue(e.caxis.axis, e.caxis.value);
-            return true;
-        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis >= 6) return false;
+            return padControl(slotOf(e.caxis.which), e.caxis.axis, axisValue(e.caxis.axis, e.caxis.value),
+                              out);
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            int slot = slotOf(e.cbutton.which);
-            if (slot < 0) return false;
-            out.kind = InputEvent::Kind::PadControl;
-            out.pad = slot;
-            out.control = 6 + e.cbutton.button;
-            out.value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
-            return true;
-        }
+        case SDL_CONTROLLERBUTTONUP:
+            return padControl(slotOf(e.cbutton.which), 6 + e.cbutton.button,
+                              e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0, out);
         default:
             return false;
+    }
+}
+
+}  // namespace
+
+bool translate(const SDL_Event& e, InputEvent& out) {
+    out = InputEvent();
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return translateKey(e.key, out);
+        case SDL_MOUSEMOTION:
+            return translateMotion(e.motion, out);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return translateButton(e.button, out);
+        case SDL_MOUSEWHEEL:
+            return translateWheel(e.wheel, out);
+        case SDL_WINDOWEVENT:
+            return translateWindow(e.window, out);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return translateTouch(e.tfinger, out);
+        case SDL_TEXTINPUT:
+            out.kind = InputEvent::Kind::TextInput;
+            out.text = e.text.text;
+            return !out.text.empty();
+        default:
+            return translatePad(e, out);
     }
 }
 

@@ -3,11 +3,13 @@
 // each quad where the drawing's bounds and hit test say it is.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "native/gl/HiddenContext.h"
+#include "native/image/Png.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Sprite.h"
@@ -123,6 +125,50 @@ TEST_F(QuadForms, EachFormPaintsWhereItsBoundsAre) {
             }
             stage->removeChild(sprite);
         }
+    }
+}
+
+// Every fill and form at once, each in its own 40 × 40 cell: the two
+// renderers agree pixel for pixel. The frames are kept as PNG files beside
+// the test program (quad-forms-gl.png, quad-forms-software.png).
+TEST_F(QuadForms, AllFormsSideBySideMatchOnBothRenderers) {
+    constexpr int kCell = 40, kW = 4 * kCell, kH = 3 * kCell;
+    auto wide = Stage::create(nullptr, kW, kH);
+    wide->color = 0x000000;
+    int row = 0;
+    for (FillKind fill : kFills) {
+        int column = 0;
+        for (const Form& form : kForms) {
+            auto sprite = std::make_shared<Sprite>();
+            draw(*sprite->get_graphics(), fill, form);
+            sprite->set_x(column * kCell + 10);
+            sprite->set_y(row * kCell + 10);
+            wide->addChild(sprite);
+            ++column;
+        }
+        ++row;
+    }
+    gl->render(*wide, nullptr);
+    sw.render(*wide, nullptr);
+    std::vector<std::uint32_t> glFrame, swFrame;
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            glFrame.push_back(gl->pixel(x, y));
+            swFrame.push_back(sw.pixel(x, y));
+            if (glFrame.back() != swFrame.back()) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+    // The scaled quad of the shader row, cell 3 (sprite at (130, 90)):
+    // (140, 100) to (148, 108).
+    EXPECT_EQ(swFrame[std::size_t(100) * kW + 140], kColor);
+    EXPECT_EQ(swFrame[std::size_t(107) * kW + 147], kColor);
+    EXPECT_EQ(swFrame[std::size_t(108) * kW + 148], 0xFF000000u);
+    for (auto [name, frame] :
+         {std::pair{"quad-forms-gl.png", &glFrame}, {"quad-forms-software.png", &swFrame}}) {
+        auto png = native::image::Png::encode(frame->data(), kW, kH, kW * 4, false);
+        ASSERT_FALSE(png.empty());
+        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
     }
 }
 
