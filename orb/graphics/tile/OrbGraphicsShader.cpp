@@ -8,6 +8,9 @@ namespace orb::graphics::tile {
 void OrbGraphicsShader::construct() {
     if (glFragmentSource.empty()) glFragmentSource = OrbGraphicsShaderSource::fragment;
     if (glVertexSource.empty()) glVertexSource = OrbGraphicsShaderSource::vertex;
+    // The software renderer runs no GLSL: it draws these batches from the
+    // same per-vertex attributes and switches the programs read.
+    cpuDrawing = stagekit::display::ShaderCpuDrawing::BATCH_ATTRIBUTES;
     GraphicsShader::construct();
     isGenerated = true;
     initGL();

@@ -17,6 +17,7 @@ TEST(OrbGraphicsShader, DeclarationsFillTheFieldsOfTheSameName) {
     EXPECT_EQ(s->glVertexSource, OrbGraphicsShaderSource::vertex);
     EXPECT_EQ(s->glFragmentSource, OrbGraphicsShaderSource::fragment);
     EXPECT_TRUE(s->isGenerated);
+    EXPECT_EQ(s->cpuDrawing, ShaderCpuDrawing::BATCH_ATTRIBUTES);
     ASSERT_TRUE(s->alpha && s->colorMultiplier && s->colorOffset && s->hasColorTransform && s->hasTransform);
     EXPECT_TRUE(s->alpha->isAttribute);
     EXPECT_EQ(s->alpha->type, ShaderParameterType::FLOAT);
