@@ -1,34 +1,147 @@
 #pragma once
-// One cached bitmap of the graphic cache, under its text key, with a use count
-// and a persist flag. This is the part the cache itself works with; loading
-// from assets, frames and the graphic's shader come with the sprite classes.
+// One bitmap of the graphic cache (OrbG.bitmap), stored under a text key: its
+// asset id, a rectangle key (width "x" height ":" colour) or a generated
+// unique key. Besides the pixels it records where they came from (an asset id
+// or a bitmap class, so they can be loaded again), a use count that takes it
+// out of the cache at 0 unless it persists, the frame collections cut from it
+// by type, a whole-image frame made on first request and a shader of its own.
+//
+// Graphics are made only through the static constructors fromAssetKey,
+// fromBitmapData, fromGraphic, fromRectangle and createGraphic; all but
+// createGraphic look in the cache first.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "orb/OrbClass.h"
+#include "orb/graphics/frames/OrbFrameCollectionType.h"
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Object.h"
 
+namespace runtime {
+class Type;
+}
+namespace stagekit::display {
+class BitmapData;
+}
+
 namespace orb::graphics {
 
-class OrbGraphic : public runtime::Object, public util::IOrbDestroyable {
+namespace frames {
+class OrbFramesCollection;
+class OrbImageFrame;
+}  // namespace frames
+namespace tile {
+class OrbGraphicsShader;
+}
+
+class OrbGraphic;
+
+// What the engine accepts wherever it takes a graphic: a graphic, a bitmap or
+// an asset id. OrbG.bitmap.add resolves it to a cached graphic.
+class OrbGraphicAsset {
+public:
+    OrbGraphicAsset() = default;
+    OrbGraphicAsset(std::nullptr_t) {}
+    OrbGraphicAsset(std::shared_ptr<OrbGraphic> graphic) : value(std::move(graphic)) {}
+    template <class B>
+    requires std::is_convertible_v<B*, stagekit::display::BitmapData*> OrbGraphicAsset(
+        std::shared_ptr<B> bitmap)
+        : value(std::shared_ptr<stagekit::display::BitmapData>(std::move(bitmap))) {}
+    OrbGraphicAsset(std::string assetKey) : value(std::move(assetKey)) {}
+    OrbGraphicAsset(const char* assetKey) : value(std::string(assetKey ? assetKey : "")) {}
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(value); }
+
+    std::variant<std::monostate, std::shared_ptr<OrbGraphic>, std::shared_ptr<stagekit::display::BitmapData>,
+                 std::string>
+        value;
+};
+
+class OrbGraphic : public runtime::Object,
+                   public util::IOrbDestroyable,
+                   public std::enable_shared_from_this<OrbGraphic> {
     ORB_CLASS(OrbGraphic, void)
 
-    void construct() {}
-    // Releases the graphic (after it has left the cache).
+    using BitmapRef = std::shared_ptr<stagekit::display::BitmapData>;
+    using CollectionList = std::vector<std::shared_ptr<frames::OrbFramesCollection>>;
+    using CollectionMap = std::map<frames::OrbFrameCollectionType, CollectionList>;
+
+    // The constructor never touches the cache; createGraphic stores graphics there.
+    void construct(std::optional<std::string> key = std::nullopt, BitmapRef bitmap = nullptr,
+                   std::optional<bool> persist = std::nullopt);
+
+    // Used for persist when a graphic is made without a value.
+    static bool defaultPersist;
+
+    // --- static constructors ---------------------------------------------
+    // Loads an asset by id; null when it is missing or unreadable.
+    static std::shared_ptr<OrbGraphic> fromAssetKey(const std::string& source, bool unique = false,
+                                                    std::optional<std::string> key = std::nullopt,
+                                                    bool cache = true);
+    // Wraps a bitmap; a cached graphic that holds this very bitmap is found again.
+    static std::shared_ptr<OrbGraphic> fromBitmapData(const BitmapRef& source, bool unique = false,
+                                                      std::optional<std::string> key = std::nullopt,
+                                                      bool cache = true);
+    // The source itself, or with unique a cached copy with its own pixels.
+    static std::shared_ptr<OrbGraphic> fromGraphic(const std::shared_ptr<OrbGraphic>& source,
+                                                   bool unique = false,
+                                                   std::optional<std::string> key = std::nullopt);
+    // A bitmap of width × height filled with the colour (0xAARRGGBB),
+    // cached under "WxH:colour" (the colour as a signed decimal).
+    static std::shared_ptr<OrbGraphic> fromRectangle(int width, int height, int color, bool unique = false,
+                                                     std::optional<std::string> key = std::nullopt);
+    // Makes the graphic; with cache it is stored under its key (replacing
+    // whatever was there), without it it has no key and is not stored.
+    static std::shared_ptr<OrbGraphic> createGraphic(BitmapRef bitmap, std::optional<std::string> key,
+                                                     bool unique = false, bool cache = true);
+
+    // --- accessors -------------------------------------------------------
+    // A non-null bitmap is stored and the size follows; null is ignored.
+    BitmapRef set_bitmap(BitmapRef value);
+    int get_useCount() const { return _useCount; }
+    // A count of 0 or less removes and destroys the graphic (unless it
+    // persists) before the count is stored.
+    int set_useCount(int value);
+    // The whole-image frame collection, made on first read.
+    std::shared_ptr<frames::OrbImageFrame> get_imageFrame();
+
+    // Records a collection under its type (collections without a type are not recorded).
+    void addFrameCollection(const std::shared_ptr<frames::OrbFramesCollection>& collection);
+    // The list registered under a type, made (empty) when there is none yet.
+    CollectionList& collectionsOf(const frames::OrbFrameCollectionType& type);
+
+    // A new bitmap from the asset source (a copy for a unique graphic), or null.
+    BitmapRef getBitmapFromSystem();
+    // Reloads the pixels from the asset source; the old bitmap is disposed.
+    void undump();
+    // Pixels stay in memory while a graphic lives.
+    void dump() {}
+    void onAssetsReload();
+    void onContext();
+    // Disposes the bitmap and destroys every registered collection; the
+    // graphic stays in the cache until OrbG.bitmap.remove takes it out.
     void destroy() override;
-    // Reloads the bitmap from its asset source, if it has one.
-    virtual void onAssetsReload();
-    // Reloads a bitmap that has been dumped.
-    virtual void onContext();
 
     std::optional<std::string> key;
+    BitmapRef bitmap;
+    int width = 0;
+    int height = 0;
     std::optional<std::string> assetsKey;
-    // Survives the cache clearing at a state switch.
+    const runtime::Type* assetsClass = nullptr;
     bool persist = false;
-    int useCount = 0;
     bool isDumped = false;
+    std::shared_ptr<tile::OrbGraphicsShader> shader;
+    // Null after destroy.
+    std::unique_ptr<CollectionMap> frameCollections;
+    std::unique_ptr<std::vector<frames::OrbFrameCollectionType>> frameCollectionTypes;
+    bool unique = false;
+    std::shared_ptr<frames::OrbImageFrame> _imageFrame;
+    int _useCount = 0;
+    bool _destroyOnNoUse = true;
 };
 
 }  // namespace orb::graphics
