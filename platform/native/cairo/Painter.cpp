@@ -118,9 +118,17 @@ void Painter::setRadialGradient(double fx, double fy, double radius, std::span<c
 void Painter::setImage(const std::uint32_t* pixels, int width, int height, const Matrix& userToImage,
                        bool smooth, Extend extend) {
     cairo_t* cr = contextOf(*this);
-    // The pattern keeps the surface alive; the pixels stay the caller's.
-    SourceSurface surface(pixels, width, height);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(surface.get());
+    Impl& im = *impl_;
+    if (!im.image || im.imagePixels != pixels || im.imageWidth != width || im.imageHeight != height) {
+        im.image = std::make_unique<SourceSurface>(pixels, width, height);
+        im.imagePixels = pixels;
+        im.imageWidth = width;
+        im.imageHeight = height;
+    } else {
+        // The same buffer, perhaps with other pixels in it.
+        cairo_surface_mark_dirty(im.image->get());
+    }
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(im.image->get());
     cairo_matrix_t m = toCairo(userToImage);
     cairo_pattern_set_matrix(p, &m);
     cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
