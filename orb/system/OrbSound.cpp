@@ -136,7 +136,8 @@ std::shared_ptr<OrbSound> OrbSound::loadStream(const std::string& url, bool loop
 }
 
 void OrbSound::onStreamComplete(Event& event) {
-    if (event.target) event.target->removeEventListener(Event::COMPLETE, Listener(this, &OrbSound::onStreamComplete));
+    if (event.target)
+        event.target->removeEventListener(Event::COMPLETE, Listener(this, &OrbSound::onStreamComplete));
     // Data of a load that this object has since given up is ignored.
     if (!_sound || event.target != _sound.get()) return;
     _length = _sound->get_length();
@@ -155,7 +156,8 @@ std::shared_ptr<OrbSound> OrbSound::init(bool looped_, bool autoDestroy_, Callba
     return self<OrbSound>();
 }
 
-std::shared_ptr<OrbSound> OrbSound::play(bool forceRestart, double startTime, std::optional<double> endTime_) {
+std::shared_ptr<OrbSound> OrbSound::play(bool forceRestart, double startTime,
+                                         std::optional<double> endTime_) {
     if (!exists) return self<OrbSound>();
     if (forceRestart) {
         cleanup(false, true);
@@ -191,7 +193,8 @@ void OrbSound::startSound(double startTime) {
     _channel = _sound->play(_time, 0, _transform);
     if (_channel) {
         if (const auto& source = _channel->audioSource()) source->set_pitch(_pitch);
-        _channel->addEventListener(Event::SOUND_COMPLETE, Listener(self<OrbSound>(), &OrbSound::onChannelComplete));
+        _channel->addEventListener(Event::SOUND_COMPLETE,
+                                   Listener(self<OrbSound>(), &OrbSound::onChannelComplete));
         set_active(true);
     } else {
         set_exists(false);

@@ -50,18 +50,20 @@ class OrbSound : public OrbBasic {
     // The sound data an asset reference stands for, or null.
     static std::shared_ptr<stagekit::media::Sound> resolve(const SoundAssetRef& asset);
 
-    std::shared_ptr<OrbSound> loadEmbedded(const SoundAssetRef& asset, bool looped = false, bool autoDestroy = false,
-                           Callback onComplete = nullptr);
+    std::shared_ptr<OrbSound> loadEmbedded(const SoundAssetRef& asset, bool looped = false,
+                                           bool autoDestroy = false, Callback onComplete = nullptr);
     // Loads sound data from a file URL; the data arrives on a later frame,
     // then onLoad runs (unless this object was reset or destroyed meanwhile).
-    std::shared_ptr<OrbSound> loadStream(const std::string& url, bool looped = false, bool autoDestroy = false,
-                         Callback onComplete = nullptr, Callback onLoad = nullptr);
-    std::shared_ptr<OrbSound> init(bool looped = false, bool autoDestroy = false, Callback onComplete = nullptr);
+    std::shared_ptr<OrbSound> loadStream(const std::string& url, bool looped = false,
+                                         bool autoDestroy = false, Callback onComplete = nullptr,
+                                         Callback onLoad = nullptr);
+    std::shared_ptr<OrbSound> init(bool looped = false, bool autoDestroy = false,
+                                   Callback onComplete = nullptr);
 
     // A playing sound is left alone unless forceRestart; a paused one resumes
     // where it was (startTime is then ignored). endTime replaces the end time.
     std::shared_ptr<OrbSound> play(bool forceRestart = false, double startTime = 0,
-                   std::optional<double> endTime = std::nullopt);
+                                   std::optional<double> endTime = std::nullopt);
     std::shared_ptr<OrbSound> resume();
     std::shared_ptr<OrbSound> pause();
     void startSound(double startTime);
@@ -83,7 +85,7 @@ class OrbSound : public OrbBasic {
     // at radius and beyond; with pan, also panned by the horizontal offset.
     // A radius of 0 or less leaves the sound unattenuated.
     std::shared_ptr<OrbSound> proximity(double x, double y, std::shared_ptr<OrbObject> target, double radius,
-                        bool pan = true);
+                                        bool pan = true);
 
     void gotID3(stagekit::events::Event* event = nullptr);
     void onFocus();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "orb/OrbG.h"
+#include "orb/input/OrbInputStatus.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
 
 namespace orb::system::frontEnds {
 
@@ -91,15 +93,14 @@ void SoundFrontEnd::toggleMuted() {
 void SoundFrontEnd::update(double elapsed) {
     if (music && music->active) music->update(elapsed);
     if (list && list->active) list->update(elapsed);
-}
-
-void SoundFrontEnd::handleVolumeKeys(const KeysReleased& released) {
-    if (!released) return;
-    if (released(muteKeys)) {
+    const auto& keys = OrbG::keys;
+    if (!keys) return;
+    constexpr int released = input::OrbInputStatus::JUST_RELEASED;
+    if (keys->checkKeyArrayState(&muteKeys, released)) {
         toggleMuted();
-    } else if (released(volumeUpKeys)) {
+    } else if (keys->checkKeyArrayState(&volumeUpKeys, released)) {
         changeVolume(0.1);
-    } else if (released(volumeDownKeys)) {
+    } else if (keys->checkKeyArrayState(&volumeDownKeys, released)) {
         changeVolume(-0.1);
     }
 }

@@ -25,8 +25,6 @@ class SoundFrontEnd {
     using Callback = runtime::Func<void()>;
     using SoundRef = std::shared_ptr<OrbSound>;
     using GroupRef = std::shared_ptr<OrbSoundGroup>;
-    // Whether any key of a list was released since the previous step.
-    using KeysReleased = runtime::Func<bool(const std::vector<int>&)>;
 
     void construct();
 
@@ -47,9 +45,10 @@ class SoundFrontEnd {
     void toggleMuted();
     // The engine shows no volume tray.
     void showSoundTray(bool up) { (void)up; }
+    // Updates the music and every existing, active sound, then reads the
+    // volume keys released since the previous step from OrbG.keys: at most
+    // one action per step, mute before volume up before volume down.
     void update(double elapsed);
-    // At most one action per step: mute before volume up before volume down.
-    void handleVolumeKeys(const KeysReleased& released);
     void onFocus();
     void onFocusLost();
     void destroy(bool forceDestroy = false);

@@ -47,7 +47,8 @@ TEST_F(OrbAssetsLibrary, GetSoundAsksTheLibraryWithItsCache) {
     const std::string manifest = R"({"assets": [
         {"id": "fx/zap.ogg", "path": "beep.wav", "type": "SOUND"},
         {"id": "fx/zap.wav", "path": "tune.wav", "type": "SOUND"}]})";
-    audiotest::writeFile((dir / "default.json").string(), std::vector<std::uint8_t>(manifest.begin(), manifest.end()));
+    audiotest::writeFile((dir / "default.json").string(),
+                         std::vector<std::uint8_t>(manifest.begin(), manifest.end()));
     hostkit::utils::Assets::loadLibrary("default");
 
     auto zap = OrbAssets::getSound("fx/zap");

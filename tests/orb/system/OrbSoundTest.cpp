@@ -306,8 +306,8 @@ TEST_F(OrbSoundTest, ProximityAttenuatesAndPans) {
         double volume, panValue;
     };
     const Case cases[] = {
-        {0, 0, 100, true, 1, 0},         {30, 40, 100, true, 0.5, 0.3},  {-60, 80, 100, false, 0, 0},
-        {-50, 0, 100, true, 0.5, -0.5},  {300, 0, 100, true, 0, 1},      {80, 60, 0, true, 1, 0},
+        {0, 0, 100, true, 1, 0},        {30, 40, 100, true, 0.5, 0.3}, {-60, 80, 100, false, 0, 0},
+        {-50, 0, 100, true, 0.5, -0.5}, {300, 0, 100, true, 0, 1},     {80, 60, 0, true, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.sx << ", " << c.sy << " radius " << c.radius);

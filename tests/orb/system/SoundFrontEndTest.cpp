@@ -12,6 +12,7 @@
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
 #include "orb/OrbState.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
 #include "stagekit/display/Stage.h"
 
 namespace {
@@ -20,15 +21,31 @@ using namespace soundtest;
 
 class SoundFrontEndTest : public SoundFixture {
 protected:
-    // The released keys of one step, as the keyboard reports them.
-    SoundFrontEnd::KeysReleased released(std::set<int> keys) {
-        return [keys](const std::vector<int>& list) {
-            for (int k : list)
-                if (keys.count(k)) return true;
-            return false;
-        };
+    void SetUp() override {
+        SoundFixture::SetUp();
+        stage = stagekit::display::Stage::create(nullptr, 320, 200);
+        savedKeys = OrbG::keys;
+        OrbG::keys = orb::input::keyboard::OrbKeyboard::make();
     }
-    void release(std::set<int> keys) { front->handleVolumeKeys(released(std::move(keys))); }
+    void TearDown() override {
+        OrbG::keys = savedKeys;
+        stage.reset();
+        SoundFixture::TearDown();
+    }
+    // One step as the frame loop runs it: the input managers, then sound.
+    void keyStep() {
+        OrbG::keys->update();
+        front->update(1.0 / 60);
+    }
+    // The keys go down in one step and up together before the next.
+    void release(const std::set<int>& keys) {
+        for (int k : keys) stage->dispatchKey(true, k, 0);
+        keyStep();
+        for (int k : keys) stage->dispatchKey(false, k, 0);
+        keyStep();
+    }
+    std::shared_ptr<stagekit::display::Stage> stage;
+    std::shared_ptr<orb::input::keyboard::OrbKeyboard> savedKeys;
 };
 
 TEST_F(SoundFrontEndTest, Defaults) {
@@ -50,9 +67,8 @@ TEST_F(SoundFrontEndTest, VolumeIsMuteTimesMasterTimesGroupTimesOwnTimesProximit
         double master, group, own, proximity;
     };
     const Case cases[] = {
-        {false, 1, 1, 1, 1},      {false, 0.3, 1, 1, 1},     {false, 0.5, 0.5, 0.5, 1},
-        {false, 0.8, 2, 0.5, 1},  {true, 1, 1, 1, 1},        {false, 1, 2, 1, 1},
-        {false, 0.5, 1, 1, 0.25}, {false, 0.6, 1.5, 0.9, 0.5},
+        {false, 1, 1, 1, 1}, {false, 0.3, 1, 1, 1}, {false, 0.5, 0.5, 0.5, 1}, {false, 0.8, 2, 0.5, 1},
+        {true, 1, 1, 1, 1},  {false, 1, 2, 1, 1},   {false, 0.5, 1, 1, 0.25},  {false, 0.6, 1.5, 0.9, 0.5},
     };
     auto target = orb::OrbObject::make(0.0, 0.0);
     for (const auto& c : cases) {
@@ -134,10 +150,12 @@ TEST_F(SoundFrontEndTest, VolumeKeysStepByATenthAndUnmute) {
         bool mutedAfter;
     };
     const Case cases[] = {
-        {0.95, {187}, false, 1, false},   {0.05, {189}, false, 0, false},  {0.5, {109}, true, 0.4, false},
-        {0.5, {107}, true, 0.6, false},   {0.5, {48}, false, 0.5, true},   {0.5, {96}, true, 0.5, false},
-        {0.5, {48, 187}, false, 0.5, true}, {0.5, {189, 96}, true, 0.5, false}, {0.5, {187, 189}, false, 0.6, false},
-        {0.5, {}, true, 0.5, true},       {0.5, {49, 188}, false, 0.5, false},
+        {0.95, {187}, false, 1, false},       {0.05, {189}, false, 0, false},
+        {0.5, {109}, true, 0.4, false},       {0.5, {107}, true, 0.6, false},
+        {0.5, {48}, false, 0.5, true},        {0.5, {96}, true, 0.5, false},
+        {0.5, {48, 187}, false, 0.5, true},   {0.5, {189, 96}, true, 0.5, false},
+        {0.5, {187, 189}, false, 0.6, false}, {0.5, {}, true, 0.5, true},
+        {0.5, {49, 188}, false, 0.5, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << (c.mutedBefore ? " muted" : "") << ", "
@@ -147,7 +165,24 @@ TEST_F(SoundFrontEndTest, VolumeKeysStepByATenthAndUnmute) {
         release(c.keys);
         EXPECT_NEAR(front->volume, c.volume, 1e-12);
         EXPECT_EQ(front->muted, c.mutedAfter);
+        // One action per release: the next step finds nothing released.
+        keyStep();
+        EXPECT_NEAR(front->volume, c.volume, 1e-12);
+        EXPECT_EQ(front->muted, c.mutedAfter);
     }
+
+    // Held keys do nothing until they are let go; a disabled keyboard sees
+    // no key at all.
+    front->set_volume(0.5);
+    stage->dispatchKey(true, 187, 0);
+    for (int i = 0; i < 3; ++i) keyStep();
+    EXPECT_EQ(front->volume, 0.5);
+    stage->dispatchKey(false, 187, 0);
+    keyStep();
+    EXPECT_EQ(front->volume, 0.6);
+    OrbG::keys->enabled = false;
+    release({189});
+    EXPECT_EQ(front->volume, 0.6);
 }
 
 TEST_F(SoundFrontEndTest, PlayRecyclesFinishedSounds) {
@@ -324,20 +359,49 @@ protected:
     int now = 0;
 };
 
-TEST_F(SoundStateSwitchTest, SoundsAreKeptOrDestroyedByPersist) {
-    stage = stagekit::display::Stage::create(nullptr, 640, 360);
-    game = orb::OrbGame::make(640, 360, [] { return orb::OrbState::make(); }, 60, 60, true);
-    game->getTimer = [this] { return now; };
-    stage->addChild(game);
-    front = OrbG::sound;
+// (The game's own loop; the same fixture.)
+class SoundGameTest : public SoundStateSwitchTest {
+protected:
+    void SetUp() override {
+        SoundStateSwitchTest::SetUp();
+        stage = stagekit::display::Stage::create(nullptr, 640, 360);
+        game = orb::OrbGame::make(
+            640, 360, [] { return orb::OrbState::make(); }, 60, 60, true);
+        game->getTimer = [this] { return now; };
+        stage->addChild(game);
+        front = OrbG::sound;
+    }
+    void frame() {
+        now += 17;
+        stage->frame();
+    }
+};
+
+TEST_F(SoundGameTest, VolumeKeysAreReadInTheStepAfterTheirRelease) {
+    ASSERT_TRUE(front);
+    front->set_volume(0.3);
+    stage->dispatchKey(true, 189, 0);
+    frame();
+    stage->dispatchKey(false, 189, 0);
+    EXPECT_EQ(front->volume, 0.3);
+    frame();
+    EXPECT_DOUBLE_EQ(front->volume, 0.2);
+    frame();
+    EXPECT_DOUBLE_EQ(front->volume, 0.2);
+    stage->dispatchKey(true, 96, 0);
+    stage->dispatchKey(false, 96, 0);
+    frame();
+    EXPECT_TRUE(front->muted);
+}
+
+TEST_F(SoundGameTest, SoundsAreKeptOrDestroyedByPersist) {
     ASSERT_TRUE(front);
 
     auto kept = front->play("long");
     kept->persist = true;
     auto gone = front->play("long");
     OrbG::switchState(orb::OrbState::make());
-    now += 17;
-    stage->frame();
+    frame();
     EXPECT_TRUE(kept->exists);
     EXPECT_TRUE(kept->_channel);
     EXPECT_FALSE(gone->exists);
@@ -345,8 +409,7 @@ TEST_F(SoundStateSwitchTest, SoundsAreKeptOrDestroyedByPersist) {
 
     // A game reset destroys the persistent ones too.
     OrbG::resetGame();
-    now += 17;
-    stage->frame();
+    frame();
     EXPECT_FALSE(kept->exists);
     EXPECT_EQ(front->list->length, 2);
 }

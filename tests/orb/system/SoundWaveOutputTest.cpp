@@ -34,10 +34,14 @@ struct Written {
     int rate = 0;
     int channels = 0;
     std::vector<std::int16_t> samples;  // interleaved
-    std::int64_t frames() const { return channels ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
+    std::int64_t frames() const {
+        return channels ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    }
 };
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
 
 Written readWave(const std::string& path) {
     auto b = audiotest::readFile(path);
@@ -88,7 +92,8 @@ double peak(const Written& w, int channel, std::int64_t first, std::int64_t last
 }
 
 // Frames of about 16 ms: the device delivers completions, the front end updates.
-void runFrames(const std::shared_ptr<SoundFrontEnd>& front, const std::function<bool()>& done, double seconds) {
+void runFrames(const std::shared_ptr<SoundFrontEnd>& front, const std::function<bool()>& done,
+               double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -125,7 +130,8 @@ TEST(SoundWaveOutput, EngineSoundsReachTheFileAtTheirComposedVolume) {
     int completions = 0;
     auto s = front->play(shortTone, 0.5, false, group, true, [&completions] { ++completions; });
     ASSERT_TRUE(s->_channel);
-    runFrames(front, [&] { return completions > 0; }, 3.0);
+    runFrames(
+        front, [&] { return completions > 0; }, 3.0);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(s->exists) << "emptied for reuse";
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -136,10 +142,12 @@ TEST(SoundWaveOutput, EngineSoundsReachTheFileAtTheirComposedVolume) {
     auto l = front->play(longTone);
     ASSERT_TRUE(l->_channel);
     auto start = std::chrono::steady_clock::now();
-    runFrames(front, [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(150); },
-              1.0);
+    runFrames(
+        front, [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(150); },
+        1.0);
     front->toggleMuted();
-    runFrames(front, [] { return false; }, 0.3);
+    runFrames(
+        front, [] { return false; }, 0.3);
     EXPECT_TRUE(l->_channel) << "still playing, silently";
     front->destroy(true);
     AudioDevice::close();  // completes the file
