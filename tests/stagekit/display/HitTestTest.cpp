@@ -5,6 +5,7 @@
 
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/Shape.h"
+#include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Sprite.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/events/MouseEvent.h"
@@ -153,6 +154,46 @@ TEST(Keyboard, KeysGoToTheFocusAndBubbleToTheStage) {
     stage->removeChild(panel);
     EXPECT_EQ(stage->get_focus(), nullptr);
     EXPECT_EQ(outs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Shapes with curved outlines are hit where the software renderer paints
+// them: rounded corners and curves are outlined the same way for both.
+TEST(ShapeHitTest, CurvedOutlinesAreHitWherePainted) {
+    auto stage = Stage::create(nullptr, 60, 40);
+    stage->color = 0x000000;
+    auto renderer = std::make_shared<SoftwareRenderer>();
+    stage->setRenderer(renderer);
+    auto shape = std::make_shared<Shape>();
+    auto& g = *shape->get_graphics();
+    g.beginFill(0xFFFFFF);
+    g.drawRoundRect(0, 0, 20, 20, 16);  // corner radius 8
+    g.endFill();
+    g.beginFill(0xFFFFFF);
+    g.moveTo(30, 30);
+    g.curveTo(45, 0, 60, 30);  // a hump whose top lies at y = 15
+    g.lineTo(30, 30);
+    g.endFill();
+    stage->addChild(shape);
+    stage->frame();
+
+    struct Probe {
+        double x, y;
+        bool inside;
+    };
+    const Probe probes[] = {
+        {10, 10, true}, {1, 1, false},   {19, 19, false}, {1, 10, true},   // rounded rectangle
+        {45, 17, true}, {45, 12, false}, {31, 25, false}, {45, 29, true},  // curve
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+        EXPECT_EQ(g.hitTest(p.x, p.y), p.inside);
+        std::uint32_t px = renderer->pixel(int(p.x), int(p.y));
+        EXPECT_EQ(px, p.inside ? 0xFFFFFFFFu : 0xFF000000u);
+    }
 }
 
 }  // namespace
