@@ -65,4 +65,27 @@ TEST(Calendar, DaysAgoFormat) {
     EXPECT_EQ(runtime::Calendar::format(86400000.0 * 365 + 3723000), "1971-01-01 01:02:03");
 }
 
+TEST(Calendar, FormatUtcIgnoresTheTimeZoneAndDropsTheFraction) {
+    // A zone far from UTC: the text must not move with it.
+    setenv("TZ", "Pacific/Kiritimati", 1);
+    tzset();
+    struct Case {
+        double ms;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01 00:00:00"},
+        {999.9, "1970-01-01 00:00:00"},
+        {-1, "1969-12-31 23:59:59"},  // toward the past, not toward zero
+        {951782400000.0, "2000-02-29 00:00:00"},
+        {1830297600000.0 - 1, "2027-12-31 23:59:59"},
+        {-30610224000000.0, "1000-01-01 00:00:00"},
+        {-30610224000000.0 - 1000, "999-12-31 23:59:59"},  // no zeros added to the year
+    };
+    for (const auto& c : cases) EXPECT_EQ(runtime::Calendar::formatUtc(c.ms), c.text) << c.ms;
+    EXPECT_NO_THROW(runtime::Calendar::formatUtc(1e300));
+    EXPECT_EQ(runtime::Calendar::formatUtc(std::nan("")), "1970-01-01 00:00:00");
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
 }  // namespace

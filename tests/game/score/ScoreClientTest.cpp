@@ -1,0 +1,319 @@
+// The score client against the local HTTPS server: the exact bytes of its
+// three requests, what each reply becomes, and that every request ends in
+// exactly one callback on the main thread (here: the test's own thread, which
+// runs the hand-over as the main loop would).
+#include "game/score/ScoreClient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/score/AsyncHttpClient.h"
+#include "game/score/Handover.h"
+#include "game/score/OnlineConfig.h"
+#include "hostkit/net/HttpSettings.h"
+#include "runtime/Json.h"
+#include "support/net/TestHttpsServer.h"
+
+namespace {
+
+using hostkit::net::HttpSettings;
+using orbtest::Route;
+using orbtest::TestHttpsServer;
+using score::AsyncHttpClient;
+using score::Handover;
+using score::OnlineConfig;
+using score::ScoreClient;
+
+// What one callback saw: how often it ran, on which thread, with what.
+template <class T>
+struct Seen {
+    int calls = 0;
+    bool onMainThread = true;
+    std::optional<T> value;
+};
+
+template <class T>
+auto recorder(const std::shared_ptr<Seen<T>>& seen) {
+    const auto main = std::this_thread::get_id();
+    return [seen, main](T v) {
+        ++seen->calls;
+        seen->onMainThread = seen->onMainThread && std::this_thread::get_id() == main;
+        seen->value = std::move(v);
+    };
+}
+
+// Runs the main thread's hand-over until every request has ended and every
+// result has been delivered, then once more (a second call would show).
+void settle() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((AsyncHttpClient::pending() > 0 || Handover::waiting() > 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+        Handover::deliver();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Handover::deliver();
+    ASSERT_EQ(AsyncHttpClient::pending(), 0);
+    ASSERT_EQ(Handover::waiting(), 0u);
+}
+
+class ScoreClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(server);
+        server->clear();
+        HttpSettings s = HttpSettings::defaults();
+        s.caFile = server->caFile();
+        s.timeoutMs = 1000;
+        HttpSettings::set(s);
+        OnlineConfig::setScoreHost(server->host());
+    }
+    void TearDown() override {
+        settle();
+        ScoreClient::setClock(nullptr);
+        OnlineConfig::reset();
+        HttpSettings::set(HttpSettings::defaults());
+    }
+
+    std::string hostLine() const { return "Host: " + server->host() + "\r\n"; }
+
+    static std::unique_ptr<TestHttpsServer> server;
+};
+
+std::unique_ptr<TestHttpsServer> ScoreClientTest::server;
+
+TEST_F(ScoreClientTest, TokenRequestBytesAndReplies) {
+    struct Case {
+        const char* what;
+        Route route;
+        std::string listener;  // "" is the main listener
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"200 with a body", Route(200, "tok-42"), "", "tok-42"},
+        {"200 empty", Route(200, ""), "", ""},
+        {"chunked", Route(200, "tok-chunked-0123456789", "chunked"), "", "tok-chunked-0123456789"},
+        {"302 with a body, not followed", Route(302, "moved").header("Location", "/elsewhere"), "", "moved"},
+        {"404", Route(404, "no such thing"), "", std::nullopt},
+        {"500", Route(500, "oops"), "", std::nullopt},
+        {"cut mid-body", Route(200, "tok-0123456789").cutAt(4), "", std::nullopt},
+        {"stall after the handshake", Route().stalled(), "", std::nullopt},
+        {"stall in the handshake", Route(), "silent", std::nullopt},
+        {"untrusted certificate", Route(), "unknownca", std::nullopt},
+        {"nothing listening", Route(), "closed", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clear();
+        server->route("/velora/token", c.route);
+        if (c.listener == "closed") {
+            OnlineConfig::setScoreHost("localhost:" + std::to_string(TestHttpsServer::closedPort()));
+        } else {
+            OnlineConfig::setScoreHost(server->host(c.listener.empty() ? "main" : c.listener));
+        }
+        auto seen = std::make_shared<Seen<std::optional<std::string>>>();
+        ScoreClient::getToken(recorder(seen));
+        settle();
+        EXPECT_EQ(seen->calls, 1);
+        EXPECT_TRUE(seen->onMainThread);
+        ASSERT_TRUE(seen->value.has_value());
+        EXPECT_EQ(*seen->value, c.expected);
+    }
+    // The request line and headers, exactly.
+    server->clear();
+    OnlineConfig::setScoreHost(server->host());
+    server->route("/velora/token", Route(200, "t"));
+    ScoreClient::getToken(nullptr);
+    settle();
+    auto log = server->requests(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].raw, "GET /velora/token HTTP/1.1\r\n" + hostLine() + "Connection: close\r\n\r\n");
+}
+
+TEST_F(ScoreClientTest, FromIsUtcMinus120DaysEncodedExactly) {
+    struct Case {
+        double clockMs;  // the clock reading, UTC
+        const char* from;
+        const char* query;
+    };
+    const Case cases[] = {
+        // 2027-03-01 09:05:07.9: across the year's end; the fraction dropped, not rounded.
+        {1803891907900.0, "2026-11-01 09:05:07", "from=2026-11-01%2009%3A05%3A07"},
+        // 2026-12-14 02:00:00.25: across month boundaries.
+        {1797213600250.0, "2026-08-16 02:00:00", "from=2026-08-16%2002%3A00%3A00"},
+        // 2028-06-28 12:00:00: back to the leap day.
+        {1845806400000.0, "2028-02-29 12:00:00", "from=2028-02-29%2012%3A00%3A00"},
+    };
+    server->route("/velora", Route(200, "[]"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(ScoreClient::fromText(c.clockMs), c.from);
+        server->clear();
+        server->route("/velora", Route(200, "[]"));
+        const double reading = c.clockMs;
+        ScoreClient::setClock([reading] { return reading; });
+        ScoreClient::listScores(nullptr);
+        settle();
+        auto log = server->requests(1);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].raw, "GET /velora?" + std::string(c.query) + " HTTP/1.1\r\n" + hostLine() +
+                                  "Connection: close\r\n\r\n");
+    }
+}
+
+TEST_F(ScoreClientTest, ListReplies) {
+    struct Case {
+        const char* what;
+        Route route;
+        bool list;            // a list is expected
+        std::size_t entries;  // with this many entries
+    };
+    const std::vector<Case> cases = {
+        {"[]", Route(200, "[]"), true, 0},
+        {"a list", Route(200, R"([{"name":"Ann","value":120,"supporter":true},{"name":"Bo","value":7.5},3])"),
+         true, 3},
+        {"a list, chunked", Route(200, R"([{"name":"Ann","value":1}])", "chunked"), true, 1},
+        {"{}", Route(200, "{}"), false, 0},
+        {"null", Route(200, "null"), false, 0},
+        {"a text", Route(200, R"("[]")"), false, 0},
+        {"an HTML page", Route(200, "<!DOCTYPE html><html><body>Bad gateway</body></html>"), false, 0},
+        {"an empty body", Route(200, ""), false, 0},
+        {"a list cut short", Route(200, R"([{"name":"Ann"},)"), false, 0},
+        {"500 with a list", Route(500, "[]"), false, 0},
+        {"stall", Route().stalled(), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clear();
+        server->route("/velora", c.route);
+        auto seen = std::make_shared<Seen<std::optional<runtime::DynArray>>>();
+        ScoreClient::listScores(recorder(seen));
+        settle();
+        EXPECT_EQ(seen->calls, 1);
+        EXPECT_TRUE(seen->onMainThread);
+        ASSERT_TRUE(seen->value.has_value());
+        ASSERT_EQ(seen->value->has_value(), c.list);
+        if (c.list) {
+            EXPECT_EQ((*seen->value)->size(), c.entries);
+        }
+    }
+    // Entries come unchanged, whatever they hold.
+    server->clear();
+    server->route("/velora",
+                  Route(200, R"([{"name":"Ann","value":120,"supporter":true},{"name":"Bo","value":7.5},3])"));
+    auto seen = std::make_shared<Seen<std::optional<runtime::DynArray>>>();
+    ScoreClient::listScores(recorder(seen));
+    settle();
+    ASSERT_TRUE(seen->value && *seen->value);
+    const runtime::DynArray& list = **seen->value;
+    EXPECT_EQ(runtime::Json::stringify(runtime::Dynamic(list)),
+              R"([{"name":"Ann","value":120,"supporter":true},{"name":"Bo","value":7.5},3])");
+}
+
+TEST_F(ScoreClientTest, SubmissionBodyAndProof) {
+    // Proofs computed independently (MD5 of the UTF-8 bytes of token + name).
+    struct Case {
+        std::optional<std::string> token;
+        std::string name;
+        int value;
+        std::string itchUserId;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"tok-42", "Ann \"the \\ Ace\"", 1234, "98765",
+         R"({"proof":"707bb01e22ab871c8b21b935890f3d73","itchUserId":"98765","token":"tok-42","value":1234,)"
+         R"("name":"Ann \"the \\ Ace\""})"},
+        {std::nullopt, "anonymous", -5, "null",
+         R"({"proof":"f4965a6c3dc6ccf0943f937130d40dd4","itchUserId":"null","token":null,"value":-5,"name":"anonymous"})"},
+        {std::nullopt, "Zo\xC3\xAB \xE6\x9D\xB1", 0, "null",
+         R"({"proof":"17597e80ad7a060e2c7cce5c7ded763f","itchUserId":"null","token":null,"value":0,)"
+         "\"name\":\"Zo\xC3\xAB \xE6\x9D\xB1\"}"},
+        // A byte that is not UTF-8 becomes U+FFFD in the name and in its proof alike.
+        {std::nullopt, "\xFF", 1, "null",
+         R"({"proof":"47edc73f269fe979e5e6213a5fc6ef9b","itchUserId":"null","token":null,"value":1,)"
+         "\"name\":\"\xEF\xBF\xBD\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScoreClient::submissionBody(c.token, c.name, c.value, c.itchUserId), c.body);
+    }
+    EXPECT_EQ(ScoreClient::proof(std::nullopt, ""), "37a6259cc0c1dae299a7866489dff0bd");  // MD5("null")
+    EXPECT_EQ(ScoreClient::submissionBody("a", "\n\t\x01", 2147483647, "1"),
+              R"({"proof":")" + ScoreClient::proof("a", "\n\t\x01") +
+                  R"(","itchUserId":"1","token":"a","value":2147483647,"name":"\n\t\u0001"})");
+}
+
+TEST_F(ScoreClientTest, SubmissionOnTheWireAndItsResults) {
+    server->route("/velora", Route(201, "ignored"));
+    auto seen = std::make_shared<Seen<bool>>();
+    ScoreClient::submit("tok-42", "Ann \"the \\ Ace\"", 1234, recorder(seen), "98765");
+    settle();
+    EXPECT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->value, true);
+    auto log = server->requests(1);
+    ASSERT_EQ(log.size(), 1u);
+    const std::string body =
+        R"({"proof":"707bb01e22ab871c8b21b935890f3d73","itchUserId":"98765","token":"tok-42","value":1234,)"
+        R"("name":"Ann \"the \\ Ace\""})";
+    EXPECT_EQ(log[0].raw, "POST /velora HTTP/1.1\r\n" + hostLine() +
+                              "Connection: close\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\nContent-Type: application/json\r\n\r\n" + body);
+
+    struct Case {
+        const char* what;
+        Route route;
+        std::string listener;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"200", Route(200, ""), "main", true},
+        {"299", Route(299, ""), "main", true},
+        {"302", Route(302, "").header("Location", "/x"), "main", false},
+        {"404", Route(404, "no"), "main", false},
+        {"500 with a slow body", Route(500, "slow error page").bodyDelayed(2), "main", false},
+        {"stall", Route().stalled(), "main", false},
+        {"wrong certificate name", Route(), "wronghost", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clear();
+        server->route("/velora", c.route);
+        OnlineConfig::setScoreHost(server->host(c.listener));
+        auto result = std::make_shared<Seen<bool>>();
+        ScoreClient::submit(std::nullopt, "anonymous", 10, recorder(result), "null");
+        settle();
+        EXPECT_EQ(result->calls, 1);
+        EXPECT_TRUE(result->onMainThread);
+        EXPECT_EQ(result->value, c.expected);
+    }
+}
+
+TEST_F(ScoreClientTest, RequestsMadeTogetherRunOneAfterAnotherAndDeliverInOrder) {
+    server->route("/velora/token", Route(200, "tok").delayed(0.3));
+    server->route("/velora", Route(200, "[]"));
+    std::vector<std::string> order;
+    ScoreClient::getToken([&](std::optional<std::string>) { order.push_back("token"); });
+    ScoreClient::listScores([&](std::optional<runtime::DynArray>) { order.push_back("list"); });
+    ScoreClient::submit(
+        "tok", "n", 1, [&](bool) { order.push_back("submit"); }, "null");
+    EXPECT_TRUE(order.empty()) << "nothing completes before the main thread takes the results";
+    settle();
+    EXPECT_EQ(order, (std::vector<std::string>{"token", "list", "submit"}));
+    auto log = server->requests(3);
+    ASSERT_EQ(log.size(), 3u);
+    std::sort(log.begin(), log.end(), [](const auto& a, const auto& b) { return a.opened < b.opened; });
+    EXPECT_EQ(log[0].target, "/velora/token");
+    for (std::size_t i = 1; i < log.size(); ++i)
+        EXPECT_GE(log[i].opened, log[i - 1].closed) << "request " << i << " overlapped the one before";
+}
+
+}  // namespace
