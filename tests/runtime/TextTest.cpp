@@ -1,6 +1,8 @@
 // Text helpers: MD5, UTF-8 code points, environment, clock and calendar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/Calendar.h"
 #include "runtime/Clock.h"
 #include "runtime/EReg.h"
