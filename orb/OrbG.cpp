@@ -8,6 +8,8 @@
 #include "orb/OrbObject.h"
 #include "orb/OrbState.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouchManager.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
@@ -49,6 +51,8 @@ std::shared_ptr<math::OrbRandom> OrbG::random;
 std::shared_ptr<system::frontEnds::InputFrontEnd> OrbG::inputs;
 std::vector<std::shared_ptr<input::OrbSwipe>> OrbG::swipes;
 std::shared_ptr<input::keyboard::OrbKeyboard> OrbG::keys;
+std::shared_ptr<input::mouse::OrbMouse> OrbG::mouse;
+std::shared_ptr<input::touch::OrbTouchManager> OrbG::touches;
 std::shared_ptr<system::frontEnds::SignalFrontEnd> OrbG::signals;
 std::shared_ptr<system::frontEnds::BitmapFrontEnd> OrbG::bitmap;
 std::shared_ptr<system::frontEnds::PluginFrontEnd> OrbG::plugins;
@@ -109,8 +113,9 @@ void OrbG::init(OrbGame* g, int w, int h) {
     if (auto stage = stagekit::display::Stage::current())
         scaleMode->onMeasure(stage->get_stageWidth(), stage->get_stageHeight());
     keys = inputs->add(input::keyboard::OrbKeyboard::make());
-    // The mouse, touch and gamepad managers join the input list here with
-    // their own classes.
+    set_mouse(input::mouse::OrbMouse::make(g ? g->_inputContainer : nullptr));
+    touches = inputs->add(input::touch::OrbTouchManager::make());
+    // The gamepad manager joins the input list here with its own class.
     initSave();
     plugins = keep(system::frontEnds::PluginFrontEnd::make());
     vcr = keep(system::frontEnds::VCRFrontEnd::make());
@@ -161,6 +166,19 @@ int OrbG::set_drawFramerate(int framerate) {
         if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
     }
     return framerate;
+}
+
+std::shared_ptr<input::mouse::OrbMouse> OrbG::set_mouse(std::shared_ptr<input::mouse::OrbMouse> newMouse) {
+    if (!mouse) {
+        mouse = inputs->add(newMouse);
+        return mouse;
+    }
+    auto result = inputs->replace(mouse, newMouse);
+    if (!result) return mouse;
+    auto old = mouse;
+    mouse = result;
+    old->destroy();
+    return newMouse;
 }
 
 bool OrbG::set_fullscreen(bool value) {

@@ -23,6 +23,12 @@ class OrbSwipe;
 namespace keyboard {
 class OrbKeyboard;
 }
+namespace mouse {
+class OrbMouse;
+}
+namespace touch {
+class OrbTouchManager;
+}
 }  // namespace input
 
 namespace system {
@@ -91,6 +97,13 @@ public:
     static std::vector<std::shared_ptr<input::OrbSwipe>> swipes;
     // The keyboard (never null after init).
     static std::shared_ptr<input::keyboard::OrbKeyboard> keys;
+    // The mouse (never null after init); replaced only through set_mouse.
+    static std::shared_ptr<input::mouse::OrbMouse> mouse;
+    static std::shared_ptr<input::touch::OrbTouchManager> touches;
+    // Registers the first mouse; a later one takes the old one's place in the
+    // input list and the old one is destroyed. Returns the mouse now in use.
+    static std::shared_ptr<input::mouse::OrbMouse> set_mouse(
+        std::shared_ptr<input::mouse::OrbMouse> newMouse);
     static std::shared_ptr<system::frontEnds::SignalFrontEnd> signals;
     static std::shared_ptr<system::frontEnds::BitmapFrontEnd> bitmap;
     static std::shared_ptr<system::frontEnds::PluginFrontEnd> plugins;

@@ -1,5 +1,7 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 
+#include "orb/input/mouse/OrbMouseEvent.h"
+#include "orb/input/mouse/OrbMouseEventManager.h"
 #include "orb/util/OrbStringUtil.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
@@ -10,6 +12,8 @@ void PluginFrontEnd::construct() {
     list.clear();
     util::OrbTimer::globalManager = util::OrbTimerManager::make();
     add(util::OrbTimer::globalManager);
+    input::mouse::OrbMouseEvent::globalManager = input::mouse::OrbMouseEventManager::make();
+    add(input::mouse::OrbMouseEvent::globalManager);
 }
 
 bool PluginFrontEnd::hasClassOf(const OrbBasic& plugin) const {

@@ -50,4 +50,6 @@ bool addMappingsFile(const std::string& path) { return native::sdl::Input::addMa
 
 void showCursor(bool visible) { native::sdl::Input::showCursor(visible); }
 
+int touchDeviceCount() { return native::sdl::Input::touchDeviceCount(); }
+
 }  // namespace hostkit::app::Input

@@ -70,6 +70,8 @@ void setTouchArea(double width, double height);
 bool addMappingsFile(const std::string& path);
 // Shows or hides the system mouse cursor (nothing before video is up).
 void showCursor(bool visible);
+// The number of touch devices of the machine (0 before video is up).
+int touchDeviceCount();
 
 }  // namespace Input
 }  // namespace hostkit::app

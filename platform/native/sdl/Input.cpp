@@ -564,4 +564,6 @@ void showCursor(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+int touchDeviceCount() { return SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetNumTouchDevices() : 0; }
+
 }  // namespace native::sdl::Input

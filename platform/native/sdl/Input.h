@@ -97,6 +97,8 @@ void setClipboardText(const std::string& text);
 void setTextInput(bool on);
 // Shows or hides the system mouse cursor (nothing happens before video is up).
 void showCursor(bool visible);
+// The number of touch devices SDL knows (0 before video is up).
+int touchDeviceCount();
 
 }  // namespace Input
 }  // namespace native::sdl
