@@ -7,6 +7,7 @@
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
 #include "orb/OrbState.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/input/touch/OrbTouchManager.h"
@@ -53,6 +54,7 @@ std::vector<std::shared_ptr<input::OrbSwipe>> OrbG::swipes;
 std::shared_ptr<input::keyboard::OrbKeyboard> OrbG::keys;
 std::shared_ptr<input::mouse::OrbMouse> OrbG::mouse;
 std::shared_ptr<input::touch::OrbTouchManager> OrbG::touches;
+std::shared_ptr<input::gamepad::OrbGamepadManager> OrbG::gamepads;
 std::shared_ptr<system::frontEnds::SignalFrontEnd> OrbG::signals;
 std::shared_ptr<system::frontEnds::BitmapFrontEnd> OrbG::bitmap;
 std::shared_ptr<system::frontEnds::PluginFrontEnd> OrbG::plugins;
@@ -115,7 +117,7 @@ void OrbG::init(OrbGame* g, int w, int h) {
     keys = inputs->add(input::keyboard::OrbKeyboard::make());
     set_mouse(input::mouse::OrbMouse::make(g ? g->_inputContainer : nullptr));
     touches = inputs->add(input::touch::OrbTouchManager::make());
-    // The gamepad manager joins the input list here with its own class.
+    gamepads = inputs->add(input::gamepad::OrbGamepadManager::make());
     initSave();
     plugins = keep(system::frontEnds::PluginFrontEnd::make());
     vcr = keep(system::frontEnds::VCRFrontEnd::make());

@@ -20,6 +20,9 @@ class OrbRandom;
 
 namespace input {
 class OrbSwipe;
+namespace gamepad {
+class OrbGamepadManager;
+}  // namespace gamepad
 namespace keyboard {
 class OrbKeyboard;
 }
@@ -104,6 +107,8 @@ public:
     // input list and the old one is destroyed. Returns the mouse now in use.
     static std::shared_ptr<input::mouse::OrbMouse> set_mouse(
         std::shared_ptr<input::mouse::OrbMouse> newMouse);
+    // The gamepads (never null after init).
+    static std::shared_ptr<input::gamepad::OrbGamepadManager> gamepads;
     static std::shared_ptr<system::frontEnds::SignalFrontEnd> signals;
     static std::shared_ptr<system::frontEnds::BitmapFrontEnd> bitmap;
     static std::shared_ptr<system::frontEnds::PluginFrontEnd> plugins;
