@@ -262,7 +262,7 @@ TEST_F(MouseTest, CursorImages) {
 
 TEST_F(MouseTest, ReplacingTheMouseKeepsItsPlace) {
     auto& list = OrbG::inputs->list;
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);  // keyboard, mouse, touches, gamepads
     EXPECT_EQ(list[1], mouse);
     auto second = OrbMouse::make(game->_inputContainer);
     EXPECT_EQ(OrbG::set_mouse(second), second);
