@@ -16,6 +16,7 @@
 #include "orb/util/OrbArrayUtil.h"
 #include "runtime/Construct.h"
 #include "stagekit/display/Stage.h"
+#include "stagekit/utils/Assets.h"
 #include "stagekit/utils/Lib.h"
 
 namespace orb {
@@ -77,8 +78,9 @@ void OrbGame::create(Event&) {
     stage->addEventListener(Event::ENTER_FRAME, Listener(this, &OrbGame::onEnterFrame));
     stage->addEventListener(Event::RESIZE, Listener(this, &OrbGame::onResize));
     resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
-    // The asset library's change event reaches OrbG.bitmap.onAssetsReload once
-    // the library raises it.
+    // Changed asset libraries reload the pixels of the cached graphics.
+    stagekit::utils::Assets::addEventListener(
+        "change", Listener(OrbG::bitmap.get(), &system::frontEnds::BitmapFrontEnd::onAssetsReloadEvent));
 }
 
 void OrbGame::resetGame() {

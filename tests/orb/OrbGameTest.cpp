@@ -9,16 +9,21 @@
 #include "orb/OrbObject.h"
 #include "orb/OrbState.h"
 #include "orb/OrbSubState.h"
+#include "orb/graphics/OrbGraphic.h"
 #include "orb/input/IOrbInputManager.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "runtime/Construct.h"
+#include "runtime/Type.h"
+#include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Stage.h"
+#include "stagekit/utils/Assets.h"
 
 using orb::OrbG;
 using orb::OrbGame;
@@ -475,4 +480,30 @@ TEST_F(OrbGameTileTest, OpenGLContextDrawsTilesAndFillsTheBackground) {
     EXPECT_DOUBLE_EQ(bounds.x, -1);
     EXPECT_DOUBLE_EQ(bounds.width, 1922);
     EXPECT_DOUBLE_EQ(bounds.height, 1082);
+}
+
+// A picture class the graphic cache can make again by class.
+struct ReloadedPicture : stagekit::display::BitmapData {
+    ORB_CLASS(ReloadedPicture, stagekit::display::BitmapData)
+    ReloadedPicture() : BitmapData(0, 0) {}
+    void construct() { takeOver(3, 2, std::vector<std::uint32_t>(6, 0xFF00FF00u)); }
+};
+const auto reloadedPictureReg = runtime::Type::define<ReloadedPicture>("tests.orb.ReloadedPicture");
+
+TEST_F(OrbGameTest, AssetChangesReloadTheCachedGraphics) {
+    start();
+    ASSERT_TRUE(stagekit::utils::Assets::hasEventListener("change"));
+    auto fromAsset = orb::graphics::OrbGraphic::fromBitmapData(ReloadedPicture::make(), false, "picture");
+    fromAsset->assetsClass = runtime::Type::of<ReloadedPicture>();
+    fromAsset->set_useCount(1);
+    auto plain = orb::graphics::OrbGraphic::fromRectangle(2, 2, -1);
+    plain->set_useCount(1);
+    const auto before = fromAsset->bitmap;
+    const auto plainBitmap = plain->bitmap;
+    stagekit::events::Event change("change");
+    stagekit::utils::Assets::dispatcher().dispatchEvent(change);
+    EXPECT_NE(fromAsset->bitmap, before);
+    EXPECT_EQ(fromAsset->width, 3);
+    EXPECT_EQ(plain->bitmap, plainBitmap);
+    OrbG::bitmap->reset();
 }

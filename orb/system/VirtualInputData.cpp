@@ -1,0 +1,15 @@
+#include "orb/system/VirtualInputData.h"
+
+#include "runtime/Type.h"
+
+namespace orb::system {
+
+std::string VirtualInputData::resourceName = "__ASSET__:file_orb_system_VirtualInputData";
+
+void VirtualInputData::construct(int) { shareResource(resourceName); }
+
+namespace {
+const auto reg = runtime::Type::define<VirtualInputData>("orb.system.VirtualInputData");
+}  // namespace
+
+}  // namespace orb::system
