@@ -146,9 +146,9 @@ bool OrbMouseEventManager::checkOverlap(const Registration& event) {
         if (!camera) continue;
         if (OrbG::mouse && overlapAt(event, camera, *OrbG::mouse)) return true;
         if (OrbG::touches) {
-            auto touches = OrbG::touches->list;
-            for (const auto& touch : touches)
-                if (touch && overlapAt(event, camera, *touch)) return true;
+            const auto& touches = OrbG::touches->list;
+            for (std::size_t t = 0; t < touches.size(); ++t)
+                if (touches[t] && overlapAt(event, camera, *touches[t])) return true;
         }
     }
     return false;
@@ -157,10 +157,10 @@ bool OrbMouseEventManager::checkOverlap(const Registration& event) {
 void OrbMouseEventManager::update(double elapsed) {
     OrbBasic::update(elapsed);
     if (_destroyed) return;
-    // Under the pointer, in priority order.
+    // Under the pointer, in priority order (no callback runs during the walk).
     List current;
-    const List walk = _list;
-    for (const auto& r : walk) {
+    for (std::size_t i = 0; i < _list.size(); ++i) {
+        const auto r = _list[i];
         if (!r || !r->object || !r->mouseEnabled) continue;
         const auto& o = r->object;
         if (!o->alive || !o->exists || !o->visible) continue;
@@ -188,8 +188,10 @@ void OrbMouseEventManager::update(double elapsed) {
         }
         // Down, for every listed button that went down in this step.
         for (const auto& r : current) {
-            if (!r->onMouseDown || !r->mouseButtons) continue;
-            for (int id : std::vector<int>(*r->mouseButtons)) {
+            // Held here: a callback may destroy the registration.
+            const auto buttons = r->mouseButtons;
+            if (!r->onMouseDown || !buttons) continue;
+            for (int id : *buttons) {
                 auto button = OrbMouseButton::getByID(id);
                 if (button && button->get_justPressed() && r->onMouseDown && shown(r->object))
                     r->onMouseDown(r->object);
@@ -203,8 +205,9 @@ void OrbMouseEventManager::update(double elapsed) {
         }
         // Up.
         for (const auto& r : current) {
-            if (!r->onMouseUp || !r->mouseButtons) continue;
-            for (int id : std::vector<int>(*r->mouseButtons)) {
+            const auto buttons = r->mouseButtons;
+            if (!r->onMouseUp || !buttons) continue;
+            for (int id : *buttons) {
                 auto button = OrbMouseButton::getByID(id);
                 if (button && button->get_justReleased() && r->onMouseUp && shown(r->object))
                     r->onMouseUp(r->object);

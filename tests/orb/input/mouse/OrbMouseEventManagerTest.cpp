@@ -250,6 +250,22 @@ TEST_F(MouseEventTest, OneRegistrationPerObjectAndRemoval) {
     EXPECT_EQ(first->object, nullptr) << "destroyed";
     EXPECT_FALSE(manager->remove(a));
     EXPECT_EQ(tick(2), Log{});
+
+    // A callback that takes registrations out during the update.
+    watch(a, "a", true);
+    watch(b, "b");
+    manager->get(a)->onMouseDown = [this](const std::shared_ptr<OrbObject>&) {
+        log.push_back("a.down, removing both");
+        manager->remove(a);
+        manager->remove(b);
+    };
+    moveMouse(175, 175);
+    tick(3);
+    stage->dispatchMouseDown(175, 175, 0);
+    EXPECT_EQ(tick(4), Log{"a.down, removing both"});
+    EXPECT_TRUE(manager->_list.empty());
+    stage->dispatchMouseUp(175, 175, 0);
+    EXPECT_EQ(tick(5), Log{});
 }
 
 TEST_F(MouseEventTest, AStateSwitchDropsEveryRegistration) {
