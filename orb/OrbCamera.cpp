@@ -4,9 +4,16 @@
 
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbObject.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/graphics/tile/OrbDrawTrianglesItem.h"
+#include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
+#include "orb/util/OrbColorTransformUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Construct.h"
 #include "runtime/Int.h"
@@ -14,6 +21,10 @@
 
 namespace orb {
 
+using graphics::tile::OrbDrawBaseItem;
+using graphics::tile::OrbDrawItemType;
+using graphics::tile::OrbDrawQuadsItem;
+using graphics::tile::OrbDrawTrianglesItem;
 using math::OrbPoint;
 using stagekit::display::Bitmap;
 using stagekit::display::BitmapData;
@@ -22,6 +33,8 @@ using stagekit::geom::Rectangle;
 
 double OrbCamera::defaultZoom = 1;
 OrbCameraListRef OrbCamera::_defaultCameras;
+std::shared_ptr<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
+std::shared_ptr<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
 
 namespace {
 // The scale mode's factor from game pixels to window pixels.
@@ -30,6 +43,23 @@ double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
 
 void dispatchResized(OrbCamera& c) {
     if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch(c.self<OrbCamera>());
+}
+
+// The two colour tests that key a batch; no transform counts as neither.
+bool hasRGBMultipliers(const stagekit::geom::ColorTransform* t) {
+    return t && util::OrbColorTransformUtil::hasRGBMultipliers(*t);
+}
+bool hasRGBAOffsets(const stagekit::geom::ColorTransform* t) {
+    return t && util::OrbColorTransformUtil::hasRGBAOffsets(*t);
+}
+
+// Whether an object is a sprite (or of a class derived from it).
+bool isSprite(const OrbObject& o) {
+    static const runtime::Type* sprite = nullptr;
+    if (!sprite) sprite = runtime::Type::byName("orb.OrbSprite");
+    if (!sprite) return false;
+    const runtime::Type* t = runtime::Type::nearest(o);
+    return t && (t == sprite || t->isSubclassOf(*sprite));
 }
 }  // namespace
 
@@ -40,6 +70,7 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
     flashSprite = std::make_shared<Sprite>();
     followLead = OrbPoint::get(0, 0);
     _flashOffset = OrbPoint::get(0, 0);
+    _scrollTarget = OrbPoint::get(0, 0);
     _point = OrbPoint::get(0, 0);
     _scrollRect = std::make_shared<Sprite>();
     OrbBasic::construct();
@@ -88,7 +119,7 @@ void OrbCamera::destroy() {
             for (int i = 0; i < n; ++i) canvas->removeChildAt(0);
             canvas = nullptr;
         }
-        clearDrawStack();
+        if (_headOfDrawStack) clearDrawStack();
     }
     scroll = util::OrbDestroyUtil::put(scroll);
     targetOffset = util::OrbDestroyUtil::put(targetOffset);
@@ -104,8 +135,8 @@ void OrbCamera::destroy() {
 }
 
 void OrbCamera::update(double elapsed) {
-    // Following a target and the scroll bounds belong to the follow code,
-    // which joins here; the view keeps the scroll it is given.
+    if (target) updateFollow();
+    updateScroll();
     updateFlash(elapsed);
     updateFade(elapsed);
     if (flashSprite) {
@@ -352,9 +383,197 @@ void OrbCamera::fill(int fillColor, bool blendAlpha, double fxAlpha,
     graphics->endFill();
 }
 
-void OrbCamera::clearDrawStack() {}
+void OrbCamera::updateFollow() {
+    if (!target || !scroll) return;
+    if (!deadzone) {
+        target->getMidpoint(_point);
+        _point->set(_point->x + targetOffset->x, _point->y + targetOffset->y);
+        scroll->set(_point->x - width * 0.5, _point->y - height * 0.5);
+        return;
+    }
+    const double targetX = target->x + targetOffset->x;
+    const double targetY = target->y + targetOffset->y;
+    if (style == OrbCameraFollowStyle::SCREEN_BY_SCREEN) {
+        // At most one screen per axis and step, measured from the view.
+        if (targetX >= scroll->x + width) {
+            _scrollTarget->set_x(_scrollTarget->x + width);
+        } else if (targetX < scroll->x) {
+            _scrollTarget->set_x(_scrollTarget->x - width);
+        }
+        if (targetY >= scroll->y + height) {
+            _scrollTarget->set_y(_scrollTarget->y + height);
+        } else if (targetY < scroll->y) {
+            _scrollTarget->set_y(_scrollTarget->y - height);
+        }
+    } else {
+        // The target's box stays inside the dead zone placed at _scrollTarget;
+        // when the zone is narrower than the box, the far edge wins.
+        double edge = targetX - deadzone->x;
+        if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
+        edge = targetX + target->get_width() - deadzone->x - deadzone->width;
+        if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
+        edge = targetY - deadzone->y;
+        if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
+        edge = targetY + target->get_height() - deadzone->y - deadzone->height;
+        if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+    }
+    if (isSprite(*target)) {
+        // Lead: run ahead by the target's own last movement.
+        if (!_lastTargetPosition) _lastTargetPosition = OrbPoint::get(target->x, target->y);
+        _scrollTarget->set_x(_scrollTarget->x + (target->x - _lastTargetPosition->x) * followLead->x);
+        _scrollTarget->set_y(_scrollTarget->y + (target->y - _lastTargetPosition->y) * followLead->y);
+        _lastTargetPosition->set(target->x, target->y);
+    }
+    const double f = OrbG::updateFramerate;
+    if (followLerp >= 60 / f) {
+        scroll->set(_scrollTarget->x, _scrollTarget->y);
+    } else {
+        scroll->set(scroll->x + (_scrollTarget->x - scroll->x) * followLerp * f / 60,
+                    scroll->y + (_scrollTarget->y - scroll->y) * followLerp * f / 60);
+    }
+}
 
-void OrbCamera::render() {}
+void OrbCamera::updateScroll() {
+    if (!scroll) return;
+    // Each bound is widened by the strip the zoom hides on that side.
+    const double hideX = width * (zoom - 1) / (2 * zoom);
+    const double hideY = height * (zoom - 1) / (2 * zoom);
+    double sx_ = scroll->x;
+    if (minScrollX && sx_ < *minScrollX - hideX) sx_ = *minScrollX - hideX;
+    if (maxScrollX && sx_ > *maxScrollX + hideX - width) sx_ = *maxScrollX + hideX - width;
+    double sy_ = scroll->y;
+    if (minScrollY && sy_ < *minScrollY - hideY) sy_ = *minScrollY - hideY;
+    if (maxScrollY && sy_ > *maxScrollY + hideY - height) sy_ = *maxScrollY + hideY - height;
+    if (sx_ != scroll->x || sy_ != scroll->y) scroll->set(sx_, sy_);
+}
+
+void OrbCamera::drawPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
+                           const std::shared_ptr<BitmapData>& pixels, const math::OrbMatrix& matrix,
+                           const stagekit::geom::ColorTransform* transform,
+                           stagekit::display::OptBlendMode blend, bool smoothing,
+                           const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
+    if (OrbG::renderBlit) {
+        if (!pixels || !buffer) return;
+        _helperMatrix.copyFrom(matrix);
+        if (_useBlitMatrix) {
+            // First the object's transform, then the view's.
+            _helperMatrix.concat(_blitMatrix);
+            buffer->draw(*pixels, _helperMatrix, std::nullopt, std::nullopt, std::nullopt,
+                         smoothing || antialiasing);
+        } else {
+            _helperMatrix.translate(-viewMarginX, -viewMarginY);
+            buffer->draw(*pixels, _helperMatrix, std::nullopt, blend, std::nullopt,
+                         smoothing || antialiasing);
+        }
+        return;
+    }
+    if (!frame || !frame->frame) return;
+    const auto& item = startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
+                                      hasRGBAOffsets(transform), blend, smoothing, shader);
+    item->addQuad(*frame, matrix, transform);
+}
+
+void OrbCamera::copyPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
+                           const std::shared_ptr<BitmapData>& pixels, const Rectangle* sourceRect,
+                           const stagekit::geom::Point& destPoint,
+                           const stagekit::geom::ColorTransform* transform,
+                           stagekit::display::OptBlendMode blend, bool smoothing,
+                           const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
+    if (OrbG::renderBlit) {
+        if (!buffer) return;
+        if (pixels) {
+            if (_useBlitMatrix) {
+                _helperMatrix.identity();
+                _helperMatrix.translate(destPoint.x, destPoint.y);
+                _helperMatrix.concat(_blitMatrix);
+                buffer->draw(*pixels, _helperMatrix, std::nullopt, std::nullopt, std::nullopt,
+                             smoothing || antialiasing);
+            } else {
+                // Only the margins are truncated; the destination keeps its fraction.
+                _helperPoint.x = destPoint.x - runtime::toInt(viewMarginX);
+                _helperPoint.y = destPoint.y - runtime::toInt(viewMarginY);
+                buffer->copyPixels(*pixels, sourceRect ? *sourceRect : pixels->get_rect(), _helperPoint,
+                                   nullptr, nullptr, true);
+            }
+        } else if (frame) {
+            frame->paint(buffer, destPoint, true);
+        }
+        return;
+    }
+    if (!frame || !frame->frame) return;
+    _helperMatrix.identity();
+    const double ox = frame->offset ? frame->offset->x : 0;
+    const double oy = frame->offset ? frame->offset->y : 0;
+    _helperMatrix.translate(destPoint.x + ox, destPoint.y + oy);
+    const auto& item = startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
+                                      hasRGBAOffsets(transform), blend, smoothing, shader);
+    item->addQuad(*frame, _helperMatrix, transform);
+}
+
+const std::shared_ptr<OrbDrawQuadsItem>& OrbCamera::startQuadBatch(
+    const std::shared_ptr<graphics::OrbGraphic>& graphic, bool colored, bool hasColorOffsets,
+    stagekit::display::OptBlendMode blend, bool smoothing,
+    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
+    const int blending = OrbDrawBaseItem::blendToInt(blend);
+    // Only the newest batch can take the quad, so everything is drawn in
+    // the order of the calls.
+    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES) {
+        const auto& head = *_headTiles;
+        if (head.graphics == graphic && head.colored == colored && head.hasColorOffsets == hasColorOffsets &&
+            head.blending == blending && head.blend == blend && head.antialiasing == smoothing &&
+            head.shader == shader)
+            return _headTiles;
+    }
+    std::shared_ptr<OrbDrawQuadsItem> item;
+    if (_storageTilesHead) {
+        item = std::move(_storageTilesHead);
+        _storageTilesHead = std::static_pointer_cast<OrbDrawQuadsItem>(std::move(item->nextTyped));
+        item->reset();
+    } else {
+        item = OrbDrawQuadsItem::make();
+    }
+    item->graphics = graphic;
+    item->colored = colored;
+    item->antialiasing = smoothing;
+    item->hasColorOffsets = hasColorOffsets;
+    item->blending = blending;
+    item->blend = blend;
+    item->shader = shader;
+    OrbDrawBaseItem* raw = item.get();
+    item->nextTyped = std::move(_headTiles);
+    _headTiles = std::move(item);
+    if (!_headOfDrawStack) _headOfDrawStack = raw;
+    if (_currentDrawItem) _currentDrawItem->next = raw;
+    _currentDrawItem = raw;
+    return _headTiles;
+}
+
+void OrbCamera::clearDrawStack() {
+    std::shared_ptr<OrbDrawQuadsItem> tiles = std::move(_headTiles);
+    while (tiles) {
+        auto nextTiles = std::static_pointer_cast<OrbDrawQuadsItem>(std::move(tiles->nextTyped));
+        tiles->reset();
+        tiles->nextTyped = std::move(_storageTilesHead);
+        _storageTilesHead = std::move(tiles);
+        tiles = std::move(nextTiles);
+    }
+    std::shared_ptr<OrbDrawTrianglesItem> triangles = std::move(_headTriangles);
+    while (triangles) {
+        auto nextTriangles = std::static_pointer_cast<OrbDrawTrianglesItem>(std::move(triangles->nextTyped));
+        triangles->reset();
+        triangles->nextTyped = std::move(_storageTrianglesHead);
+        _storageTrianglesHead = std::move(triangles);
+        triangles = std::move(nextTriangles);
+    }
+    _currentDrawItem = nullptr;
+    _headOfDrawStack = nullptr;
+    _headTiles = nullptr;
+    _headTriangles = nullptr;
+}
+
+void OrbCamera::render() {
+    for (OrbDrawBaseItem* item = _headOfDrawStack; item; item = item->next) item->render(*this);
+}
 
 void OrbCamera::attachTo(OrbGame* game) {
     if (!game || !flashSprite) return;

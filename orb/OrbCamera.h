@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "orb/OrbBasic.h"
+#include "orb/OrbCameraFollowStyle.h"
 #include "orb/OrbClass.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbPoint.h"
@@ -18,13 +19,28 @@
 #include "runtime/Func.h"
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/BitmapData.h"
+#include "stagekit/display/BlendMode.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Sprite.h"
+#include "stagekit/geom/ColorTransform.h"
+#include "stagekit/geom/Point.h"
 
 namespace orb {
 
 class OrbGame;
 class OrbObject;
+namespace graphics {
+class OrbGraphic;
+namespace frames {
+class OrbFrame;
+}
+namespace tile {
+class OrbDrawBaseItem;
+class OrbDrawQuadsItem;
+class OrbDrawTrianglesItem;
+class OrbGraphicsShader;
+}  // namespace tile
+}  // namespace graphics
 
 class OrbCamera : public OrbBasic {
     ORB_CLASS(OrbCamera, OrbBasic)
@@ -66,9 +82,38 @@ class OrbCamera : public OrbBasic {
     void fill(int color, bool blendAlpha = true, double fxAlpha = 1.0,
               std::shared_ptr<stagekit::display::Graphics> graphics = nullptr);
 
-    // The frame's draw stack. There are no draw items yet, so both are empty:
-    // the frame loop calls them at the start and the end of each draw.
+    // Following the target (when there is one), then the scroll bounds.
+    void updateFollow();
+    void updateScroll();
+
+    // Draws a frame (tile method) or a bitmap (blit method) through a matrix
+    // from its pixels to the view. Tile method: one quad joins the newest
+    // batch when graphic and settings match, else a new batch. Blit method:
+    // drawn into the buffer at once; without the blit matrix the view
+    // margins are subtracted and the blend mode used.
+    void drawPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
+                    const std::shared_ptr<stagekit::display::BitmapData>& pixels,
+                    const math::OrbMatrix& matrix, const stagekit::geom::ColorTransform* transform = nullptr,
+                    stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
+                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr);
+    // Draws a frame or a part of a bitmap untransformed at a point. Blit
+    // method: without a bitmap the frame paints itself into the buffer.
+    void copyPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
+                    const std::shared_ptr<stagekit::display::BitmapData>& pixels,
+                    const stagekit::geom::Rectangle* sourceRect, const stagekit::geom::Point& destPoint,
+                    const stagekit::geom::ColorTransform* transform = nullptr,
+                    stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
+                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr);
+    // The quad batch to add to: the newest one when it is the current item
+    // and matches in every setting, else a new one from the free list.
+    const std::shared_ptr<graphics::tile::OrbDrawQuadsItem>& startQuadBatch(
+        const std::shared_ptr<graphics::OrbGraphic>& graphic, bool colored, bool hasColorOffsets = false,
+        stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
+        const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr);
+    // Resets every item of this frame and parks it on its free list; the
+    // oldest item ends on top, so the next frame reuses items in order.
     void clearDrawStack();
+    // Each item of the stack, in drawing order, draws into the canvas.
     void render();
 
     // Puts the camera's display node into the game's display list, directly
@@ -79,6 +124,9 @@ class OrbCamera : public OrbBasic {
     static double defaultZoom;
     // What objects without a camera list of their own draw to.
     static OrbCameraListRef _defaultCameras;
+    // Parked draw items, shared by all cameras (chained through nextTyped).
+    static std::shared_ptr<graphics::tile::OrbDrawQuadsItem> _storageTilesHead;
+    static std::shared_ptr<graphics::tile::OrbDrawTrianglesItem> _storageTrianglesHead;
 
     double x = 0;
     double y = 0;
@@ -86,6 +134,7 @@ class OrbCamera : public OrbBasic {
     double scaleY = 0;
     double totalScaleX = 0;
     double totalScaleY = 0;
+    std::optional<OrbCameraFollowStyle> style;
     std::shared_ptr<OrbObject> target;
     std::shared_ptr<math::OrbPoint> targetOffset;
     double followLerp = 1;
@@ -116,6 +165,8 @@ class OrbCamera : public OrbBasic {
     runtime::Func<void()> _fxFlashComplete;
     double _fxFlashAlpha = 0;
     int _fxFadeColor = 0;
+    std::shared_ptr<math::OrbPoint> _lastTargetPosition;
+    std::shared_ptr<math::OrbPoint> _scrollTarget;
     double _fxFadeDuration = 0;
     bool _fxFadeIn = false;
     runtime::Func<void()> _fxFadeComplete;
@@ -132,6 +183,14 @@ class OrbCamera : public OrbBasic {
     std::shared_ptr<stagekit::display::Sprite> _scrollRect;
     std::shared_ptr<stagekit::display::Sprite> canvas;
     math::OrbMatrix _helperMatrix;
+    stagekit::geom::Point _helperPoint;
+    // This frame's draw stack: first and last item (drawing order, through
+    // next), newest quad and triangle item (through nextTyped). The typed
+    // chains own the items.
+    graphics::tile::OrbDrawBaseItem* _currentDrawItem = nullptr;
+    graphics::tile::OrbDrawBaseItem* _headOfDrawStack = nullptr;
+    std::shared_ptr<graphics::tile::OrbDrawQuadsItem> _headTiles;
+    std::shared_ptr<graphics::tile::OrbDrawTrianglesItem> _headTriangles;
 
 private:
     void updateBlitMatrix();

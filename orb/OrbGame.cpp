@@ -5,6 +5,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbState.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
@@ -170,6 +171,7 @@ void OrbGame::updateInput() {
 void OrbGame::draw() {
     if (!_state->visible || !_state->exists) return;
     OrbG::signals->preDraw->dispatch();
+    if (OrbG::renderTile) graphics::tile::OrbDrawBaseItem::drawCalls = 0;
     auto& cams = OrbG::cameras->list;
     auto drawn = [](const std::shared_ptr<OrbCamera>& c) { return c && c->exists && c->visible; };
     for (std::size_t i = 0; i < cams.size(); ++i) {

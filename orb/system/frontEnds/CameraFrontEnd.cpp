@@ -25,7 +25,9 @@ void CameraFrontEnd::addCamera(const std::shared_ptr<OrbCamera>& camera, bool de
     cameraAdded->dispatch(camera);
 }
 
-void CameraFrontEnd::remove(const std::shared_ptr<OrbCamera>& camera, bool destroy) {
+void CameraFrontEnd::remove(const std::shared_ptr<OrbCamera>& cameraRef, bool destroy) {
+    // A copy: the caller's reference may be an entry of the list itself.
+    const std::shared_ptr<OrbCamera> camera = cameraRef;
     if (!camera) return;
     auto it = std::find(list.begin(), list.end(), camera);
     if (it == list.end()) return;

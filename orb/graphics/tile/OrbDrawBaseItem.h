@@ -1,0 +1,61 @@
+#pragma once
+// One batch of a camera's draw stack under the tile render method: the
+// textured primitives of one graphic drawn with equal settings, issued with a
+// single platform draw call. Items live for the whole run: a camera takes one
+// from the free list of its kind (or makes one), fills it during the frame's
+// draw, renders it, and parks it again when it clears its stack.
+//
+// Links: `next` is the camera's drawing order of this frame (oldest first; it
+// does not own), `nextTyped` the chain of items of the same kind: this
+// frame's items newest first, or the free list while the item is parked.
+#include <memory>
+#include <optional>
+
+#include "orb/OrbClass.h"
+#include "orb/graphics/tile/OrbDrawItemType.h"
+#include "stagekit/display/BlendMode.h"
+
+namespace orb {
+class OrbCamera;
+}
+namespace orb::graphics {
+class OrbGraphic;
+}
+
+namespace orb::graphics::tile {
+
+class OrbDrawBaseItem {
+    ORB_CLASS(OrbDrawBaseItem, void)
+
+    virtual ~OrbDrawBaseItem() = default;
+    void construct() {}
+
+    // Clears the graphic, the smoothing flag and both links. The colour
+    // flags, the blend and the kind are kept (the camera sets them again).
+    virtual void reset();
+    // Counts one draw call; the kinds draw first and then call this.
+    virtual void render(OrbCamera& camera);
+
+    // The integer code of a blend mode: 0 for every mode, so `blend` is what
+    // tells two items apart.
+    static int blendToInt(stagekit::display::OptBlendMode blend);
+
+    // Items rendered since the frame loop last set it to 0.
+    static int drawCalls;
+
+    std::shared_ptr<OrbDrawBaseItem> nextTyped;
+    OrbDrawBaseItem* next = nullptr;
+    std::shared_ptr<OrbGraphic> graphics;
+    bool antialiasing = false;
+    // A colour transform with a red, green or blue multiplier other than 1.
+    bool colored = false;
+    // A colour transform with a red, green, blue or alpha offset other than 0.
+    bool hasColorOffsets = false;
+    int blending = 0;
+    // Absent: normal blending.
+    stagekit::display::OptBlendMode blend;
+    // Set by each kind's construct.
+    std::optional<OrbDrawItemType> type;
+};
+
+}  // namespace orb::graphics::tile

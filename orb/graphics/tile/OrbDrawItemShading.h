@@ -1,0 +1,53 @@
+#pragma once
+// What quad and triangle batches do alike before their draw call: choose the
+// shader (the item's own, else its graphic's) and load it with the batch's
+// bitmap, filtering, per-vertex alpha and colour transform and the two
+// switches. Used only by the draw items.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "orb/OrbCamera.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/graphics/tile/OrbGraphicsShader.h"
+#include "stagekit/display/BitmapData.h"
+
+namespace orb::graphics::tile {
+
+// Sets element 0 of a bool uniform, making the array when it is null.
+inline void setSwitch(stagekit::display::ShaderParameter<bool>* p, bool on) {
+    if (!p) return;
+    if (!p->value) p->value.emplace();
+    if (p->value->empty()) p->value->resize(1);
+    (*p->value)[0] = on;
+}
+
+// The loaded shader, or null when there is nothing to draw with: no graphic,
+// a graphic without shader or bitmap, or a disposed bitmap (what a destroyed
+// graphic leaves behind), or a camera without canvas.
+inline std::shared_ptr<OrbGraphicsShader> prepareShading(
+    const OrbDrawBaseItem& item, const std::shared_ptr<OrbGraphicsShader>& own, const OrbCamera& camera,
+    const std::vector<double>& alphas, const std::optional<std::vector<double>>& multipliers,
+    const std::optional<std::vector<double>>& offsets) {
+    const auto& graphic = item.graphics;
+    if (!graphic || !camera.canvas) return nullptr;
+    std::shared_ptr<OrbGraphicsShader> shader = own ? own : graphic->shader;
+    const auto& bitmap = graphic->bitmap;
+    if (!shader || !bitmap || bitmap->isDisposed() || !shader->bitmap) return nullptr;
+    shader->bitmap->input = bitmap;
+    shader->bitmap->filter = camera.antialiasing || item.antialiasing
+                                 ? stagekit::display::ShaderFilter::LINEAR
+                                 : stagekit::display::ShaderFilter::NEAREST;
+    if (shader->alpha) shader->alpha->value = alphas;
+    const bool colorTransform = item.colored || item.hasColorOffsets;
+    if (colorTransform) {
+        if (shader->colorMultiplier && multipliers) shader->colorMultiplier->value = *multipliers;
+        if (shader->colorOffset && offsets) shader->colorOffset->value = *offsets;
+    }
+    setSwitch(shader->hasTransform.get(), true);
+    setSwitch(shader->hasColorTransform.get(), colorTransform);
+    return shader;
+}
+
+}  // namespace orb::graphics::tile

@@ -1,0 +1,60 @@
+#pragma once
+// A batch of textured quads of one graphic, drawn with one drawQuads call on
+// the camera's canvas through the graphics shader. Per quad it holds the
+// frame's rectangle in the graphic's bitmap (4 numbers), the matrix from the
+// frame's pixels to the canvas (6), the quad's alpha once per vertex (4) and,
+// for batches with a colour transform, per vertex the multipliers (r, g, b,
+// 1) and the offsets (r, g, b, a): 16 numbers each.
+//
+// reset() empties the buffers but keeps their storage, so a steady scene
+// fills the same memory frame after frame.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+
+namespace orb::math {
+class OrbMatrix;
+}
+namespace orb::graphics::frames {
+class OrbFrame;
+}
+namespace stagekit::geom {
+class ColorTransform;
+}
+
+namespace orb::graphics::tile {
+
+class OrbGraphicsShader;
+
+class OrbDrawQuadsItem : public OrbDrawBaseItem {
+    ORB_CLASS(OrbDrawQuadsItem, OrbDrawBaseItem)
+
+    void construct();
+
+    // Appends one quad: the frame's rectangle, the matrix, the transform's
+    // alpha multiplier (1 without one) and, when the batch is coloured, the
+    // transform's multipliers and offsets (identity without one).
+    void addQuad(const frames::OrbFrame& frame, const math::OrbMatrix& matrix,
+                 const stagekit::geom::ColorTransform* transform = nullptr);
+    // Draws every quad with one call; an empty batch, or one whose graphic
+    // has lost its bitmap or shader (destroyed), draws nothing and counts
+    // no call.
+    void render(OrbCamera& camera) override;
+    void reset() override;
+
+    // Quads held.
+    int numQuads() const { return static_cast<int>(rects.size() / 4); }
+
+    // Null: the shader of `graphics`.
+    std::shared_ptr<OrbGraphicsShader> shader;
+    std::vector<double> rects;
+    std::vector<double> transforms;
+    std::vector<double> alphas;
+    // Made by the first quad of a coloured batch.
+    std::optional<std::vector<double>> colorMultipliers;
+    std::optional<std::vector<double>> colorOffsets;
+};
+
+}  // namespace orb::graphics::tile

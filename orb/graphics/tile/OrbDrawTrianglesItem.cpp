@@ -1,0 +1,42 @@
+#include "orb/graphics/tile/OrbDrawTrianglesItem.h"
+
+#include "orb/OrbG.h"
+#include "orb/graphics/tile/OrbDrawItemShading.h"
+#include "stagekit/display/Graphics.h"
+
+namespace orb::graphics::tile {
+
+void OrbDrawTrianglesItem::construct() {
+    OrbDrawBaseItem::construct();
+    type = OrbDrawItemType::TRIANGLES;
+}
+
+void OrbDrawTrianglesItem::render(OrbCamera& camera) {
+    if (!OrbG::renderTile) return;
+    if (get_numTriangles() < 1) return;
+    auto s = prepareShading(*this, shader, camera, alphas, colorMultipliers, colorOffsets);
+    if (!s) return;
+    s->bitmap->wrap = stagekit::display::ShaderRepeat::REPEAT;
+    auto& g = *camera.canvas->get_graphics();
+    g.overrideBlendMode(blend);
+    g.beginShaderFill(s);
+    g.drawTriangles(vertices, &indices, &uvtData, stagekit::display::TriangleCulling::NONE);
+    g.endFill();
+    OrbDrawBaseItem::render(camera);
+}
+
+void OrbDrawTrianglesItem::reset() {
+    OrbDrawBaseItem::reset();
+    vertices.clear();
+    indices.clear();
+    uvtData.clear();
+    colors.clear();
+    verticesPosition = 0;
+    indicesPosition = 0;
+    colorsPosition = 0;
+    alphas.clear();
+    if (colorMultipliers) colorMultipliers->clear();
+    if (colorOffsets) colorOffsets->clear();
+}
+
+}  // namespace orb::graphics::tile

@@ -1,0 +1,246 @@
+// Quad batches: what one quad lays into the per-vertex buffers, how a batch
+// renders into the camera's canvas and how reset empties it for reuse.
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/graphics/tile/OrbGraphicsShader.h"
+#include "orb/math/OrbMatrix.h"
+#include "orb/math/OrbRect.h"
+#include "stagekit/display/BitmapData.h"
+#include "stagekit/display/Graphics.h"
+#include "stagekit/geom/ColorTransform.h"
+
+using orb::OrbCamera;
+using orb::OrbG;
+using orb::graphics::OrbGraphic;
+using orb::graphics::frames::OrbFrame;
+using orb::graphics::tile::OrbDrawBaseItem;
+using orb::graphics::tile::OrbDrawItemType;
+using orb::graphics::tile::OrbDrawQuadsItem;
+using orb::math::OrbMatrix;
+using stagekit::display::BitmapData;
+using stagekit::geom::ColorTransform;
+namespace gfx = stagekit::display::gfx;
+
+namespace {
+
+class OrbDrawQuadsItemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrbG::renderTile = true;
+        OrbG::renderBlit = false;
+        graphic = OrbGraphic::make(std::nullopt, std::make_shared<BitmapData>(16, 8, true, 0xFFFF0000));
+        frame = OrbFrame::make(graphic);
+        frame->set_frame(orb::math::OrbRect::get(2, 3, 4, 5));
+        camera = OrbCamera::make(0, 0, 64, 32);
+        OrbDrawBaseItem::drawCalls = 0;
+    }
+    void TearDown() override { camera->destroy(); }
+
+    std::shared_ptr<OrbDrawQuadsItem> coloredItem() {
+        auto item = OrbDrawQuadsItem::make();
+        item->graphics = graphic;
+        item->colored = true;
+        return item;
+    }
+
+    const std::vector<stagekit::display::GraphicsCommand>& commands() {
+        return camera->canvas->get_graphics()->commands();
+    }
+
+    std::shared_ptr<OrbGraphic> graphic;
+    std::shared_ptr<OrbFrame> frame;
+    std::shared_ptr<OrbCamera> camera;
+};
+
+TEST_F(OrbDrawQuadsItemTest, ANewItemIsAnEmptyQuadBatch) {
+    auto item = OrbDrawQuadsItem::make();
+    EXPECT_EQ(item->type, OrbDrawItemType::TILES);
+    EXPECT_FALSE(item->colored || item->hasColorOffsets || item->antialiasing);
+    EXPECT_EQ(item->blending, 0);
+    EXPECT_FALSE(item->blend.has_value());
+    EXPECT_TRUE(item->rects.empty() && item->transforms.empty() && item->alphas.empty());
+    EXPECT_FALSE(item->colorMultipliers.has_value());
+    EXPECT_FALSE(item->colorOffsets.has_value());
+}
+
+TEST_F(OrbDrawQuadsItemTest, OneQuadWithoutColourTransform) {
+    auto item = OrbDrawQuadsItem::make();
+    item->graphics = graphic;
+    item->addQuad(*frame, OrbMatrix(2, 0.5, -0.5, 3, 10, 20));
+    EXPECT_EQ(item->rects, (std::vector<double>{2, 3, 4, 5}));
+    EXPECT_EQ(item->transforms, (std::vector<double>{2, 0.5, -0.5, 3, 10, 20}));
+    EXPECT_EQ(item->alphas, (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_FALSE(item->colorMultipliers.has_value());
+    EXPECT_FALSE(item->colorOffsets.has_value());
+    // A transform that changes only the alpha adds no colour data.
+    ColorTransform alphaOnly(1, 1, 1, 0.25);
+    item->addQuad(*frame, OrbMatrix(), &alphaOnly);
+    EXPECT_EQ(item->alphas, (std::vector<double>{1, 1, 1, 1, 0.25, 0.25, 0.25, 0.25}));
+    EXPECT_EQ(item->rects.size(), 8u);
+    EXPECT_EQ(item->transforms.size(), 12u);
+    EXPECT_FALSE(item->colorMultipliers.has_value());
+}
+
+TEST_F(OrbDrawQuadsItemTest, PerVertexColoursOfAColouredBatch) {
+    auto item = coloredItem();
+    ColorTransform t(0.5, 1, 1, 0.75, 0, 0, 0, 10);
+    item->addQuad(*frame, OrbMatrix(), &t);
+    // Without a transform a coloured batch gets the identity per vertex.
+    item->addQuad(*frame, OrbMatrix());
+    std::vector<double> mult, off;
+    for (int v = 0; v < 4; ++v) {
+        mult.insert(mult.end(), {0.5, 1, 1, 1});
+        off.insert(off.end(), {0, 0, 0, 10});
+    }
+    for (int v = 0; v < 4; ++v) {
+        mult.insert(mult.end(), {1, 1, 1, 1});
+        off.insert(off.end(), {0, 0, 0, 0});
+    }
+    ASSERT_TRUE(item->colorMultipliers && item->colorOffsets);
+    EXPECT_EQ(*item->colorMultipliers, mult);
+    EXPECT_EQ(*item->colorOffsets, off);
+    EXPECT_EQ(item->alphas, (std::vector<double>{0.75, 0.75, 0.75, 0.75, 1, 1, 1, 1}));
+}
+
+TEST_F(OrbDrawQuadsItemTest, ResetEmptiesTheBuffersAndKeepsTheirStorage) {
+    auto item = coloredItem();
+    item->antialiasing = true;
+    item->blend = stagekit::display::BlendMode::ADD;
+    item->nextTyped = OrbDrawQuadsItem::make();
+    for (int i = 0; i < 50; ++i) item->addQuad(*frame, OrbMatrix());
+    const auto* rectsData = item->rects.data();
+    const auto* multData = item->colorMultipliers->data();
+    item->reset();
+    EXPECT_EQ(item->graphics, nullptr);
+    EXPECT_FALSE(item->antialiasing);
+    EXPECT_EQ(item->nextTyped, nullptr);
+    EXPECT_EQ(item->next, nullptr);
+    // The settings the camera writes again survive.
+    EXPECT_TRUE(item->colored);
+    EXPECT_EQ(item->blend, stagekit::display::BlendMode::ADD);
+    EXPECT_TRUE(item->rects.empty() && item->transforms.empty() && item->alphas.empty());
+    ASSERT_TRUE(item->colorMultipliers && item->colorOffsets);
+    EXPECT_TRUE(item->colorMultipliers->empty() && item->colorOffsets->empty());
+    // Refilled from index 0 into the same memory.
+    item->graphics = graphic;
+    ColorTransform t(0.5);
+    item->addQuad(*frame, OrbMatrix(), &t);
+    EXPECT_EQ(item->rects.data(), rectsData);
+    EXPECT_EQ(item->colorMultipliers->data(), multData);
+    EXPECT_EQ((*item->colorMultipliers)[0], 0.5);
+    EXPECT_EQ(item->colorMultipliers->size(), 16u);
+}
+
+TEST_F(OrbDrawQuadsItemTest, RenderIssuesBlendFillAndQuadsAndCountsOneCall) {
+    auto item = OrbDrawQuadsItem::make();
+    item->graphics = graphic;
+    item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, 5, 6));
+    item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, 7, 8));
+    item->render(*camera);
+    EXPECT_EQ(OrbDrawBaseItem::drawCalls, 1);
+    const auto& cmds = commands();
+    ASSERT_EQ(cmds.size(), 3u);
+    const auto* blend = std::get_if<gfx::OverrideBlendMode>(&cmds[0]);
+    ASSERT_TRUE(blend);
+    EXPECT_FALSE(blend->blendMode.has_value());
+    const auto* fill = std::get_if<gfx::BeginShaderFill>(&cmds[1]);
+    ASSERT_TRUE(fill);
+    EXPECT_FALSE(fill->matrix.has_value());
+    EXPECT_EQ(fill->snapshot->shader, graphic->shader);
+    const auto* quads = std::get_if<gfx::DrawQuads>(&cmds[2]);
+    ASSERT_TRUE(quads);
+    EXPECT_EQ(quads->rects, (std::vector<double>{2, 3, 4, 5, 2, 3, 4, 5}));
+    EXPECT_TRUE(quads->indices.empty());
+    EXPECT_EQ(quads->transforms, (std::vector<double>{1, 0, 0, 1, 5, 6, 1, 0, 0, 1, 7, 8}));
+    ASSERT_TRUE(quads->snapshot);
+    EXPECT_EQ(quads->snapshot->value("alpha"), std::vector<double>(8, 1.0));
+    EXPECT_EQ(quads->snapshot->value("hasTransform"), (std::vector<double>{1}));
+    EXPECT_EQ(quads->snapshot->value("hasColorTransform"), (std::vector<double>{0}));
+    ASSERT_TRUE(quads->snapshot->input("bitmap"));
+    EXPECT_EQ(quads->snapshot->input("bitmap")->bitmap, graphic->bitmap);
+    EXPECT_EQ(quads->snapshot->input("bitmap")->filter, stagekit::display::ShaderFilter::NEAREST);
+}
+
+TEST_F(OrbDrawQuadsItemTest, FilteringFollowsTheCameraOrTheItem) {
+    struct Case {
+        bool camera, item;
+        stagekit::display::ShaderFilter filter;
+    } cases[] = {
+        {false, false, stagekit::display::ShaderFilter::NEAREST},
+        {true, false, stagekit::display::ShaderFilter::LINEAR},
+        {false, true, stagekit::display::ShaderFilter::LINEAR},
+        {true, true, stagekit::display::ShaderFilter::LINEAR},
+    };
+    for (const auto& c : cases) {
+        camera->canvas->get_graphics()->clear();
+        camera->antialiasing = c.camera;
+        auto item = OrbDrawQuadsItem::make();
+        item->graphics = graphic;
+        item->antialiasing = c.item;
+        item->addQuad(*frame, OrbMatrix());
+        item->render(*camera);
+        const auto* quads = std::get_if<gfx::DrawQuads>(&commands().back());
+        ASSERT_TRUE(quads);
+        EXPECT_EQ(quads->snapshot->input("bitmap")->filter, c.filter) << c.camera << c.item;
+    }
+}
+
+TEST_F(OrbDrawQuadsItemTest, ColouredBatchHandsItsArraysToTheShaderAndAnOwnShaderWins) {
+    auto own = orb::graphics::tile::OrbGraphicsShader::make();
+    auto item = coloredItem();
+    item->hasColorOffsets = true;
+    item->shader = own;
+    item->blend = stagekit::display::BlendMode::MULTIPLY;
+    ColorTransform t(0.5, 0.25, 1, 1, 0, 0, 0, 10);
+    item->addQuad(*frame, OrbMatrix(), &t);
+    item->render(*camera);
+    const auto& cmds = commands();
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(std::get<gfx::OverrideBlendMode>(cmds[0]).blendMode, stagekit::display::BlendMode::MULTIPLY);
+    const auto& q = std::get<gfx::DrawQuads>(cmds[2]);
+    EXPECT_EQ(q.snapshot->shader, own);
+    EXPECT_EQ(q.snapshot->value("colorMultiplier"), *item->colorMultipliers);
+    EXPECT_EQ(q.snapshot->value("colorOffset"), *item->colorOffsets);
+    EXPECT_EQ(q.snapshot->value("hasColorTransform"), (std::vector<double>{1}));
+    // The graphic's own shader was not touched.
+    EXPECT_FALSE(graphic->shader->alpha->value.has_value());
+}
+
+TEST_F(OrbDrawQuadsItemTest, NothingToDrawDrawsNothingAndCountsNoCall) {
+    // An empty batch.
+    auto empty = OrbDrawQuadsItem::make();
+    empty->graphics = graphic;
+    empty->render(*camera);
+    // A batch whose graphic was destroyed after the quad was added: its
+    // bitmap is disposed and its shader gone.
+    auto stale = OrbDrawQuadsItem::make();
+    stale->graphics = OrbGraphic::make(std::nullopt, std::make_shared<BitmapData>(4, 4, true, 0xFFFFFFFF));
+    auto staleFrame = OrbFrame::make(stale->graphics);
+    staleFrame->set_frame(orb::math::OrbRect::get(0, 0, 4, 4));
+    stale->addQuad(*staleFrame, OrbMatrix());
+    stale->graphics->destroy();
+    stale->render(*camera);
+    // A batch without graphic.
+    auto orphan = OrbDrawQuadsItem::make();
+    orphan->addQuad(*frame, OrbMatrix());
+    orphan->render(*camera);
+    EXPECT_EQ(OrbDrawBaseItem::drawCalls, 0);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST(OrbDrawBaseItem, BlendToIntIsZeroForEveryMode) {
+    EXPECT_EQ(OrbDrawBaseItem::blendToInt(std::nullopt), 0);
+    for (int m = 0; m <= static_cast<int>(stagekit::display::BlendMode::SUBTRACT); ++m)
+        EXPECT_EQ(OrbDrawBaseItem::blendToInt(static_cast<stagekit::display::BlendMode>(m)), 0);
+}
+
+}  // namespace
