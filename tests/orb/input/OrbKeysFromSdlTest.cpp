@@ -1,4 +1,5 @@
-// A key press through the whole real path: an SDL event in SDL's queue, the
+// A key press through the whole real path: an SDL event in SDL's queue (on
+// the dummy video driver, and again on the X display), the
 // event pump, the platform's input records, the stage's "keyDown", and the
 // engine's keyboard, which reads it as just pressed in the next step.
 #include <SDL.h>
@@ -38,6 +39,10 @@ void push(Uint32 type) {
 
 TEST(KeysFromSdl, APushedKeyIsPressedInTheNextStep) {
     native::sdl::Video::ensure();
+#ifndef ORB_TEST_HEADLESS
+    // Built to run on the X display: SDL's real video driver, not the dummy one.
+    EXPECT_FALSE(native::sdl::Video::headless()) << native::sdl::Video::driver();
+#endif
     input_test::forgetEngineInputs();
     auto stage = stagekit::display::Stage::create(nullptr, 640, 360);
     stagekit::ui::StageInput::attach(stage);
