@@ -13,6 +13,7 @@
 #include "orb/input/touch/OrbTouchManager.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
+#include "orb/system/OrbQuadTree.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/DebuggerFrontEnd.h"
@@ -146,6 +147,21 @@ void OrbG::switchState(std::shared_ptr<OrbState> nextState) {
 
 void OrbG::resetGame() {
     if (game) game->_resetGame = true;
+}
+
+bool OrbG::overlap(
+    std::shared_ptr<OrbBasic> objectOrGroup1, std::shared_ptr<OrbBasic> objectOrGroup2,
+    runtime::Func<void(std::shared_ptr<OrbObject>, std::shared_ptr<OrbObject>)> notifyCallback,
+    runtime::Func<bool(std::shared_ptr<OrbObject>, std::shared_ptr<OrbObject>)> processCallback) {
+    if (!objectOrGroup1) objectOrGroup1 = get_state();
+    if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
+    system::OrbQuadTree::divisions = worldDivisions;
+    auto tree =
+        system::OrbQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
+    tree->load(objectOrGroup1, objectOrGroup2, std::move(notifyCallback), std::move(processCallback));
+    const bool result = tree->execute();
+    tree->destroy();
+    return result;
 }
 
 std::shared_ptr<OrbState> OrbG::get_state() { return game ? game->_state : nullptr; }

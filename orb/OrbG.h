@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "orb/OrbRenderMethod.h"
+#include "runtime/Func.h"
 
 namespace orb {
 
+class OrbBasic;
 class OrbCamera;
 class OrbGame;
+class OrbObject;
 class OrbState;
 
 namespace math {
@@ -71,6 +74,16 @@ public:
     static bool set_fullscreen(bool value);
     // The current state (null before the first switch).
     static std::shared_ptr<OrbState> get_state();
+    // Reports the overlapping pairs of one group (or object) with itself, or of
+    // two, within the world bounds: process (when given) decides whether a pair
+    // counts, notify hears each pair that does. True when any pair counted.
+    // Without a first argument the current state is tested.
+    static bool overlap(
+        std::shared_ptr<OrbBasic> objectOrGroup1 = nullptr,
+        std::shared_ptr<OrbBasic> objectOrGroup2 = nullptr,
+        runtime::Func<void(std::shared_ptr<OrbObject>, std::shared_ptr<OrbObject>)> notifyCallback = nullptr,
+        runtime::Func<bool(std::shared_ptr<OrbObject>, std::shared_ptr<OrbObject>)> processCallback =
+            nullptr);
 
     // Runs the program-start initialisation once (also done automatically).
     static void staticInit();
