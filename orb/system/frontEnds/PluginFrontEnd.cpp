@@ -2,6 +2,8 @@
 
 #include "orb/input/mouse/OrbMouseEvent.h"
 #include "orb/input/mouse/OrbMouseEventManager.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/tweens/OrbTweenManager.h"
 #include "orb/util/OrbStringUtil.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
@@ -12,6 +14,8 @@ void PluginFrontEnd::construct() {
     list.clear();
     util::OrbTimer::globalManager = util::OrbTimerManager::make();
     add(util::OrbTimer::globalManager);
+    tweens::OrbTween::globalManager = tweens::OrbTweenManager::make();
+    add(tweens::OrbTween::globalManager);
     input::mouse::OrbMouseEvent::globalManager = input::mouse::OrbMouseEventManager::make();
     add(input::mouse::OrbMouseEvent::globalManager);
 }

@@ -13,8 +13,8 @@ namespace orb::system::frontEnds {
 class PluginFrontEnd {
     ORB_CLASS(PluginFrontEnd, void)
 
-    // Creates the global timer manager and the mouse event manager and
-    // registers them, in this order.
+    // Creates the global timer manager, the global tween manager and the
+    // mouse event manager and registers them, in this order.
     void construct();
 
     template <class T>
