@@ -74,7 +74,11 @@ void BitmapFrontEnd::removeEntry(const std::optional<std::string>& key, const Gr
     const GraphicRef keep = graphic;
     if (key) {
         Assets::cache.removeBitmapData(*key);
-        if (_cache) _cache->erase(*key);
+        // A key that another graphic took over since stays with that graphic.
+        if (_cache) {
+            auto it = _cache->find(*key);
+            if (it != _cache->end() && (!keep || it->second == keep)) _cache->erase(it);
+        }
     }
     if (keep) keep->destroy();
 }

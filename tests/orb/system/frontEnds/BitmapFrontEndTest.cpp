@@ -118,6 +118,16 @@ TEST_F(BitmapFrontEndTest, RemovalByGraphicAndByKey) {
     cache().remove(nullptr);
 }
 
+TEST_F(BitmapFrontEndTest, RemovingAReplacedGraphicLeavesItsSuccessor) {
+    auto old = cached("bg");
+    auto successor = cached("bg");  // stored under the same key, replacing old
+    ASSERT_EQ(cache().get("bg"), successor);
+    old->set_useCount(0);
+    EXPECT_TRUE(old->bitmap->isDisposed());
+    EXPECT_EQ(cache().get("bg"), successor);
+    EXPECT_FALSE(successor->bitmap->isDisposed());
+}
+
 TEST_F(BitmapFrontEndTest, FindKeyForBitmapByIdentity) {
     auto b = bitmap(2, 2);
     OrbGraphic::createGraphic(b, "zeta");
