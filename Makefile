@@ -5,7 +5,7 @@ BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench format check-clang clean
+.PHONY: all deps configure build run test bench fuzz format check-clang clean
 
 all: build
 
@@ -26,6 +26,12 @@ test: build
 	@tools/check-layers.sh
 	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
+
+# The fuzz targets (tests/fuzz), FUZZ_TIME seconds each; not part of make test.
+FUZZ_TIME ?= 60
+fuzz:
+	@tools/install-deps.sh --fuzz
+	@JOBS=$(JOBS) tools/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 # Every source file compiled with clang as well (syntax only, nothing linked).
 check-clang: configure

@@ -1,0 +1,34 @@
+// The command line (one argument a line) applied to the program's window
+// attribute record, and the integer parse, on any text: the record keeps its
+// shape and nothing escapes but runtime::Exception.
+#include "FuzzInput.h"
+#include "hostkit/system/System.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Exception.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using hostkit::system::System;
+    using runtime::Dynamic;
+    std::vector<std::string> args = orbfuzz::split(orbfuzz::text(data, size), '\n', 64);
+    Dynamic context =
+        Dynamic::record({{"antialiasing", 0}, {"depth", true}, {"hardware", true}, {"vsync", true}});
+    Dynamic attributes = Dynamic::record({{"fullscreen", false},
+                                          {"height", 480},
+                                          {"parameters", Dynamic::record()},
+                                          {"resizable", true},
+                                          {"title", "Fuzz"},
+                                          {"width", 854}});
+    attributes.asRecord().set("context", context);
+    try {
+        System::__parseArguments(attributes, args);
+        orbfuzz::require(attributes.isRecord(), "still a record");
+        orbfuzz::require(attributes["parameters"].isRecord(), "parameters stay a record");
+    } catch (const runtime::Exception& e) {
+        orbfuzz::require(!e.text().empty(), "errors have a text");
+    }
+    for (const std::string& a : args) {
+        Dynamic n = System::parseInt(a);
+        orbfuzz::require(n.isNull() || n.isInt(), "an int or null");
+    }
+    return 0;
+}
