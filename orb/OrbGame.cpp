@@ -66,7 +66,9 @@ void OrbGame::create(Event&) {
     removeEventListener(Event::ADDED_TO_STAGE, Listener(this, &OrbGame::create));
     _startTime = getTimer();
     _total = getTimer() - _startTime;
-    OrbG::set_fullscreen(_startFullscreen);
+    // Only switches to full screen: a window the program opened full screen
+    // (the command line can ask for one) stays so.
+    if (_startFullscreen) OrbG::set_fullscreen(true);
     stage->set_scaleMode(stagekit::display::StageScaleMode::NO_SCALE);
     stage->set_align(stagekit::display::StageAlign::TOP_LEFT);
     stage->set_frameRate(OrbG::drawFramerate);

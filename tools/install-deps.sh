@@ -3,6 +3,7 @@
 # Only what is missing is installed; apt-get update runs only when something must be.
 #   tools/install-deps.sh          build, test and run dependencies
 #   tools/install-deps.sh --tools  also what the asset generators in tools/ use
+#   tools/install-deps.sh --fuzz   also clang's libFuzzer runtime (make fuzz)
 set -eu
 
 PACKAGES="
@@ -17,7 +18,7 @@ PACKAGES="
   libpcre2-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xfonts-base
   openssl python3 ca-certificates
   clang-format clang
 "
@@ -28,8 +29,13 @@ TOOL_PACKAGES="
   fonts-league-spartan fonts-noto-cjk fonts-freefont-ttf fonts-spleen
 "
 
+FUZZ_PACKAGES="libclang-rt-dev"
+
 if [ "${1:-}" = "--tools" ]; then
   PACKAGES="$PACKAGES $TOOL_PACKAGES"
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES="$PACKAGES $FUZZ_PACKAGES"
 fi
 
 missing=""

@@ -243,7 +243,10 @@ int System::run(int argc, const char* const* argv, const runtime::Func<void()>& 
 
 void System::fatalError(const std::string& text) {
     std::cerr << "Error: " << text << std::endl;
-    native::sdl::MessageBox::showError("Error", text);
+    flushOutput();
+    // A signal or the box's window destroyed while it is up ends the process
+    // with the same code as closing the box.
+    native::sdl::MessageBox::showFatalError("Error", text, 255);
     flushOutput();
     std::_Exit(-1);
 }

@@ -18,8 +18,22 @@ void ensure() {
     // The loop throttles itself; SDL must not turn a lost focus into a
     // minimised full-screen window behind the player's back.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool driverAsked = (asked && *asked) || (hinted && *hinted);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw runtime::Exception(std::string("Could not start the video system: ") + SDL_GetError());
+    // With no display SDL falls back to a driver that shows nothing, and a
+    // program would run on with no window at all. That is only right when
+    // such a driver was asked for.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    if (!driverAsked && chosen &&
+        (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw runtime::Exception(
+            "No display could be opened (DISPLAY and WAYLAND_DISPLAY name none that works); set "
+            "SDL_VIDEODRIVER to choose a video driver");
+    }
     started = true;
 }
 

@@ -3,7 +3,9 @@
 namespace native::sdl::Video {
 
 // Initialises video and events once (later calls are free). Throws
-// runtime::Exception with SDL's message when no video driver can start.
+// runtime::Exception with SDL's message when no video driver can start, and
+// when no display can be opened and SDL fell back to a driver that shows
+// nothing (offscreen, dummy) without one being asked for in SDL_VIDEODRIVER.
 void ensure();
 // True once ensure() has succeeded.
 bool ready();

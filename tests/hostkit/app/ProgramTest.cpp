@@ -3,8 +3,18 @@
 // loop's result after the exit event. Each case runs in a child process,
 // because System::exit ends the process.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "hostkit/app/Application.h"
 #include "hostkit/app/FrameHooks.h"
@@ -12,6 +22,9 @@
 #include "hostkit/system/System.h"
 #include "native/sdl/Events.h"
 #include "runtime/Dynamic.h"
+
+// Xlib last: its macros (None, Status, Bool...) would break the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -53,6 +66,146 @@ TEST(ProgramDeathTest, ClosingTheWindowEndsTheProcessWithTheLoopsResult) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(program(3, 0), ::testing::ExitedWithCode(0), "window 320x200 opengl\nexit event 0\n");
     EXPECT_EXIT(program(2, 4), ::testing::ExitedWithCode(4), "exit event 4\n");
+}
+
+TEST(ProgramDeathTest, WithoutADisplayTheProgramEndsWithAClearError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto noDisplay = [] {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+        const char* argv[] = {"program", nullptr};
+        System::run(1, argv, [] {
+            Application app;
+            auto window = app.createWindow(Dynamic::record({{"width", 320}, {"height", 200}}));
+            // Running on without a display is the fault: end the loop soon
+            // with a code of its own so that it shows.
+            int frames = 0;
+            hostkit::app::FrameHooks::add([&] {
+                if (++frames == 30) app.quit(3);
+            });
+            System::exit(app.exec());
+        });
+        std::exit(0);
+    };
+    EXPECT_EXIT(noDisplay(), ::testing::ExitedWithCode(255), "Error: No display could be opened");
+}
+
+// The fatal error path in a child process: its "Error" box stays up on the
+// test display until something ends it.
+pid_t startFatalBox() {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);  // a group of its own, so that the test can end all it started
+        System::fatalError("Window is too large");
+    }
+    return pid;
+}
+
+// The window's title as UTF-8 (_NET_WM_NAME), or "".
+std::string titleOf(::Display* display, ::Window window) {
+    ::Atom name = ::XInternAtom(display, "_NET_WM_NAME", False);
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (::XGetWindowProperty(display, window, name, 0, 256, False, AnyPropertyType, &type, &format, &count,
+                             &after, &data) == Success &&
+        data) {
+        if (format == 8) title.assign(reinterpret_cast<char*>(data), count);
+        ::XFree(data);
+    }
+    return title;
+}
+
+// A top-level window named `name`, waited for up to 10 s (0 when none came).
+::Window findWindow(::Display* display, const std::string& name) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        ::Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ::Window found = 0;
+        if (::XQueryTree(display, root, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                if (titleOf(display, children[i]) == name) found = children[i];
+            }
+            if (children) ::XFree(children);
+        }
+        if (found) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+// True while a process of the group is alive (not a zombie waiting for its
+// parent, which is all a killed process may be until it is reaped).
+bool liveInGroup(pid_t group) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks.
+        std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long ppid = 0, pgrp = 0;
+        rest >> state >> ppid >> pgrp;
+        if (pgrp == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
+// The child's wait status, or -1 when it had not ended within 5 s. In both
+// cases whatever is left of its process group (the box runs in a process of
+// its own) is ended afterwards; `leftovers` tells whether anything was.
+int waitForExit(pid_t pid, bool& leftovers) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = -1;
+    while (status == -1 && std::chrono::steady_clock::now() < deadline) {
+        int s = 0;
+        if (::waitpid(pid, &s, WNOHANG) == pid) status = s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The box process dies with the program, though not always at once.
+    leftovers = true;
+    for (int i = 0; i < 50 && leftovers; ++i) {
+        leftovers = liveInGroup(pid);
+        if (leftovers) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(-pid, SIGKILL);
+    if (status == -1) ::waitpid(pid, nullptr, 0);
+    return status;
+}
+
+TEST(FatalBoxTest, EndsNormallyOnSigtermOrWhenItsWindowIsDestroyed) {
+    ::Display* display = ::XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no test display";
+    for (const char* how : {"SIGTERM", "destroyed window"}) {
+        SCOPED_TRACE(how);
+        pid_t child = startFatalBox();
+        ASSERT_GT(child, 0);
+        bool leftovers = false;
+        ::Window box = findWindow(display, "Error");
+        if (!box) {
+            waitForExit(child, leftovers);
+            FAIL() << "the Error box did not appear";
+        }
+        if (std::string(how) == "SIGTERM") {
+            ::kill(child, SIGTERM);
+        } else {
+            ::XDestroyWindow(display, box);
+            ::XSync(display, False);
+        }
+        int status = waitForExit(child, leftovers);
+        ASSERT_NE(status, -1) << "the program went on after " << how;
+        EXPECT_FALSE(leftovers) << "the box outlived the program";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 255);
+    }
+    ::XCloseDisplay(display);
 }
 
 }  // namespace
