@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "hostkit/app/Application.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
@@ -24,6 +25,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
+#include "orb/util/OrbSave.h"
 #include "runtime/Int.h"
 #include "stagekit/display/Stage.h"
 
@@ -49,6 +51,7 @@ std::shared_ptr<system::frontEnds::CameraFrontEnd> OrbG::cameras;
 std::shared_ptr<math::OrbRect> OrbG::worldBounds;
 int OrbG::worldDivisions = 6;
 std::shared_ptr<system::scaleModes::BaseScaleMode> OrbG::scaleMode;
+std::shared_ptr<util::OrbSave> OrbG::save;
 std::shared_ptr<math::OrbRandom> OrbG::random;
 std::shared_ptr<system::frontEnds::InputFrontEnd> OrbG::inputs;
 std::vector<std::shared_ptr<input::OrbSwipe>> OrbG::swipes;
@@ -88,7 +91,7 @@ void OrbG::staticInit() {
     worldDivisions = 6;
     scaleMode = keep(system::scaleModes::RatioScaleMode::make());
     worldBounds = math::OrbRect::get(0, 0, 0, 0);
-    // The save slot joins here with its own class.
+    save = keep(util::OrbSave::make());
     random = keep(math::OrbRandom::make());
     swipes.clear();
     inputs = keep(system::frontEnds::InputFrontEnd::make());
@@ -136,8 +139,13 @@ void OrbG::initRenderMethod() {
 }
 
 void OrbG::initSave() {
-    // The save slot binds here to the application's "file" name once the save
-    // classes exist.
+    // A slot the program bound before the game object was made stays as it is.
+    if (save->checkStatus()) return;
+    std::string file;
+    if (auto* app = hostkit::app::Application::current) file = app->meta.get("file");
+    save->bind(util::OrbSave::validate(file));
+    // The engine's older default slot "orb" seeds an empty slot once; it is not erased.
+    if (save->isEmpty()) save->mergeDataFrom("orb", std::nullopt, false, false);
 }
 
 void OrbG::switchState(std::shared_ptr<OrbState> nextState) {

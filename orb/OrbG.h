@@ -37,6 +37,10 @@ class OrbTouchManager;
 }
 }  // namespace input
 
+namespace util {
+class OrbSave;
+}
+
 namespace system {
 namespace frontEnds {
 class BitmapFrontEnd;
@@ -108,6 +112,8 @@ public:
     static std::shared_ptr<math::OrbRect> worldBounds;
     static int worldDivisions;
     static std::shared_ptr<system::scaleModes::BaseScaleMode> scaleMode;
+    // The engine's save slot; initSave binds it to the application's "file" name.
+    static std::shared_ptr<util::OrbSave> save;
     static std::shared_ptr<math::OrbRandom> random;
     static std::shared_ptr<system::frontEnds::InputFrontEnd> inputs;
     static std::vector<std::shared_ptr<input::OrbSwipe>> swipes;

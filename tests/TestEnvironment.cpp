@@ -1,7 +1,10 @@
 // Linked into every test program: sets the environment the tests run in
 // before anything starts SDL or OpenAL. A variable already set (by the
-// person running the tests) is left as it is.
+// person running the tests) is left as it is, except the per-user data
+// folder.
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -9,6 +12,10 @@ struct TestEnvironment {
     TestEnvironment() {
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("ORB_SOURCE_DIR", ORB_SOURCE_DIR, 0);
+        // Per-user data (save files, the storage folder) never goes to the
+        // real user's folders during tests.
+        const std::string data = (std::filesystem::temp_directory_path() / "orb-test-data").string();
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
 #ifdef ORB_TEST_HEADLESS
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);

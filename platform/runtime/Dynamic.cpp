@@ -27,9 +27,9 @@ std::string formatFloat(double d) {
 }  // namespace
 
 const char* kindName(Dynamic::Kind k) {
-    static const char* names[] = {"null",  "bool",   "int",        "float",   "string",     "array",
-                                  "list",  "record", "string map", "int map", "object map", "enum",
-                                  "bytes", "date",   "instance",   "function"};
+    static const char* names[] = {"null",  "bool",   "int",        "float",    "string",     "array",
+                                  "list",  "record", "string map", "int map",  "object map", "enum",
+                                  "bytes", "date",   "instance",   "function", "class"};
     return names[static_cast<int>(k)];
 }
 
@@ -210,6 +210,11 @@ const DynFunction& Dynamic::asFunction() const {
     return std::get<DynFunction>(v_);
 }
 
+const ClassRef& Dynamic::asClassRef() const {
+    if (!isClassRef()) wrongKind("class", kind());
+    return std::get<ClassRef>(v_);
+}
+
 double Dynamic::toNumber() const {
     switch (kind()) {
         case Kind::Int:
@@ -327,6 +332,8 @@ std::string Dynamic::toString() const {
             return Type::nameOf(*asInstance());
         case Kind::Function:
             return "<function>";
+        case Kind::Class:
+            return std::get<ClassRef>(v_).name;
     }
     return "";
 }
@@ -408,6 +415,8 @@ bool operator==(const Dynamic& a, const Dynamic& b) {
         }
         case K::Function:
             return a.asFunction() == b.asFunction();
+        case K::Class:
+            return a.asClassRef() == b.asClassRef();
         default:
             return a.identity() == b.identity();
     }

@@ -84,6 +84,13 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
+// A class or an enumeration itself (not a value of it), by its full dotted name.
+struct ClassRef {
+    std::string name;
+    bool isEnum = false;
+    friend bool operator==(const ClassRef&, const ClassRef&) = default;
+};
+
 class Dynamic {
 public:
     enum class Kind {
@@ -102,7 +109,8 @@ public:
         Bytes,
         Date,
         Instance,
-        Function
+        Function,
+        Class
     };
 
     Dynamic() = default;
@@ -125,6 +133,7 @@ public:
     Dynamic(Date d) : v_(d) {}
     Dynamic(std::shared_ptr<Object> o);
     Dynamic(DynFunction f) : v_(std::move(f)) {}
+    Dynamic(ClassRef c) : v_(std::move(c)) {}
     // Other integer types are narrowed explicitly, never by accident.
     template <class T,
               std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int>,
@@ -152,6 +161,7 @@ public:
     bool isRecord() const { return kind() == Kind::Record; }
     bool isInstance() const { return kind() == Kind::Instance; }
     bool isFunction() const { return kind() == Kind::Function; }
+    bool isClassRef() const { return kind() == Kind::Class; }
     // A record, an instance, a text, an array, a list, a map, an enum value or bytes;
     // not null, a number, a bool, a date or a function.
     bool isObject() const;
@@ -172,6 +182,7 @@ public:
     Date asDate() const;
     const std::shared_ptr<Object>& asInstance() const;
     const DynFunction& asFunction() const;
+    const ClassRef& asClassRef() const;
     template <class T>
     std::shared_ptr<T> asObject() const {
         if (!isInstance()) return nullptr;
@@ -208,7 +219,7 @@ private:
     std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynArray>,
                  std::shared_ptr<DynList>, std::shared_ptr<Record>, std::shared_ptr<StringMap>,
                  std::shared_ptr<IntMap>, std::shared_ptr<ObjectMap>, std::shared_ptr<EnumValue>,
-                 std::shared_ptr<Bytes>, Date, std::shared_ptr<Object>, DynFunction>
+                 std::shared_ptr<Bytes>, Date, std::shared_ptr<Object>, DynFunction, ClassRef>
         v_;
 };
 

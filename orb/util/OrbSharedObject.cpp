@@ -1,0 +1,184 @@
+#include "orb/util/OrbSharedObject.h"
+
+#include "hostkit/app/Application.h"
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/util/OrbSave.h"
+#include "runtime/Exception.h"
+#include "runtime/File.h"
+#include "runtime/Path.h"
+#include "runtime/Serializer.h"
+#include "runtime/Unserializer.h"
+#include "stagekit/errors/Error.h"
+
+namespace orb::util {
+
+using stagekit::net::SharedObjectFlushStatus;
+
+std::shared_ptr<OrbSharedObject::Cache> OrbSharedObject::all;
+
+namespace {
+// A save file larger than this is not read (it is left as it is).
+constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+
+void report(const std::string& text) {
+    if (OrbG::log) {
+        OrbG::log->trace(text);
+    }
+}
+
+// A folder path may not climb out of the save folder: no ".." segment, with
+// "\" read as "/" as the path rules do.
+void checkLocalPath(const std::string& localPath) {
+    if (runtime::Path::hasParentSegment(localPath))
+        throw stagekit::errors::Error("../ not allowed in localPath");
+}
+
+runtime::Unserializer::Resolver resolver() {
+    return {&stagekit::net::SharedObject::__resolveClass, &stagekit::net::SharedObject::__resolveEnum};
+}
+
+void removeFiles(const OrbSharedObject& so) {
+    runtime::File::remove(OrbSharedObject::getPath(so.__localPath, so.__name));
+    runtime::File::remove(OrbSharedObject::__getPath(so.__localPath, so.__name));
+}
+}  // namespace
+
+std::string OrbSharedObject::getDefaultLocalPath() {
+    std::string company;
+    if (auto* app = hostkit::app::Application::current) company = app->meta.get("company");
+    if (company.empty()) return "Orb";
+    return OrbSave::validate(company);
+}
+
+std::string OrbSharedObject::getPath(std::string localPath, const std::string& name) {
+    if (localPath.empty()) localPath = getDefaultLocalPath();
+    checkLocalPath(localPath);
+    const std::string storage = storageDirectory();
+    std::string base = runtime::Path::normalize(storage + "/../../../" + localPath);
+    // A storage folder too close to the root would leave a relative path.
+    if (!storage.empty() && storage[0] == '/' && (base.empty() || base[0] != '/'))
+        throw runtime::Exception("The save folder for " + localPath + " is outside the storage area");
+    return base + "/" + fileName(name) + ".sol";
+}
+
+std::optional<std::string> OrbSharedObject::getData(const std::string& name, const std::string& localPath) {
+    std::string path = getPath(localPath, name);
+    if (!runtime::File::exists(path)) path = __getPath(localPath, name);
+    if (!runtime::File::exists(path)) return std::nullopt;
+    return runtime::File::readText(path, kMaxFileBytes);
+}
+
+void OrbSharedObject::init() {
+    if (!all) all = std::make_shared<Cache>();
+    if (auto* app = hostkit::app::Application::current) {
+        const hostkit::app::Event<void(int)>::Listener hook(&OrbSharedObject::onExit);
+        if (!app->onExit.has(hook)) app->onExit.add(hook);
+    }
+}
+
+void OrbSharedObject::onExit(int) {
+    if (!all) return;
+    const Cache open = *all;  // a flush may open other files
+    for (const auto& [key, so] : open) {
+        try {
+            if (so->flush() != SharedObjectFlushStatus::FLUSHED)
+                report("Save file " + key + " could not be written");
+        } catch (const std::exception& e) {
+            report("Save file " + key + " not written: " + e.what());
+        } catch (...) {
+            report("Save file " + key + " not written");
+        }
+    }
+}
+
+std::shared_ptr<OrbSharedObject> OrbSharedObject::getLocal(const std::optional<std::string>& name,
+                                                           const std::optional<std::string>& path) {
+    if (!name || name->empty() || name->find('\0') != std::string::npos)
+        throw stagekit::errors::Error("Error: Invalid name:\"" + (name ? *name : std::string("null")) +
+                                      "\".");
+    std::string localPath = path.value_or("");
+    const std::string id = localPath + "/" + *name;
+    init();
+    checkLocalPath(localPath);
+
+    // One object per file: "no path" and the default folder's name are the
+    // same file, so they share one record.
+    std::string key;
+    try {
+        key = runtime::Path::normalize(getPath(localPath, *name));
+    } catch (const std::exception&) {
+        key = "?" + id;
+    }
+    for (const auto& [k, so] : *all)
+        if (k == key) return so;
+
+    std::optional<std::string> content;
+    try {
+        content = getData(*name, localPath);
+    } catch (const std::exception& e) {
+        report("Save file " + key + " could not be read (" + e.what() + "); it starts empty");
+    }
+    if (localPath.empty()) localPath = getDefaultLocalPath();
+
+    auto so = make();
+    so->data = runtime::Dynamic::record();
+    so->__localPath = localPath;
+    so->__name = *name;
+    if (content && !content->empty()) {
+        try {
+            runtime::Unserializer reader(*content, resolver());
+            runtime::Dynamic value = reader.unserialize();
+            if (!value.isRecord()) throw runtime::Exception("the file holds no record");
+            if (!reader.atEnd())
+                throw runtime::Exception("text after the record at position " +
+                                         std::to_string(reader.position()));
+            so->data = value;
+            so->_fileHoldsRecord = !value.asRecord().empty();
+        } catch (const std::exception& e) {
+            report("Save file " + key + " is unreadable (" + e.what() +
+                   "); it starts empty and stays untouched " + "until the next write");
+        }
+    }
+    all->emplace_back(key, so);
+    return so;
+}
+
+SharedObjectFlushStatus OrbSharedObject::flush(int) {
+    if (!data.isRecord() || data.asRecord().empty()) {
+        // Nothing to write. A file that still holds the fields removed since
+        // would bring them back at the next start, so it goes.
+        if (!_fileHoldsRecord) return SharedObjectFlushStatus::FLUSHED;
+        try {
+            removeFiles(*this);
+        } catch (const std::exception&) {
+            return SharedObjectFlushStatus::PENDING;
+        }
+        _fileHoldsRecord = false;
+        return SharedObjectFlushStatus::FLUSHED;
+    }
+    runtime::Serializer writer;
+    writer.classFilter = &stagekit::net::SharedObject::__classAllowed;
+    writer.serialize(data);  // "Cannot serialize ..." reaches the caller
+    try {
+        const std::string path = getPath(__localPath, __name);
+        const std::string dir = runtime::Path::directory(path);
+        if (!runtime::File::isDirectory(dir)) __mkdir(dir);
+        runtime::File::writeTextDurably(path, writer.text());
+    } catch (const std::exception&) {
+        return SharedObjectFlushStatus::PENDING;
+    }
+    _fileHoldsRecord = true;
+    return SharedObjectFlushStatus::FLUSHED;
+}
+
+void OrbSharedObject::clear() {
+    data = runtime::Dynamic::record();
+    try {
+        removeFiles(*this);
+        _fileHoldsRecord = false;
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace orb::util

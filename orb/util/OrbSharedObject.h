@@ -1,0 +1,60 @@
+#pragma once
+// The file behind a save slot: one per save file, kept in a cache for the
+// life of the process. It reads its file when first opened, writes it on
+// flush and when the application exits, and deletes it on clear.
+//
+// The file is <save folder>/<name>.sol, where the save folder is the local
+// path beside the company folder of the per-user storage folder (the company
+// folder itself when no path is given); its content is the record in the
+// data text (runtime/Serializer.h).
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orb/OrbClass.h"
+#include "stagekit/net/SharedObject.h"
+
+namespace orb::util {
+
+class OrbSharedObject : public stagekit::net::SharedObject {
+    ORB_CLASS(OrbSharedObject, stagekit::net::SharedObject)
+
+    // The open files in the order they were opened, keyed by the file's path.
+    using Cache = std::vector<std::pair<std::string, std::shared_ptr<OrbSharedObject>>>;
+
+    void construct() {}
+
+    // The open object for this name and local path, or a new one that has read
+    // its file (an unreadable file gives an empty record and a message). Raises
+    // stagekit::errors::Error for an empty or absent name and for a local path
+    // with a ".." segment. Two ways of naming one file give one object.
+    static std::shared_ptr<OrbSharedObject> getLocal(
+        const std::optional<std::string>& name, const std::optional<std::string>& localPath = std::nullopt);
+    // The full path of the file (an empty local path means the default one).
+    static std::string getPath(std::string localPath, const std::string& name);
+    // The file's content (at getPath, else at the platform's own place), or
+    // nothing when there is no file. Throws when a file cannot be read.
+    static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
+    // The application's company name made safe ("Orb" when it has none).
+    static std::string getDefaultLocalPath();
+    // Creates the cache and hooks the exit flush to the running application.
+    static void init();
+    // Flushes every open object; one that fails is reported and the rest are
+    // still written.
+    static void onExit(int exitCode);
+
+    // Writes the record (a record without fields deletes a file it had
+    // written or read instead). The argument is not used.
+    stagekit::net::SharedObjectFlushStatus flush(int minDiskSpace = 0) override;
+    void clear() override;
+
+    // Null until init; tests may reset it to start from no open files.
+    static std::shared_ptr<Cache> all;
+
+    // True while the file holds a record this object read or wrote.
+    bool _fileHoldsRecord = false;
+};
+
+}  // namespace orb::util

@@ -1,0 +1,287 @@
+#include "runtime/Serializer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "runtime/Exception.h"
+#include "runtime/Object.h"
+#include "runtime/Type.h"
+
+namespace runtime {
+
+namespace {
+const char kBytesAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
+
+bool keptAsIs(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' ||
+           c == '\'' || c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == '_';
+}
+}  // namespace
+
+std::string Serializer::escape(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (keptAsIs(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Serializer::encodeBytes(const Bytes& bytes) {
+    std::string out;
+    out.reserve((bytes.size() * 8 + 5) / 6);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        out += kBytesAlphabet[(v >> 18) & 63];
+        out += kBytesAlphabet[(v >> 12) & 63];
+        out += kBytesAlphabet[(v >> 6) & 63];
+        out += kBytesAlphabet[v & 63];
+    }
+    std::size_t rest = bytes.size() - i;
+    if (rest == 1) {
+        unsigned v = bytes[i];
+        out += kBytesAlphabet[v >> 2];
+        out += kBytesAlphabet[(v << 4) & 63];
+    } else if (rest == 2) {
+        unsigned v = (bytes[i] << 8) | bytes[i + 1];
+        out += kBytesAlphabet[v >> 10];
+        out += kBytesAlphabet[(v >> 4) & 63];
+        out += kBytesAlphabet[(v << 2) & 63];
+    }
+    return out;
+}
+
+std::string Serializer::formatFloat(double d) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
+}
+
+std::string Serializer::run(const Dynamic& value) {
+    Serializer s;
+    s.serialize(value);
+    return s.buf_;
+}
+
+void Serializer::writeString(const std::string& s) {
+    auto it = strings_.find(s);
+    if (it != strings_.end()) {
+        buf_ += 'R';
+        buf_ += std::to_string(it->second);
+        return;
+    }
+    strings_.emplace(s, static_cast<int>(strings_.size()));
+    std::string e = escape(s);
+    buf_ += 'y';
+    buf_ += std::to_string(e.size());
+    buf_ += ':';
+    buf_ += e;
+}
+
+void Serializer::writeInt(int i) {
+    if (i == 0) {
+        buf_ += 'z';
+    } else {
+        buf_ += 'i';
+        buf_ += std::to_string(i);
+    }
+}
+
+void Serializer::enter(const Dynamic& container) {
+    const void* id = container.identity();
+    for (const void* o : open_) {
+        if (o == id && id) {
+            throw Exception("Cannot serialize a " + std::string(kindName(container.kind())) +
+                            " that holds itself (a cycle)");
+        }
+    }
+    if (static_cast<int>(open_.size()) >= maxDepth)
+        throw Exception("Cannot serialize values nested deeper than " + std::to_string(maxDepth) + " levels");
+    open_.push_back(id);
+}
+
+void Serializer::writeFields(const Dynamic& instance, const Type& type) {
+    Object& obj = *instance.asInstance();
+    for (const std::string& name : type.fieldNames()) {
+        const Type::Field* f = type.field(name);
+        if (!f || !f->set) continue;  // only what a reader can put back
+        writeString(name);
+        serialize(f->get(obj));
+    }
+}
+
+void Serializer::serialize(const Dynamic& v) {
+    using K = Dynamic::Kind;
+    switch (v.kind()) {
+        case K::Null:
+            buf_ += 'n';
+            return;
+        case K::Bool:
+            buf_ += v.asBool() ? 't' : 'f';
+            return;
+        case K::Int:
+            writeInt(v.asInt());
+            return;
+        case K::Float: {
+            double d = v.asFloat();
+            if (std::isnan(d)) {
+                buf_ += 'k';
+            } else if (std::isinf(d)) {
+                buf_ += d < 0 ? 'm' : 'p';
+            } else if (d >= -1 && d <= 255 && d == std::floor(d)) {
+                // A dynamic value holds such a float as an integer.
+                writeInt(static_cast<int>(d));
+            } else {
+                buf_ += 'd';
+                buf_ += formatFloat(d);
+            }
+            return;
+        }
+        case K::String:
+            writeString(v.asString());
+            return;
+        case K::Record: {
+            enter(v);
+            buf_ += 'o';
+            for (const auto& [name, value] : v.asRecord().fields) {
+                writeString(name);
+                serialize(value);
+            }
+            buf_ += 'g';
+            leave();
+            return;
+        }
+        case K::Array: {
+            enter(v);
+            buf_ += 'a';
+            std::size_t nulls = 0;
+            auto flushNulls = [&] {
+                if (nulls == 1) {
+                    buf_ += 'n';
+                } else if (nulls > 1) {
+                    buf_ += 'u';
+                    buf_ += std::to_string(nulls);
+                }
+                nulls = 0;
+            };
+            for (const Dynamic& e : v.asArray()) {
+                if (e.isNull()) {
+                    ++nulls;
+                } else {
+                    flushNulls();
+                    serialize(e);
+                }
+            }
+            flushNulls();
+            buf_ += 'h';
+            leave();
+            return;
+        }
+        case K::List: {
+            enter(v);
+            buf_ += 'l';
+            for (const Dynamic& e : v.asList().items) serialize(e);
+            buf_ += 'h';
+            leave();
+            return;
+        }
+        case K::Date: {
+            double ms = v.asDate().ms;
+            if (!std::isfinite(ms)) throw Exception("Cannot serialize " + v.toString());
+            buf_ += 'v';
+            buf_ += formatFloat(ms);
+            return;
+        }
+        case K::StringMap: {
+            enter(v);
+            buf_ += 'b';
+            for (const auto& [key, value] : v.asStringMap().entries) {
+                writeString(key);
+                serialize(value);
+            }
+            buf_ += 'h';
+            leave();
+            return;
+        }
+        case K::IntMap: {
+            enter(v);
+            buf_ += 'q';
+            for (const auto& [key, value] : v.asIntMap().entries) {
+                buf_ += ':';
+                buf_ += std::to_string(key);
+                serialize(value);
+            }
+            buf_ += 'h';
+            leave();
+            return;
+        }
+        case K::ObjectMap: {
+            enter(v);
+            buf_ += 'M';
+            for (const auto& [key, value] : v.asObjectMap().entries) {
+                serialize(key);
+                serialize(value);
+            }
+            buf_ += 'h';
+            leave();
+            return;
+        }
+        case K::Bytes: {
+            std::string e = encodeBytes(v.asBytes());
+            buf_ += 's';
+            buf_ += std::to_string(e.size());
+            buf_ += ':';
+            buf_ += e;
+            return;
+        }
+        case K::Enum: {
+            enter(v);
+            const EnumValue& e = v.asEnum();
+            buf_ += 'w';
+            writeString(e.enumName);
+            writeString(e.constructor);
+            buf_ += ':';
+            buf_ += std::to_string(e.args.size());
+            for (const Dynamic& a : e.args) serialize(a);
+            leave();
+            return;
+        }
+        case K::Instance: {
+            const Object& obj = *v.asInstance();
+            const Type* type = Type::of(obj);
+            if (!type || (classFilter && !classFilter(*type)))
+                throw Exception("Cannot serialize " + v.toString());
+            enter(v);
+            if (auto* custom = dynamic_cast<const Serializable*>(&obj)) {
+                buf_ += 'C';
+                writeString(type->name());
+                custom->serialize(*this);
+            } else {
+                buf_ += 'c';
+                writeString(type->name());
+                writeFields(v, *type);
+            }
+            buf_ += 'g';
+            leave();
+            return;
+        }
+        case K::Class:
+            buf_ += v.asClassRef().isEnum ? 'B' : 'A';
+            writeString(v.asClassRef().name);
+            return;
+        case K::Function:
+            throw Exception("Cannot serialize function");
+    }
+    throw Exception("Cannot serialize " + v.toString());
+}
+
+}  // namespace runtime

@@ -1,0 +1,89 @@
+#pragma once
+// Reads the data text that runtime::Serializer writes (see Serializer.h),
+// also the tags a sharing writer uses: r<index> (an object read before) and
+// j<enum>:<index>:<n><args> (an enum value by index).
+//
+// Bad input never crashes, hangs or takes unbounded memory: every error is a
+// runtime::Exception with a text ("Invalid char X at position N", "Invalid
+// string length", "Invalid string reference", "Invalid reference", "Invalid
+// object", "Invalid object key", "Invalid IntMap format", "Invalid bytes
+// length", "Invalid custom data", "Invalid enum format", "Class not found
+// <name>", "Enum not found <name>", "Unknown enum index <enum>@<index>", and
+// clear texts for nesting deeper than Serializer::maxDepth, bad escapes and
+// data that would expand past the reader's budget).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/Func.h"
+
+namespace runtime {
+
+class Type;
+class EnumType;
+
+class Unserializer {
+public:
+    struct Resolver {
+        // Null results (and empty functions) mean "not found".
+        Func<const Type*(const std::string&)> resolveClass;
+        Func<const EnumType*(const std::string&)> resolveEnum;
+    };
+
+    // The resolver resolves no class (class instances are refused unless a
+    // resolver says which classes may be made) and enumerations by name.
+    explicit Unserializer(std::string_view text);
+    Unserializer(std::string_view text, Resolver resolver);
+
+    // Reads the next value.
+    Dynamic unserialize();
+    // Bytes read so far; the text's length once everything is read.
+    std::size_t position() const { return pos_; }
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+    // Reads one value from the text.
+    static Dynamic run(std::string_view text);
+    static Dynamic run(std::string_view text, const Resolver& resolver);
+
+private:
+    struct Cached {
+        Dynamic value;
+        std::size_t cost = 0;  // what a copy of it costs (see charge)
+        int height = 0;        // the containers it nests, itself included
+        bool open = true;      // still being read: a reference to it would be a cycle
+    };
+    struct Scope {
+        std::size_t cacheIndex;
+        std::size_t costBefore;
+        int deepestBefore;
+    };
+
+    [[noreturn]] void fail(const std::string& what) const;
+    char peek() const;
+    std::int64_t readDigits();
+    double readFloat();
+    int readInt(const char* error);
+    void expect(char c, const char* error);
+    void charge(std::size_t units);
+    Dynamic readValue();
+    std::string readString();
+    std::string readText(const char* error);  // a value that must be a text
+    Scope open(const Dynamic& container, bool cached = true);
+    int close(const Scope& s);  // the container's height
+    void readFields(const Dynamic& target, const Type* type);
+    Dynamic readEnum(const EnumType& e, const std::string& constructor, int index);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    Resolver resolver_;
+    std::vector<std::string> strings_;
+    std::vector<Cached> cache_;
+    int depth_ = 0;
+    int deepest_ = 0;
+    std::size_t cost_ = 0;
+    std::size_t budget_ = 0;
+};
+
+}  // namespace runtime

@@ -1,0 +1,267 @@
+#include "orb/util/OrbSave.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <random>
+
+#include "SaveTestSupport.h"
+#include "orb/OrbG.h"
+#include "runtime/Exception.h"
+
+namespace {
+
+using orb::util::OrbSave;
+using orb::util::OrbSaveStatus;
+using orb::util::OrbSharedObject;
+using runtime::Dynamic;
+using Kind = OrbSaveStatus::Kind;
+
+struct OrbSaveTest : orbtest::SaveFolder {};
+
+TEST(OrbSaveValidate, RunsOfInvalidCharactersBecomeOneDash) {
+    struct {
+        std::string in, out;
+    } cases[] = {
+        {"My Save: 1", "My-Save-1"},
+        {"a;b", "a-b"},
+        {"a  b", "a-b"},
+        {" ~%&\\;:\"',<>?#", "-"},
+        {"x~y%z&w", "x-y-z-w"},
+        {"saves/level", "saves/level"},
+        {"a..b", "a..b"},
+        {"\xC3\xA9t\xC3\xA9 1", "\xC3\xA9t\xC3\xA9-1"},
+        {"\xFF bad", "\xFF-bad"},  // not UTF-8: replaced all the same
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OrbSave::validate(c.in), c.out) << c.in;
+        EXPECT_EQ(OrbSave::validateAndWarn(c.in, "label"), c.out) << c.in;
+    }
+}
+
+TEST_F(OrbSaveTest, AnUnboundSlotDoesNothing) {
+    auto slot = OrbSave::make();
+    EXPECT_EQ(slot->status.kind, Kind::EMPTY);
+    EXPECT_TRUE(slot->data.isNull());
+    EXPECT_TRUE(slot->isEmpty());
+    EXPECT_FALSE(slot->flush());
+    EXPECT_FALSE(slot->erase());
+    EXPECT_FALSE(slot->mergeData(Dynamic::record({{"a", 1}})));
+    EXPECT_TRUE(slot->mergeData(Dynamic::record()));  // nothing to merge
+    EXPECT_EQ(slot->status.kind, Kind::EMPTY);
+
+    writeFile(companyFolder() / "other.sol", "oy1:ai1g");
+    EXPECT_FALSE(slot->mergeDataFrom("other"));
+    EXPECT_EQ(contentOf(companyFolder() / "other.sol"), "oy1:ai1g");
+    EXPECT_FALSE(slot->readNumber("a"));
+}
+
+TEST_F(OrbSaveTest, BindValidatesNameAndPathAndSharesTheRecord) {
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("My Save: 1", std::string("a;b")));
+    EXPECT_EQ(slot->status.kind, Kind::BOUND);
+    EXPECT_EQ(slot->status.name, "My-Save-1");
+    EXPECT_EQ(slot->status.path, std::optional<std::string>("a-b"));
+    EXPECT_TRUE(slot->checkStatus());
+    EXPECT_TRUE(slot->isEmpty());
+    slot->data.asRecord().set("level", 3);
+    EXPECT_TRUE(slot->flush());
+    EXPECT_EQ(contentOf(base / "a-b" / "My-Save-1.sol"), "oy5:leveli3g");
+
+    auto twin = OrbSave::make();
+    ASSERT_TRUE(twin->bind("My Save: 1", std::string("a;b")));
+    EXPECT_EQ(twin->data["level"].asInt(), 3);
+    twin->data.asRecord().set("gold", 10);
+    EXPECT_EQ(slot->data["gold"].asInt(), 10);
+    EXPECT_FALSE(twin->isEmpty());
+
+    auto noPath = OrbSave::make();
+    ASSERT_TRUE(noPath->bind("x"));
+    EXPECT_FALSE(noPath->status.path);
+
+    slot->destroy();
+    EXPECT_EQ(slot->status.kind, Kind::EMPTY);
+    EXPECT_TRUE(slot->data.isNull());
+    EXPECT_FALSE(slot->_sharedObject);
+    EXPECT_EQ(twin->data["gold"].asInt(), 10);  // the file object stays open
+}
+
+TEST_F(OrbSaveTest, RefusedBindsLeaveTheSlotEmpty) {
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("ok"));
+    for (const auto& [name, path] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+             {"", std::nullopt}, {"x", "../up"}, {"x", ".."}, {"x", "a/../../b"}, {"x", "a/.."}}) {
+        EXPECT_FALSE(slot->bind(name, path)) << name << " " << path.value_or("");
+        EXPECT_EQ(slot->status.kind, Kind::EMPTY);
+        EXPECT_TRUE(slot->data.isNull());
+        EXPECT_FALSE(slot->_sharedObject);
+    }
+}
+
+TEST_F(OrbSaveTest, MergeDataKeepsOrOverwritesAndFlushes) {
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("m"));
+    const auto file = companyFolder() / "m.sol";
+    EXPECT_TRUE(slot->mergeData(Dynamic::record()));
+    EXPECT_FALSE(orbtest::fs::exists(file));  // nothing written
+    slot->data.asRecord().set("keep", 1);
+    EXPECT_TRUE(slot->mergeData(Dynamic::record({{"keep", 2}, {"add", 3}})));
+    EXPECT_EQ(slot->data["keep"].asInt(), 1);
+    EXPECT_EQ(slot->data["add"].asInt(), 3);
+    EXPECT_EQ(contentOf(file), "oy4:keepi1y3:addi3g");
+    EXPECT_TRUE(slot->mergeData(Dynamic::record({{"keep", 2}}), true));
+    EXPECT_EQ(slot->data["keep"].asInt(), 2);
+    EXPECT_EQ(contentOf(file), "oy4:keepi2y3:addi3g");
+}
+
+TEST_F(OrbSaveTest, EraseEmptiesTheSlotAndDeletesItsFile) {
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("e"));
+    slot->data.asRecord().set("a", 1);
+    ASSERT_TRUE(slot->flush());
+    const auto file = companyFolder() / "e.sol";
+    ASSERT_TRUE(orbtest::fs::exists(file));
+    EXPECT_TRUE(slot->erase());
+    EXPECT_TRUE(slot->isEmpty());
+    EXPECT_FALSE(orbtest::fs::exists(file));
+    EXPECT_TRUE(slot->flush());
+    EXPECT_FALSE(orbtest::fs::exists(file));
+    // Later changes go to the file object's new record.
+    slot->data.asRecord().set("b", 2);
+    EXPECT_TRUE(slot->flush());
+    EXPECT_EQ(contentOf(file), "oy1:bi2g");
+}
+
+TEST_F(OrbSaveTest, AFailedWriteIsAnErrorUntilBoundAgain) {
+    writeFile(base / "blocked", "a file where the folder would be");
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("x", std::string("blocked")));
+    slot->data.asRecord().set("a", 1);
+    EXPECT_FALSE(slot->flush());
+    EXPECT_EQ(slot->status.kind, Kind::ERROR);
+    EXPECT_EQ(slot->status.message, "OrbSave is requesting extra storage space.");
+    EXPECT_EQ(slot->data["a"].asInt(), 1);
+    orbtest::fs::remove(base / "blocked");
+    EXPECT_FALSE(slot->flush());  // still an error
+    EXPECT_FALSE(slot->erase());
+    EXPECT_FALSE(slot->mergeData(Dynamic::record({{"b", 2}})));
+    EXPECT_FALSE(slot->mergeDataFrom("other"));
+    ASSERT_TRUE(slot->bind("x", std::string("blocked")));
+    EXPECT_EQ(slot->data["a"].asInt(), 1);  // the same record again
+    EXPECT_TRUE(slot->flush());
+    EXPECT_EQ(contentOf(base / "blocked" / "x.sol"), "oy1:ai1y1:bi2g");
+}
+
+TEST_F(OrbSaveTest, AValueWithoutWrittenFormReachesTheCaller) {
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("f"));
+    slot->data.asRecord().set(
+        "f", Dynamic(runtime::DynFunction([](const runtime::DynArray&) { return Dynamic(); })));
+    try {
+        slot->flush();
+        ADD_FAILURE() << "no error";
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.text(), "Cannot serialize function");
+    }
+    EXPECT_EQ(slot->status.kind, Kind::BOUND);
+    slot->data.asRecord().remove("f");
+}
+
+TEST_F(OrbSaveTest, MergeDataFromCopiesAnotherSlotAndErasesIt) {
+    writeFile(companyFolder() / "old.sol", "oy1:ai1y1:bi2g");
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("new"));
+    slot->data.asRecord().set("b", 9);
+    EXPECT_TRUE(slot->mergeDataFrom("old", std::nullopt, false, false));
+    EXPECT_EQ(slot->data["a"].asInt(), 1);
+    EXPECT_EQ(slot->data["b"].asInt(), 9);
+    EXPECT_TRUE(orbtest::fs::exists(companyFolder() / "old.sol"));
+    EXPECT_TRUE(slot->mergeDataFrom("old"));  // eraseOld by default
+    EXPECT_FALSE(orbtest::fs::exists(companyFolder() / "old.sol"));
+    EXPECT_EQ(contentOf(companyFolder() / "new.sol"), "oy1:bi9y1:ai1g");
+    // A slot merged into itself is not erased.
+    EXPECT_TRUE(slot->mergeDataFrom("new"));
+    EXPECT_EQ(contentOf(companyFolder() / "new.sol"), "oy1:bi9y1:ai1g");
+    EXPECT_FALSE(slot->mergeDataFrom("", std::nullopt));
+}
+
+TEST_F(OrbSaveTest, ReadsNumbersAndFlagsOfABoundSlot) {
+    writeFile(companyFolder() / "p.sol", "oy6:volumed0.3y4:mutety3:oneR0y1:ny1:xy1:zny3:ints2:AAg");
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("p"));
+    EXPECT_EQ(slot->readNumber("volume"), 0.3);
+    EXPECT_EQ(slot->readFlag("mute"), true);
+    EXPECT_FALSE(slot->readNumber("missing"));
+    EXPECT_FALSE(slot->readNumber("z"));  // null
+    EXPECT_FALSE(slot->readNumber("n"));  // "x" is no number
+    EXPECT_EQ(slot->readFlag("n"), true);
+}
+
+// The engine's slot at start: bound to the application's file name and
+// seeded once from the older default slot "orb", which stays.
+TEST_F(OrbSaveTest, TheEngineSlotIsBoundAtStart) {
+    auto& save = orb::OrbG::save;
+    ASSERT_TRUE(save);
+    save->destroy();
+    writeFile(companyFolder() / "orb.sol", "oy6:volumed0.7g");
+    orb::OrbG::initSave();
+    EXPECT_EQ(save->status.kind, Kind::BOUND);
+    EXPECT_EQ(save->status.name, "VeloraRazizur");
+    EXPECT_FALSE(save->status.path);
+    EXPECT_EQ(save->readNumber("volume"), 0.7);
+    EXPECT_EQ(contentOf(companyFolder() / "VeloraRazizur.sol"), "oy6:volumed0.7g");
+    EXPECT_TRUE(orbtest::fs::exists(companyFolder() / "orb.sol"));
+
+    // Bound already: left as it is.
+    auto other = OrbSave::make();
+    ASSERT_TRUE(save->bind("mine"));
+    orb::OrbG::initSave();
+    EXPECT_EQ(save->status.name, "mine");
+
+    // A slot with data of its own takes nothing from "orb".
+    save->destroy();
+    OrbSharedObject::all = nullptr;
+    writeFile(companyFolder() / "VeloraRazizur.sol", "oy4:mutetg");
+    orb::OrbG::initSave();
+    EXPECT_FALSE(save->readNumber("volume"));
+    EXPECT_EQ(save->readFlag("mute"), true);
+    save->destroy();
+}
+
+// A process killed in the middle of a flush leaves the previous save whole.
+TEST_F(OrbSaveTest, AKilledFlushKeepsThePreviousSave) {
+    auto slot = OrbSave::make();
+    ASSERT_TRUE(slot->bind("crash"));
+    slot->data.asRecord().set("text", std::string(1 << 20, 'a'));
+    slot->data.asRecord().set("gen", 0);
+    ASSERT_TRUE(slot->flush());
+    std::mt19937 rng(11);
+    for (int round = 0; round < 10; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) {
+                slot->data.asRecord().set("text", std::string((1 << 20) + i * 4096, 'a' + i % 26));
+                slot->data.asRecord().set("gen", i);
+                slot->flush();
+            }
+        }
+        ::usleep(3000 + rng() % 40000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        OrbSharedObject::all = nullptr;  // read the file afresh
+        auto reader = OrbSave::make();
+        ASSERT_TRUE(reader->bind("crash"));
+        ASSERT_TRUE(reader->data["gen"].isInt()) << "round " << round;
+        const int gen = reader->data["gen"].asInt();
+        const std::string& text = reader->data["text"].asString();
+        EXPECT_EQ(text, std::string((1 << 20) + gen * 4096, gen == 0 ? 'a' : 'a' + gen % 26))
+            << "round " << round;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "orb/util/OrbSharedObject.h"
+
+#include <gtest/gtest.h>
+
+#include "SaveTestSupport.h"
+#include "runtime/Exception.h"
+#include "stagekit/errors/Error.h"
+
+namespace {
+
+using orb::util::OrbSharedObject;
+using orbtest::fs::path;
+using runtime::Dynamic;
+using stagekit::net::SharedObjectFlushStatus;
+
+struct OrbSharedObjectTest : orbtest::SaveFolder {};
+
+TEST_F(OrbSharedObjectTest, FilePathsForNamesAndLocalPaths) {
+    const std::string b = base.string();
+    struct {
+        std::string localPath, name, file;
+    } cases[] = {
+        {"", "VeloraRazizur", b + "/Tarnwick/VeloraRazizur.sol"},
+        {"", "orb", b + "/Tarnwick/orb.sol"},
+        {"Tarnwick", "orb", b + "/Tarnwick/orb.sol"},
+        {"saves", "slot1", b + "/saves/slot1.sol"},
+        {"a/b", "x", b + "/a/b/x.sol"},
+        {"a..b", "x", b + "/a..b/x.sol"},
+        {"", "saves/level", b + "/Tarnwick/#saves/level.sol"},
+        {"", "a//b/", b + "/Tarnwick/#a/b.sol"},
+        {"", "/level", b + "/Tarnwick/level.sol"},
+        {"", "a/b/c", b + "/Tarnwick/#a/#b/c.sol"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OrbSharedObject::getPath(c.localPath, c.name), c.file) << c.name;
+    EXPECT_EQ(OrbSharedObject::__getPath("", "orb"), b + "/Tarnwick/VeloraRazizur///orb.sol");
+    EXPECT_THROW(OrbSharedObject::getPath("../x", "orb"), stagekit::errors::Error);
+}
+
+TEST_F(OrbSharedObjectTest, DefaultFolderFromTheCompany) {
+    EXPECT_EQ(OrbSharedObject::getDefaultLocalPath(), "Tarnwick");
+    app->meta.set("company", "My Co");
+    EXPECT_EQ(OrbSharedObject::getDefaultLocalPath(), "My-Co");
+    app->meta.set("company", "");
+    EXPECT_EQ(OrbSharedObject::getDefaultLocalPath(), "Orb");
+    app->meta.remove("company");
+    EXPECT_EQ(OrbSharedObject::getDefaultLocalPath(), "Orb");
+    // Without a company the storage folder is the platform's default one.
+    EXPECT_EQ(OrbSharedObject::getPath("", "x"), (base / "Orb" / "x.sol").string());
+}
+
+TEST_F(OrbSharedObjectTest, BadNamesAndClimbingPathsAreRefused) {
+    auto message = [](const std::optional<std::string>& name, const std::optional<std::string>& local) {
+        try {
+            OrbSharedObject::getLocal(name, local);
+        } catch (const stagekit::errors::Error& e) {
+            return e.message;
+        }
+        return std::string("(accepted)");
+    };
+    EXPECT_EQ(message("", std::nullopt), "Error: Invalid name:\"\".");
+    EXPECT_EQ(message(std::nullopt, std::nullopt), "Error: Invalid name:\"null\".");
+    for (const char* p : {"../x", "a/../b", "..", "a/..", "..\\x", "a\\..\\b"})
+        EXPECT_EQ(message("orb", std::string(p)), "../ not allowed in localPath") << p;
+    EXPECT_EQ(message("orb", std::string("a..b")), "(accepted)");
+    EXPECT_EQ(OrbSharedObject::all->size(), 1u);  // nothing refused was cached
+}
+
+TEST_F(OrbSharedObjectTest, OneObjectPerFileReadOnlyOnce) {
+    writeFile(companyFolder() / "orb.sol", "oy1:xi5g");
+    auto a = OrbSharedObject::getLocal("orb");
+    EXPECT_EQ(a->data["x"].asInt(), 5);
+    EXPECT_EQ(a->__localPath, "Tarnwick");
+    EXPECT_EQ(a->__name, "orb");
+    writeFile(companyFolder() / "orb.sol", "oy1:xi6g");
+    EXPECT_EQ(OrbSharedObject::getLocal("orb"), a);
+    EXPECT_EQ(a->data["x"].asInt(), 5);
+    // The default folder named as a path is the same file, so the same record.
+    EXPECT_EQ(OrbSharedObject::getLocal("orb", std::string("Tarnwick")), a);
+    EXPECT_NE(OrbSharedObject::getLocal("orb", std::string("other")), a);
+}
+
+TEST_F(OrbSharedObjectTest, UnreadableFilesGiveAnEmptyRecordAndStayUntouched) {
+    const std::string bad[] = {"oy1:x",
+                               "garbage",
+                               "i5",
+                               "oy1:xi5gEXTRA",
+                               "oy1:xy99:ab",
+                               std::string(3000, 'a'),
+                               "oy1:xcy12:orb.OrbBasicgg"};
+    int i = 0;
+    for (const std::string& text : bad) {
+        const std::string name = "bad" + std::to_string(i++);
+        writeFile(companyFolder() / (name + ".sol"), text);
+        auto so = OrbSharedObject::getLocal(name);
+        EXPECT_TRUE(so->data.isRecord()) << text;
+        EXPECT_EQ(so->data.size(), 0u) << text;
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+        EXPECT_EQ(contentOf(companyFolder() / (name + ".sol")), text);  // kept until a real write
+        so->data.asRecord().set("k", 1);
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+        EXPECT_EQ(contentOf(companyFolder() / (name + ".sol")), "oy1:ki1g");
+    }
+    // A file too large to be a save is not read at all.
+    writeFile(companyFolder() / "huge.sol", "o");
+    orbtest::fs::resize_file(companyFolder() / "huge.sol", std::uintmax_t(65) << 20);
+    EXPECT_EQ(OrbSharedObject::getLocal("huge")->data.size(), 0u);
+}
+
+TEST_F(OrbSharedObjectTest, FlushWritesTheDataTextAndEmptyRecordsWriteNothing) {
+    auto so = OrbSharedObject::getLocal("VeloraRazizur");
+    const path file = companyFolder() / "VeloraRazizur.sol";
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_FALSE(orbtest::fs::exists(file));  // nothing to write, no file
+    so->data.asRecord().set("volume", 0.5);
+    so->data.asRecord().set("mute", false);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(contentOf(file), "oy6:volumed0.5y4:mutefg");
+    // Every field removed: the old file goes, so the fields do not come back.
+    so->data.asRecord().remove("volume");
+    so->data.asRecord().remove("mute");
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_FALSE(orbtest::fs::exists(file));
+
+    so->data.asRecord().set("a", 1);
+    so->flush();
+    so->clear();
+    EXPECT_EQ(so->data.size(), 0u);
+    EXPECT_FALSE(orbtest::fs::exists(file));
+}
+
+TEST_F(OrbSharedObjectTest, ReadsThePlatformsOwnPlaceWhenTheFileIsMissing) {
+    writeFile(base / "Tarnwick" / "VeloraRazizur" / "old.sol", "oy1:ai1g");
+    auto so = OrbSharedObject::getLocal("old");
+    EXPECT_EQ(so->data["a"].asInt(), 1);
+    so->data.asRecord().set("b", 2);
+    so->flush();
+    EXPECT_EQ(contentOf(companyFolder() / "old.sol"), "oy1:ai1y1:bi2g");
+}
+
+TEST_F(OrbSharedObjectTest, AWriteThatCannotHappenIsPending) {
+    writeFile(base / "blocked", "a file where the folder would be");
+    auto so = OrbSharedObject::getLocal("x", std::string("blocked"));
+    so->data.asRecord().set("a", 1);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    EXPECT_EQ(so->data["a"].asInt(), 1);  // kept in memory
+}
+
+TEST_F(OrbSharedObjectTest, ExitFlushesEverySlotEvenWhenOneFails) {
+    auto first = OrbSharedObject::getLocal("first");
+    auto bad = OrbSharedObject::getLocal("bad");
+    auto last = OrbSharedObject::getLocal("last");
+    first->data.asRecord().set("n", 1);
+    bad->data.asRecord().set(
+        "f", Dynamic(runtime::DynFunction([](const runtime::DynArray&) { return Dynamic(); })));
+    last->data.asRecord().set("n", 3);
+    EXPECT_THROW(bad->flush(), runtime::Exception);
+    // The hook sits on the application's exit event; System::exit raises it.
+    EXPECT_NO_THROW(app->onExit.dispatch(0));
+    EXPECT_EQ(contentOf(companyFolder() / "first.sol"), "oy1:ni1g");
+    EXPECT_EQ(contentOf(companyFolder() / "last.sol"), "oy1:ni3g");
+    EXPECT_FALSE(orbtest::fs::exists(companyFolder() / "bad.sol"));
+    bad->data = Dynamic::record();
+}
+
+}  // namespace
