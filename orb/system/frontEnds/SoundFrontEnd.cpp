@@ -5,6 +5,7 @@
 #include "orb/OrbG.h"
 #include "orb/input/OrbInputStatus.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/util/OrbSave.h"
 
 namespace orb::system::frontEnds {
 
@@ -139,7 +140,11 @@ void SoundFrontEnd::destroySound(const SoundRef& sound) {
 }
 
 void SoundFrontEnd::loadSavedPrefs() {
-    // Reads "volume" and "mute" from the engine's save slot once it exists.
+    // Only a bound slot is read; an absent or null field changes nothing.
+    const auto& save = OrbG::save;
+    if (!save || !save->checkStatus()) return;
+    if (auto v = save->readNumber("volume")) set_volume(*v);
+    if (auto m = save->readFlag("mute")) muted = *m;
 }
 
 }  // namespace orb::system::frontEnds
