@@ -55,18 +55,28 @@ void BM_LoadAndCutPlayerSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndCutPlayerSheet)->Unit(benchmark::kMillisecond);
 
-// Cutting alone: a new graphic over the loaded pixels, cut into 28 frames.
+// Cutting alone: the loaded sheet's graphic cut into 28 frames again (its
+// registered cuts are forgotten between rounds).
 void BM_CutPlayerSheet(benchmark::State& state) {
     SheetLibrary library;
-    auto bitmap = stagekit::utils::Assets::getBitmapData(kSheet, false);
+    auto g = OrbGraphic::fromAssetKey(kSheet);
     for (auto _ : state) {
-        auto g = OrbGraphic::createGraphic(bitmap, std::nullopt, false, false);
         auto tiles = OrbTileFrames::fromGraphic(g, OrbPoint::get(519, 458));
         benchmark::DoNotOptimize(tiles->frames.size());
-        g->frameCollections = nullptr;  // keep the shared pixels: only the cut is measured
+        state.PauseTiming();
+        tiles->destroy();
+        g->frameCollections->clear();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_CutPlayerSheet)->Unit(benchmark::kMicrosecond);
+
+// A new graphic over a small bitmap, not cached (its own shader included).
+void BM_MakeGraphic(benchmark::State& state) {
+    auto b = std::make_shared<stagekit::display::BitmapData>(16, 16);
+    for (auto _ : state) benchmark::DoNotOptimize(OrbGraphic::createGraphic(b, std::nullopt, false, false));
+}
+BENCHMARK(BM_MakeGraphic);
 
 // A cache of n graphics under "pixels", "pixels1" ... "pixels<n-1>".
 void fillCache(int n) {
