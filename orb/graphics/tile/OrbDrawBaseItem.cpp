@@ -6,6 +6,11 @@ namespace orb::graphics::tile {
 
 int OrbDrawBaseItem::drawCalls = 0;
 
+OrbDrawBaseItem::~OrbDrawBaseItem() {
+    std::shared_ptr<OrbDrawBaseItem> link = std::move(nextTyped);
+    while (link && link.use_count() == 1) link = std::move(link->nextTyped);
+}
+
 void OrbDrawBaseItem::reset() {
     graphics = nullptr;
     antialiasing = false;

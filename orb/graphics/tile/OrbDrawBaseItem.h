@@ -27,7 +27,9 @@ namespace orb::graphics::tile {
 class OrbDrawBaseItem {
     ORB_CLASS(OrbDrawBaseItem, void)
 
-    virtual ~OrbDrawBaseItem() = default;
+    // Releases a chain behind this item one link at a time (a long free
+    // list would otherwise be destroyed by one deep recursion).
+    virtual ~OrbDrawBaseItem();
     void construct() {}
 
     // Clears the graphic, the smoothing flag and both links. The colour

@@ -237,6 +237,21 @@ TEST_F(OrbDrawQuadsItemTest, NothingToDrawDrawsNothingAndCountsNoCall) {
     EXPECT_TRUE(commands().empty());
 }
 
+TEST(OrbDrawBaseItem, ALongChainIsReleasedWithoutDeepRecursion) {
+    std::shared_ptr<OrbDrawBaseItem> head;
+    for (int i = 0; i < 500000; ++i) {
+        auto item = OrbDrawQuadsItem::make();
+        item->nextTyped = std::move(head);
+        head = std::move(item);
+    }
+    // A chain still held elsewhere is left alone.
+    auto middle = head->nextTyped->nextTyped;
+    head = nullptr;
+    EXPECT_EQ(middle.use_count(), 1);
+    ASSERT_TRUE(middle->nextTyped);
+    middle = nullptr;
+}
+
 TEST(OrbDrawBaseItem, BlendToIntIsZeroForEveryMode) {
     EXPECT_EQ(OrbDrawBaseItem::blendToInt(std::nullopt), 0);
     for (int m = 0; m <= static_cast<int>(stagekit::display::BlendMode::SUBTRACT); ++m)
