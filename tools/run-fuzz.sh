@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 BUILD="${1:-build-fuzz}"
 SECONDS_EACH="${2:-60}"
 [ $# -ge 2 ] && shift 2 || shift $#
-TARGETS="${*:-http_response url manifest png audio json shader command_line ereg}"
+TARGETS="${*:-http_response url manifest png audio json shader command_line ereg save_text}"
 JOBS="${JOBS:-2}"
 
 command -v clang++ >/dev/null 2>&1 || { echo "run-fuzz: clang++ is needed (tools/install-deps.sh --fuzz)" >&2; exit 1; }

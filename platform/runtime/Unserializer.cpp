@@ -14,12 +14,13 @@
 namespace runtime {
 
 namespace {
-// What a read may build, in units of one value (a text or bytes cost one
-// more unit per 8 bytes): enough for any real file of that size, while a
-// small hostile text ("u2000000000", references to references) cannot make
-// the reader build gigabytes.
-constexpr std::size_t kBaseBudget = std::size_t(1) << 20;
-constexpr std::size_t kBudgetPerByte = 4;
+// What one read may build, in units of one value (a text or bytes cost one
+// more unit per 8 bytes; a reference costs what it refers to): about four
+// million values, far beyond any save, while a small hostile text
+// ("u2000000000", references to references) cannot make the reader build
+// gigabytes. The cost depends only on the value read, so whatever was read
+// can be written and read back within the same budget.
+constexpr std::size_t kBudget = std::size_t(1) << 22;
 constexpr std::int64_t kDigitsCap = std::int64_t(1) << 53;
 
 int bytesDigit(char c) {
@@ -56,7 +57,7 @@ const EnumType* enumByName(const std::string& name) { return EnumType::byName(na
 Unserializer::Unserializer(std::string_view text) : Unserializer(text, Resolver{nullptr, &enumByName}) {}
 
 Unserializer::Unserializer(std::string_view text, Resolver resolver)
-    : text_(text), resolver_(std::move(resolver)), budget_(kBaseBudget + kBudgetPerByte * text.size()) {}
+    : text_(text), resolver_(std::move(resolver)), budget_(kBudget) {}
 
 Dynamic Unserializer::run(std::string_view text) { return Unserializer(text).unserialize(); }
 
@@ -126,7 +127,6 @@ std::string Unserializer::readString() {
     ++pos_;
     if (len < 0 || static_cast<std::uint64_t>(len) > text_.size() - pos_) fail("Invalid string length");
     const std::size_t n = static_cast<std::size_t>(len);
-    charge(1 + n / 8);
     std::string_view enc = text_.substr(pos_, n);
     std::string out;
     out.reserve(n);
@@ -143,6 +143,7 @@ std::string Unserializer::readString() {
             out += c;  // also a "%" with fewer than two characters after it
         }
     }
+    charge(1 + out.size() / 8);
     pos_ += n;
     strings_.push_back(out);
     return out;
@@ -351,7 +352,9 @@ Dynamic Unserializer::readValue() {
         }
         case 'v': {
             charge(1);
-            Dynamic d(Date{readFloat()});
+            const double ms = readFloat();
+            if (!std::isfinite(ms)) fail("Invalid date at position " + std::to_string(at));
+            Dynamic d(Date{ms});
             cache_.push_back(Cached{d, 1, 0, false});
             return d;
         }

@@ -221,6 +221,8 @@ TEST(Unserializer, BadTextsGiveTheirErrors) {
         {"i99999999999", "Invalid integer"},
         {"y3:%zz", "Invalid string escape at position 3"},
         {"", "Invalid data: the text ends at position 0"},
+        {"vk", "Invalid date at position 0"},
+        {"v1e999", "Invalid date at position 0"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.error) << c.text;
 }
@@ -250,6 +252,9 @@ TEST(Unserializer, HostileTextsEndInAnError) {
     deepOk += std::string(Serializer::maxDepth, 'h');
     EXPECT_NO_THROW(read(deepOk));
     expectError("au2000000000h", "expands");
+    // A million nulls are fine; four references to them are too many.
+    EXPECT_EQ(read("aau1000000hr1r1h").size(), 3u);
+    expectError("aau1000000hr1r1r1r1h", "expands");
     expectError("au999999999999999999999999h", "expands");
     expectError("au-5h", "Invalid array format");
 
@@ -262,7 +267,7 @@ TEST(Unserializer, HostileTextsEndInAnError) {
 
     // A long text referenced over and over.
     std::string big = "ay20000:" + std::string(20000, 'x');
-    for (int i = 0; i < 20000; ++i) big += "R0";
+    for (int i = 0; i < 2000; ++i) big += "R0";
     big += "h";
     expectError(big, "expands");
 }
