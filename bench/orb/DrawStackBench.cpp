@@ -53,9 +53,9 @@ struct Scene {
     }
     ~Scene() { camera->destroy(); }
 
-    // One frame: the lock pass, the draws, the render pass.
+    // One frame: the lock pass, the draws, the render pass (unless render is off).
     void frame(int n, bool alternate, const stagekit::geom::ColorTransform* transform,
-               long long& engineAllocs) {
+               long long& engineAllocs, bool render) {
         camera->clearDrawStack();
         camera->canvas->get_graphics()->clear();
         const long long before = allocations.load(std::memory_order_relaxed);
@@ -64,7 +64,7 @@ struct Scene {
             camera->drawPixels(frames[alternate ? i & 1 : 0], nullptr, matrix, transform);
         }
         engineAllocs += allocations.load(std::memory_order_relaxed) - before;
-        camera->render();
+        if (render) camera->render();
     }
 
     std::shared_ptr<OrbCamera> camera;
@@ -73,19 +73,19 @@ struct Scene {
     orb::math::OrbMatrix matrix;
 };
 
-void run(benchmark::State& state, bool alternate, bool colored) {
+void run(benchmark::State& state, bool alternate, bool colored, bool render = true) {
     Scene scene;
     const int n = static_cast<int>(state.range(0));
     const stagekit::geom::ColorTransform tint(0.5, 1, 1, 0.8);
     const auto* transform = colored ? &tint : nullptr;
     long long engine = 0;
     // Warm-up frames fill the free list and the buffers' capacity.
-    for (int i = 0; i < 3; ++i) scene.frame(n, alternate, transform, engine);
+    for (int i = 0; i < 3; ++i) scene.frame(n, alternate, transform, engine, render);
     engine = 0;
     const long long before = allocations.load();
     long long frames = 0;
     for (auto _ : state) {
-        scene.frame(n, alternate, transform, engine);
+        scene.frame(n, alternate, transform, engine, render);
         ++frames;
     }
     state.SetItemsProcessed(frames * n);
@@ -96,10 +96,15 @@ void run(benchmark::State& state, bool alternate, bool colored) {
 void BM_OneGraphicOneBatch(benchmark::State& s) { run(s, false, false); }
 void BM_OneGraphicColoured(benchmark::State& s) { run(s, false, true); }
 void BM_TwoGraphicsAlternating(benchmark::State& s) { run(s, true, false); }
+// The engine's part alone: the draws into the stack, no render pass.
+void BM_DrawsOnly(benchmark::State& s) { run(s, false, false, false); }
+void BM_DrawsOnlyColoured(benchmark::State& s) { run(s, false, true, false); }
 
 BENCHMARK(BM_OneGraphicOneBatch)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_OneGraphicColoured)->Arg(1000);
 BENCHMARK(BM_TwoGraphicsAlternating)->Arg(100)->Arg(1000);
+BENCHMARK(BM_DrawsOnly)->Arg(1000);
+BENCHMARK(BM_DrawsOnlyColoured)->Arg(1000);
 
 }  // namespace
 

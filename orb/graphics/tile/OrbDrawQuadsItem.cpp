@@ -16,13 +16,33 @@ void OrbDrawQuadsItem::construct() {
     type = OrbDrawItemType::TILES;
 }
 
+namespace {
+// Room for n more numbers at the end of v; the caller writes them all.
+double* grow(std::vector<double>& v, std::size_t n) {
+    const std::size_t at = v.size();
+    v.resize(at + n);
+    return v.data() + at;
+}
+}  // namespace
+
 void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMatrix& matrix,
                                const stagekit::geom::ColorTransform* transform) {
     const auto& r = *frame.frame;
-    rects.insert(rects.end(), {r.x, r.y, r.width, r.height});
-    transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+    double* p = grow(rects, 4);
+    p[0] = r.x;
+    p[1] = r.y;
+    p[2] = r.width;
+    p[3] = r.height;
+    p = grow(transforms, 6);
+    p[0] = matrix.a;
+    p[1] = matrix.b;
+    p[2] = matrix.c;
+    p[3] = matrix.d;
+    p[4] = matrix.tx;
+    p[5] = matrix.ty;
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), {alpha, alpha, alpha, alpha});
+    p = grow(alphas, 4);
+    p[0] = p[1] = p[2] = p[3] = alpha;
     if (!colored && !hasColorOffsets) return;
     if (!colorMultipliers) colorMultipliers.emplace();
     if (!colorOffsets) colorOffsets.emplace();
@@ -36,9 +56,18 @@ void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMat
         bo = transform->blueOffset;
         ao = transform->alphaOffset;
     }
-    for (int v = 0; v < 4; ++v) {
-        colorMultipliers->insert(colorMultipliers->end(), {rm, gm, bm, 1.0});
-        colorOffsets->insert(colorOffsets->end(), {ro, go, bo, ao});
+    // The same values at each of the four corners.
+    double* m = grow(*colorMultipliers, 16);
+    double* o = grow(*colorOffsets, 16);
+    for (int v = 0; v < 4; ++v, m += 4, o += 4) {
+        m[0] = rm;
+        m[1] = gm;
+        m[2] = bm;
+        m[3] = 1.0;
+        o[0] = ro;
+        o[1] = go;
+        o[2] = bo;
+        o[3] = ao;
     }
 }
 
