@@ -1,0 +1,633 @@
+#include "orb/OrbSprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/animation/OrbAnimation.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/graphics/frames/OrbFrameKind.h"
+#include "orb/graphics/frames/OrbFramesCollection.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
+#include "orb/graphics/frames/OrbTileFrames.h"
+#include "orb/input/mouse/OrbMouseEvent.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/util/OrbBitmapDataUtil.h"
+#include "orb/util/OrbColorTransformUtil.h"
+#include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Exception.h"
+#include "runtime/Int.h"
+#include "runtime/Type.h"
+#include "stagekit/display/BitmapData.h"
+
+namespace orb {
+
+using graphics::OrbGraphic;
+using graphics::frames::OrbFrameKind;
+using graphics::frames::OrbTileFrames;
+using math::OrbPoint;
+using math::OrbPointRef;
+using math::OrbRect;
+using stagekit::display::BitmapData;
+using util::OrbDestroyUtil;
+
+bool OrbSprite::defaultAntialiasing = false;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool isSpriteObject(const OrbObject& object) { return dynamic_cast<const OrbSprite*>(&object) != nullptr; }
+
+bool spritePixels(OrbObject& object, const OrbPointRef& worldPoint, int mask,
+                  const std::shared_ptr<OrbCamera>& camera) {
+    auto* sprite = dynamic_cast<OrbSprite*>(&object);
+    return sprite && sprite->pixelsOverlapPoint(worldPoint, mask, camera);
+}
+
+// The mouse event manager asks the sprite class for pixel-perfect tests.
+bool installMouseHooks() {
+    using input::mouse::OrbMouseEvent;
+    if (!OrbMouseEvent::isSprite) OrbMouseEvent::isSprite = isSpriteObject;
+    if (!OrbMouseEvent::spritePixelsOverlapPoint) OrbMouseEvent::spritePixelsOverlapPoint = spritePixels;
+    return true;
+}
+
+}  // namespace
+
+// --- construction -----------------------------------------------------------
+
+void OrbSprite::construct(double x_, double y_, const graphics::OrbGraphicAsset& simpleGraphic) {
+    static const bool hooks = installMouseHooks();
+    (void)hooks;
+    antialiasing = defaultAntialiasing;
+    OrbObject::construct(x_, y_);
+    set_useFramePixels(OrbG::renderBlit);
+    if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
+}
+
+void OrbSprite::initVars() {
+    OrbObject::initVars();
+    animation = animation::OrbAnimationController::make(this);
+    _flashPoint = {};
+    _flashRect = {};
+    _flashRect2 = {};
+    _flashPointZero = {};
+    offset = OrbPoint::get(0, 0);
+    origin = OrbPoint::get(0, 0);
+    scale = OrbPoint::get(1, 1);
+    _halfSize = OrbPoint::get(0, 0);
+    _matrix.identity();
+    colorTransform = std::make_shared<stagekit::geom::ColorTransform>();
+    _scaledOrigin = OrbPoint::make(0, 0);
+}
+
+// --- loaders -----------------------------------------------------------------
+
+OrbSprite& OrbSprite::loadGraphic(const graphics::OrbGraphicAsset& source, bool animated, int frameWidth_,
+                                  int frameHeight_, bool unique, std::optional<std::string> key) {
+    auto g = OrbG::bitmap ? OrbG::bitmap->add(source, unique, key) : nullptr;
+    if (!g) return *this;
+    if (frameWidth_ == 0) {
+        frameWidth_ = animated ? g->height : g->width;
+        if (frameWidth_ > g->width) frameWidth_ = g->width;
+    }
+    if (frameHeight_ == 0) {
+        frameHeight_ = animated ? frameWidth_ : g->height;
+        if (frameHeight_ > g->height) frameHeight_ = g->height;
+    }
+    FramesRef newFrames;
+    if (animated)
+        newFrames = OrbTileFrames::fromGraphic(g, OrbPoint::get(frameWidth_, frameHeight_));
+    else
+        newFrames = g->get_imageFrame();
+    set_frames(newFrames);
+    return *this;
+}
+
+OrbSprite& OrbSprite::loadRotatedGraphic(const graphics::OrbGraphicAsset& source, int rotations, int frame_,
+                                         bool antiAliasing, bool autoBuffer, std::optional<std::string> key) {
+    auto g = OrbG::bitmap ? OrbG::bitmap->add(source, false, key) : nullptr;
+    if (!g || !g->bitmap) return *this;
+    BitmapRef brush = g->bitmap;
+    std::string sheetKey = g->key.value_or("");
+    if (frame_ >= 0) {
+        const int side = brush->get_height();
+        const int count = side > 0 ? brush->get_width() / side : 0;
+        if (count >= 1 && frame_ >= count) frame_ = runtime::imod(frame_, count);
+        sheetKey.append(":").append(std::to_string(frame_));
+        auto cell = std::make_shared<BitmapData>(side, side, true, 0);
+        _flashRect.setTo(static_cast<double>(side) * frame_, 0, side, side);
+        cell->copyPixels(*brush, _flashRect, _flashPointZero);
+        brush = cell;
+    }
+    sheetKey.append(":").append(std::to_string(rotations)).append(autoBuffer ? ":true" : ":false");
+
+    auto sheet = OrbG::bitmap->get(sheetKey);
+    if (!sheet) {
+        auto bitmap = util::OrbBitmapDataUtil::generateRotations(*brush, rotations, antiAliasing, autoBuffer);
+        sheet = OrbGraphic::fromBitmapData(bitmap, false, sheetKey);
+    }
+    int cell = std::max(brush->get_width(), brush->get_height());
+    if (autoBuffer) cell = runtime::toInt(cell * 1.5);
+    set_frames(OrbTileFrames::fromGraphic(sheet, OrbPoint::get(cell, cell)));
+    if (autoBuffer) {
+        set_width(brush->get_width());
+        set_height(brush->get_height());
+        centerOffsets(false);
+    }
+    bakedRotationAngle = 360.0 / rotations;
+    if (animation) animation->createPrerotated();
+    return *this;
+}
+
+OrbSprite& OrbSprite::makeGraphic(int width_, int height_, int color_, bool unique,
+                                  std::optional<std::string> key) {
+    if (!OrbG::bitmap) return *this;
+    auto g = OrbG::bitmap->create(width_, height_, color_, unique, key);
+    if (g) set_frames(g->get_imageFrame());
+    return *this;
+}
+
+// --- pixels, frames and graphic ----------------------------------------------
+
+OrbSprite::BitmapRef OrbSprite::get_pixels() { return graphic ? graphic->bitmap : nullptr; }
+
+OrbSprite::BitmapRef OrbSprite::set_pixels(BitmapRef value) {
+    if (!OrbG::bitmap) return value;
+    const auto key = OrbG::bitmap->findKeyForBitmap(value);
+    if (!key)
+        set_graphic(OrbG::bitmap->add(value, false, OrbG::bitmap->getUniqueKey("pixels")));
+    else
+        set_graphic(OrbG::bitmap->get(*key));
+    set_frames(graphic ? graphic->get_imageFrame() : nullptr);
+    return value;
+}
+
+OrbSprite::FramesRef OrbSprite::set_frames(FramesRef value) {
+    if (animation) animation->destroyAnimations();
+    if (value) {
+        set_graphic(value->get_parent());
+        frames = value;
+        set_frame(value->frames.empty() ? nullptr : value->frames.front());
+        numFrames = static_cast<int>(value->frames.size());
+        resetHelpers();
+        bakedRotationAngle = 0;
+        if (animation) animation->set_frameIndex(0);
+        graphicLoaded();
+    } else {
+        frames = nullptr;
+        set_frame(nullptr);
+        set_graphic(nullptr);
+        // The private frame belongs to the graphic just released, which may
+        // be gone now: nothing may draw it again.
+        _frame = OrbDestroyUtil::destroy(_frame);
+    }
+    return value;
+}
+
+OrbSprite::FrameRef OrbSprite::set_frame(FrameRef value) {
+    frame = value;
+    if (value) {
+        frameWidth = value->sourceSize ? runtime::toInt(value->sourceSize->x) : 0;
+        frameHeight = value->sourceSize ? runtime::toInt(value->sourceSize->y) : 0;
+        if (_halfSize) _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+        _flashRect.setTo(0, 0, frameWidth, frameHeight);
+    } else if (frames && !frames->frames.empty() && numFrames > 0) {
+        frame = frames->frames.front();
+    } else {
+        return nullptr;
+    }
+    dirty = true;
+    if (OrbG::renderTile) _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
+    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+    return frame;
+}
+
+OrbSprite::GraphicRef OrbSprite::set_graphic(GraphicRef value) {
+    if (value && value != graphic) value->set_useCount(value->get_useCount() + 1);
+    if (graphic && graphic != value) graphic->set_useCount(graphic->get_useCount() - 1);
+    graphic = value;
+    return value;
+}
+
+// --- hitbox ------------------------------------------------------------------
+
+void OrbSprite::resetHelpers() {
+    if (frame && frame->sourceSize) {
+        frameWidth = runtime::toInt(frame->sourceSize->x);
+        frameHeight = runtime::toInt(frame->sourceSize->y);
+    }
+    if (_halfSize) _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    _flashRect.setTo(0, 0, frameWidth, frameHeight);
+    set_width(frameWidth);
+    set_height(frameHeight);
+    _flashRect2.x = 0;
+    _flashRect2.y = 0;
+    if (graphic) {
+        _flashRect2.width = graphic->width;
+        _flashRect2.height = graphic->height;
+    }
+    if (origin) origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+    if (OrbG::renderBlit) {
+        dirty = true;
+        updateFramePixels();
+    }
+}
+
+void OrbSprite::updateHitbox() {
+    set_width(std::abs(scale->x) * frameWidth);
+    set_height(std::abs(scale->y) * frameHeight);
+    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+}
+
+void OrbSprite::centerOffsets(bool adjustPosition) {
+    offset->set((frameWidth - get_width()) * 0.5, (frameHeight - get_height()) * 0.5);
+    if (adjustPosition) {
+        set_x(x + offset->x);
+        set_y(y + offset->y);
+    }
+}
+
+// --- colour and flips --------------------------------------------------------
+
+double OrbSprite::set_alpha(double value) {
+    if (value == alpha) return value;
+    // NaN counts as fully transparent.
+    alpha = std::isnan(value) ? 0 : std::min(std::max(value, 0.0), 1.0);
+    updateColorTransform();
+    return alpha;
+}
+
+int OrbSprite::set_color(int value) {
+    if (value == color) return value;
+    color = value;
+    updateColorTransform();
+    return color;
+}
+
+void OrbSprite::updateColorTransform() {
+    if (!colorTransform) colorTransform = std::make_shared<stagekit::geom::ColorTransform>();
+    useColorTransform = alpha != 1 || color != 0xFFFFFF;
+    if (useColorTransform) {
+        const auto c = static_cast<std::uint32_t>(color);
+        util::OrbColorTransformUtil::setMultipliers(*colorTransform, ((c >> 16) & 0xFF) / 255.0,
+                                                    ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alpha);
+    } else {
+        util::OrbColorTransformUtil::setMultipliers(*colorTransform, 1, 1, 1, 1);
+    }
+    dirty = true;
+}
+
+stagekit::display::OptBlendMode OrbSprite::set_blend(stagekit::display::OptBlendMode value) {
+    return blend = value;
+}
+
+bool OrbSprite::set_flipX(bool value) {
+    if (OrbG::renderTile) _facingHorizontalMult = value ? -1 : 1;
+    if (value != flipX) dirty = true;
+    return flipX = value;
+}
+
+bool OrbSprite::set_flipY(bool value) {
+    if (OrbG::renderTile) _facingVerticalMult = value ? -1 : 1;
+    if (value != flipY) dirty = true;
+    return flipY = value;
+}
+
+std::shared_ptr<OrbRect> OrbSprite::set_clipRect(std::shared_ptr<OrbRect> rect) {
+    if (rect) {
+        rect->x = std::floor(rect->x + 0.5);
+        rect->y = std::floor(rect->y + 0.5);
+        rect->width = std::floor(rect->width + 0.5);
+        rect->height = std::floor(rect->height + 0.5);
+    }
+    clipRect = rect;
+    if (frames) {
+        const int index = animation ? animation->frameIndex : 0;
+        set_frame(index >= 0 && index < static_cast<int>(frames->frames.size())
+                      ? frames->frames[static_cast<std::size_t>(index)]
+                      : nullptr);
+    }
+    return rect;
+}
+
+double OrbSprite::set_angle(double value) {
+    const bool changed = value != angle || std::isnan(value) || std::isnan(angle);
+    OrbObject::set_angle(value);
+    if (changed) {
+        _angleChanged = true;
+        if (animation) animation->update(0);
+    }
+    return angle;
+}
+
+// --- life cycle --------------------------------------------------------------
+
+void OrbSprite::update(double elapsed) {
+    OrbObject::update(elapsed);
+    updateAnimation(elapsed);
+}
+
+void OrbSprite::updateAnimation(double elapsed) {
+    if (animation) animation->update(elapsed);
+}
+
+void OrbSprite::destroy() {
+    OrbObject::destroy();
+    animation = OrbDestroyUtil::destroy(animation);
+    offset = OrbDestroyUtil::put(offset);
+    origin = OrbDestroyUtil::put(origin);
+    scale = OrbDestroyUtil::put(scale);
+    _halfSize = OrbDestroyUtil::put(_halfSize);
+    _scaledOrigin = OrbDestroyUtil::put(_scaledOrigin);
+    framePixels = OrbDestroyUtil::dispose(framePixels);
+    _flashPoint = {};
+    _flashRect = {};
+    _flashRect2 = {};
+    _flashPointZero = {};
+    _matrix.identity();
+    colorTransform = nullptr;
+    set_blend(std::nullopt);
+    set_frames(nullptr);
+    set_graphic(nullptr);
+    _frame = OrbDestroyUtil::destroy(_frame);
+    _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
+    shader = nullptr;
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void OrbSprite::combinedFlips(bool& doFlipX, bool& doFlipY) const {
+    doFlipX = flipX != (_frame && _frame->flipX);
+    doFlipY = flipY != (_frame && _frame->flipY);
+    if (animation && animation->_curAnim) {
+        doFlipX = doFlipX != animation->_curAnim->flipX;
+        doFlipY = doFlipY != animation->_curAnim->flipY;
+    }
+}
+
+void OrbSprite::checkEmptyFrame() {
+    if (!_frame) loadGraphic(LOGO);
+}
+
+void OrbSprite::draw() {
+    // A destroyed sprite has no drawing state left.
+    if (!scale || !origin || !offset) return;
+    checkEmptyFrame();
+    if (!_frame || alpha == 0 || _frame->type == OrbFrameKind::EMPTY) return;
+    if (dirty) calcFrame(useFramePixels);
+    const auto cameras = get_cameras();
+    if (!cameras) return;
+    for (std::size_t i = 0; i < cameras->size(); ++i) {
+        const auto camera = (*cameras)[i];
+        if (!camera || !camera->visible || !camera->exists) continue;
+        if (!isOnScreen(camera)) continue;
+        if (OrbG::renderBlit && isSimpleRenderBlit(camera))
+            drawSimple(camera);
+        else
+            drawComplex(camera);
+    }
+}
+
+void OrbSprite::calcFrame(bool runOnCpp) {
+    checkEmptyFrame();
+    if (OrbG::renderTile && !runOnCpp) return;
+    updateFramePixels();
+}
+
+void OrbSprite::drawFrame(bool force) {
+    if (OrbG::renderBlit) {
+        if (force || dirty) {
+            dirty = true;
+            calcFrame(false);
+        }
+    } else {
+        dirty = true;
+        calcFrame(true);
+    }
+}
+
+bool OrbSprite::set_useFramePixels(bool value) {
+    if (OrbG::renderBlit) return useFramePixels = true;
+    if (value == useFramePixels) return value;
+    useFramePixels = value;
+    set_frame(frame);
+    if (value) updateFramePixels();
+    return value;
+}
+
+OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
+    if (!_frame || !dirty) return framePixels;
+    if (OrbG::renderTile && _frameGraphic) {
+        dirty = false;
+        return framePixels;
+    }
+    bool doFlipX = false;
+    bool doFlipY = false;
+    combinedFlips(doFlipX, doFlipY);
+    if (!doFlipX && !doFlipY && _frame->type == OrbFrameKind::REGULAR)
+        framePixels = _frame->paint(framePixels, _flashPointZero, false, true);
+    else
+        framePixels =
+            _frame->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
+    if (useColorTransform && framePixels && colorTransform)
+        framePixels->colorTransform(_flashRect, *colorTransform);
+    if (OrbG::renderTile && useFramePixels && framePixels) {
+        _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
+        _frameGraphic = OrbGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        if (auto image = _frameGraphic->get_imageFrame())
+            if (auto f = image->get_frame()) _frame = f->copyTo(_frame);
+    }
+    dirty = false;
+    return framePixels;
+}
+
+bool OrbSprite::isSimpleRenderBlit(CameraRef camera) {
+    bool result = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
+    if (!result) return false;
+    return camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+}
+
+bool OrbSprite::isSimpleRender(CameraRef camera) {
+    if (OrbG::renderTile) return false;
+    return isSimpleRenderBlit(std::move(camera));
+}
+
+void OrbSprite::drawSimple(const CameraRef& camera) {
+    getScreenPosition(_point, camera);
+    _point->set(_point->x - offset->x, _point->y - offset->y);
+    if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
+    _flashPoint.x = _point->x;
+    _flashPoint.y = _point->y;
+    camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, colorTransform.get(), blend,
+                       antialiasing, nullptr);
+}
+
+void OrbSprite::drawComplex(const CameraRef& camera) {
+    bool doFlipX = false;
+    bool doFlipY = false;
+    // Tile method drawing from painted pixels: flips and tint are already in
+    // them, so they are not applied a second time.
+    const bool painted = OrbG::renderTile && _frameGraphic && _frame->get_parent() == _frameGraphic;
+    if (painted) {
+        doFlipX = _frame->flipX;
+        doFlipY = _frame->flipY;
+    } else {
+        combinedFlips(doFlipX, doFlipY);
+    }
+    _frame->prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+    _matrix.translate(-origin->x, -origin->y);
+    _matrix.scale(scale->x, scale->y);
+    if (bakedRotationAngle <= 0) {
+        if (_angleChanged) {
+            const double radians = kPi / 180 * angle;
+            _sinAngle = std::sin(radians);
+            _cosAngle = std::cos(radians);
+            _angleChanged = false;
+        }
+        if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
+    }
+    getScreenPosition(_point, camera);
+    _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);
+    _matrix.translate(_point->x, _point->y);
+    if (isPixelPerfectRender(camera)) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    camera->drawPixels(_frame, framePixels, _matrix, painted ? nullptr : colorTransform.get(), blend,
+                       antialiasing, shader);
+}
+
+// --- screen geometry and pixels ----------------------------------------------
+
+std::shared_ptr<OrbRect> OrbSprite::getScreenBounds(std::shared_ptr<OrbRect> newRect, CameraRef camera) {
+    if (!newRect) newRect = OrbRect::get(0, 0, 0, 0);
+    if (!camera) camera = OrbG::camera;
+    newRect->x = x;
+    newRect->y = y;
+    if (pixelPerfectPosition) {
+        newRect->set(std::floor(newRect->x), std::floor(newRect->y), std::floor(newRect->width),
+                     std::floor(newRect->height));
+    }
+    _scaledOrigin->set(origin->x * scale->x, origin->y * scale->y);
+    const double scrollX = camera && camera->scroll ? camera->scroll->x : 0;
+    const double scrollY = camera && camera->scroll ? camera->scroll->y : 0;
+    newRect->x += -std::trunc(scrollX * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
+    newRect->y += -std::trunc(scrollY * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
+    if (isPixelPerfectRender(camera)) {
+        newRect->set(std::floor(newRect->x), std::floor(newRect->y), std::floor(newRect->width),
+                     std::floor(newRect->height));
+    }
+    newRect->width = frameWidth * std::abs(scale->x);
+    newRect->height = frameHeight * std::abs(scale->y);
+    return newRect->getRotatedBounds(angle, _scaledOrigin, newRect);
+}
+
+bool OrbSprite::isOnScreen(CameraRef camera) {
+    if (!camera) camera = OrbG::camera;
+    if (!camera || !scale) return false;
+    const auto bounds = getScreenBounds(_rect, camera);
+    return camera->viewMarginX < bounds->x + bounds->width &&
+           bounds->x < camera->width - camera->viewMarginX &&
+           camera->viewMarginY < bounds->y + bounds->height &&
+           bounds->y < camera->height - camera->viewMarginY;
+}
+
+OrbPointRef OrbSprite::transformWorldToPixels(const OrbPointRef& worldPoint, CameraRef camera,
+                                              OrbPointRef result) {
+    if (!camera) camera = OrbG::camera;
+    const double scrollX = camera && camera->scroll ? camera->scroll->x : 0;
+    const double scrollY = camera && camera->scroll ? camera->scroll->y : 0;
+    auto screenPoint = OrbPoint::weak(worldPoint->x - scrollX, worldPoint->y - scrollY);
+    worldPoint->putWeak();
+    return transformScreenToPixels(screenPoint, camera, std::move(result));
+}
+
+OrbPointRef OrbSprite::transformScreenToPixels(const OrbPointRef& screenPoint, CameraRef camera,
+                                               OrbPointRef result) {
+    result = getScreenPosition(std::move(result), camera);
+    double px = screenPoint->x - result->x + offset->x - origin->x;
+    double py = screenPoint->y - result->y + offset->y - origin->y;
+    // The draw scales first and rotates second, so the rotation is undone
+    // first. A baked rotation is in the frame's pixels and is not undone.
+    if (bakedRotationAngle <= 0 && angle != 0) {
+        const double l = std::sqrt(px * px + py * py);
+        const double a = std::atan2(py, px) - angle * kPi / 180;
+        px = std::cos(a) * l;
+        py = std::sin(a) * l;
+    }
+    px /= scale->x;
+    py /= scale->y;
+    result->set(px + origin->x, py + origin->y);
+    screenPoint->putWeak();
+    return result;
+}
+
+std::optional<std::uint32_t> OrbSprite::getPixelAt(const OrbPointRef& worldPoint, CameraRef camera) {
+    transformWorldToPixels(worldPoint, std::move(camera), _point);
+    const double px = _point->x;
+    const double py = _point->y;
+    if (!(px >= 0 && px <= frameWidth && py >= 0 && py <= frameHeight)) return std::nullopt;
+    if (!framePixels) dirty = true;
+    updateFramePixels();
+    if (!framePixels) return std::nullopt;
+    return framePixels->getPixel32(runtime::toInt(px), runtime::toInt(py));
+}
+
+bool OrbSprite::pixelsOverlapPoint(const OrbPointRef& worldPoint, int mask, CameraRef camera) {
+    const auto pixel = getPixelAt(worldPoint, std::move(camera));
+    if (!pixel) return false;
+    // framePixels already carry the sprite's alpha (its colour transform).
+    return static_cast<double>((*pixel >> 24) & 0xFF) >= static_cast<double>(mask);
+}
+
+void OrbSprite::stamp(const std::shared_ptr<OrbSprite>& brush, int x_, int y_) {
+    if (!brush) throw runtime::Exception("Cannot stamp to or from a OrbSprite with no graphics.");
+    brush->drawFrame(false);
+    if (!graphic || !brush->graphic || !graphic->bitmap)
+        throw runtime::Exception("Cannot stamp to or from a OrbSprite with no graphics.");
+    const auto source = brush->framePixels;
+    if (!source) return;
+    const double fx = frame && frame->frame ? frame->frame->x : 0;
+    const double fy = frame && frame->frame ? frame->frame->y : 0;
+    auto& target = *graphic->bitmap;
+    if (isSimpleRenderBlit()) {
+        _flashPoint.x = x_ + fx;
+        _flashPoint.y = y_ + fy;
+        _flashRect2.width = source->get_width();
+        _flashRect2.height = source->get_height();
+        target.copyPixels(*source, _flashRect2, _flashPoint, nullptr, nullptr, true);
+        _flashRect2.width = target.get_width();
+        _flashRect2.height = target.get_height();
+    } else {
+        _matrix.identity();
+        _matrix.translate(-brush->origin->x, -brush->origin->y);
+        _matrix.scale(brush->scale->x, brush->scale->y);
+        if (brush->angle != 0) _matrix.rotate(brush->angle * kPi / 180);
+        _matrix.translate(x_ + fx + brush->origin->x, y_ + fy + brush->origin->y);
+        target.draw(*source, _matrix, std::nullopt, brush->blend, std::nullopt, brush->antialiasing);
+    }
+    if (OrbG::renderBlit) {
+        dirty = true;
+        calcFrame(false);
+    }
+}
+
+namespace {
+const auto reg = runtime::Type::define<OrbSprite>("orb.OrbSprite")
+                     .property("alpha", &OrbSprite::alpha, &OrbSprite::set_alpha)
+                     .property("color", &OrbSprite::color, &OrbSprite::set_color)
+                     .property("flipX", &OrbSprite::flipX, &OrbSprite::set_flipX)
+                     .property("flipY", &OrbSprite::flipY, &OrbSprite::set_flipY)
+                     .field("antialiasing", &OrbSprite::antialiasing)
+                     .field("frameWidth", &OrbSprite::frameWidth)
+                     .field("frameHeight", &OrbSprite::frameHeight)
+                     .field("numFrames", &OrbSprite::numFrames);
+}  // namespace
+
+}  // namespace orb

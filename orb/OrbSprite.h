@@ -1,0 +1,187 @@
+#pragma once
+// The engine's visible game object: an OrbObject that shows one frame of a
+// cached image. Its image state is a chain: a graphic from the bitmap cache,
+// a frames collection cut from it, the current frame, and the sprite's own
+// copy of that frame (clipped when a clip rectangle is set), which is what is
+// drawn. An animation controller chooses the frame over time. The sprite
+// carries its drawing state (origin, offset, scale, flips, alpha, tint, blend
+// mode, clip rectangle, shader, the step of baked rotations) and draws itself
+// once per camera, either as a quad of the camera's draw stack (tile method)
+// or into the camera's bitmap (blit method).
+//
+// Every write of a property goes through its set_ method: the setters keep
+// the colour transform, the private frame, the use counts and the dirty flag
+// consistent, and subclasses (the sprite group) override them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "orb/OrbObject.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/math/OrbMatrix.h"
+#include "stagekit/display/BlendMode.h"
+#include "stagekit/geom/ColorTransform.h"
+#include "stagekit/geom/Point.h"
+#include "stagekit/geom/Rectangle.h"
+
+namespace stagekit::display {
+class BitmapData;
+}
+
+namespace orb::graphics::frames {
+class OrbFrame;
+class OrbFramesCollection;
+}  // namespace orb::graphics::frames
+namespace orb::graphics::tile {
+class OrbGraphicsShader;
+}
+namespace orb::animation {
+class OrbAnimationController;
+}
+
+namespace orb {
+
+class OrbSprite : public OrbObject {
+    ORB_CLASS(OrbSprite, OrbObject)
+
+    using BitmapRef = std::shared_ptr<stagekit::display::BitmapData>;
+    using GraphicRef = std::shared_ptr<graphics::OrbGraphic>;
+    using FrameRef = std::shared_ptr<graphics::frames::OrbFrame>;
+    using FramesRef = std::shared_ptr<graphics::frames::OrbFramesCollection>;
+    using CameraRef = std::shared_ptr<OrbCamera>;
+
+    void construct(double x = 0, double y = 0, const graphics::OrbGraphicAsset& simpleGraphic = nullptr);
+
+    // The antialiasing of every sprite made afterwards.
+    static bool defaultAntialiasing;
+    // What a sprite without a frame shows.
+    static constexpr const char* LOGO = "orb/images/logo/default.png";
+
+    // --- OrbBasic / OrbObject overrides -------------------------------------
+    void destroy() override;
+    void update(double elapsed) override;
+    void draw() override;
+    void initVars() override;
+    bool isOnScreen(CameraRef camera = nullptr) override;
+    double set_angle(double value) override;
+
+    // --- loaders ------------------------------------------------------------
+    // One frame over the whole graphic, or with animated a grid of equal
+    // frames (square frames as tall as the image when no size is given).
+    // An asset that cannot be found leaves the sprite unchanged.
+    virtual OrbSprite& loadGraphic(const graphics::OrbGraphicAsset& graphic, bool animated = false,
+                                   int frameWidth = 0, int frameHeight = 0, bool unique = false,
+                                   std::optional<std::string> key = std::nullopt);
+    // A sheet of pre-rotated copies of the image (or of one square frame of
+    // a horizontal strip when frame >= 0), shared through the bitmap cache;
+    // the frame shown then follows the angle.
+    virtual OrbSprite& loadRotatedGraphic(const graphics::OrbGraphicAsset& graphic, int rotations = 16,
+                                          int frame = -1, bool antiAliasing = false, bool autoBuffer = false,
+                                          std::optional<std::string> key = std::nullopt);
+    // A solid rectangle of the colour (0xAARRGGBB; -1 is opaque white),
+    // shared through the cache.
+    virtual OrbSprite& makeGraphic(int width, int height, int color = -1, bool unique = false,
+                                   std::optional<std::string> key = std::nullopt);
+    // Called at the end of set_frames with a collection.
+    virtual void graphicLoaded() {}
+
+    // --- hitbox -------------------------------------------------------------
+    // The hitbox becomes the scaled frame, centred on the unscaled frame.
+    virtual void updateHitbox();
+    // Size, origin and the scratch rectangles follow the current frame.
+    virtual void resetHelpers();
+    void centerOffsets(bool adjustPosition = false);
+
+    // --- drawing (tile method: quads; blit method: bitmaps) ----------------
+    // Paints this sprite's graphic with the brush's frame at (x, y) relative
+    // to this sprite's frame; every sprite of that graphic shows it.
+    virtual void stamp(const std::shared_ptr<OrbSprite>& brush, int x = 0, int y = 0);
+    virtual void drawFrame(bool force = false);
+    virtual void updateColorTransform();
+    // Whether the pixel under the world point has alpha × alpha at least mask.
+    virtual bool pixelsOverlapPoint(const math::OrbPointRef& worldPoint, int mask = 0xFF,
+                                    CameraRef camera = nullptr);
+    virtual void calcFrame(bool runOnCpp = false);
+    void checkEmptyFrame();
+    void drawSimple(const CameraRef& camera);
+    void drawComplex(const CameraRef& camera);
+    bool isSimpleRender(CameraRef camera = nullptr);
+    bool isSimpleRenderBlit(CameraRef camera = nullptr);
+    // The screen-space box of the drawn frame.
+    std::shared_ptr<math::OrbRect> getScreenBounds(std::shared_ptr<math::OrbRect> newRect = nullptr,
+                                                   CameraRef camera = nullptr);
+    // 0xAARRGGBB of the frame pixel under the world point, or none outside the frame.
+    std::optional<std::uint32_t> getPixelAt(const math::OrbPointRef& worldPoint, CameraRef camera = nullptr);
+    math::OrbPointRef transformWorldToPixels(const math::OrbPointRef& worldPoint, CameraRef camera = nullptr,
+                                             math::OrbPointRef result = nullptr);
+    math::OrbPointRef transformScreenToPixels(const math::OrbPointRef& screenPoint,
+                                              CameraRef camera = nullptr, math::OrbPointRef result = nullptr);
+    // Repaints framePixels when dirty; returns it.
+    BitmapRef updateFramePixels();
+    bool set_useFramePixels(bool value);
+
+    // --- animation ----------------------------------------------------------
+    void updateAnimation(double elapsed);
+
+    // --- properties ---------------------------------------------------------
+    virtual BitmapRef get_pixels();
+    virtual BitmapRef set_pixels(BitmapRef value);
+    virtual FrameRef set_frame(FrameRef value);
+    virtual double set_alpha(double value);
+    virtual int set_color(int value);
+    virtual stagekit::display::OptBlendMode set_blend(stagekit::display::OptBlendMode value);
+    virtual GraphicRef set_graphic(GraphicRef value);
+    virtual std::shared_ptr<math::OrbRect> set_clipRect(std::shared_ptr<math::OrbRect> rect);
+    virtual FramesRef set_frames(FramesRef value);
+    virtual bool set_flipX(bool value);
+    virtual bool set_flipY(bool value);
+
+    std::shared_ptr<animation::OrbAnimationController> animation;
+    BitmapRef framePixels;
+    bool useFramePixels = true;
+    bool antialiasing = false;
+    bool dirty = true;
+    FrameRef frame;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int numFrames = 0;
+    FramesRef frames;
+    GraphicRef graphic;
+    double bakedRotationAngle = 0;
+    double alpha = 1;
+    bool flipX = false;
+    bool flipY = false;
+    math::OrbPointRef origin;
+    math::OrbPointRef offset;
+    math::OrbPointRef scale;
+    stagekit::display::OptBlendMode blend;
+    // 0xRRGGBB tint; all 32 bits are kept and compared.
+    int color = 0xFFFFFF;
+    std::shared_ptr<stagekit::geom::ColorTransform> colorTransform;
+    bool useColorTransform = false;
+    std::shared_ptr<math::OrbRect> clipRect;
+    std::shared_ptr<graphics::tile::OrbGraphicsShader> shader;
+
+    // The sprite's own copy of frame, clipped to clipRect: what is drawn.
+    FrameRef _frame;
+    // Tile method with useFramePixels: an uncached graphic over framePixels.
+    GraphicRef _frameGraphic;
+    int _facingHorizontalMult = 1;
+    int _facingVerticalMult = 1;
+    stagekit::geom::Point _flashPoint;
+    stagekit::geom::Rectangle _flashRect;
+    stagekit::geom::Rectangle _flashRect2;
+    stagekit::geom::Point _flashPointZero;
+    math::OrbMatrix _matrix;
+    math::OrbPointRef _halfSize;
+    math::OrbPointRef _scaledOrigin;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    bool _angleChanged = true;
+
+private:
+    // The sprite's flips combined with its frame's and its animation's.
+    void combinedFlips(bool& doFlipX, bool& doFlipY) const;
+};
+
+}  // namespace orb

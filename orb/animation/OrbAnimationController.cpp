@@ -1,0 +1,129 @@
+#include "orb/animation/OrbAnimationController.h"
+
+#include "orb/OrbSprite.h"
+#include "orb/animation/OrbAnimation.h"
+#include "orb/animation/OrbPrerotatedAnimation.h"
+#include "orb/graphics/frames/OrbFramesCollection.h"
+#include "runtime/Type.h"
+
+namespace orb::animation {
+
+void OrbAnimationController::construct(OrbSprite* sprite) {
+    _sprite = sprite;
+    _animations = std::make_unique<std::map<std::string, std::shared_ptr<OrbAnimation>>>();
+}
+
+void OrbAnimationController::add(const std::string& name, FrameList frames, double frameRate, bool looped,
+                                 bool flipX, bool flipY) {
+    if (!frames || !_animations) return;
+    const int numFrames = _sprite ? _sprite->numFrames : 0;
+    FrameList list = frames;
+    bool copied = false;
+    for (int i = static_cast<int>(frames->size()) - 1; i >= 0; --i) {
+        if ((*frames)[static_cast<std::size_t>(i)] >= numFrames) {
+            if (!copied) {
+                list = std::make_shared<std::vector<int>>(*frames);
+                copied = true;
+            }
+            list->erase(list->begin() + i);
+        }
+    }
+    if (list->empty()) return;
+    (*_animations)[name] = OrbAnimation::make(this, name, list, frameRate, looped, flipX, flipY);
+}
+
+std::shared_ptr<OrbAnimation> OrbAnimationController::getByName(const std::string& name) const {
+    if (!_animations) return nullptr;
+    auto it = _animations->find(name);
+    return it == _animations->end() ? nullptr : it->second;
+}
+
+void OrbAnimationController::play(const std::optional<std::string>& name, bool force, bool reversed,
+                                  int frame) {
+    if (!name) {
+        if (_curAnim) _curAnim->stop();
+        _curAnim = nullptr;
+        return;
+    }
+    auto anim = getByName(*name);
+    if (!anim) return;
+    bool oldFlipX = false;
+    bool oldFlipY = false;
+    if (_curAnim && _curAnim->name != *name) {
+        oldFlipX = _curAnim->flipX;
+        oldFlipY = _curAnim->flipY;
+        _curAnim->stop();
+    }
+    _curAnim = anim;
+    anim->play(force, reversed, frame);
+    if (_sprite && (oldFlipX != anim->flipX || oldFlipY != anim->flipY)) _sprite->dirty = true;
+}
+
+void OrbAnimationController::update(double elapsed) {
+    if (_curAnim) {
+        _curAnim->update(elapsed);
+    } else if (_prerotated && _sprite) {
+        _prerotated->set_angle(_sprite->angle);
+    }
+}
+
+int OrbAnimationController::set_frameIndex(int index) {
+    if (!_sprite || !_sprite->frames || _sprite->numFrames <= 0) return frameIndex;
+    index %= _sprite->numFrames;  // numFrames > 0 here; keeps the sign
+    const auto& list = _sprite->frames->frames;
+    _sprite->set_frame(index >= 0 && index < static_cast<int>(list.size())
+                           ? list[static_cast<std::size_t>(index)]
+                           : nullptr);
+    frameIndex = index;
+    if (callback) {
+        if (_curAnim)
+            callback(_curAnim->name, _curAnim->curFrame, index);
+        else
+            callback(std::nullopt, index, index);
+    }
+    return frameIndex;
+}
+
+void OrbAnimationController::createPrerotated(OrbAnimationController* parent) {
+    clearAnimations();
+    clearPrerotated();
+    if (!parent) parent = this;
+    const double baked = parent->_sprite ? parent->_sprite->bakedRotationAngle : 0;
+    _prerotated = OrbPrerotatedAnimation::make(parent, baked);
+    if (_sprite) _prerotated->set_angle(_sprite->angle);
+}
+
+void OrbAnimationController::clearAnimations() {
+    if (_animations) {
+        for (auto& [key, anim] : *_animations)
+            if (anim) anim->destroy();
+    }
+    _animations = std::make_unique<std::map<std::string, std::shared_ptr<OrbAnimation>>>();
+    _curAnim = nullptr;
+}
+
+void OrbAnimationController::clearPrerotated() {
+    if (_prerotated) _prerotated->destroy();
+    _prerotated = nullptr;
+}
+
+void OrbAnimationController::destroyAnimations() {
+    clearAnimations();
+    clearPrerotated();
+}
+
+void OrbAnimationController::destroy() {
+    destroyAnimations();
+    _animations = nullptr;
+    callback = nullptr;
+    finishCallback = nullptr;
+    _sprite = nullptr;
+}
+
+namespace {
+const auto reg =
+    runtime::Type::define<OrbAnimationController>("orb.animation.OrbAnimationController")
+        .property("frameIndex", &OrbAnimationController::frameIndex, &OrbAnimationController::set_frameIndex);
+}  // namespace
+
+}  // namespace orb::animation
