@@ -1,0 +1,76 @@
+#pragma once
+// A game on an off-screen stage under one render method ("opengl": tile
+// method, read back from the GL renderer; "cairo": blit method, read back
+// from the software renderer), advanced frame by frame on a fake clock.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "native/gl/HiddenContext.h"
+#include "native/image/Png.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/OrbState.h"
+#include "stagekit/display/SoftwareRenderer.h"
+#include "stagekit/display/Stage.h"
+#include "stagekit/render/GlStageRenderer.h"
+
+struct GameFrame {
+    GameFrame(const char* contextType, int w, int h) : width(w), height(h) {
+        tile = std::string(contextType) == "opengl";
+        if (tile) context = std::make_unique<native::gl::HiddenContext>();
+        stage = stagekit::display::Stage::create(nullptr, w, h);
+        stage->setContextType(contextType);
+        game = orb::OrbGame::make(
+            w, h, [] { return orb::OrbState::make(); }, 60, 60, true);
+        game->getTimer = [this] { return now; };
+        stage->addChild(game);
+    }
+    ~GameFrame() {
+        orb::OrbG::game = nullptr;
+        game.reset();
+        stage.reset();
+        gl.reset();
+    }
+    // One frame on the clock (17 ms: one fixed step, now and then two).
+    void frame() {
+        now += 17;
+        stage->frame();
+    }
+    // Renders the stage and keeps its pixels (unpremultiplied 0xAARRGGBB).
+    void render() {
+        pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        if (tile) {
+            if (!gl) gl = std::make_shared<stagekit::render::GlStageRenderer>();
+            gl->render(*stage, nullptr);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) pixels[std::size_t(y) * width + x] = gl->pixel(x, y);
+        } else {
+            stagekit::display::SoftwareRenderer sw;
+            sw.render(*stage, nullptr);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) pixels[std::size_t(y) * width + x] = sw.pixel(x, y);
+        }
+    }
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    // Saves the rendered pixels as a PNG in the working folder.
+    void save(const std::string& file) const {
+        auto png = native::image::Png::encode(pixels.data(), width, height, width * 4, false);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    int width, height;
+    bool tile = false;
+    std::unique_ptr<native::gl::HiddenContext> context;
+    std::shared_ptr<stagekit::display::Stage> stage;
+    std::shared_ptr<orb::OrbGame> game;
+    std::shared_ptr<stagekit::render::GlStageRenderer> gl;
+    std::vector<std::uint32_t> pixels;
+    int now = 1000;
+};
