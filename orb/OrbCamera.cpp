@@ -5,12 +5,14 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbSprite.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbRandom.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/util/OrbColorTransformUtil.h"
@@ -87,6 +89,9 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
     pixelPerfectRender = OrbG::renderBlit;
     if (OrbG::renderBlit) {
         buffer = std::make_shared<BitmapData>(width, height, true, 0);
+        screen = OrbSprite::make();
+        screen->set_pixels(buffer);
+        screen->origin->set(0, 0);
         _flashBitmap = std::make_shared<Bitmap>(buffer);
         _scrollRect->addChild(_flashBitmap);
         _fill = std::make_shared<BitmapData>(width, height, true, 0);
@@ -109,6 +114,7 @@ void OrbCamera::destroy() {
     util::OrbDestroyUtil::removeChild(flashSprite, _scrollRect);
     if (OrbG::renderBlit) {
         util::OrbDestroyUtil::removeChild(_scrollRect, _flashBitmap);
+        screen = util::OrbDestroyUtil::destroy(screen);
         buffer = nullptr;
         _flashBitmap = nullptr;
         _fill = util::OrbDestroyUtil::dispose(_fill);
@@ -247,7 +253,14 @@ void OrbCamera::onResize() {
 void OrbCamera::checkResize() {
     if (!OrbG::renderBlit) return;
     if (buffer && (width != buffer->get_width() || height != buffer->get_height())) {
+        // The cache entry that wraps the old surface leaves the cache once
+        // nothing uses it.
+        auto oldGraphic = screen ? screen->graphic : nullptr;
         buffer = std::make_shared<BitmapData>(width, height, true, 0);
+        if (screen) {
+            screen->set_pixels(buffer);
+            screen->origin->set(0, 0);
+        }
         if (_flashBitmap) _flashBitmap->set_bitmapData(buffer);
         if (_flashRect) {
             _flashRect->width = width;
@@ -255,6 +268,7 @@ void OrbCamera::checkResize() {
         }
         _fill = util::OrbDestroyUtil::dispose(_fill);
         _fill = std::make_shared<BitmapData>(width, height, true, 0);
+        if (oldGraphic && OrbG::bitmap) OrbG::bitmap->removeIfNoUse(oldGraphic);
     }
     updateBlitMatrix();
 }

@@ -27,6 +27,8 @@
 
 namespace orb {
 
+class OrbSprite;
+
 class OrbGame;
 class OrbObject;
 namespace graphics {
@@ -142,6 +144,8 @@ class OrbCamera : public OrbBasic {
     std::optional<double> minScrollX, maxScrollX, minScrollY, maxScrollY;
     std::shared_ptr<math::OrbPoint> scroll;
     std::shared_ptr<stagekit::display::BitmapData> buffer;
+    // Blit method: a sprite whose pixels are buffer, with origin (0, 0).
+    std::shared_ptr<OrbSprite> screen;
     int bgColor = 0;
     bool useBgAlphaBlending = false;
     std::shared_ptr<stagekit::display::Sprite> flashSprite;

@@ -4,6 +4,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
@@ -189,6 +190,7 @@ void OrbGame::draw() {
         }
         if (OrbG::renderBlit) {
             c->fill(c->bgColor, c->useBgAlphaBlending);
+            if (c->screen) c->screen->dirty = true;
         } else {
             const auto bg = static_cast<std::uint32_t>(c->bgColor);
             c->fill(static_cast<int>(bg & 0xFFFFFF), c->useBgAlphaBlending, (bg >> 24) / 255.0);
@@ -210,7 +212,10 @@ void OrbGame::draw() {
         auto c = cams[i];
         if (!drawn(c)) continue;
         c->drawFX();
-        if (OrbG::renderBlit && OrbG::cameras->useBufferLocking && c->buffer) c->buffer->unlock();
+        if (OrbG::renderBlit) {
+            if (OrbG::cameras->useBufferLocking && c->buffer) c->buffer->unlock();
+            if (c->screen) c->screen->dirty = true;
+        }
     }
     OrbG::signals->postDraw->dispatch();
 }

@@ -8,6 +8,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbSprite.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
@@ -15,6 +16,7 @@
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbRect.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/geom/ColorTransform.h"
 
@@ -298,6 +300,38 @@ TEST_F(BlitDrawStack, DrawPixelsSubtractsTheMarginsAndCopyFallsBackToTheFrame) {
     EXPECT_EQ(c->buffer->getPixel32(0, 0), 0u);
     // No draw items under the blit method.
     EXPECT_EQ(c->_headOfDrawStack, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Under the blit method the camera's buffer is also a sprite of its own, and
+// a resize swaps the sprite's pixels for the new buffer and lets the old cache
+// entry go.
+TEST_F(BlitDrawStack, TheScreenSpriteWrapsTheBufferAcrossResizes) {
+    auto c = camera(40, 30);
+    ASSERT_NE(c->screen, nullptr);
+    EXPECT_EQ(c->screen->get_pixels(), c->buffer);
+    EXPECT_EQ(c->screen->origin->x, 0);
+    EXPECT_EQ(c->screen->origin->y, 0);
+    auto oldGraphic = c->screen->graphic;
+    ASSERT_NE(oldGraphic, nullptr);
+    ASSERT_TRUE(oldGraphic->key.has_value());
+    const std::string oldKey = *oldGraphic->key;
+    EXPECT_EQ(OrbG::bitmap->get(oldKey), oldGraphic);
+
+    c->set_width(50);
+    c->checkResize();
+    EXPECT_EQ(c->buffer->get_width(), 50);
+    EXPECT_EQ(c->screen->get_pixels(), c->buffer);
+    EXPECT_NE(c->screen->graphic, oldGraphic);
+    EXPECT_EQ(c->screen->origin->x, 0);
+    EXPECT_EQ(OrbG::bitmap->get(oldKey), nullptr) << "the old surface's entry left the cache";
+
+    c->screen->dirty = false;
+    c->destroy();
+    EXPECT_EQ(c->screen, nullptr);
 }
 
 }  // namespace
