@@ -1,0 +1,103 @@
+// A rotated, scaled, mirrored and tinted sprite drawn through a camera by
+// each render method: the tile method on the GL renderer and the blit method
+// on the software renderer give the same picture, apart from pixels on the
+// sprite's edges. The frames are saved as sprite-draw-tile.png and
+// sprite-draw-blit.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbSprite.h"
+#include "stagekit/display/BitmapData.h"
+#include "tests/orb/GameFrame.h"
+
+namespace {
+
+constexpr int kW = 128, kH = 96;
+
+// Quadrants: red top left, green top right, blue bottom left, white bottom right.
+std::shared_ptr<stagekit::display::BitmapData> quadrants() {
+    auto b = std::make_shared<stagekit::display::BitmapData>(16, 16, true, 0xFFFFFFFFu);
+    b->fillRect({0, 0, 8, 8}, 0xFFFF0000u);
+    b->fillRect({8, 0, 8, 8}, 0xFF00FF00u);
+    b->fillRect({0, 8, 8, 8}, 0xFF0000FFu);
+    return b;
+}
+
+std::vector<std::uint32_t> drawWith(const char* contextType, const char* file) {
+    GameFrame f(contextType, kW, kH);
+    f.frame();
+    orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
+    auto s = orb::OrbSprite::make(40.0, 30.0, quadrants());
+    s->set_angle(30);
+    s->scale->set(2, 1.5);
+    s->set_flipX(true);
+    s->set_color(0x80FFFF);
+    s->moves = false;
+    orb::OrbG::get_state()->add(s);
+    f.frame();
+    f.render();
+    f.save(file);
+    return f.pixels;
+}
+
+int channelDiff(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16, 24})
+        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
+    std::vector<std::uint32_t> tile;
+    try {
+        tile = drawWith("opengl", "sprite-draw-tile.png");
+    } catch (const std::exception& e) {
+        FAIL() << "no GL context (this test needs an X display): " << e.what();
+    }
+    const auto blit = drawWith("cairo", "sprite-draw-blit.png");
+    ASSERT_EQ(tile.size(), blit.size());
+    auto at = [](const std::vector<std::uint32_t>& p, int x, int y) { return p[std::size_t(y) * kW + x]; };
+
+    // The sprite's own points, worked out from the draw mapping (frame pixel
+    // mirrored, minus the origin (8, 8), scaled by (2, 1.5), turned by 30°,
+    // plus position and origin): frame (4, 4) shows the green quadrant once
+    // mirrored and lands at (44, 28); frame (12, 4) the red one at (57, 36);
+    // frame (12, 12) the blue one at (54, 46); frame (4, 12) white at (41, 38).
+    struct Point {
+        int x, y;
+        std::uint32_t color;
+    };
+    for (const auto& p :
+         {Point{44, 28, 0xFF00FF00u}, Point{57, 36, 0xFF800000u}, Point{54, 46, 0xFF0000FFu},
+          Point{41, 38, 0xFF80FFFFu}, Point{5, 5, 0xFF000000u}, Point{120, 90, 0xFF000000u}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_LE(channelDiff(at(tile, p.x, p.y), p.color), 2) << std::hex << at(tile, p.x, p.y);
+        EXPECT_LE(channelDiff(at(blit, p.x, p.y), p.color), 2) << std::hex << at(blit, p.x, p.y);
+    }
+
+    // Every pixel agrees, except where the blit picture itself changes colour
+    // next to it (an edge, where sampling may differ by a pixel).
+    int edges = 0, inner = 0, drawn = 0;
+    for (int y = 1; y < kH - 1; ++y)
+        for (int x = 1; x < kW - 1; ++x) {
+            const std::uint32_t b = at(blit, x, y);
+            if (b != 0xFF000000u) ++drawn;
+            if (channelDiff(at(tile, x, y), b) <= 3) continue;
+            bool edge = false;
+            for (int dy = -1; dy <= 1 && !edge; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (channelDiff(at(blit, x + dx, y + dy), b) > 3) edge = true;
+            (edge ? edges : inner)++;
+        }
+    EXPECT_EQ(inner, 0);
+    EXPECT_GT(drawn, 500);  // about 32 × 24 pixels of sprite
+    EXPECT_LT(edges, drawn / 5);
+}
+
+}  // namespace

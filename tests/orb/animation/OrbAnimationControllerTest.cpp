@@ -1,0 +1,123 @@
+// The animation controller: storing, playing and switching animations, the
+// sprite's frame by index, the frame callback and the dirty flag of flips.
+#include "orb/animation/OrbAnimationController.h"
+
+#include <gtest/gtest.h>
+
+#include "orb/animation/OrbPrerotatedAnimation.h"
+#include "tests/orb/animation/AnimationFixture.h"
+
+namespace {
+
+class Controller : public AnimationFixture {};
+
+TEST_F(Controller, NewControllerAndSpriteFrames) {
+    auto fresh = orb::animation::OrbAnimationController::make(nullptr);
+    EXPECT_EQ(fresh->frameIndex, -1);
+    EXPECT_EQ(fresh->_curAnim, nullptr);
+    EXPECT_TRUE(fresh->_animations->empty());
+    fresh->update(1);                         // nothing to run
+    EXPECT_EQ(fresh->set_frameIndex(3), -1);  // no sprite frames: nothing happens
+}
+
+TEST_F(Controller, AddDropsIndicesBeyondTheFramesFromACopy) {
+    auto given = list({9, 2, -1, 8, 7});
+    anim->add("a", given);
+    auto a = anim->getByName("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(*a->frames, (std::vector<int>{2, -1, 7}));
+    EXPECT_EQ(*given, (std::vector<int>{9, 2, -1, 8, 7}));
+    EXPECT_EQ(a->frameRate, 30);
+    auto kept = list({1, 2});
+    anim->add("b", kept);
+    EXPECT_EQ(anim->getByName("b")->frames, kept);  // nothing dropped: the caller's list itself
+    anim->add("none", list({8, 9}));
+    EXPECT_EQ(anim->getByName("none"), nullptr);
+    anim->play("none");
+    EXPECT_EQ(current(), nullptr);
+}
+
+TEST_F(Controller, AddUnderAnExistingNameReplacesWithoutDestroying) {
+    anim->add("a", list({1}));
+    auto old = anim->getByName("a");
+    anim->play("a");
+    anim->add("a", list({2}));
+    EXPECT_NE(anim->getByName("a"), old);
+    EXPECT_EQ(old->parent, anim.get());
+    EXPECT_EQ(current(), old);
+}
+
+TEST_F(Controller, PlayNullStopsAndUnknownNamesChangeNothing) {
+    anim->add("a", list({1, 2}), 10);
+    anim->play("a");
+    auto a = current();
+    anim->play("missing");
+    EXPECT_EQ(current(), a);
+    anim->play(std::nullopt);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_TRUE(a->paused);
+    EXPECT_TRUE(a->finished);
+}
+
+TEST_F(Controller, ReplayingAFlippedAnimationMarksTheSpriteDirty) {
+    // Switching always selects a frame (which marks the sprite dirty by
+    // itself); a resumed animation selects none, so only the flips count.
+    anim->add("plain", list({1, 2}), 10);
+    anim->add("flipped", list({3, 4}), 10, true, true);
+    anim->play("plain");
+    sprite->dirty = false;
+    calls.clear();
+    anim->play("plain");
+    EXPECT_FALSE(sprite->dirty);
+    EXPECT_TRUE(calls.empty());
+    anim->play("flipped");
+    EXPECT_TRUE(sprite->dirty);
+    sprite->dirty = false;
+    anim->play("flipped");
+    EXPECT_TRUE(sprite->dirty);
+    EXPECT_TRUE(calls.size() == 1u);  // the switch selected a frame; the replay none
+}
+
+TEST_F(Controller, FrameIndexKeepsItsSignAndReachesTheSprite) {
+    calls.clear();
+    EXPECT_EQ(anim->set_frameIndex(13), 5);
+    EXPECT_EQ(sprite->frame, sprite->frames->frames[5]);
+    EXPECT_EQ(anim->set_frameIndex(-1), -1);
+    EXPECT_EQ(sprite->frame, sprite->frames->frames[0]);  // out of the list: the first frame
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(calls[0].name.has_value());
+    EXPECT_EQ(calls[0].frame, 5);
+    EXPECT_EQ(calls[0].index, 5);
+    EXPECT_EQ(calls[1].index, -1);
+}
+
+TEST_F(Controller, OnlyTheCurrentAnimationMovesTheSprite) {
+    anim->add("a", list({1, 2}), 10);
+    anim->add("b", list({6, 7}), 10);
+    anim->play("a");
+    auto b = anim->getByName("b");
+    b->set_curIndex(7);
+    EXPECT_EQ(b->curIndex, 7);
+    EXPECT_EQ(anim->frameIndex, 1);
+}
+
+TEST_F(Controller, NewFramesAndDestroyClearTheAnimations) {
+    anim->add("a", list({1, 2}));
+    anim->play("a");
+    auto a = current();
+    sprite->loadGraphic(cache().add(bitmap(32, 8), false, std::string("four")), true);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_TRUE(anim->_animations->empty());
+    EXPECT_EQ(a->parent, nullptr);  // destroyed
+    EXPECT_EQ(anim->frameIndex, 0);
+    sprite->bakedRotationAngle = 90;
+    anim->createPrerotated();
+    auto p = anim->_prerotated;
+    ASSERT_TRUE(p);
+    sprite->destroy();
+    EXPECT_EQ(p->parent, nullptr);
+    EXPECT_EQ(sprite->animation, nullptr);
+    EXPECT_EQ(anim->_sprite, nullptr);
+}
+
+}  // namespace
