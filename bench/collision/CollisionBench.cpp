@@ -5,12 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
+#include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbSprite.h"
 #include "orb/group/OrbTypedGroup.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
+#include "orb/util/OrbCollision.h"
+#include "stagekit/display/BitmapData.h"
 
 namespace {
 
@@ -51,6 +56,38 @@ void BM_Overlap_1000Vs1000(benchmark::State& state) { overlap(state, 1000, 1000,
 
 BENCHMARK(BM_Overlap_300HalosVs100Enemies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Overlap_1000Vs1000)->Unit(benchmark::kMicrosecond);
+
+// 100 pixel-perfect checks between 60 x 60 sprites that half overlap, with a
+// transparent ring so the scan has to look; rotated pairs go through the
+// scratch bitmap pool.
+void pixelChecks(benchmark::State& state, bool rotated) {
+    auto camera = orb::OrbCamera::make(0, 0, 1920, 1080);
+    auto bmd = std::make_shared<stagekit::display::BitmapData>(60, 60, true, 0);
+    bmd->fillRect(stagekit::geom::Rectangle(20, 20, 20, 20), 0xFFFF0000u);
+    std::vector<std::shared_ptr<orb::OrbSprite>> a, b;
+    for (int i = 0; i < 100; ++i) {
+        auto s = orb::OrbSprite::make(100 + i, 100);
+        s->loadGraphic(bmd, false, 0, 0, true);
+        auto t = orb::OrbSprite::make(130 + i, 100);
+        t->loadGraphic(bmd, false, 0, 0, true);
+        if (rotated) t->set_angle(30);
+        a.push_back(s);
+        b.push_back(t);
+    }
+    for (auto _ : state)
+        for (int i = 0; i < 100; ++i)
+            benchmark::DoNotOptimize(orb::util::OrbCollision::pixelPerfectCheck(a[i], b[i], 255, camera));
+    state.counters["ns_per_check"] =
+        benchmark::Counter(100.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    camera->destroy();
+}
+
+void BM_PixelPerfect_100Checks60x60(benchmark::State& state) { pixelChecks(state, false); }
+void BM_PixelPerfect_100Checks60x60Rotated(benchmark::State& state) { pixelChecks(state, true); }
+
+BENCHMARK(BM_PixelPerfect_100Checks60x60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelPerfect_100Checks60x60Rotated)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
