@@ -2,8 +2,10 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/system/OrbBGSprite.h"
 #include "runtime/Construct.h"
 #include "runtime/Type.h"
+#include "stagekit/display/BitmapData.h"
 
 namespace orb {
 
@@ -12,8 +14,8 @@ void OrbSubState::construct(int bgColor) {
     OrbState::construct();
     closeCallback = nullptr;
     openCallback = nullptr;
-    // The tile render method's background sprite comes with the sprite
-    // classes; until then the tile path paints no background.
+    // Under the tile render method a one-pixel sprite paints the background.
+    if (OrbG::renderTile) _bgSprite = system::OrbBGSprite::make();
     set_bgColor(bgColor);
 }
 
@@ -24,13 +26,23 @@ void OrbSubState::draw() {
                 if (auto c = (*cams)[i]) c->fill(_bgColor);
             }
         }
+    } else if (_bgSprite) {
+        _bgSprite->draw();
     }
     OrbState::draw();
 }
 
 int OrbSubState::get_bgColor() { return _bgColor; }
 
-int OrbSubState::set_bgColor(int value) { return _bgColor = value; }
+int OrbSubState::set_bgColor(int value) {
+    if (OrbG::renderTile && _bgSprite)
+        if (auto pixels = _bgSprite->get_pixels()) {
+            pixels->setPixel32(0, 0, static_cast<std::uint32_t>(value));
+            // The sprite's frame copy and texture follow the changed pixel.
+            _bgSprite->dirty = true;
+        }
+    return _bgColor = value;
+}
 
 void OrbSubState::close() {
     if (_parentState && _parentState->subState.get() == this) _parentState->closeSubState();
