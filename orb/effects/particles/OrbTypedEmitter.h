@@ -185,20 +185,21 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
         particle->set_allowCollisions(allowCollisions);
         particle->autoUpdateHitbox = autoUpdateHitbox;
 
-        if (lifespan->active) particle->lifespan = draw(lifespan->min, lifespan->max);
+        if (lifespan->active) particle->lifespan = drawBetween(lifespan->min, lifespan->max);
         const double life = particle->lifespan;
 
         auto& vr = *particle->velocityRange;
         if (velocity->active) {
             if (launchMode == OrbEmitterMode::CIRCLE) {
-                const double theta = launchAngle->active ? draw(launchAngle->min, launchAngle->max) : 0;
-                const double s0 = draw(speed->start->min, speed->start->max);
+                const double theta =
+                    launchAngle->active ? drawBetween(launchAngle->min, launchAngle->max) : 0;
+                const double s0 = drawBetween(speed->start->min, speed->start->max);
                 const double r = std::numbers::pi / 180 * theta;
                 // The launch velocity is written into the emitter's own point.
                 _point->set(std::cos(r) * s0, std::sin(r) * s0);
                 particle->velocity->set(_point->x, _point->y);
                 vr.start->set(_point->x, _point->y);
-                const double s1 = draw(speed->end->min, speed->end->max);
+                const double s1 = drawBetween(speed->end->min, speed->end->max);
                 _point->set(std::cos(r) * s1, std::sin(r) * s1);
                 vr.end->set(_point->x, _point->y);
             } else {
@@ -214,35 +215,36 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
         if (!ignoreAngularVelocity) {
             if (angularAcceleration->active)
                 particle->angularAcceleration =
-                    draw(angularAcceleration->start->min, angularAcceleration->start->max);
+                    drawBetween(angularAcceleration->start->min, angularAcceleration->start->max);
             if (angularVelocity->active) {
-                avr.start = draw(angularVelocity->start->min, angularVelocity->start->max);
-                avr.end = draw(angularVelocity->end->min, angularVelocity->end->max);
+                avr.start = drawBetween(angularVelocity->start->min, angularVelocity->start->max);
+                avr.end = drawBetween(angularVelocity->end->min, angularVelocity->end->max);
                 avr.active = life > 0;
                 particle->angularVelocity = avr.start;
             } else {
                 avr.active = false;
             }
             if (angularDrag->active)
-                particle->angularDrag = draw(angularDrag->start->min, angularDrag->start->max);
+                particle->angularDrag = drawBetween(angularDrag->start->min, angularDrag->start->max);
         } else {
             avr.active = false;
             if (angularVelocity->active) {
-                const double a1 = draw(angle->end->min, angle->end->max);
-                const double a0 = draw(angle->start->min, angle->start->max);
-                const double l = draw(lifespan->min, lifespan->max);
+                const double a1 = drawBetween(angle->end->min, angle->end->max);
+                const double a0 = drawBetween(angle->start->min, angle->start->max);
+                const double l = drawBetween(lifespan->min, lifespan->max);
                 particle->angularVelocity = (a1 - a0) / l;
             }
         }
 
-        if (angle->active) particle->set_angle(draw(angle->start->min, angle->start->max));
+        if (angle->active) particle->set_angle(drawBetween(angle->start->min, angle->start->max));
 
         auto& sr = *particle->scaleRange;
         if (scale->active) {
-            sr.start->set_x(draw(scale->start->min->x, scale->start->max->x));
-            sr.start->set_y(keepScaleRatio ? sr.start->x : draw(scale->start->min->y, scale->start->max->y));
-            sr.end->set_x(draw(scale->end->min->x, scale->end->max->x));
-            sr.end->set_y(keepScaleRatio ? sr.end->x : draw(scale->end->min->y, scale->end->max->y));
+            sr.start->set_x(drawBetween(scale->start->min->x, scale->start->max->x));
+            sr.start->set_y(keepScaleRatio ? sr.start->x
+                                           : drawBetween(scale->start->min->y, scale->start->max->y));
+            sr.end->set_x(drawBetween(scale->end->min->x, scale->end->max->x));
+            sr.end->set_y(keepScaleRatio ? sr.end->x : drawBetween(scale->end->min->y, scale->end->max->y));
             sr.active = life > 0 && !samePoint(*sr.start, *sr.end);
             particle->scale->set_x(sr.start->x);
             particle->scale->set_y(sr.start->y);
@@ -253,8 +255,8 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
 
         auto& ar = *particle->alphaRange;
         if (alpha->active) {
-            ar.start = draw(alpha->start->min, alpha->start->max);
-            ar.end = draw(alpha->end->min, alpha->end->max);
+            ar.start = drawBetween(alpha->start->min, alpha->start->max);
+            ar.end = drawBetween(alpha->end->min, alpha->end->max);
             ar.active = life > 0 && ar.start != ar.end;
             particle->set_alpha(ar.start);
         } else {
@@ -291,16 +293,16 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
 
         auto& er = *particle->elasticityRange;
         if (elasticity->active) {
-            er.start = draw(elasticity->start->min, elasticity->start->max);
-            er.end = draw(elasticity->end->min, elasticity->end->max);
+            er.start = drawBetween(elasticity->start->min, elasticity->start->max);
+            er.end = drawBetween(elasticity->end->min, elasticity->end->max);
             er.active = life > 0 && er.start != er.end;
             particle->elasticity = er.start;
         } else {
             er.active = false;
         }
 
-        particle->set_x(draw(x, x + width) - particle->get_width() * 0.5);
-        particle->set_y(draw(y, y + height) - particle->get_height() * 0.5);
+        particle->set_x(drawBetween(x, x + width) - particle->get_width() * 0.5);
+        particle->set_y(drawBetween(y, y + height) - particle->get_height() * 0.5);
 
         if (particle->animation && particle->animation->_curAnim) particle->animation->_curAnim->restart();
         particle->onEmit();
@@ -373,15 +375,15 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
 private:
     // One draw of the shared generator between the two limits (equal limits
     // give that limit without a draw).
-    static double draw(double min, double max) { return OrbG::random->float_(min, max); }
+    static double drawBetween(double min, double max) { return OrbG::random->float_(min, max); }
 
     // Start x, start y, end x, end y of the range, drawn from the setting's limits in that order.
     template <class Range>
     static void drawPoints(const util::helpers::OrbPointRangeBounds& bounds, Range& range) {
-        range.start->set_x(draw(bounds.start->min->x, bounds.start->max->x));
-        range.start->set_y(draw(bounds.start->min->y, bounds.start->max->y));
-        range.end->set_x(draw(bounds.end->min->x, bounds.end->max->x));
-        range.end->set_y(draw(bounds.end->min->y, bounds.end->max->y));
+        range.start->set_x(drawBetween(bounds.start->min->x, bounds.start->max->x));
+        range.start->set_y(drawBetween(bounds.start->min->y, bounds.start->max->y));
+        range.end->set_x(drawBetween(bounds.end->min->x, bounds.end->max->x));
+        range.end->set_y(drawBetween(bounds.end->min->y, bounds.end->max->y));
     }
 
     static bool samePoint(const math::OrbPoint& a, const math::OrbPoint& b) {
