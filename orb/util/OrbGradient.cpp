@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "orb/OrbSprite.h"
 #include "orb/util/OrbColor.h"
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
@@ -79,6 +80,15 @@ OrbGradient::BitmapRef OrbGradient::createGradientBitmapData(int width, int heig
     result->fillRect(stagekit::geom::Rectangle(0, stretched, width, height - stretched),
                      static_cast<std::uint32_t>(last));
     return result;
+}
+
+std::shared_ptr<OrbSprite> OrbGradient::createGradientOrbSprite(int width, int height,
+                                                                const std::vector<int>& colors, int chunkSize,
+                                                                int rotation, bool interpolate) {
+    auto bitmap = createGradientBitmapData(width, height, colors, chunkSize, rotation, interpolate);
+    auto sprite = OrbSprite::make(0, 0);
+    sprite->set_pixels(bitmap);
+    return sprite;
 }
 
 OrbGradient::BitmapRef OrbGradient::overlayGradientOnBitmapData(const BitmapRef& dest, int width, int height,

@@ -15,6 +15,10 @@ namespace stagekit::display {
 class BitmapData;
 }
 
+namespace orb {
+class OrbSprite;
+}
+
 namespace orb::util {
 
 // A gradient fill's box, the position (0..255) of each colour along it and
@@ -37,6 +41,11 @@ public:
     // A new transparent bitmap of width × height (0 counts as 1) filled with the gradient.
     static BitmapRef createGradientBitmapData(int width, int height, const std::vector<int>& colors,
                                               int chunkSize = 1, int rotation = 90, bool interpolate = true);
+    // A new sprite at (0, 0) showing a new gradient bitmap of these arguments.
+    static std::shared_ptr<OrbSprite> createGradientOrbSprite(int width, int height,
+                                                              const std::vector<int>& colors,
+                                                              int chunkSize = 1, int rotation = 90,
+                                                              bool interpolate = true);
     // Copies a gradient of width × height (cut to the destination's size)
     // onto dest at (destX, destY), merging alpha; returns dest.
     static BitmapRef overlayGradientOnBitmapData(const BitmapRef& dest, int width, int height,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "orb/OrbSprite.h"
 #include "runtime/Exception.h"
 #include "stagekit/display/BitmapData.h"
 #include "tests/orb/Screenshot.h"
@@ -111,3 +113,20 @@ TEST(OrbGradient, OverlayIsCutToTheDestinationAndMerged) {
 }
 
 }  // namespace
+
+TEST(OrbGradient, SpriteShowsANewGradientBitmap) {
+    const std::vector<int> colors{static_cast<int>(0xFFFF0000u), static_cast<int>(0xFF0000FFu)};
+    auto sprite = OrbGradient::createGradientOrbSprite(4, 32, colors);
+    ASSERT_TRUE(sprite);
+    EXPECT_DOUBLE_EQ(sprite->x, 0);
+    EXPECT_DOUBLE_EQ(sprite->y, 0);
+    auto pixels = sprite->get_pixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->get_width(), 4);
+    EXPECT_EQ(pixels->get_height(), 32);
+    EXPECT_DOUBLE_EQ(sprite->width, 4);
+    EXPECT_DOUBLE_EQ(sprite->height, 32);
+    auto bitmap = OrbGradient::createGradientBitmapData(4, 32, colors);
+    for (int y : {0, 15, 31}) EXPECT_EQ(pixels->getPixel32(1, y), bitmap->getPixel32(1, y)) << y;
+    EXPECT_NE(OrbGradient::createGradientOrbSprite(4, 32, colors)->get_pixels(), pixels);
+}
