@@ -14,60 +14,26 @@ void LogitechMapping::initValues() {
 }
 
 int LogitechMapping::getRawID(int ID) {
-    switch (ID) {
-        case C::A:
-            return 1;
-        case C::B:
-            return 2;
-        case C::X:
-            return 0;
-        case C::Y:
-            return 3;
-        case C::LEFT_SHOULDER:
-            return 4;
-        case C::RIGHT_SHOULDER:
-            return 5;
-        case C::BACK:
-            return 8;
-        case C::START:
-            return 9;
-        case C::LEFT_STICK_CLICK:
-            return 10;
-        case C::RIGHT_STICK_CLICK:
-            return 11;
-        case C::GUIDE:
-            return -5;
-        case C::DPAD_UP:
-            return 16;
-        case C::DPAD_DOWN:
-            return 17;
-        case C::DPAD_LEFT:
-            return 18;
-        case C::DPAD_RIGHT:
-            return 19;
-        case C::LEFT_TRIGGER:
-            return 6;
-        case C::RIGHT_TRIGGER:
-            return 7;
-        case C::LEFT_STICK_UP:
-            return LogitechID::LEFT_ANALOG_STICK->rawUp;
-        case C::LEFT_STICK_RIGHT:
-            return LogitechID::LEFT_ANALOG_STICK->rawRight;
-        case C::LEFT_STICK_DOWN:
-            return LogitechID::LEFT_ANALOG_STICK->rawDown;
-        case C::LEFT_STICK_LEFT:
-            return LogitechID::LEFT_ANALOG_STICK->rawLeft;
-        case C::RIGHT_STICK_UP:
-            return LogitechID::RIGHT_ANALOG_STICK->rawUp;
-        case C::RIGHT_STICK_RIGHT:
-            return LogitechID::RIGHT_ANALOG_STICK->rawRight;
-        case C::RIGHT_STICK_DOWN:
-            return LogitechID::RIGHT_ANALOG_STICK->rawDown;
-        case C::RIGHT_STICK_LEFT:
-            return LogitechID::RIGHT_ANALOG_STICK->rawLeft;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 1},
+                                         {C::B, 2},
+                                         {C::X, 0},
+                                         {C::Y, 3},
+                                         {C::LEFT_SHOULDER, 4},
+                                         {C::RIGHT_SHOULDER, 5},
+                                         {C::BACK, 8},
+                                         {C::START, 9},
+                                         {C::LEFT_STICK_CLICK, 10},
+                                         {C::RIGHT_STICK_CLICK, 11},
+                                         {C::GUIDE, -5},
+                                         {C::DPAD_UP, 16},
+                                         {C::DPAD_DOWN, 17},
+                                         {C::DPAD_LEFT, 18},
+                                         {C::DPAD_RIGHT, 19},
+                                         {C::LEFT_TRIGGER, 6},
+                                         {C::RIGHT_TRIGGER, 7}};
+    const int raw = lookup(table, ID);
+    return raw != -1 ? raw
+                     : stickDirection(ID, LogitechID::LEFT_ANALOG_STICK, LogitechID::RIGHT_ANALOG_STICK);
 }
 
 }  // namespace orb::input::gamepad::mappings

@@ -42,130 +42,53 @@ OrbGamepadAttachment MayflashWiiRemoteMapping::set_attachment(OrbGamepadAttachme
 }
 
 int MayflashWiiRemoteMapping::getRawDefault(int ID) {
-    switch (ID) {
-        case C::A:
-            return 10;
-        case C::B:
-            return 11;
-        case C::X:
-            return 8;
-        case C::Y:
-            return 9;
-        case C::BACK:
-            return 12;
-        case C::START:
-            return 13;
-        case C::GUIDE:
-            return 19;
-        case C::DPAD_UP:
-            return 22;
-        case C::DPAD_DOWN:
-            return 23;
-        case C::DPAD_LEFT:
-            return 24;
-        case C::DPAD_RIGHT:
-            return 25;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 10},         {C::B, 11},         {C::X, 8},
+                                         {C::Y, 9},          {C::BACK, 12},      {C::START, 13},
+                                         {C::GUIDE, 19},     {C::DPAD_UP, 22},   {C::DPAD_DOWN, 23},
+                                         {C::DPAD_LEFT, 24}, {C::DPAD_RIGHT, 25}};
+    return lookup(table, ID);
 }
 
 int MayflashWiiRemoteMapping::getRawNunchuk(int ID) {
-    switch (ID) {
-        case C::A:
-            return 10;
-        case C::B:
-            return 11;
-        case C::X:
-            return 8;
-        case C::Y:
-            return 9;
-        case C::LEFT_SHOULDER:
-            return 15;
-        case C::BACK:
-            return 12;
-        case C::START:
-            return 13;
-        case C::GUIDE:
-            return 19;
-        case C::DPAD_UP:
-            return 4;
-        case C::DPAD_DOWN:
-            return 5;
-        case C::DPAD_LEFT:
-            return 6;
-        case C::DPAD_RIGHT:
-            return 7;
-        case C::LEFT_TRIGGER:
-            return 14;
-        case C::POINTER_X:
-            return 2;
-        case C::POINTER_Y:
-            return 3;
-        case C::LEFT_STICK_UP:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawUp;
-        case C::LEFT_STICK_RIGHT:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawRight;
-        case C::LEFT_STICK_DOWN:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawDown;
-        case C::LEFT_STICK_LEFT:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawLeft;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 10},
+                                         {C::B, 11},
+                                         {C::X, 8},
+                                         {C::Y, 9},
+                                         {C::LEFT_SHOULDER, 15},
+                                         {C::BACK, 12},
+                                         {C::START, 13},
+                                         {C::GUIDE, 19},
+                                         {C::DPAD_UP, 4},
+                                         {C::DPAD_DOWN, 5},
+                                         {C::DPAD_LEFT, 6},
+                                         {C::DPAD_RIGHT, 7},
+                                         {C::LEFT_TRIGGER, 14},
+                                         {C::POINTER_X, 2},
+                                         {C::POINTER_Y, 3}};
+    const int raw = lookup(table, ID);
+    return raw != -1 ? raw : stickDirection(ID, MayflashWiiRemoteID::LEFT_ANALOG_STICK, nullptr);
 }
 
 int MayflashWiiRemoteMapping::getRawClassicController(int ID) {
-    switch (ID) {
-        case C::A:
-            return 10;
-        case C::B:
-            return 11;
-        case C::X:
-            return 8;
-        case C::Y:
-            return 9;
-        case C::LEFT_SHOULDER:
-            return 14;
-        case C::RIGHT_SHOULDER:
-            return 15;
-        case C::BACK:
-            return 16;
-        case C::START:
-            return 17;
-        case C::GUIDE:
-            return 19;
-        case C::DPAD_UP:
-            return 4;
-        case C::DPAD_DOWN:
-            return 5;
-        case C::DPAD_LEFT:
-            return 6;
-        case C::DPAD_RIGHT:
-            return 7;
-        case C::LEFT_TRIGGER:
-            return 12;
-        case C::RIGHT_TRIGGER:
-            return 13;
-        case C::LEFT_STICK_UP:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawUp;
-        case C::LEFT_STICK_RIGHT:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawRight;
-        case C::LEFT_STICK_DOWN:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawDown;
-        case C::LEFT_STICK_LEFT:
-            return MayflashWiiRemoteID::LEFT_ANALOG_STICK->rawLeft;
-        case C::RIGHT_STICK_UP:
-            return MayflashWiiRemoteID::RIGHT_ANALOG_STICK->rawUp;
-        case C::RIGHT_STICK_RIGHT:
-            return MayflashWiiRemoteID::RIGHT_ANALOG_STICK->rawRight;
-        case C::RIGHT_STICK_DOWN:
-            return MayflashWiiRemoteID::RIGHT_ANALOG_STICK->rawDown;
-        case C::RIGHT_STICK_LEFT:
-            return MayflashWiiRemoteID::RIGHT_ANALOG_STICK->rawLeft;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 10},
+                                         {C::B, 11},
+                                         {C::X, 8},
+                                         {C::Y, 9},
+                                         {C::LEFT_SHOULDER, 14},
+                                         {C::RIGHT_SHOULDER, 15},
+                                         {C::BACK, 16},
+                                         {C::START, 17},
+                                         {C::GUIDE, 19},
+                                         {C::DPAD_UP, 4},
+                                         {C::DPAD_DOWN, 5},
+                                         {C::DPAD_LEFT, 6},
+                                         {C::DPAD_RIGHT, 7},
+                                         {C::LEFT_TRIGGER, 12},
+                                         {C::RIGHT_TRIGGER, 13}};
+    const int raw = lookup(table, ID);
+    return raw != -1 ? raw
+                     : stickDirection(ID, MayflashWiiRemoteID::LEFT_ANALOG_STICK,
+                                      MayflashWiiRemoteID::RIGHT_ANALOG_STICK);
 }
 
 }  // namespace orb::input::gamepad::mappings

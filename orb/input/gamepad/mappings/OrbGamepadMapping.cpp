@@ -18,4 +18,29 @@ std::shared_ptr<const OrbGamepadAnalogStick> OrbGamepadMapping::getAnalogStick(i
     return nullptr;
 }
 
+int OrbGamepadMapping::lookup(std::span<const RawEntry> table, int ID) {
+    for (const auto& entry : table)
+        if (entry.id == ID) return entry.raw;
+    return -1;
+}
+
+int OrbGamepadMapping::stickDirection(int ID, const std::shared_ptr<const OrbGamepadAnalogStick>& left,
+                                      const std::shared_ptr<const OrbGamepadAnalogStick>& right) {
+    using C = OrbGamepadControlId;
+    const bool isLeft = ID >= C::LEFT_STICK_UP && ID <= C::LEFT_STICK_LEFT;
+    const bool isRight = ID >= C::RIGHT_STICK_UP && ID <= C::RIGHT_STICK_LEFT;
+    const auto& stick = isLeft ? left : right;
+    if ((!isLeft && !isRight) || !stick) return -1;
+    switch ((ID - C::LEFT_STICK_UP) % 4) {  // up, right, down, left
+        case 0:
+            return stick->rawUp;
+        case 1:
+            return stick->rawRight;
+        case 2:
+            return stick->rawDown;
+        default:
+            return stick->rawLeft;
+    }
+}
+
 }  // namespace orb::input::gamepad::mappings

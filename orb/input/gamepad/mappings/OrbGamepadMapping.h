@@ -5,6 +5,7 @@
 // remote models what is plugged into the remote. The base maps nothing.
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "orb/OrbClass.h"
 #include "orb/input/gamepad/OrbGamepadAnalogStick.h"
@@ -30,6 +31,19 @@ class OrbGamepadMapping {
     virtual OrbGamepadAttachment set_attachment(OrbGamepadAttachment value) { return attachment = value; }
     // leftStick for LEFT_ANALOG_STICK, rightStick for RIGHT_ANALOG_STICK, else null.
     std::shared_ptr<const OrbGamepadAnalogStick> getAnalogStick(int ID) const;
+
+    // One row of a model's table: an engine id and the raw id that carries it.
+    struct RawEntry {
+        int id;
+        int raw;
+    };
+    // The raw id of an engine id in a table, or -1 when the table lacks it.
+    static int lookup(std::span<const RawEntry> table, int ID);
+    // The emulated direction buttons of the engine ids LEFT_STICK_UP to
+    // RIGHT_STICK_LEFT, read from the stick descriptors at the time of the
+    // call; -1 for any other id or a missing stick.
+    static int stickDirection(int ID, const std::shared_ptr<const OrbGamepadAnalogStick>& left,
+                              const std::shared_ptr<const OrbGamepadAnalogStick>& right);
 
     bool supportsMotion = false;
     bool supportsPointer = false;

@@ -16,60 +16,25 @@ void PS4Mapping::initValues() {
 }
 
 int PS4Mapping::getRawID(int ID) {
-    switch (ID) {
-        case C::A:
-            return 6;
-        case C::B:
-            return 7;
-        case C::X:
-            return 8;
-        case C::Y:
-            return 9;
-        case C::LEFT_SHOULDER:
-            return 15;
-        case C::RIGHT_SHOULDER:
-            return 16;
-        case C::BACK:
-            return 10;
-        case C::START:
-            return 12;
-        case C::LEFT_STICK_CLICK:
-            return 13;
-        case C::RIGHT_STICK_CLICK:
-            return 14;
-        case C::GUIDE:
-            return 11;
-        case C::DPAD_UP:
-            return 17;
-        case C::DPAD_DOWN:
-            return 18;
-        case C::DPAD_LEFT:
-            return 19;
-        case C::DPAD_RIGHT:
-            return 20;
-        case C::LEFT_TRIGGER:
-            return 4;
-        case C::RIGHT_TRIGGER:
-            return 5;
-        case C::LEFT_STICK_UP:
-            return PS4ID::LEFT_ANALOG_STICK->rawUp;
-        case C::LEFT_STICK_RIGHT:
-            return PS4ID::LEFT_ANALOG_STICK->rawRight;
-        case C::LEFT_STICK_DOWN:
-            return PS4ID::LEFT_ANALOG_STICK->rawDown;
-        case C::LEFT_STICK_LEFT:
-            return PS4ID::LEFT_ANALOG_STICK->rawLeft;
-        case C::RIGHT_STICK_UP:
-            return PS4ID::RIGHT_ANALOG_STICK->rawUp;
-        case C::RIGHT_STICK_RIGHT:
-            return PS4ID::RIGHT_ANALOG_STICK->rawRight;
-        case C::RIGHT_STICK_DOWN:
-            return PS4ID::RIGHT_ANALOG_STICK->rawDown;
-        case C::RIGHT_STICK_LEFT:
-            return PS4ID::RIGHT_ANALOG_STICK->rawLeft;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 6},
+                                         {C::B, 7},
+                                         {C::X, 8},
+                                         {C::Y, 9},
+                                         {C::LEFT_SHOULDER, 15},
+                                         {C::RIGHT_SHOULDER, 16},
+                                         {C::BACK, 10},
+                                         {C::START, 12},
+                                         {C::LEFT_STICK_CLICK, 13},
+                                         {C::RIGHT_STICK_CLICK, 14},
+                                         {C::GUIDE, 11},
+                                         {C::DPAD_UP, 17},
+                                         {C::DPAD_DOWN, 18},
+                                         {C::DPAD_LEFT, 19},
+                                         {C::DPAD_RIGHT, 20},
+                                         {C::LEFT_TRIGGER, 4},
+                                         {C::RIGHT_TRIGGER, 5}};
+    const int raw = lookup(table, ID);
+    return raw != -1 ? raw : stickDirection(ID, PS4ID::LEFT_ANALOG_STICK, PS4ID::RIGHT_ANALOG_STICK);
 }
 
 }  // namespace orb::input::gamepad::mappings

@@ -14,38 +14,18 @@ void SwitchJoyconLeftMapping::initValues() {
 }
 
 int SwitchJoyconLeftMapping::getRawID(int ID) {
-    switch (ID) {
-        case C::A:
-            return 6;
-        case C::B:
-            return 7;
-        case C::X:
-            return 8;
-        case C::Y:
-            return 9;
-        case C::LEFT_SHOULDER:
-            return 15;
-        case C::RIGHT_SHOULDER:
-            return 16;
-        case C::START:
-            return 12;
-        case C::LEFT_STICK_CLICK:
-            return 13;
-        case C::LEFT_TRIGGER:
-            return 4;
-        case C::EXTRA_BUTTON_1:
-            return 10;
-        case C::LEFT_STICK_UP:
-            return SwitchJoyconLeftID::LEFT_ANALOG_STICK->rawUp;
-        case C::LEFT_STICK_RIGHT:
-            return SwitchJoyconLeftID::LEFT_ANALOG_STICK->rawRight;
-        case C::LEFT_STICK_DOWN:
-            return SwitchJoyconLeftID::LEFT_ANALOG_STICK->rawDown;
-        case C::LEFT_STICK_LEFT:
-            return SwitchJoyconLeftID::LEFT_ANALOG_STICK->rawLeft;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 6},
+                                         {C::B, 7},
+                                         {C::X, 8},
+                                         {C::Y, 9},
+                                         {C::LEFT_SHOULDER, 15},
+                                         {C::RIGHT_SHOULDER, 16},
+                                         {C::START, 12},
+                                         {C::LEFT_STICK_CLICK, 13},
+                                         {C::LEFT_TRIGGER, 4},
+                                         {C::EXTRA_BUTTON_1, 10}};
+    const int raw = lookup(table, ID);
+    return raw != -1 ? raw : stickDirection(ID, SwitchJoyconLeftID::LEFT_ANALOG_STICK, nullptr);
 }
 
 }  // namespace orb::input::gamepad::mappings

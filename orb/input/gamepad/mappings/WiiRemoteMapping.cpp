@@ -44,138 +44,54 @@ OrbGamepadAttachment WiiRemoteMapping::set_attachment(OrbGamepadAttachment value
 }
 
 int WiiRemoteMapping::getRawDefault(int ID) {
-    switch (ID) {
-        case C::A:
-            return 11;
-        case C::B:
-            return 12;
-        case C::X:
-            return 9;
-        case C::Y:
-            return 10;
-        case C::BACK:
-            return 14;
-        case C::START:
-            return 13;
-        case C::GUIDE:
-            return 15;
-        case C::DPAD_UP:
-            return 22;
-        case C::DPAD_DOWN:
-            return 23;
-        case C::DPAD_LEFT:
-            return 24;
-        case C::DPAD_RIGHT:
-            return 25;
-        case C::TILT_PITCH:
-            return 2;
-        case C::TILT_ROLL:
-            return 3;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {
+        {C::A, 11},          {C::B, 12},         {C::X, 9},        {C::Y, 10},         {C::BACK, 14},
+        {C::START, 13},      {C::GUIDE, 15},     {C::DPAD_UP, 22}, {C::DPAD_DOWN, 23}, {C::DPAD_LEFT, 24},
+        {C::DPAD_RIGHT, 25}, {C::TILT_PITCH, 2}, {C::TILT_ROLL, 3}};
+    return lookup(table, ID);
 }
 
 int WiiRemoteMapping::getRawNunchuk(int ID) {
-    switch (ID) {
-        case C::A:
-            return 9;
-        case C::B:
-            return 10;
-        case C::X:
-            return 13;
-        case C::Y:
-            return 14;
-        case C::LEFT_SHOULDER:
-            return 11;
-        case C::BACK:
-            return 16;
-        case C::START:
-            return 15;
-        case C::GUIDE:
-            return 17;
-        case C::DPAD_UP:
-            return 5;
-        case C::DPAD_DOWN:
-            return 6;
-        case C::DPAD_LEFT:
-            return 7;
-        case C::DPAD_RIGHT:
-            return 8;
-        case C::LEFT_TRIGGER:
-            return 12;
-        case C::TILT_PITCH:
-            return 3;
-        case C::TILT_ROLL:
-            return 2;
-        case C::LEFT_STICK_UP:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawUp;
-        case C::LEFT_STICK_RIGHT:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawRight;
-        case C::LEFT_STICK_DOWN:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawDown;
-        case C::LEFT_STICK_LEFT:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawLeft;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 9},
+                                         {C::B, 10},
+                                         {C::X, 13},
+                                         {C::Y, 14},
+                                         {C::LEFT_SHOULDER, 11},
+                                         {C::BACK, 16},
+                                         {C::START, 15},
+                                         {C::GUIDE, 17},
+                                         {C::DPAD_UP, 5},
+                                         {C::DPAD_DOWN, 6},
+                                         {C::DPAD_LEFT, 7},
+                                         {C::DPAD_RIGHT, 8},
+                                         {C::LEFT_TRIGGER, 12},
+                                         {C::TILT_PITCH, 3},
+                                         {C::TILT_ROLL, 2}};
+    const int raw = lookup(table, ID);
+    return raw != -1 ? raw : stickDirection(ID, WiiRemoteID::LEFT_ANALOG_STICK, nullptr);
 }
 
 int WiiRemoteMapping::getRawClassicController(int ID) {
-    switch (ID) {
-        case C::A:
-            return 10;
-        case C::B:
-            return 9;
-        case C::X:
-            return 11;
-        case C::Y:
-            return 12;
-        case C::LEFT_SHOULDER:
-            return 15;
-        case C::RIGHT_SHOULDER:
-            return 16;
-        case C::BACK:
-            return 18;
-        case C::START:
-            return 17;
-        case C::GUIDE:
-            return 19;
-        case C::DPAD_UP:
-            return 5;
-        case C::DPAD_DOWN:
-            return 6;
-        case C::DPAD_LEFT:
-            return 7;
-        case C::DPAD_RIGHT:
-            return 8;
-        case C::LEFT_TRIGGER:
-            return 13;
-        case C::RIGHT_TRIGGER:
-            return 14;
-        case C::EXTRA_BUTTON_1:
-            return 20;
-        case C::EXTRA_BUTTON_2:
-            return 21;
-        case C::LEFT_STICK_UP:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawUp;
-        case C::LEFT_STICK_RIGHT:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawRight;
-        case C::LEFT_STICK_DOWN:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawDown;
-        case C::LEFT_STICK_LEFT:
-            return WiiRemoteID::LEFT_ANALOG_STICK->rawLeft;
-        case C::RIGHT_STICK_UP:
-            return WiiRemoteID::RIGHT_ANALOG_STICK->rawUp;
-        case C::RIGHT_STICK_RIGHT:
-            return WiiRemoteID::RIGHT_ANALOG_STICK->rawRight;
-        case C::RIGHT_STICK_DOWN:
-            return WiiRemoteID::RIGHT_ANALOG_STICK->rawDown;
-        case C::RIGHT_STICK_LEFT:
-            return WiiRemoteID::RIGHT_ANALOG_STICK->rawLeft;
-        default:
-            return -1;
-    }
+    static constexpr RawEntry table[] = {{C::A, 10},
+                                         {C::B, 9},
+                                         {C::X, 11},
+                                         {C::Y, 12},
+                                         {C::LEFT_SHOULDER, 15},
+                                         {C::RIGHT_SHOULDER, 16},
+                                         {C::BACK, 18},
+                                         {C::START, 17},
+                                         {C::GUIDE, 19},
+                                         {C::DPAD_UP, 5},
+                                         {C::DPAD_DOWN, 6},
+                                         {C::DPAD_LEFT, 7},
+                                         {C::DPAD_RIGHT, 8},
+                                         {C::LEFT_TRIGGER, 13},
+                                         {C::RIGHT_TRIGGER, 14},
+                                         {C::EXTRA_BUTTON_1, 20},
+                                         {C::EXTRA_BUTTON_2, 21}};
+    const int raw = lookup(table, ID);
+    return raw != -1 ? raw
+                     : stickDirection(ID, WiiRemoteID::LEFT_ANALOG_STICK, WiiRemoteID::RIGHT_ANALOG_STICK);
 }
 
 }  // namespace orb::input::gamepad::mappings
