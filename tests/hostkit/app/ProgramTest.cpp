@@ -119,6 +119,12 @@ std::string titleOf(::Display* display, ::Window window) {
     return title;
 }
 
+// Other tests open and close windows on the same display at the same time,
+// so a window listed by XQueryTree can be gone when its title is read; Xlib's
+// default handler would end this test program for that. Such errors only
+// mean "not this window".
+int ignoreXErrors(::Display*, ::XErrorEvent*) { return 0; }
+
 // A top-level window named `name`, waited for up to 10 s (0 when none came).
 ::Window findWindow(::Display* display, const std::string& name) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -183,6 +189,7 @@ int waitForExit(pid_t pid, bool& leftovers) {
 TEST(FatalBoxTest, EndsNormallyOnSigtermOrWhenItsWindowIsDestroyed) {
     ::Display* display = ::XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "no test display";
+    ::XSetErrorHandler(&ignoreXErrors);
     for (const char* how : {"SIGTERM", "destroyed window"}) {
         SCOPED_TRACE(how);
         pid_t child = startFatalBox();
