@@ -24,6 +24,7 @@
 #include "runtime/Env.h"
 #include "runtime/Json.h"
 #include "support/net/TestHttpsServer.h"
+#include "tests/game/OnlineSettle.h"
 
 namespace {
 
@@ -51,17 +52,7 @@ runtime::Func<void(std::string, int)> recorder(const std::shared_ptr<Users>& use
     };
 }
 
-void settle() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((AsyncHttpClient::pending() > 0 || Handover::waiting() > 0) &&
-           std::chrono::steady_clock::now() < deadline) {
-        Handover::deliver();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    Handover::deliver();
-    ASSERT_EQ(AsyncHttpClient::pending(), 0);
-    ASSERT_EQ(Handover::waiting(), 0u);
-}
+void settle() { settleOnlineRequests(); }
 
 class ItchLookupTest : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "hostkit/net/HttpSettings.h"
 #include "runtime/Json.h"
 #include "support/net/TestHttpsServer.h"
+#include "tests/game/OnlineSettle.h"
 
 namespace {
 
@@ -49,19 +50,7 @@ auto recorder(const std::shared_ptr<Seen<T>>& seen) {
     };
 }
 
-// Runs the main thread's hand-over until every request has ended and every
-// result has been delivered, then once more (a second call would show).
-void settle() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((AsyncHttpClient::pending() > 0 || Handover::waiting() > 0) &&
-           std::chrono::steady_clock::now() < deadline) {
-        Handover::deliver();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    Handover::deliver();
-    ASSERT_EQ(AsyncHttpClient::pending(), 0);
-    ASSERT_EQ(Handover::waiting(), 0u);
-}
+void settle() { settleOnlineRequests(); }
 
 class ScoreClientTest : public ::testing::Test {
 protected:

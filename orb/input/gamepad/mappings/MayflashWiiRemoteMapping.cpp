@@ -24,20 +24,8 @@ int MayflashWiiRemoteMapping::getRawID(int ID) {
 }
 
 OrbGamepadAttachment MayflashWiiRemoteMapping::set_attachment(OrbGamepadAttachment value) {
-    switch (value) {
-        case OrbGamepadAttachment::WII_NUNCHUCK:
-            leftStick = MayflashWiiRemoteID::LEFT_ANALOG_STICK;
-            rightStick = nullptr;
-            break;
-        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            leftStick = MayflashWiiRemoteID::LEFT_ANALOG_STICK;
-            rightStick = MayflashWiiRemoteID::RIGHT_ANALOG_STICK;
-            break;
-        case OrbGamepadAttachment::NONE:
-            leftStick = MayflashWiiRemoteID::REMOTE_DPAD;
-            rightStick = nullptr;
-            break;
-    }
+    setWiiSticks(value, MayflashWiiRemoteID::REMOTE_DPAD, MayflashWiiRemoteID::LEFT_ANALOG_STICK,
+                 MayflashWiiRemoteID::RIGHT_ANALOG_STICK);
     return OrbGamepadMapping::set_attachment(value);
 }
 

@@ -18,6 +18,26 @@ std::shared_ptr<const OrbGamepadAnalogStick> OrbGamepadMapping::getAnalogStick(i
     return nullptr;
 }
 
+void OrbGamepadMapping::setWiiSticks(OrbGamepadAttachment value,
+                                     const std::shared_ptr<const OrbGamepadAnalogStick>& remoteDpad,
+                                     const std::shared_ptr<const OrbGamepadAnalogStick>& left,
+                                     const std::shared_ptr<const OrbGamepadAnalogStick>& right) {
+    switch (value) {
+        case OrbGamepadAttachment::WII_NUNCHUCK:
+            leftStick = left;
+            rightStick = nullptr;
+            break;
+        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER:
+            leftStick = left;
+            rightStick = right;
+            break;
+        case OrbGamepadAttachment::NONE:
+            leftStick = remoteDpad;
+            rightStick = nullptr;
+            break;
+    }
+}
+
 int OrbGamepadMapping::lookup(std::span<const RawEntry> table, int ID) {
     for (const auto& entry : table)
         if (entry.id == ID) return entry.raw;

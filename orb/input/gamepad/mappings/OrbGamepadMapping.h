@@ -51,6 +51,14 @@ class OrbGamepadMapping {
     std::shared_ptr<const OrbGamepadAnalogStick> leftStick;
     std::shared_ptr<const OrbGamepadAnalogStick> rightStick;
     OrbGamepadAttachment attachment = OrbGamepadAttachment::NONE;
+
+protected:
+    // The Wii remote models' sticks for an attachment: the bare remote's
+    // d-pad as its only stick, a nunchuk's stick, or a classic controller's two.
+    void setWiiSticks(OrbGamepadAttachment value,
+                      const std::shared_ptr<const OrbGamepadAnalogStick>& remoteDpad,
+                      const std::shared_ptr<const OrbGamepadAnalogStick>& left,
+                      const std::shared_ptr<const OrbGamepadAnalogStick>& right);
 };
 
 }  // namespace orb::input::gamepad::mappings

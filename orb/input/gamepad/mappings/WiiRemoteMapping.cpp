@@ -26,20 +26,8 @@ int WiiRemoteMapping::getRawID(int ID) {
 bool WiiRemoteMapping::isAxisFlipped(int axisID) { return axisID == 4; }
 
 OrbGamepadAttachment WiiRemoteMapping::set_attachment(OrbGamepadAttachment value) {
-    switch (value) {
-        case OrbGamepadAttachment::WII_NUNCHUCK:
-            leftStick = WiiRemoteID::LEFT_ANALOG_STICK;
-            rightStick = nullptr;
-            break;
-        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            leftStick = WiiRemoteID::LEFT_ANALOG_STICK;
-            rightStick = WiiRemoteID::RIGHT_ANALOG_STICK;
-            break;
-        case OrbGamepadAttachment::NONE:
-            leftStick = WiiRemoteID::REMOTE_DPAD;
-            rightStick = nullptr;
-            break;
-    }
+    setWiiSticks(value, WiiRemoteID::REMOTE_DPAD, WiiRemoteID::LEFT_ANALOG_STICK,
+                 WiiRemoteID::RIGHT_ANALOG_STICK);
     return OrbGamepadMapping::set_attachment(value);
 }
 
