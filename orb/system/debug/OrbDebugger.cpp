@@ -1,0 +1,17 @@
+#include "orb/system/debug/OrbDebugger.h"
+
+#include "runtime/Type.h"
+
+namespace orb::system::debug {
+
+bool OrbDebugger::contains(const stagekit::display::DisplayObject* object) {
+    for (auto* o = object; o; o = o->get_parent())
+        if (dynamic_cast<const OrbDebugger*>(o)) return true;
+    return false;
+}
+
+namespace {
+const auto reg = runtime::Type::define<OrbDebugger>("orb.system.debug.OrbDebugger");
+}  // namespace
+
+}  // namespace orb::system::debug
