@@ -1,9 +1,11 @@
-// Frame time and draw calls for N moving sprites of one texture, drawn the
-// way the engine draws them: every frame the sprites move, their source
-// rectangles, matrices and per-vertex alphas are rebuilt, and the whole set
-// goes out as one drawQuads batch under the engine's quad shader. The frame
-// is finished (glFinish) before the clock stops, so software GL pays its
-// full rasterisation cost.
+// Frame time and draw calls for N moving sprites of one texture (N = 1,000,
+// 10,000, 50,000 and 100,000), drawn the way the engine draws them: every
+// frame the sprites move, their source rectangles, matrices and per-vertex
+// alphas are rebuilt, and the whole set goes out as one drawQuads batch under
+// the engine's quad shader. The frame is finished (glFinish) before the clock
+// stops, so software GL pays its full rasterisation cost. The off-screen
+// benchmarks draw into a framebuffer of a hidden context; the window ones
+// draw into a real 1280 x 720 window and swap its buffers as a game does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/app/Window.h"
 #include "native/gl/Renderer.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/GraphicsShader.h"
@@ -19,6 +22,7 @@
 #include "stagekit/display/Sprite.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
+#include "support/BenchWindow.h"
 #include "support/gl/EngineLikeShader.h"
 #include "support/gl/GlFixture.h"
 
@@ -26,10 +30,18 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kSprite = 16;
 
+// The hidden context, made current (the window benchmarks use another).
 gltest::OffscreenGl& gl() {
     static auto* g = new gltest::OffscreenGl(kWidth, kHeight);
+    g->context.makeCurrent();
     return *g;
 }
+
+// Every benchmark runs at the four sprite counts; the larger ones long
+// enough for a few dozen frames.
+void counts(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); }
+void small(benchmark::internal::Benchmark* b) { counts(b->Arg(1000)->Arg(10000)); }
+void large(benchmark::internal::Benchmark* b) { counts(b->Arg(50000)->Arg(100000)->MinTime(3)); }
 
 // A 4 × 4 sheet of 16-pixel frames, premultiplied, half of each frame
 // transparent so blending does real work.
@@ -118,7 +130,8 @@ void BM_GlFrame(benchmark::State& state) {
     state.SetLabel(g.context.renderer());
 }
 
-BENCHMARK(BM_GlFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlFrame)->Apply(small);
+BENCHMARK(BM_GlFrame)->Apply(large);
 
 // The same scene through the display list: a stage with one canvas sprite
 // whose graphics are cleared and refilled every frame (beginShaderFill +
@@ -180,8 +193,70 @@ void BM_StageSoftware(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_StageGl)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StageSoftware)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageGl)->Apply(small);
+BENCHMARK(BM_StageGl)->Apply(large);
+BENCHMARK(BM_StageSoftware)->Apply(small);
+BENCHMARK(BM_StageSoftware)->Apply(large);
+
+// --- into a real window, swapped every frame -----------------------------------
+
+// The stage scene on the window's stage: refill, stage renderer into the
+// window's drawable, glFinish, swap.
+void BM_StageWindow(benchmark::State& state) {
+    auto& w = benchsupport::BenchWindow::get();
+    StageScene s(static_cast<int>(state.range(0)));
+    w.stage().addChild(s.canvas);
+    for (auto _ : state) {
+        s.step();
+        w.renderStage();
+        w.finish();
+        w.swap();
+    }
+    w.stage().removeChild(s.canvas);
+    w.pollEvents();
+    state.counters["draw_calls"] = w.drawCalls();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The batch straight to the GL renderer of the window, as BM_GlFrame does
+// off screen, then glFinish and swap.
+void BM_GlWindow(benchmark::State& state) {
+    auto& w = benchsupport::BenchWindow::get();
+    native::gl::Renderer& r = *w.renderer().gl();
+    Sheet sheet;
+    Scene scene(static_cast<int>(state.range(0)));
+    std::vector<double> colorMultiplier, colorOffset, hasColorTransform{0}, hasTransform{1};
+    int drawCalls = 0;
+    for (auto _ : state) {
+        scene.step();
+        native::gl::ShaderFill fill;
+        fill.vertexSource = &testsupport::engineQuadVertex();
+        fill.fragmentSource = &testsupport::engineQuadFragment();
+        fill.params = {{"alpha", scene.alphas},
+                       {"colorMultiplier", colorMultiplier},
+                       {"colorOffset", colorOffset},
+                       {"hasColorTransform", hasColorTransform},
+                       {"hasTransform", hasTransform}};
+        fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
+        w.window().makeCurrent();
+        r.beginFrame(kWidth, kHeight, 0xFF000000u);
+        r.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);
+        r.endFrame();
+        drawCalls = r.stats().drawCalls;
+        r.finish();
+        w.swap();
+    }
+    w.pollEvents();
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_StageWindow)->Apply(small);
+BENCHMARK(BM_StageWindow)->Apply(large);
+BENCHMARK(BM_GlWindow)->Apply(small);
+BENCHMARK(BM_GlWindow)->Apply(large);
 
 }  // namespace
 

@@ -1,0 +1,503 @@
+// The bunnymark in one program, three ways, in one 1280 × 720 GL window that
+// is swapped every frame as a game's is:
+//   Engine:    N OrbSprites in an OrbState, moved by the engine's motion and
+//              bounced in their update, drawn through OrbGame's fixed-step
+//              loop, one camera and the tile method's draw stack, then the
+//              stage's GL renderer.
+//   Platform:  the same scene with no engine: one display-list sprite whose
+//              Graphics is refilled every frame with one shader-filled
+//              drawQuads, as the engine's camera fills its canvas.
+//   Reference: the same scene through plain GL: one vertex buffer, one draw
+//              call, a minimal shader.
+// Every frame ends with glFinish and a swap. Per frame the engine reports its
+// main-thread CPU split into update, draw (sprite draw -> drawPixels into the
+// camera's batches), batch (the camera turning its batches into the canvas's
+// commands) and submit (the stage renderer and the GL driver's share of it),
+// the draw calls, and heap allocations counted by the program's own
+// allocator. At the end a table puts the three side by side with the ratios
+// engine / reference and engine / platform.
+//
+// Run through tools/run-bench.sh (it starts a private Xvfb); ORB_BENCH_MALLOPT=0
+// leaves glibc's allocator thresholds alone for a figure without them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/OrbSprite.h"
+#include "orb/OrbState.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/math/OrbPoint.h"
+#include "orb/math/OrbRandom.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "scene/Bunnies.h"
+#include "stagekit/display/BitmapData.h"
+#include "stagekit/display/Graphics.h"
+#include "stagekit/display/Sprite.h"
+#include "stagekit/display/Stage.h"
+#include "stagekit/events/Event.h"
+#include "stagekit/events/EventDispatcher.h"
+#include "support/BenchWindow.h"
+#include "support/CountingAllocator.h"
+#include "support/ProcessMemory.h"
+#include "support/ReferenceLoop.h"
+#include "support/gl/EngineLikeShader.h"
+
+namespace {
+
+using benchscene::Bunny;
+using benchsupport::allocationsHere;
+using benchsupport::allocationsTotal;
+using benchsupport::BenchWindow;
+using benchsupport::nowNs;
+
+constexpr int kW = BenchWindow::kWidth, kH = BenchWindow::kHeight;
+constexpr double kMaxX = kW - benchscene::kFrameSide, kMaxY = kH - benchscene::kFrameSide;
+constexpr int kWarmUpFrames = 10;
+
+std::shared_ptr<stagekit::display::BitmapData> sheetBitmap() {
+    auto pixels = benchscene::bunnySheetPixels();
+    auto b = std::make_shared<stagekit::display::BitmapData>(benchscene::kSheetSide, benchscene::kSheetSide,
+                                                             true, 0);
+    std::copy(pixels.begin(), pixels.end(), b->mutableData());
+    b->markChanged();
+    return b;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+// Medians of the whole frame per path and count, over every repetition,
+// for the closing table.
+struct Figures {
+    std::vector<double> frameMs, engineNsPerSprite;
+};
+std::map<std::pair<std::string, int>, Figures>& results() {
+    static auto* r = new std::map<std::pair<std::string, int>, Figures>();
+    return *r;
+}
+
+// --- the engine path ----------------------------------------------------------
+
+// Where the main thread is inside the engine's frame, stamped by the frame
+// loop's signals and the state's draw.
+struct EngineClock {
+    std::int64_t updateStart = 0, updateEnd = 0, drawStart = 0, drawEnd = 0, drawDone = 0;
+    std::uint64_t allocUpdateStart = 0, allocUpdateEnd = 0, allocDrawStart = 0, allocDrawEnd = 0,
+                  allocDrawDone = 0;
+};
+EngineClock engineClock;
+
+void onPreUpdate() {
+    engineClock.updateStart = nowNs();
+    engineClock.allocUpdateStart = allocationsHere();
+}
+void onPostUpdate() {
+    engineClock.updateEnd = nowNs();
+    engineClock.allocUpdateEnd = allocationsHere();
+}
+void onPostDraw() {
+    engineClock.drawDone = nowNs();
+    engineClock.allocDrawDone = allocationsHere();
+}
+
+// A bunny: the engine moves it (velocity, gravity as acceleration); its
+// update keeps it on screen.
+class BunnySprite : public orb::OrbSprite {
+    ORB_CLASS(BunnySprite, orb::OrbSprite)
+
+    void update(double elapsed) override {
+        orb::OrbSprite::update(elapsed);
+        double nx = x, ny = y, vx = velocity->x, vy = velocity->y;
+        benchscene::bounce(nx, ny, vx, vy, kMaxX, kMaxY, [] { return orb::OrbG::random->float_(); });
+        if (nx != x) set_x(nx);
+        if (ny != y) set_y(ny);
+        velocity->x = vx;
+        velocity->y = vy;
+    }
+};
+
+class BunnyState : public orb::OrbState {
+    ORB_CLASS(BunnyState, orb::OrbState)
+
+    void create() override {
+        orb::OrbState::create();
+        orb::OrbG::random = orb::math::OrbRandom::make(benchscene::kSeed);
+        if (orb::OrbG::camera) orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
+        auto& signals = *orb::OrbG::signals;
+        signals.preUpdate->add(&onPreUpdate);
+        signals.postUpdate->add(&onPostUpdate);
+        signals.postDraw->add(&onPostDraw);
+        auto graphic = orb::OrbG::bitmap->add(sheetBitmap(), false, std::string("bench-bunny-sheet"));
+        for (const benchscene::Bunny& b : benchscene::spawnBunnies(count, kW, kH)) {
+            auto s = BunnySprite::make(b.x, b.y);
+            s->loadGraphic(graphic, true, benchscene::kFrameSide, benchscene::kFrameSide);
+            s->animation->set_frameIndex(b.frame);
+            s->velocity->set(b.vx, b.vy);
+            s->acceleration->set(0, benchscene::kGravity);
+            add(s);
+        }
+    }
+
+    void draw() override {
+        engineClock.drawStart = nowNs();
+        engineClock.allocDrawStart = allocationsHere();
+        orb::OrbState::draw();
+        engineClock.drawEnd = nowNs();
+        engineClock.allocDrawEnd = allocationsHere();
+    }
+
+    int count = 0;
+};
+
+struct EngineScene {
+    std::shared_ptr<orb::OrbGame> game;
+    int clock = 1000;
+
+    static EngineScene& get() {
+        static auto* e = new EngineScene();
+        return *e;
+    }
+    EngineScene() {
+        auto& w = BenchWindow::get();
+        game = orb::OrbGame::make(
+            kW, kH, [] { return std::static_pointer_cast<orb::OrbState>(BunnyState::make()); }, 60, 60, true);
+        game->getTimer = [this] { return clock; };
+        w.stage().addChild(game);
+    }
+    // The next frame runs exactly one fixed step.
+    void enterFrame() {
+        clock += 17;
+        game->_accumulator = 0;
+        stagekit::events::EventDispatcher::broadcast(stagekit::events::Event::ENTER_FRAME);
+        stagekit::events::EventDispatcher::broadcast(stagekit::events::Event::EXIT_FRAME);
+    }
+    void show(int n) {
+        auto s = BunnyState::make();
+        s->count = n;
+        orb::OrbG::switchState(s);
+        enterFrame();  // the switch happens in this frame's step
+        game->set_visible(true);
+    }
+    void hide() {
+        game->set_visible(false);
+        auto s = BunnyState::make();
+        orb::OrbG::switchState(s);
+        enterFrame();
+    }
+};
+
+// The platform scene's canvas, hidden while the other paths run.
+std::shared_ptr<stagekit::display::Sprite>& platformCanvas() {
+    static auto* c = new std::shared_ptr<stagekit::display::Sprite>();
+    return *c;
+}
+
+void hideOthers() {
+    if (auto& c = platformCanvas()) c->set_visible(false);
+}
+
+void BM_Engine(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& w = BenchWindow::get();
+    hideOthers();
+    EngineScene& scene = EngineScene::get();
+    scene.show(n);
+    auto frame = [&] {
+        scene.enterFrame();
+        w.renderStage();
+        w.finish();
+        w.swap();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    w.pollEvents();
+
+    double update = 0, draw = 0, batch = 0, otherEngine = 0, submit = 0, finish = 0, swap = 0;
+    double allocUpdate = 0, allocDraw = 0, allocBatch = 0, allocSubmit = 0, allocMain = 0, allocAll = 0;
+    std::vector<double> frames;
+    int drawCalls = 0, batches = 0;
+    for (auto _ : state) {
+        const std::uint64_t mainBefore = allocationsHere(), allBefore = allocationsTotal();
+        const std::int64_t t0 = nowNs();
+        scene.enterFrame();
+        const std::int64_t t1 = nowNs();
+        const std::uint64_t a1 = allocationsHere();
+        w.renderStage();
+        const std::int64_t t2 = nowNs();
+        const std::uint64_t a2 = allocationsHere();
+        w.finish();
+        const std::int64_t t3 = nowNs();
+        w.swap();
+        const std::int64_t t4 = nowNs();
+        const EngineClock& c = engineClock;
+        update += double(c.updateEnd - c.updateStart);
+        draw += double(c.drawEnd - c.drawStart);
+        batch += double(c.drawDone - c.drawEnd);
+        otherEngine +=
+            double(t1 - t0) - double(c.updateEnd - c.updateStart) - double(c.drawDone - c.drawStart);
+        submit += double(t2 - t1);
+        finish += double(t3 - t2);
+        swap += double(t4 - t3);
+        allocUpdate += double(c.allocUpdateEnd - c.allocUpdateStart);
+        allocDraw += double(c.allocDrawEnd - c.allocDrawStart);
+        allocBatch += double(c.allocDrawDone - c.allocDrawEnd);
+        allocSubmit += double(a2 - a1);
+        allocMain += double(allocationsHere() - mainBefore);
+        allocAll += double(allocationsTotal() - allBefore);
+        frames.push_back(double(t4 - t0) / 1e6);
+        drawCalls = w.drawCalls();
+        batches = orb::graphics::tile::OrbDrawBaseItem::drawCalls;
+    }
+    const double it = double(state.iterations());
+    const double engineNs = (update + draw + batch) / it / n;
+    auto ms = [&](double ns) { return ns / it / 1e6; };
+    state.counters["update_ms"] = ms(update);
+    state.counters["draw_ms"] = ms(draw);
+    state.counters["batch_ms"] = ms(batch);
+    state.counters["loop_ms"] = ms(otherEngine);
+    state.counters["submit_ms"] = ms(submit);
+    state.counters["finish_ms"] = ms(finish);
+    state.counters["swap_ms"] = ms(swap);
+    state.counters["frame_ms_med"] = median(frames);
+    state.counters["engine_ns/sprite"] = engineNs;
+    state.counters["submit_ns/sprite"] = submit / it / n;
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["batches"] = batches;
+    state.counters["allocs_update"] = allocUpdate / it;
+    state.counters["allocs_draw"] = allocDraw / it;
+    state.counters["allocs_batch"] = allocBatch / it;
+    state.counters["allocs_submit"] = allocSubmit / it;
+    state.counters["allocs_main"] = allocMain / it;
+    state.counters["allocs_all"] = allocAll / it;
+    state.counters["allocs/sprite"] = (allocUpdate + allocDraw + allocBatch) / it / n;
+    auto& f = results()[{"engine", n}];
+    f.frameMs.push_back(median(frames));
+    f.engineNsPerSprite.push_back(engineNs);
+    scene.hide();
+}
+
+// --- the platform path ---------------------------------------------------------
+
+struct PlatformScene {
+    std::shared_ptr<EngineLikeShader> shader;
+    std::shared_ptr<stagekit::display::BitmapData> sheet;
+    std::vector<Bunny> bunnies;
+    std::vector<double> rects, transforms, alphas;
+    benchscene::XorShift rng;
+
+    explicit PlatformScene(int n) : bunnies(benchscene::spawnBunnies(n, kW, kH)) {
+        auto& canvas = platformCanvas();
+        if (!canvas) {
+            canvas = std::make_shared<stagekit::display::Sprite>();
+            BenchWindow::get().stage().addChild(canvas);
+        }
+        canvas->set_visible(true);
+        shader = EngineLikeShader::create();
+        sheet = sheetBitmap();
+        shader->bitmap->input = sheet;
+        shader->hasTransform->value = std::vector<bool>{true};
+        shader->hasColorTransform->value = std::vector<bool>{false};
+        rects.reserve(bunnies.size() * 4);
+        transforms.reserve(bunnies.size() * 6);
+        alphas.reserve(bunnies.size() * 4);
+    }
+    ~PlatformScene() {
+        platformCanvas()->get_graphics()->clear();
+        platformCanvas()->set_visible(false);
+    }
+    // One fixed step, then the canvas refilled as the engine's camera fills
+    // its own.
+    void step() {
+        benchscene::stepBunnies(bunnies, 1.0 / 60, kMaxX, kMaxY, rng);
+        rects.clear();
+        transforms.clear();
+        alphas.clear();
+        for (const Bunny& b : bunnies) {
+            const double fx = (b.frame % 4) * benchscene::kFrameSide,
+                         fy = (b.frame / 4) * benchscene::kFrameSide;
+            rects.insert(rects.end(),
+                         {fx, fy, double(benchscene::kFrameSide), double(benchscene::kFrameSide)});
+            transforms.insert(transforms.end(), {1, 0, 0, 1, b.x, b.y});
+            alphas.insert(alphas.end(), {1, 1, 1, 1});
+        }
+        auto& g = *platformCanvas()->get_graphics();
+        g.clear();
+        shader->alpha->value = alphas;
+        g.beginShaderFill(shader);
+        g.drawQuads(rects, nullptr, &transforms);
+    }
+};
+
+void BM_Platform(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& w = BenchWindow::get();
+    PlatformScene scene(n);
+    auto frame = [&] {
+        scene.step();
+        w.renderStage();
+        w.finish();
+        w.swap();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    w.pollEvents();
+    double cpu = 0, submit = 0, finish = 0, swap = 0, allocMain = 0;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const std::uint64_t a0 = allocationsHere();
+        const std::int64_t t0 = nowNs();
+        scene.step();
+        const std::int64_t t1 = nowNs();
+        w.renderStage();
+        const std::int64_t t2 = nowNs();
+        w.finish();
+        const std::int64_t t3 = nowNs();
+        w.swap();
+        const std::int64_t t4 = nowNs();
+        cpu += double(t1 - t0);
+        submit += double(t2 - t1);
+        finish += double(t3 - t2);
+        swap += double(t4 - t3);
+        allocMain += double(allocationsHere() - a0);
+        frames.push_back(double(t4 - t0) / 1e6);
+    }
+    const double it = double(state.iterations());
+    state.counters["scene_ms"] = cpu / it / 1e6;
+    state.counters["submit_ms"] = submit / it / 1e6;
+    state.counters["finish_ms"] = finish / it / 1e6;
+    state.counters["swap_ms"] = swap / it / 1e6;
+    state.counters["frame_ms_med"] = median(frames);
+    state.counters["scene_ns/sprite"] = cpu / it / n;
+    state.counters["draw_calls"] = w.drawCalls();
+    state.counters["allocs_main"] = allocMain / it;
+    results()[{"platform", n}].frameMs.push_back(median(frames));
+}
+
+// --- the reference loop -----------------------------------------------------------
+
+void BM_Reference(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& w = BenchWindow::get();
+    hideOthers();
+    const auto pixels = benchscene::bunnySheetPixels();
+    benchsupport::ReferenceLoop loop(pixels.data(), benchscene::kSheetSide, benchscene::kSheetSide);
+    std::vector<Bunny> bunnies = benchscene::spawnBunnies(n, kW, kH);
+    std::vector<benchsupport::ReferenceLoop::Quad> quads(bunnies.size());
+    benchscene::XorShift rng;
+    constexpr float kUv = float(benchscene::kFrameSide) / benchscene::kSheetSide;
+    auto step = [&] {
+        benchscene::stepBunnies(bunnies, 1.0 / 60, kMaxX, kMaxY, rng);
+        for (std::size_t i = 0; i < bunnies.size(); ++i) {
+            const Bunny& b = bunnies[i];
+            const float u = float(b.frame % 4) * kUv, v = float(b.frame / 4) * kUv;
+            quads[i] = {float(b.x),
+                        float(b.y),
+                        u,
+                        v,
+                        u + kUv,
+                        v + kUv,
+                        float(benchscene::kFrameSide),
+                        float(benchscene::kFrameSide)};
+        }
+        loop.draw(kW, kH, quads);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        step();
+        w.finish();
+        w.swap();
+    }
+    w.pollEvents();
+    double cpu = 0, finish = 0, swap = 0;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const std::int64_t t0 = nowNs();
+        step();
+        const std::int64_t t1 = nowNs();
+        w.finish();
+        const std::int64_t t2 = nowNs();
+        w.swap();
+        const std::int64_t t3 = nowNs();
+        cpu += double(t1 - t0);
+        finish += double(t2 - t1);
+        swap += double(t3 - t2);
+        frames.push_back(double(t3 - t0) / 1e6);
+    }
+    const double it = double(state.iterations());
+    state.counters["cpu_ms"] = cpu / it / 1e6;
+    state.counters["finish_ms"] = finish / it / 1e6;
+    state.counters["swap_ms"] = swap / it / 1e6;
+    state.counters["frame_ms_med"] = median(frames);
+    state.counters["cpu_ns/sprite"] = cpu / it / n;
+    state.counters["draw_calls"] = 1;
+    results()[{"reference", n}].frameMs.push_back(median(frames));
+}
+
+void printTable() {
+    std::printf("\nBunnymark, %d x %d window, medians of the whole frame (glFinish and swap):\n", kW, kH);
+    std::printf("%8s %12s %12s %12s %12s %12s %16s\n", "sprites", "engine ms", "platform ms", "reference ms",
+                "eng/ref", "eng/plat", "engine ns/sprite");
+    std::vector<int> counts;
+    for (const auto& [key, f] : results())
+        if (std::find(counts.begin(), counts.end(), key.second) == counts.end()) counts.push_back(key.second);
+    std::sort(counts.begin(), counts.end());
+    auto get = [](const std::string& path, int n, bool perSprite = false) {
+        auto it = results().find({path, n});
+        if (it == results().end()) return 0.0;
+        return median(perSprite ? it->second.engineNsPerSprite : it->second.frameMs);
+    };
+    for (int n : counts) {
+        const double e = get("engine", n), p = get("platform", n), r = get("reference", n);
+        std::printf("%8d %12.3f %12.3f %12.3f %12.3f %12.3f %16.1f\n", n, e, p, r, r > 0 ? e / r : 0,
+                    p > 0 ? e / p : 0, get("engine", n, true));
+    }
+    const auto mem = benchsupport::residentMemory();
+    std::printf("resident memory: peak %ld kB, now %ld kB\n", mem.peakKb, mem.currentKb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool tuned = benchsupport::tuneAllocator();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    BenchWindow::get();
+    // Each count runs the three paths one after another, so the ratios
+    // compare frames measured under the same load.
+    for (int n : {1000, 10000, 50000, 100000}) {
+        const double minTime = n >= 50000 ? 3.0 : 1.0;
+        benchmark::RegisterBenchmark("BM_Engine", BM_Engine)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(minTime);
+        benchmark::RegisterBenchmark("BM_Platform", BM_Platform)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(minTime);
+        benchmark::RegisterBenchmark("BM_Reference", BM_Reference)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(minTime);
+    }
+    benchmark::AddCustomContext("mallopt", tuned ? "mmap 32 MB, trim 256 MB" : "glibc defaults");
+    benchmark::RunSpecifiedBenchmarks();
+    printTable();
+    benchmark::Shutdown();
+    return 0;
+}
