@@ -1,0 +1,132 @@
+// Text sprites with each border style drawn through the camera by both
+// render methods (the tile method on the GL renderer, the blit method on the
+// software renderer): the screen shows each sprite's bitmap where the sprite
+// stands, white text with red borders around it. The frames are saved as
+// text-borders-tile.png and text-borders-blit.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/OrbState.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/text/OrbText.h"
+#include "runtime/Type.h"
+#include "stagekit/display/BitmapData.h"
+#include "stagekit/text/Font.h"
+#include "tests/orb/GameFrame.h"
+
+using orb::text::OrbText;
+using orb::text::OrbTextBorderStyle;
+
+namespace {
+
+constexpr int kW = 120, kH = 90;
+constexpr std::uint32_t kBackground = 0xFF203040u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+
+int channelDiff(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16, 24})
+        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+// An opaque or fully transparent bitmap pixel over the background.
+std::uint32_t over(std::uint32_t p) { return (p >> 24) == 0 ? kBackground : p; }
+
+struct Shown {
+    int white = 0, red = 0, mismatched = 0;
+};
+
+// The screen under a text sprite standing at (x, y) against its bitmap.
+Shown compare(const GameFrame& f, const OrbText& t, int x0, int y0) {
+    Shown s;
+    const auto& b = *t.graphic->bitmap;
+    for (int y = 0; y < b.get_height(); ++y)
+        for (int x = 0; x < b.get_width(); ++x) {
+            const std::uint32_t shown = f.at(x0 + x, y0 + y);
+            if (channelDiff(shown, over(b.getPixel32(x, y))) > 2) ++s.mismatched;
+            if (channelDiff(shown, kWhite) <= 2) ++s.white;
+            if (channelDiff(shown, kRed) <= 2) ++s.red;
+        }
+    return s;
+}
+
+struct Row {
+    OrbTextBorderStyle style;
+    int x, y;
+};
+const Row kRows[] = {{OrbTextBorderStyle::NONE, 6, 4},
+                     {OrbTextBorderStyle::OUTLINE, 6, 24},
+                     {OrbTextBorderStyle::OUTLINE_FAST, 6, 44},
+                     {OrbTextBorderStyle::SHADOW, 6, 64}};
+
+void drawAndCheck(const char* contextType, const char* file) {
+    stagekit::text::Font::unregisterAll();
+    stagekit::text::Font::registerFont(*runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf"));
+    GameFrame f(contextType, kW, kH);
+    f.frame();
+    orb::OrbG::mouse->set_visible(false);
+    orb::OrbG::camera->bgColor = static_cast<int>(kBackground);
+    std::vector<std::shared_ptr<OrbText>> texts;
+    for (const auto& r : kRows) {
+        auto t = OrbText::make(double(r.x), double(r.y), 0.0, std::string("Velora 42"));
+        t->setFormat(std::nullopt, 8, -1, std::nullopt, r.style, static_cast<int>(kRed));
+        orb::OrbG::get_state()->add(t);
+        texts.push_back(t);
+    }
+    f.frame();
+    f.render();
+    f.save(file);
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(orb::text::orbTextBorderStyleName(kRows[i].style));
+        const auto shown = compare(f, *texts[i], kRows[i].x, kRows[i].y);
+        EXPECT_EQ(shown.mismatched, 0);
+        EXPECT_GT(shown.white, 40);  // the text is really drawn
+        if (kRows[i].style == OrbTextBorderStyle::NONE)
+            EXPECT_EQ(shown.red, 0);
+        else
+            EXPECT_GT(shown.red, shown.white / 2);  // and its border around it
+    }
+    EXPECT_EQ(channelDiff(f.at(2, 10), kBackground), 0);
+    EXPECT_EQ(channelDiff(f.at(kW - 2, kH - 2), kBackground), 0);
+
+    // New digits of the same width are drawn into the same bitmap, and the
+    // screen shows them.
+    const auto graphic = texts[1]->graphic;
+    const auto region = [&] {
+        std::vector<std::uint32_t> px;
+        for (int y = 0; y < graphic->height; ++y)
+            for (int x = 0; x < graphic->width; ++x) px.push_back(f.at(kRows[1].x + x, kRows[1].y + y));
+        return px;
+    };
+    const auto before = region();
+    texts[1]->set_text("Velora 24");
+    f.frame();
+    f.render();
+    EXPECT_EQ(texts[1]->graphic, graphic);
+    const auto after = compare(f, *texts[1], kRows[1].x, kRows[1].y);
+    EXPECT_EQ(after.mismatched, 0);
+    EXPECT_NE(region(), before);
+    stagekit::text::Font::unregisterAll();
+}
+
+TEST(TextDraw, EachBorderStyleOnBothRenderMethods) {
+    try {
+        drawAndCheck("opengl", "text-borders-tile.png");
+    } catch (const std::exception& e) {
+        FAIL() << "no GL context (this test needs an X display): " << e.what();
+    }
+    drawAndCheck("cairo", "text-borders-blit.png");
+}
+
+}  // namespace

@@ -1,0 +1,437 @@
+// The text sprite: construction, the lazy rebuild and its cache keys, the
+// setters and what they mark for rebuilding, field width, colour, reflection
+// by name and destruction.
+#include "orb/text/OrbText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "orb/OrbG.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/system/OrbAssets.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Reflect.h"
+#include "stagekit/geom/ColorTransform.h"
+#include "stagekit/text/TextField.h"
+#include "stagekit/text/TextFieldAutoSize.h"
+#include "stagekit/text/TextFormat.h"
+#include "tests/orb/text/TextFixture.h"
+
+using orb::text::OrbText;
+using orb::text::OrbTextBorderStyle;
+using stagekit::text::TextFieldAutoSize;
+
+namespace {
+
+using Text = TextFixture;
+
+// The default font at size 8: a line is 10 pixels high and a space 3 wide,
+// so a blank sprite is 3 + 4 (the field's gutters) by 10 + 4.
+constexpr int kLine = 10;
+constexpr int kBlankWidth = 7;
+
+bool allTransparent(const stagekit::display::BitmapData& b) {
+    for (int y = 0; y < b.get_height(); ++y)
+        for (int x = 0; x < b.get_width(); ++x)
+            if (alphaOf(b.getPixel32(x, y)) != 0) return false;
+    return true;
+}
+
+int opaquePixels(const stagekit::display::BitmapData& b) {
+    int n = 0;
+    for (int y = 0; y < b.get_height(); ++y)
+        for (int x = 0; x < b.get_width(); ++x)
+            if (alphaOf(b.getPixel32(x, y)) > 128) ++n;
+    return n;
+}
+
+TEST_F(Text, ASpriteWithoutTextHoldsOneBlankLine) {
+    for (const std::optional<std::string>& given :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        SCOPED_TRACE(given ? "empty text" : "no text");
+        cache().reset();
+        auto t = OrbText::make(5.0, 6.0, 0.0, given);
+        EXPECT_EQ(t->text, "");
+        ASSERT_TRUE(t->textField);
+        EXPECT_EQ(t->textField->get_text(), " ");
+        EXPECT_FALSE(t->_regen);
+        ASSERT_TRUE(t->graphic);
+        EXPECT_EQ(t->graphic->width, kBlankWidth);
+        EXPECT_EQ(t->graphic->height, std::ceil(t->textField->get_textHeight()) + 4);
+        EXPECT_EQ(t->graphic->height, kLine + 4);
+        EXPECT_EQ(t->frameWidth, kBlankWidth);
+        EXPECT_EQ(t->frameHeight, kLine + 4);
+        EXPECT_DOUBLE_EQ(t->get_width(), kBlankWidth);
+        EXPECT_DOUBLE_EQ(t->get_height(), kLine + 4);
+        EXPECT_TRUE(allTransparent(*t->graphic->bitmap));
+        EXPECT_DOUBLE_EQ(t->x, 5);
+        EXPECT_DOUBLE_EQ(t->y, 6);
+        // Construction defaults.
+        EXPECT_EQ(t->borderStyle, OrbTextBorderStyle::NONE);
+        EXPECT_EQ(t->borderColor, 0);
+        EXPECT_DOUBLE_EQ(t->borderSize, 1);
+        EXPECT_DOUBLE_EQ(t->borderQuality, 1);
+        EXPECT_FALSE(t->_hasBorderAlpha);
+        ASSERT_TRUE(t->shadowOffset);
+        EXPECT_DOUBLE_EQ(t->shadowOffset->x, 1);
+        EXPECT_DOUBLE_EQ(t->shadowOffset->y, 1);
+        EXPECT_EQ(t->allowCollisions, 0);
+        EXPECT_FALSE(t->moves);
+        EXPECT_EQ(t->_font, orb::system::OrbAssets::FONT_DEFAULT);
+        EXPECT_EQ(t->_defaultFormat->font, orb::system::OrbAssets::FONT_DEFAULT);
+        EXPECT_EQ(t->_defaultFormat->size, 8);
+        EXPECT_EQ(t->_defaultFormat->color, 0xFFFFFF);
+        EXPECT_TRUE(t->_formatRanges.empty());
+        // The field as the sprite set it up.
+        EXPECT_FALSE(t->textField->get_selectable());
+        EXPECT_TRUE(t->textField->get_multiline());
+        EXPECT_FALSE(t->textField->get_wordWrap());
+        EXPECT_EQ(t->textField->get_autoSize(), TextFieldAutoSize::LEFT);
+        EXPECT_TRUE(t->textField->get_embedFonts());
+        EXPECT_DOUBLE_EQ(t->textField->get_sharpness(), 100);
+    }
+}
+
+TEST_F(Text, ConstructorArgumentsReachTheField) {
+    auto t = OrbText::make(0.0, 0.0, 80.0, std::string("Hi"), 16, false);
+    EXPECT_EQ(t->text, "Hi");
+    EXPECT_EQ(t->textField->get_text(), "Hi");
+    EXPECT_FALSE(t->textField->get_embedFonts());
+    EXPECT_EQ(t->_defaultFormat->size, 16);
+    EXPECT_EQ(t->graphic->width, 80);
+    EXPECT_EQ(t->graphic->height, std::ceil(t->textField->get_textHeight()) + 4);
+    EXPECT_GT(t->graphic->height, kLine + 4);  // a 16-pixel line
+}
+
+TEST_F(Text, SuccessiveSpritesTakeTheNextFreeKey) {
+    auto a = OrbText::make();
+    auto b = OrbText::make();
+    auto c = OrbText::make();
+    EXPECT_EQ(a->graphic->key, "text");
+    EXPECT_EQ(b->graphic->key, "text1");
+    EXPECT_EQ(c->graphic->key, "text2");
+    // Each sprite has its own bitmap.
+    EXPECT_NE(a->graphic->bitmap, b->graphic->bitmap);
+    EXPECT_NE(b->graphic->bitmap, c->graphic->bitmap);
+    EXPECT_EQ(a->graphic->get_useCount(), 1);
+}
+
+TEST_F(Text, ANewSizeTakesANewKeyAndReleasesTheOldGraphic) {
+    auto a = OrbText::make();
+    const auto first = a->graphic;
+    a->set_text("Wider");
+    EXPECT_EQ(a->graphic, first);  // nothing rebuilt yet
+    EXPECT_GT(a->get_width(), kBlankWidth);
+    ASSERT_NE(a->graphic, first);
+    EXPECT_EQ(a->graphic->key, "text1");
+    EXPECT_FALSE(cache().checkCache("text"));
+    EXPECT_EQ(cache().get("text1"), a->graphic);
+    // "text" is free again for the next sprite.
+    EXPECT_EQ(OrbText::make()->graphic->key, "text");
+}
+
+TEST_F(Text, AnUnchangedSizeRedrawsIntoTheSameGraphic) {
+    auto t = OrbText::make(0.0, 0.0, 60.0, std::string("A"));
+    const auto g = t->graphic;
+    const auto bitmap = g->bitmap;
+    const auto version = bitmap->version();
+    const int before = opaquePixels(*bitmap);
+    t->set_text("AAAA");
+    t->get_width();
+    EXPECT_EQ(t->graphic, g);
+    EXPECT_EQ(t->graphic->bitmap, bitmap);
+    EXPECT_EQ(g->key, "text");
+    EXPECT_GT(bitmap->version(), version);  // the renderer uploads it again
+    EXPECT_GT(opaquePixels(*bitmap), 3 * before);
+}
+
+TEST_F(Text, TheSameTextCausesNoRebuildAndANewOneExactlyOne) {
+    auto t = RecordingText::make(0.0, 0.0, 0.0, std::string("Score"));
+    ASSERT_EQ(t->copies.size(), 1u);  // the constructor's rebuild
+    t->set_text("Score");
+    EXPECT_FALSE(t->_regen);
+    t->get_width();
+    t->drawFrame();
+    EXPECT_EQ(t->copies.size(), 1u);
+
+    t->set_text("Score 10");
+    EXPECT_TRUE(t->_regen);
+    EXPECT_EQ(t->copies.size(), 1u);  // setters never draw
+    t->set_size(12);
+    t->set_color(0xFF00FF);
+    t->set_alignment("right");
+    EXPECT_EQ(t->copies.size(), 1u);
+    t->get_height();
+    EXPECT_EQ(t->copies.size(), 2u);
+    EXPECT_FALSE(t->_regen);
+    t->get_width();
+    t->updateHitbox();
+    t->calcFrame(true);
+    EXPECT_EQ(t->copies.size(), 2u);
+}
+
+TEST_F(Text, EveryRebuildEntryPointRebuilds) {
+    struct Case {
+        const char* name;
+        void (*call)(OrbText&);
+        bool tile;
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"get_width", [](OrbText& t) { t.get_width(); }, true, true},
+        {"get_height", [](OrbText& t) { t.get_height(); }, true, true},
+        {"updateHitbox", [](OrbText& t) { t.updateHitbox(); }, true, true},
+        {"drawFrame", [](OrbText& t) { t.drawFrame(); }, true, true},
+        {"calcFrame(true)", [](OrbText& t) { t.calcFrame(true); }, true, true},
+        {"calcFrame tile", [](OrbText& t) { t.calcFrame(false); }, true, false},
+        {"calcFrame blit", [](OrbText& t) { t.calcFrame(false); }, false, true},
+        {"plain width read", [](OrbText& t) { (void)t.width; }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTile(c.tile);
+        auto t = RecordingText::make(0.0, 0.0, 0.0, std::string("a"));
+        t->set_text("b");
+        c.call(*t);
+        EXPECT_EQ(t->copies.size(), c.rebuilds ? 2u : 1u);
+        EXPECT_EQ(t->_regen, !c.rebuilds);
+    }
+}
+
+TEST_F(Text, WidthAfterSetFormatIsThatOfTheNewFormat) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("Play"));
+    const double small = t->get_width();
+    t->setFormat(std::nullopt, 16);
+    const double big = t->get_width();
+    EXPECT_GT(big, 1.8 * (small - 4));
+    EXPECT_EQ(big, std::ceil(t->textField->get_width()));
+    EXPECT_EQ(t->get_height(), std::ceil(t->textField->get_textHeight()) + 4);
+    EXPECT_EQ(t->_defaultFormat->size, 16);
+    EXPECT_EQ(t->textField->get_defaultTextFormat()->size, 16);
+}
+
+TEST_F(Text, SetFormatAppliesItsArgumentsAndResetsTheBorder) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("x"));
+    t->set_borderStyle(OrbTextBorderStyle::OUTLINE);
+    t->set_borderSize(3);
+    t->set_borderQuality(0.5);
+    t->setFormat(std::string("Some Missing Font"), 10, static_cast<int>(0x80336699u), std::string("center"),
+                 OrbTextBorderStyle::SHADOW, static_cast<int>(0xFF112233u));
+    // An id that is no font asset is the font name itself.
+    EXPECT_EQ(t->_font, "Some Missing Font");
+    EXPECT_EQ(t->_defaultFormat->font, "Some Missing Font");
+    EXPECT_EQ(t->_defaultFormat->size, 10);
+    EXPECT_EQ(t->_defaultFormat->color, 0x336699);
+    EXPECT_EQ(t->color, static_cast<int>(0x80336699u));
+    EXPECT_EQ(t->_defaultFormat->align, 0);
+    EXPECT_EQ(t->borderStyle, OrbTextBorderStyle::SHADOW);
+    EXPECT_EQ(t->borderColor, static_cast<int>(0xFF112233u));
+    EXPECT_DOUBLE_EQ(t->borderSize, 1);
+    EXPECT_DOUBLE_EQ(t->borderQuality, 1);
+    EXPECT_FALSE(t->_hasBorderAlpha);
+    EXPECT_TRUE(t->_regen);
+
+    // The defaults: the default font, white, no border, a translucent border colour.
+    t->setFormat();
+    EXPECT_EQ(t->_font, orb::system::OrbAssets::FONT_DEFAULT);
+    EXPECT_EQ(t->_defaultFormat->size, 8);
+    EXPECT_EQ(t->_defaultFormat->color, 0xFFFFFF);
+    EXPECT_EQ(t->_defaultFormat->align, 0);  // a null alignment keeps it
+    EXPECT_EQ(t->borderStyle, OrbTextBorderStyle::NONE);
+    EXPECT_EQ(t->borderColor, 0);
+    EXPECT_TRUE(t->_hasBorderAlpha);
+    EXPECT_TRUE(t->textField->get_embedFonts());
+
+    // A system font, and a null one that keeps the font.
+    t->setFormat(std::string("DejaVu Sans"), 8, -1, std::nullopt, std::nullopt, 0, false);
+    EXPECT_FALSE(t->textField->get_embedFonts());
+    EXPECT_EQ(t->_defaultFormat->font, "DejaVu Sans");
+    EXPECT_EQ(t->_font, orb::system::OrbAssets::FONT_DEFAULT);  // only set_font records it
+    t->setFormat(std::nullopt, 8, -1, std::nullopt, std::nullopt, 0, false);
+    EXPECT_EQ(t->_defaultFormat->font, "DejaVu Sans");
+}
+
+TEST_F(Text, TheSameColourWithAnotherAlphaChangesNothing) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("x"));
+    t->set_color(static_cast<int>(0xFF123456u));
+    EXPECT_EQ(t->color, static_cast<int>(0xFF123456u));
+    t->get_width();
+    t->set_color(0x40123456);
+    EXPECT_EQ(t->color, static_cast<int>(0xFF123456u));
+    EXPECT_FALSE(t->_regen);
+    t->set_color(0x40123457);
+    EXPECT_EQ(t->color, 0x40123457);
+    EXPECT_EQ(t->_defaultFormat->color, 0x123457);
+    EXPECT_TRUE(t->_regen);
+}
+
+TEST_F(Text, TheColourTransformCarriesOnlyTheAlpha) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("x"));
+    t->set_color(0xFF0000);
+    t->set_alpha(0.5);
+    ASSERT_TRUE(t->colorTransform);
+    EXPECT_TRUE(t->useColorTransform);
+    EXPECT_DOUBLE_EQ(t->colorTransform->alphaMultiplier, 0.5);
+    EXPECT_DOUBLE_EQ(t->colorTransform->greenMultiplier, 1);
+    EXPECT_DOUBLE_EQ(t->colorTransform->blueMultiplier, 1);
+    t->set_alpha(1);
+    EXPECT_FALSE(t->useColorTransform);
+    EXPECT_DOUBLE_EQ(t->colorTransform->alphaMultiplier, 1);
+}
+
+TEST_F(Text, TheTextIsDrawnInItsColourOnePixelUpAndLeft) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("I"));
+    t->setFormat(std::nullopt, 8, 0x00FF00);
+    t->get_width();
+    const auto& b = *t->graphic->bitmap;
+    // The field draws its text 2 pixels in from its edges; the sprite moves
+    // every copy by (-1, -1), so nothing shows in row 0 or column 0.
+    int left = b.get_width(), top = b.get_height();
+    for (int y = 0; y < b.get_height(); ++y)
+        for (int x = 0; x < b.get_width(); ++x) {
+            const auto p = b.getPixel32(x, y);
+            if (alphaOf(p) == 0) continue;
+            EXPECT_EQ(p & 0xFFFFFFu, 0x00FF00u) << x << "," << y;
+            left = std::min(left, x);
+            top = std::min(top, y);
+        }
+    EXPECT_EQ(left, 1);
+    EXPECT_GE(top, 1);
+    EXPECT_LT(top, b.get_height());
+}
+
+TEST_F(Text, ATextHeightOfZeroKeepsTheHeight) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("Big"), 16);
+    const double h = t->get_height();
+    t->set_text("");
+    EXPECT_EQ(t->textField->get_text(), "");
+    EXPECT_DOUBLE_EQ(t->get_height(), h);
+    EXPECT_EQ(t->graphic->height, h);
+    EXPECT_TRUE(allTransparent(*t->graphic->bitmap));
+}
+
+TEST_F(Text, FieldWidthChoosesBetweenAutoSizeAndWrapping) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("one two three four five six"));
+    EXPECT_EQ(t->textField->get_autoSize(), TextFieldAutoSize::LEFT);
+    EXPECT_FALSE(t->textField->get_wordWrap());
+    EXPECT_EQ(t->textField->get_numLines(), 1);
+    const double oneLine = t->get_height();
+
+    t->set_fieldWidth(40.5);
+    EXPECT_TRUE(t->_regen);
+    EXPECT_EQ(t->textField->get_autoSize(), TextFieldAutoSize::NONE);
+    EXPECT_TRUE(t->textField->get_wordWrap());
+    EXPECT_DOUBLE_EQ(t->get_fieldWidth(), 40.5);
+    EXPECT_DOUBLE_EQ(t->get_width(), 41);
+    EXPECT_EQ(t->graphic->width, 41);
+    EXPECT_GT(t->textField->get_numLines(), 2);
+    EXPECT_GT(t->get_height(), 2 * oneLine - 4);
+
+    for (double none : {0.0, -3.0, std::nan("")}) {
+        t->set_fieldWidth(none);
+        EXPECT_EQ(t->textField->get_autoSize(), TextFieldAutoSize::LEFT);
+        EXPECT_FALSE(t->textField->get_wordWrap());
+        EXPECT_DOUBLE_EQ(t->get_height(), oneLine);
+    }
+    t->set_autoSize(false);
+    EXPECT_EQ(t->textField->get_autoSize(), TextFieldAutoSize::NONE);
+    t->set_autoSize(true);
+    EXPECT_EQ(t->textField->get_autoSize(), TextFieldAutoSize::LEFT);
+
+    t->get_width();
+    t->set_wordWrap(false);  // unchanged
+    EXPECT_FALSE(t->_regen);
+    t->set_wordWrap(true);
+    EXPECT_TRUE(t->_regen);
+}
+
+TEST_F(Text, AlignmentPlacesTheTextInAFixedWidthField) {
+    struct Case {
+        const char* align;
+        int expectedFormat;
+    };
+    int lefts[3] = {};
+    const Case cases[] = {{"left", 3}, {"center", 0}, {"right", 4}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].align);
+        auto t = OrbText::make(0.0, 0.0, 80.0, std::string("ok"));
+        t->set_alignment(cases[i].align);
+        EXPECT_EQ(t->_defaultFormat->align, cases[i].expectedFormat);
+        t->get_width();
+        const auto& b = *t->graphic->bitmap;
+        int left = b.get_width();
+        for (int y = 0; y < b.get_height(); ++y)
+            for (int x = 0; x < b.get_width(); ++x)
+                if (alphaOf(b.getPixel32(x, y)) > 0) left = std::min(left, x);
+        lefts[i] = left;
+    }
+    EXPECT_EQ(lefts[0], 1);
+    EXPECT_GT(lefts[1], 25);
+    EXPECT_GT(lefts[2], lefts[1] + 25);
+}
+
+TEST_F(Text, FieldsReadAndWrittenByNameGoThroughTheSetters) {
+    const auto* type = runtime::Type::byName("orb.text.OrbText");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->super(), runtime::Type::byName("orb.OrbSprite"));
+    auto made = std::dynamic_pointer_cast<OrbText>(type->createInstance());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->textField->get_text(), " ");
+
+    const auto t = OrbText::make(0.0, 0.0, 0.0, std::string("a"));
+    const runtime::Dynamic d = runtime::Dynamic::instance(t);
+    runtime::Reflect::setField(d, "text", runtime::Dynamic("abc"));
+    EXPECT_EQ(t->textField->get_text(), "abc");
+    EXPECT_TRUE(t->_regen);
+    EXPECT_EQ(runtime::Reflect::field(d, "text").toString(), "abc");
+
+    runtime::Reflect::setField(d, "borderQuality", runtime::Dynamic(5.0));
+    EXPECT_DOUBLE_EQ(t->borderQuality, 1);
+    runtime::Reflect::setField(d, "fieldWidth", runtime::Dynamic(50.0));
+    EXPECT_DOUBLE_EQ(t->get_fieldWidth(), 50);
+    EXPECT_EQ(t->textField->get_autoSize(), TextFieldAutoSize::NONE);
+    runtime::Reflect::setField(d, "borderColor", runtime::Dynamic(0x7F000000));
+    EXPECT_TRUE(t->_hasBorderAlpha);
+    runtime::Reflect::setField(d, "borderSize", runtime::Dynamic(2.0));
+    EXPECT_DOUBLE_EQ(t->borderSize, 2);
+
+    runtime::Reflect::setField(
+        d, "borderStyle", runtime::Dynamic::enumValue("orb.text.OrbTextBorderStyle", "OUTLINE_FAST", {}, 3));
+    EXPECT_EQ(t->borderStyle, OrbTextBorderStyle::OUTLINE_FAST);
+    const runtime::Dynamic style = runtime::Reflect::field(d, "borderStyle");
+    ASSERT_EQ(style.kind(), runtime::Dynamic::Kind::Enum);
+    EXPECT_EQ(style.asEnum().constructor, "OUTLINE_FAST");
+    EXPECT_EQ(style.asEnum().index, 3);
+}
+
+TEST_F(Text, DestroyDropsTheFieldAndTheGraphic) {
+    auto t = RecordingText::make(0.0, 0.0, 0.0, std::string("bye"));
+    const auto key = t->graphic->key;
+    ASSERT_TRUE(key);
+    t->destroy();
+    EXPECT_FALSE(t->textField);
+    EXPECT_FALSE(t->shadowOffset);
+    EXPECT_FALSE(t->_defaultFormat);
+    EXPECT_FALSE(t->_formatAdjusted);
+    EXPECT_EQ(t->_font, "");
+    EXPECT_FALSE(t->graphic);
+    EXPECT_FALSE(cache().checkCache(*key));
+    // From now on only the text is stored; nothing rebuilds or draws.
+    t->set_text("again");
+    EXPECT_EQ(t->text, "again");
+    t->_regen = true;
+    t->regenGraphic();
+    t->calcFrame(true);
+    t->draw();
+    EXPECT_EQ(t->copies.size(), 1u);
+    EXPECT_DOUBLE_EQ(t->get_fieldWidth(), 0);
+    // Format setters on a destroyed sprite are harmless.
+    t->setFormat(std::string("x"), 12, 0x123456);
+}
+
+}  // namespace
