@@ -1,5 +1,5 @@
-// Bars of several directions, a bordered gradient bar, a mirrored and a
-// stretched bar drawn through a camera by each render method: the tile method
+// Bars of several directions, a bordered gradient bar, a mirrored, a
+// stretched and a turned bar drawn through a camera by each render method: the tile method
 // on the GL renderer and the blit method on the software renderer show the
 // fill in the same place, the centred fill in the middle of its bar. The
 // frames are saved as bar-draw-tile.png and bar-draw-blit.png.
@@ -21,7 +21,7 @@ using orb::ui::OrbBarFillDirection;
 
 namespace {
 
-constexpr int kW = 160, kH = 130;
+constexpr int kW = 200, kH = 130;
 constexpr std::uint32_t kEmpty = 0xFF005100u;
 constexpr std::uint32_t kFill = 0xFF00F400u;
 constexpr std::uint32_t kBlack = 0xFF000000u;
@@ -52,6 +52,7 @@ std::vector<std::uint32_t> drawWith(const char* contextType, const char* file) {
     addBar(10, 100, OrbBarFillDirection::LEFT_TO_RIGHT, 100, 10, 0.5);
     addBar(10, 115, OrbBarFillDirection::RIGHT_TO_LEFT, 100, 10, 30)->set_flipX(true);
     addBar(130, 80, OrbBarFillDirection::LEFT_TO_RIGHT, 20, 10, 50)->scale->set(1, 3);
+    addBar(160, 60, OrbBarFillDirection::LEFT_TO_RIGHT, 30, 8, 50)->set_angle(90);
     f.frame();
     f.render();
     f.save(file);
@@ -121,6 +122,12 @@ TEST(BarDraw, BothRenderMethodsShowTheFillInPlace) {
         {140, 70, kEmpty},
         {135, 69, kFill},  // the bottom-to-top bar's last row, just above
         {135, 100, kBlack},
+        // Turned by 90 degrees about its centre (175, 64): the fill on top.
+        {175, 52, kFill},
+        {175, 61, kFill},
+        {175, 67, kEmpty},
+        {175, 76, kEmpty},
+        {168, 64, kBlack},
         // The gradient bar's white border.
         {10, 55, 0xFFFFFFFFu},
         {109, 74, 0xFFFFFFFFu},

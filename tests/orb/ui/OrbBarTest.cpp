@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbFrameKind.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
@@ -299,6 +301,51 @@ TEST_F(Bar, BelowOnePercentNothingIsClippedOrDrawnOverTheEmptyImage) {
     b->numDivisions = 10;
     b->set_value(5);  // 5 %, but no whole tenth: an empty clip
     EXPECT_EQ(b->_frontFrame->type, OrbFrameKind::EMPTY);
+}
+
+// Tile method: the empty image and then the clipped fill are queued on the
+// camera's draw stack, the centred fill moved to its centred place.
+TEST_F(Bar, TileDrawQueuesTheEmptyImageAndThenTheFill) {
+    using orb::graphics::tile::OrbDrawQuadsItem;
+    const auto savedCameras = orb::OrbCamera::_defaultCameras;
+    auto camera = orb::OrbCamera::make(0, 0, 200, 100, 1.0);
+    orb::OrbCamera::_defaultCameras = std::make_shared<orb::OrbCameraList>(orb::OrbCameraList{camera});
+    auto b = OrbBar::make(20.0, 30.0, OrbBarFillDirection::HORIZONTAL_OUTSIDE_IN);
+    b->set_value(30);
+    auto quads = [&] {
+        std::vector<OrbDrawQuadsItem*> out;
+        for (auto* i = camera->_headOfDrawStack; i; i = i->next)
+            if (auto* q = dynamic_cast<OrbDrawQuadsItem*>(i); q && q->numQuads() > 0) out.push_back(q);
+        return out;
+    };
+    camera->clearDrawStack();
+    b->draw();
+    auto items = quads();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->graphics, cache().get("empty: 100x10:0xFF005100"));
+    EXPECT_EQ(items[0]->transforms[4], 20);
+    EXPECT_EQ(items[0]->transforms[5], 30);
+    EXPECT_EQ(items[1]->graphics, cache().get("filled: 100x10:0xFF00F400"));
+    ASSERT_EQ(items[1]->numQuads(), 1);
+    EXPECT_EQ(items[1]->rects, (std::vector<double>{0, 0, 70, 10}));  // the left 70 pixels...
+    EXPECT_EQ(items[1]->transforms[4], 35);                           // ...shown 15 pixels in
+    EXPECT_EQ(items[1]->transforms[5], 30);
+
+    // Below one percent, and with no front frame, only the empty image.
+    b->set_value(0.5);
+    camera->clearDrawStack();
+    b->draw();
+    EXPECT_EQ(quads().size(), 1u);
+    b->set_value(50);
+    b->set_frontFrames(nullptr);
+    camera->clearDrawStack();
+    b->draw();
+    EXPECT_EQ(quads().size(), 1u);
+
+    b->destroy();
+    camera->clearDrawStack();
+    camera->destroy();
+    orb::OrbCamera::_defaultCameras = savedCameras;
 }
 
 // --- ranges and values ----------------------------------------------------------
