@@ -1,9 +1,10 @@
 #pragma once
 // A game on a headless stage (640 x 360, one camera) with the engine's button
 // image in the asset library "default". The test runs the steps itself: each
-// step() ages the input managers at the next ticks and then updates the
+// tick() ages the input managers at the next ticks and then updates the
 // buttons it was given, as the state's group would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 #include "../input/InputFixture.h"
 #include "hostkit/utils/Assets.h"
 #include "orb/OrbG.h"
@@ -22,24 +22,43 @@
 
 namespace button_test {
 
-class ButtonGame : public input_test::InputGame {
-protected:
-    void SetUp() override {
+// The asset library "default" holding the engine's button image alone, for
+// as long as this lives.
+class ButtonImageLibrary {
+public:
+    ButtonImageLibrary() {
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "default.json")
             << R"({"assets": [{"id": "orb/images/ui/button.png", "path": "orb/images/ui/button.png",)"
             << R"( "type": "IMAGE", "className": "__ASSET__orb_images_ui_button_png"}]})";
         hostkit::utils::Assets::libraryPaths["default"] = (dir / "default.json").string();
         hostkit::utils::Assets::loadLibrary("default");
-        InputGame::SetUp();
     }
-    void TearDown() override {
-        InputGame::TearDown();
-        orb::OrbG::bitmap->reset();
+    ~ButtonImageLibrary() {
+        if (orb::OrbG::bitmap) orb::OrbG::bitmap->reset();
         stagekit::utils::Assets::cache.clear();
         hostkit::utils::Assets::unloadLibrary("default");
         hostkit::utils::Assets::libraryPaths.clear();
         std::filesystem::remove_all(dir);
+    }
+    ButtonImageLibrary(const ButtonImageLibrary&) = delete;
+    ButtonImageLibrary& operator=(const ButtonImageLibrary&) = delete;
+
+private:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("orb-button-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+class ButtonGame : public input_test::InputGame {
+protected:
+    void SetUp() override {
+        library = std::make_unique<ButtonImageLibrary>();
+        InputGame::SetUp();
+    }
+    void TearDown() override {
+        InputGame::TearDown();
+        library.reset();
     }
 
     // Records each event of the button under its name ("up", "down", ...).
@@ -83,9 +102,7 @@ protected:
 
     std::vector<std::string> log;
     int ticks = 0;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("orb-button-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::unique_ptr<ButtonImageLibrary> library;
 };
 
 using Log = std::vector<std::string>;
