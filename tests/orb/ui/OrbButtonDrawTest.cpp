@@ -2,9 +2,11 @@
 // their three statuses, each reached through real input in the game's loop:
 // one left alone (normal), one under the mouse (highlight) and one held by a
 // touch (pressed). Each shows the face of its status and its label at that
-// status's offset and alpha. The frame is saved as button-states.png.
+// status's offset and alpha. The frames are saved as button-states.png
+// (sprite labels) and text-button-states.png (the text button).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -15,8 +17,11 @@
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "orb/ui/OrbButton.h"
 #include "orb/ui/OrbTypedButton.h"
+#include "runtime/Type.h"
 #include "stagekit/events/TouchEvent.h"
+#include "stagekit/text/Font.h"
 #include "tests/orb/GameFrame.h"
 
 namespace {
@@ -92,6 +97,60 @@ TEST(ButtonDraw, EachStatusShowsItsFaceAndItsLabel) {
     expectGrey(f.at(245, 22), 161, "above the pressed label");
     expectGrey(f.at(145, 22), 0, "the highlight label's first row");
     for (auto& b : buttons) b->destroy();
+}
+
+// The darkest grey inside a button's label area (x + 10 .. x + 70, y + 2 ..
+// y + 18) and the first row that holds a pixel darker than the face by 40.
+struct Ink {
+    int darkest = 255;
+    int firstRow = -1;
+    int count = 0;
+};
+Ink inkOf(const GameFrame& f, int bx, int by, int face) {
+    Ink ink;
+    for (int y = by + 2; y < by + 18; ++y)
+        for (int x = bx + 10; x < bx + 70; ++x) {
+            const int g = channel(f.at(x, y), 8);
+            ink.darkest = std::min(ink.darkest, g);
+            if (g < face - 40) {
+                ++ink.count;
+                if (ink.firstRow < 0) ink.firstRow = y - by;
+            }
+        }
+    return ink;
+}
+
+TEST(ButtonDraw, TextButtonsInTheirThreeStatuses) {
+    button_test::ButtonImageLibrary library;
+    stagekit::text::Font::unregisterAll();
+    const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
+    ASSERT_NE(font, nullptr);
+    stagekit::text::Font::registerFont(*font);
+    GameFrame f("opengl", kW, kH);
+    std::shared_ptr<orb::ui::OrbButton> buttons[3];
+    buttonsInTheirStates<orb::ui::OrbButton>(
+        f, [](double x, double y) { return orb::ui::OrbButton::make(x, y, std::string("Submit")); }, buttons);
+    f.save("text-button-states.png");
+
+    expectGrey(f.at(13, 32), 192, "normal face");
+    expectGrey(f.at(113, 32), 211, "highlight face");
+    expectGrey(f.at(213, 32), 161, "pressed face");
+    const Ink normal = inkOf(f, 10, 15, 192);
+    const Ink highlight = inkOf(f, 110, 15, 211);
+    const Ink pressed = inkOf(f, 210, 15, 161);
+    // The text is really drawn, the same number of pixels in each.
+    EXPECT_GT(normal.count, 30);
+    EXPECT_EQ(highlight.count, normal.count);
+    EXPECT_EQ(pressed.count, normal.count);
+    // Dark grey 0x33 at the label's alpha over the face: 0.8, 1 and 0.5.
+    EXPECT_NEAR(normal.darkest, 79, 3);     // 192 + (51 - 192) x 0.8
+    EXPECT_NEAR(highlight.darkest, 51, 3);  // opaque
+    EXPECT_NEAR(pressed.darkest, 106, 3);   // 161 + (51 - 161) x 0.5
+    // The pressed label is one pixel lower.
+    EXPECT_EQ(highlight.firstRow, normal.firstRow);
+    EXPECT_EQ(pressed.firstRow, normal.firstRow + 1);
+    for (auto& b : buttons) b->destroy();
+    stagekit::text::Font::unregisterAll();
 }
 
 }  // namespace
