@@ -244,7 +244,12 @@ void OrbText::regenGraphic() {
     const double textHeight = textField->get_textHeight();
     const int newHeight = textHeight == 0 ? oldHeight : runtime::toInt(std::ceil(textHeight)) + kGutter;
 
-    if (newWidth != oldWidth || newHeight != oldHeight) {
+    // Frames loaded from elsewhere are never drawn over: their graphic may be
+    // shared by other sprites. The text then gets a graphic of its own.
+    // A graphic whose bitmap was disposed (the cache was reset) is replaced too.
+    const bool ownGraphic =
+        graphic && graphic == _textGraphic.lock() && graphic->bitmap && !graphic->bitmap->isDisposed();
+    if (newWidth != oldWidth || newHeight != oldHeight || !ownGraphic) {
         set_height(newHeight);
         const std::string key = OrbG::bitmap ? OrbG::bitmap->getUniqueKey("text") : "text";
         makeGraphic(newWidth, newHeight, 0, false, key);
@@ -252,6 +257,7 @@ void OrbText::regenGraphic() {
             _regen = false;
             return;
         }
+        _textGraphic = graphic;
         if (_hasBorderAlpha) {
             _borderPixels = OrbDestroyUtil::dispose(_borderPixels);
             _borderPixels = graphic->bitmap->clone();
@@ -260,10 +266,6 @@ void OrbText::regenGraphic() {
         textField->set_height(1.2 * get_height());
         _flashRect.setTo(0, 0, newWidth, newHeight);
     } else {
-        if (!graphic || !graphic->bitmap) {
-            _regen = false;
-            return;
-        }
         graphic->bitmap->fillRect(_flashRect, 0);
         if (_hasBorderAlpha) {
             // A scratch bitmap left from another size would cut the border off.

@@ -132,6 +132,8 @@ private:
     // Where the next copy goes: the scratch bitmap for a translucent border.
     stagekit::display::BitmapData* copyTarget();
     bool _rebuilding = false;
+    // The graphic the last rebuild made: only that one is drawn into again.
+    std::weak_ptr<graphics::OrbGraphic> _textGraphic;
 };
 
 }  // namespace orb::text

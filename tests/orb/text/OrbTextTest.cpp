@@ -5,17 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "hostkit/utils/AssetLibrary.h"
+#include "hostkit/utils/Assets.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Reflect.h"
+#include "runtime/Resources.h"
 #include "stagekit/geom/ColorTransform.h"
 #include "stagekit/text/TextField.h"
 #include "stagekit/text/TextFieldAutoSize.h"
@@ -432,6 +440,97 @@ TEST_F(Text, DestroyDropsTheFieldAndTheGraphic) {
     EXPECT_DOUBLE_EQ(t->get_fieldWidth(), 0);
     // Format setters on a destroyed sprite are harmless.
     t->setFormat(std::string("x"), 12, 0x123456);
+}
+
+// A text input's overrides: the constructor's set_text and setFormat's
+// set_size and set_color reach them.
+class OverridingText : public OrbText {
+    ORB_CLASS(OverridingText, OrbText)
+    std::string set_text(const std::string& value) override {
+        texts.push_back(value);
+        return OrbText::set_text(value);
+    }
+    int set_size(int value) override {
+        sizes.push_back(value);
+        return OrbText::set_size(value);
+    }
+    int set_color(int value) override {
+        colors.push_back(value);
+        return OrbText::set_color(value);
+    }
+    std::vector<std::string> texts;
+    std::vector<int> sizes;
+    std::vector<int> colors;
+};
+
+TEST_F(Text, OverridesTakePartInConstructionAndFormatting) {
+    auto t = OverridingText::make(0.0, 0.0, 0.0, std::string("name"));
+    EXPECT_EQ(t->texts, (std::vector<std::string>{"name"}));
+    EXPECT_TRUE(t->sizes.empty());
+    t->setFormat(std::nullopt, 12, 0x00FF00);
+    EXPECT_EQ(t->sizes, (std::vector<int>{12}));
+    EXPECT_EQ(t->colors, (std::vector<int>{0x00FF00}));
+    auto blank = OverridingText::make();
+    EXPECT_EQ(blank->texts, (std::vector<std::string>{""}));
+}
+
+// A game font reached through its asset id, as the menus name theirs.
+TEST_F(Text, AFontAssetIdGivesThatFontsName) {
+    const auto bytes = runtime::Resources::get("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf");
+    ASSERT_TRUE(bytes);
+    const auto dir = std::filesystem::temp_directory_path() / ("orb-text-font-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts" / "pixel.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    std::ofstream(dir / "m.json")
+        << R"({"assets": [{"id": "assets/fonts/Pixel.ttf", "path": "fonts/pixel.ttf", "type": "FONT"}]})";
+    hostkit::utils::Assets::registerLibrary(
+        "textfonts", hostkit::utils::AssetLibrary::loadFromFile((dir / "m.json").string()));
+
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("x"));
+    t->textField->set_embedFonts(false);
+    EXPECT_EQ(t->set_font(std::string("textfonts:assets/fonts/Pixel.ttf")), "Nokia Cellphone FC Small");
+    EXPECT_EQ(t->_font, "Nokia Cellphone FC Small");
+    EXPECT_EQ(t->_defaultFormat->font, "Nokia Cellphone FC Small");
+    EXPECT_TRUE(t->textField->get_embedFonts());
+    // Not an asset of that kind: the id is the name.
+    EXPECT_EQ(t->set_font(std::string("textfonts:assets/fonts/Missing.ttf")),
+              "textfonts:assets/fonts/Missing.ttf");
+    EXPECT_EQ(t->set_font(std::nullopt), orb::system::OrbAssets::FONT_DEFAULT);
+
+    hostkit::utils::Assets::unloadLibrary("textfonts");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Text, LoadedFramesAreNeverDrawnOver) {
+    auto t = OrbText::make(0.0, 0.0, 0.0, std::string("ab"));
+    const int w = t->graphic->width, h = t->graphic->height;
+    // A shared graphic of exactly the text's size, loaded into the sprite.
+    const auto shared = cache().add(bitmap(w, h, 0xFF336699u), false, "shared");
+    const auto other = orb::OrbSprite::make(0.0, 0.0, shared);
+    t->loadGraphic(shared);
+    EXPECT_FALSE(t->_regen);
+    EXPECT_EQ(t->graphic, shared);
+    t->set_text("ba");
+    t->get_width();
+    EXPECT_NE(t->graphic, shared);
+    EXPECT_EQ(t->graphic->width, w);
+    EXPECT_EQ(other->graphic, shared);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(shared->bitmap->getPixel32(x, y), 0xFF336699u) << x << "," << y;
+    EXPECT_GT(opaquePixels(*t->graphic->bitmap), 5);
+}
+
+TEST_F(Text, ACacheResetLeavesTheTextDrawable) {
+    auto t = OrbText::make(0.0, 0.0, 60.0, std::string("ab"));
+    cache().reset();
+    t->set_text("cd");
+    t->get_width();
+    ASSERT_TRUE(t->graphic);
+    ASSERT_TRUE(t->graphic->bitmap);
+    EXPECT_FALSE(t->graphic->bitmap->isDisposed());
+    EXPECT_EQ(cache().get(*t->graphic->key), t->graphic);
+    EXPECT_GT(opaquePixels(*t->graphic->bitmap), 5);
 }
 
 }  // namespace
