@@ -42,6 +42,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "scene/Bunnies.h"
+#include "scene/EngineFrame.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Sprite.h"
@@ -57,6 +58,7 @@
 namespace {
 
 using benchscene::Bunny;
+using benchscene::median;
 using benchsupport::allocationsHere;
 using benchsupport::allocationsTotal;
 using benchsupport::BenchWindow;
@@ -75,13 +77,6 @@ std::shared_ptr<stagekit::display::BitmapData> sheetBitmap() {
     return b;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
-
 // Medians of the whole frame per path and count, over every repetition,
 // for the closing table.
 struct Figures {
@@ -93,28 +88,6 @@ std::map<std::pair<std::string, int>, Figures>& results() {
 }
 
 // --- the engine path ----------------------------------------------------------
-
-// Where the main thread is inside the engine's frame, stamped by the frame
-// loop's signals and the state's draw.
-struct EngineClock {
-    std::int64_t updateStart = 0, updateEnd = 0, drawStart = 0, drawEnd = 0, drawDone = 0;
-    std::uint64_t allocUpdateStart = 0, allocUpdateEnd = 0, allocDrawStart = 0, allocDrawEnd = 0,
-                  allocDrawDone = 0;
-};
-EngineClock engineClock;
-
-void onPreUpdate() {
-    engineClock.updateStart = nowNs();
-    engineClock.allocUpdateStart = allocationsHere();
-}
-void onPostUpdate() {
-    engineClock.updateEnd = nowNs();
-    engineClock.allocUpdateEnd = allocationsHere();
-}
-void onPostDraw() {
-    engineClock.drawDone = nowNs();
-    engineClock.allocDrawDone = allocationsHere();
-}
 
 // A bunny: the engine moves it (velocity, gravity as acceleration); its
 // update keeps it on screen.
@@ -132,17 +105,13 @@ class BunnySprite : public orb::OrbSprite {
     }
 };
 
-class BunnyState : public orb::OrbState {
-    ORB_CLASS(BunnyState, orb::OrbState)
+class BunnyState : public benchscene::TimedState {
+    ORB_CLASS(BunnyState, benchscene::TimedState)
 
     void create() override {
-        orb::OrbState::create();
+        benchscene::TimedState::create();
         orb::OrbG::random = orb::math::OrbRandom::make(benchscene::kSeed);
         if (orb::OrbG::camera) orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
-        auto& signals = *orb::OrbG::signals;
-        signals.preUpdate->add(&onPreUpdate);
-        signals.postUpdate->add(&onPostUpdate);
-        signals.postDraw->add(&onPostDraw);
         auto graphic = orb::OrbG::bitmap->add(sheetBitmap(), false, std::string("bench-bunny-sheet"));
         for (const benchscene::Bunny& b : benchscene::spawnBunnies(count, kW, kH)) {
             auto s = BunnySprite::make(b.x, b.y);
@@ -154,52 +123,7 @@ class BunnyState : public orb::OrbState {
         }
     }
 
-    void draw() override {
-        engineClock.drawStart = nowNs();
-        engineClock.allocDrawStart = allocationsHere();
-        orb::OrbState::draw();
-        engineClock.drawEnd = nowNs();
-        engineClock.allocDrawEnd = allocationsHere();
-    }
-
     int count = 0;
-};
-
-struct EngineScene {
-    std::shared_ptr<orb::OrbGame> game;
-    int clock = 1000;
-
-    static EngineScene& get() {
-        static auto* e = new EngineScene();
-        return *e;
-    }
-    EngineScene() {
-        auto& w = BenchWindow::get();
-        game = orb::OrbGame::make(
-            kW, kH, [] { return std::static_pointer_cast<orb::OrbState>(BunnyState::make()); }, 60, 60, true);
-        game->getTimer = [this] { return clock; };
-        w.stage().addChild(game);
-    }
-    // The next frame runs exactly one fixed step.
-    void enterFrame() {
-        clock += 17;
-        game->_accumulator = 0;
-        stagekit::events::EventDispatcher::broadcast(stagekit::events::Event::ENTER_FRAME);
-        stagekit::events::EventDispatcher::broadcast(stagekit::events::Event::EXIT_FRAME);
-    }
-    void show(int n) {
-        auto s = BunnyState::make();
-        s->count = n;
-        orb::OrbG::switchState(s);
-        enterFrame();  // the switch happens in this frame's step
-        game->set_visible(true);
-    }
-    void hide() {
-        game->set_visible(false);
-        auto s = BunnyState::make();
-        orb::OrbG::switchState(s);
-        enterFrame();
-    }
 };
 
 // The platform scene's canvas, hidden while the other paths run.
@@ -216,79 +140,24 @@ void BM_Engine(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto& w = BenchWindow::get();
     hideOthers();
-    EngineScene& scene = EngineScene::get();
-    scene.show(n);
-    auto frame = [&] {
-        scene.enterFrame();
-        w.renderStage();
-        w.finish();
-        w.swap();
-    };
-    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    auto& engine = benchscene::EngineRunner::get(kW, kH);
+    auto scene = BunnyState::make();
+    scene->count = n;
+    engine.show(scene);
+    scene.reset();
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.frame();
     w.pollEvents();
-
-    double update = 0, draw = 0, batch = 0, otherEngine = 0, submit = 0, finish = 0, swap = 0;
-    double allocUpdate = 0, allocDraw = 0, allocBatch = 0, allocSubmit = 0, allocMain = 0, allocAll = 0;
-    std::vector<double> frames;
-    int drawCalls = 0, batches = 0;
-    for (auto _ : state) {
-        const std::uint64_t mainBefore = allocationsHere(), allBefore = allocationsTotal();
-        const std::int64_t t0 = nowNs();
-        scene.enterFrame();
-        const std::int64_t t1 = nowNs();
-        const std::uint64_t a1 = allocationsHere();
+    benchscene::FrameSums sums;
+    for (auto _ : state) sums.add(engine.frame());
+    sums.report(state, n);
+    w.shoot("bunnymark-engine-" + std::to_string(n), [&] {
+        engine.enterFrame();
         w.renderStage();
-        const std::int64_t t2 = nowNs();
-        const std::uint64_t a2 = allocationsHere();
-        w.finish();
-        const std::int64_t t3 = nowNs();
-        w.swap();
-        const std::int64_t t4 = nowNs();
-        const EngineClock& c = engineClock;
-        update += double(c.updateEnd - c.updateStart);
-        draw += double(c.drawEnd - c.drawStart);
-        batch += double(c.drawDone - c.drawEnd);
-        otherEngine +=
-            double(t1 - t0) - double(c.updateEnd - c.updateStart) - double(c.drawDone - c.drawStart);
-        submit += double(t2 - t1);
-        finish += double(t3 - t2);
-        swap += double(t4 - t3);
-        allocUpdate += double(c.allocUpdateEnd - c.allocUpdateStart);
-        allocDraw += double(c.allocDrawEnd - c.allocDrawStart);
-        allocBatch += double(c.allocDrawDone - c.allocDrawEnd);
-        allocSubmit += double(a2 - a1);
-        allocMain += double(allocationsHere() - mainBefore);
-        allocAll += double(allocationsTotal() - allBefore);
-        frames.push_back(double(t4 - t0) / 1e6);
-        drawCalls = w.drawCalls();
-        batches = orb::graphics::tile::OrbDrawBaseItem::drawCalls;
-    }
-    const double it = double(state.iterations());
-    const double engineNs = (update + draw + batch) / it / n;
-    auto ms = [&](double ns) { return ns / it / 1e6; };
-    state.counters["update_ms"] = ms(update);
-    state.counters["draw_ms"] = ms(draw);
-    state.counters["batch_ms"] = ms(batch);
-    state.counters["loop_ms"] = ms(otherEngine);
-    state.counters["submit_ms"] = ms(submit);
-    state.counters["finish_ms"] = ms(finish);
-    state.counters["swap_ms"] = ms(swap);
-    state.counters["frame_ms_med"] = median(frames);
-    state.counters["engine_ns/sprite"] = engineNs;
-    state.counters["submit_ns/sprite"] = submit / it / n;
-    state.counters["draw_calls"] = drawCalls;
-    state.counters["batches"] = batches;
-    state.counters["allocs_update"] = allocUpdate / it;
-    state.counters["allocs_draw"] = allocDraw / it;
-    state.counters["allocs_batch"] = allocBatch / it;
-    state.counters["allocs_submit"] = allocSubmit / it;
-    state.counters["allocs_main"] = allocMain / it;
-    state.counters["allocs_all"] = allocAll / it;
-    state.counters["allocs/sprite"] = (allocUpdate + allocDraw + allocBatch) / it / n;
+    });
     auto& f = results()[{"engine", n}];
-    f.frameMs.push_back(median(frames));
-    f.engineNsPerSprite.push_back(engineNs);
-    scene.hide();
+    f.frameMs.push_back(sums.medianFrameMs());
+    f.engineNsPerSprite.push_back(sums.medianEngineNs() / n);
+    engine.hide();
 }
 
 // --- the platform path ---------------------------------------------------------
@@ -376,6 +245,10 @@ void BM_Platform(benchmark::State& state) {
         frames.push_back(double(t4 - t0) / 1e6);
     }
     const double it = double(state.iterations());
+    w.shoot("bunnymark-platform-" + std::to_string(n), [&] {
+        scene.step();
+        w.renderStage();
+    });
     state.counters["scene_ms"] = cpu / it / 1e6;
     state.counters["submit_ms"] = submit / it / 1e6;
     state.counters["finish_ms"] = finish / it / 1e6;
@@ -437,6 +310,7 @@ void BM_Reference(benchmark::State& state) {
         frames.push_back(double(t3 - t0) / 1e6);
     }
     const double it = double(state.iterations());
+    w.shoot("bunnymark-reference-" + std::to_string(n), step);
     state.counters["cpu_ms"] = cpu / it / 1e6;
     state.counters["finish_ms"] = finish / it / 1e6;
     state.counters["swap_ms"] = swap / it / 1e6;

@@ -6,7 +6,10 @@
 // work takes. One window exists per program (get() makes it on first use).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace hostkit::app {
 class Application;
@@ -44,6 +47,16 @@ public:
     void pollEvents();
     // Draw calls of the last renderStage.
     int drawCalls() const;
+    // The frame drawn so far (before the swap), as opaque 0xAARRGGBB pixels
+    // of kWidth × kHeight, top row first.
+    std::vector<std::uint32_t> readFrame();
+    // Saves the frame drawn so far as a PNG at `path`; false when it cannot.
+    bool saveFrame(const std::string& path);
+    // Where screenshots go: the folder named by ORB_BENCH_SHOTS, or none.
+    static std::string shotPath(const std::string& name);
+    // With ORB_BENCH_SHOTS set: runs `draw` (which draws one frame and does
+    // not swap), finishes, saves the frame as <name>.png there and swaps.
+    void shoot(const std::string& name, const std::function<void()>& draw);
 
 private:
     BenchWindow();

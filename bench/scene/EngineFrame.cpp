@@ -1,0 +1,186 @@
+#include "scene/EngineFrame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "stagekit/display/Stage.h"
+#include "stagekit/events/Event.h"
+#include "stagekit/events/EventDispatcher.h"
+#include "support/BenchWindow.h"
+#include "support/CountingAllocator.h"
+
+namespace benchscene {
+
+using benchsupport::allocationsHere;
+using benchsupport::allocationsTotal;
+using benchsupport::BenchWindow;
+using benchsupport::nowNs;
+
+namespace {
+
+// Where the main thread is inside the engine's frame.
+struct Stamps {
+    std::int64_t updateStart = 0, updateEnd = 0, drawStart = 0, drawEnd = 0, drawDone = 0;
+    std::uint64_t aUpdateStart = 0, aUpdateEnd = 0, aDrawStart = 0, aDrawEnd = 0, aDrawDone = 0;
+};
+Stamps stamps;
+
+void onPreUpdate() {
+    stamps.updateStart = nowNs();
+    stamps.aUpdateStart = allocationsHere();
+}
+void onPostUpdate() {
+    stamps.updateEnd = nowNs();
+    stamps.aUpdateEnd = allocationsHere();
+}
+void onPostDraw() {
+    stamps.drawDone = nowNs();
+    stamps.aDrawDone = allocationsHere();
+}
+
+}  // namespace
+
+void TimedState::create() {
+    orb::OrbState::create();
+    // Free functions: adding them again after a switch does not repeat them.
+    auto& signals = *orb::OrbG::signals;
+    signals.preUpdate->add(&onPreUpdate);
+    signals.postUpdate->add(&onPostUpdate);
+    signals.postDraw->add(&onPostDraw);
+}
+
+void TimedState::draw() {
+    stamps.drawStart = nowNs();
+    stamps.aDrawStart = allocationsHere();
+    orb::OrbState::draw();
+    stamps.drawEnd = nowNs();
+    stamps.aDrawEnd = allocationsHere();
+}
+
+EngineRunner& EngineRunner::get(int gameWidth, int gameHeight) {
+    static auto* r = new EngineRunner(gameWidth, gameHeight);
+    return *r;
+}
+
+EngineRunner::EngineRunner(int gameWidth, int gameHeight) {
+    game = orb::OrbGame::make(
+        gameWidth, gameHeight, [] { return std::static_pointer_cast<orb::OrbState>(TimedState::make()); }, 60,
+        60, true);
+    game->getTimer = [this] { return clock_; };
+    BenchWindow::get().stage().addChild(game);
+}
+
+void EngineRunner::enterFrame() {
+    // 17 ms on the clock and an empty accumulator: exactly one fixed step.
+    clock_ += 17;
+    game->_accumulator = 0;
+    stagekit::events::EventDispatcher::broadcast(stagekit::events::Event::ENTER_FRAME);
+    stagekit::events::EventDispatcher::broadcast(stagekit::events::Event::EXIT_FRAME);
+}
+
+void EngineRunner::show(const std::shared_ptr<orb::OrbState>& state) {
+    orb::OrbG::switchState(state);
+    enterFrame();  // the switch happens in this frame's step
+    game->set_visible(true);
+}
+
+void EngineRunner::hide() {
+    game->set_visible(false);
+    orb::OrbG::switchState(TimedState::make());
+    enterFrame();
+}
+
+FrameSample EngineRunner::frame() {
+    auto& w = BenchWindow::get();
+    FrameSample s;
+    const std::uint64_t mainBefore = allocationsHere(), allBefore = allocationsTotal();
+    const std::int64_t t0 = nowNs();
+    enterFrame();
+    const std::int64_t t1 = nowNs();
+    const std::uint64_t a1 = allocationsHere();
+    w.renderStage();
+    const std::int64_t t2 = nowNs();
+    const std::uint64_t a2 = allocationsHere();
+    w.finish();
+    const std::int64_t t3 = nowNs();
+    w.swap();
+    const std::int64_t t4 = nowNs();
+    s.update = double(stamps.updateEnd - stamps.updateStart);
+    s.draw = double(stamps.drawEnd - stamps.drawStart);
+    s.batch = double(stamps.drawDone - stamps.drawEnd);
+    s.loop = double(t1 - t0) - s.update - double(stamps.drawDone - stamps.drawStart);
+    s.submit = double(t2 - t1);
+    s.finish = double(t3 - t2);
+    s.swap = double(t4 - t3);
+    s.total = double(t4 - t0);
+    s.allocUpdate = double(stamps.aUpdateEnd - stamps.aUpdateStart);
+    s.allocDraw = double(stamps.aDrawEnd - stamps.aDrawStart);
+    s.allocBatch = double(stamps.aDrawDone - stamps.aDrawEnd);
+    s.allocSubmit = double(a2 - a1);
+    s.allocMain = double(allocationsHere() - mainBefore);
+    s.allocAll = double(allocationsTotal() - allBefore);
+    s.drawCalls = w.drawCalls();
+    s.batches = orb::graphics::tile::OrbDrawBaseItem::drawCalls;
+    return s;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+double FrameSums::medianFrameMs() const {
+    std::vector<double> v;
+    for (const auto& s : samples) v.push_back(s.total / 1e6);
+    return median(v);
+}
+
+double FrameSums::medianEngineNs() const {
+    std::vector<double> v;
+    for (const auto& s : samples) v.push_back(s.engine());
+    return median(v);
+}
+
+void FrameSums::report(benchmark::State& state, int sprites) const {
+    if (samples.empty()) return;
+    FrameSample sum;
+    for (const auto& s : samples) {
+        sum.update += s.update, sum.draw += s.draw, sum.batch += s.batch, sum.loop += s.loop;
+        sum.submit += s.submit, sum.finish += s.finish, sum.swap += s.swap;
+        sum.allocUpdate += s.allocUpdate, sum.allocDraw += s.allocDraw, sum.allocBatch += s.allocBatch;
+        sum.allocSubmit += s.allocSubmit, sum.allocMain += s.allocMain, sum.allocAll += s.allocAll;
+    }
+    const double n = double(samples.size());
+    auto ms = [n](double ns) { return ns / n / 1e6; };
+    state.counters["update_ms"] = ms(sum.update);
+    state.counters["draw_ms"] = ms(sum.draw);
+    state.counters["batch_ms"] = ms(sum.batch);
+    state.counters["loop_ms"] = ms(sum.loop);
+    state.counters["engine_ms"] = ms(sum.update + sum.draw + sum.batch);
+    state.counters["engine_ms_med"] = medianEngineNs() / 1e6;
+    state.counters["submit_ms"] = ms(sum.submit);
+    state.counters["finish_ms"] = ms(sum.finish);
+    state.counters["swap_ms"] = ms(sum.swap);
+    state.counters["frame_ms_med"] = medianFrameMs();
+    state.counters["draw_calls"] = samples.back().drawCalls;
+    state.counters["batches"] = samples.back().batches;
+    state.counters["allocs_update"] = sum.allocUpdate / n;
+    state.counters["allocs_draw"] = sum.allocDraw / n;
+    state.counters["allocs_batch"] = sum.allocBatch / n;
+    state.counters["allocs_submit"] = sum.allocSubmit / n;
+    state.counters["allocs_main"] = sum.allocMain / n;
+    state.counters["allocs_all"] = sum.allocAll / n;
+    if (sprites > 0) {
+        state.counters["engine_ns/sprite"] = medianEngineNs() / sprites;
+        state.counters["submit_ns/sprite"] = sum.submit / n / sprites;
+        state.counters["allocs/sprite"] = (sum.allocUpdate + sum.allocDraw + sum.allocBatch) / n / sprites;
+    }
+}
+
+}  // namespace benchscene

@@ -1,0 +1,84 @@
+#pragma once
+// The engine in the benchmark window, measured frame by frame. One OrbGame
+// sits on the window's stage with a clock that gives every frame exactly one
+// fixed step. A frame is the stage's "enterFrame" (the game's update and
+// draw), the stage renderer into the window, glFinish and the swap; it is
+// split into
+//   update  the fixed step (pre-update to post-update signal),
+//   draw    the state's draw (sprite draw -> drawPixels into the camera's
+//           batches),
+//   batch   the cameras turning their batches into canvas commands (end of
+//           the state's draw to the post-draw signal),
+//   loop    what else the game's frame does,
+//   submit  the stage renderer (vertex building, GL calls, the driver's share),
+//   finish  glFinish (the rest of the software rasteriser's work),
+//   swap    showing the frame,
+// with the main thread's heap allocations of each part.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "orb/OrbClass.h"
+#include "orb/OrbState.h"
+
+namespace orb {
+class OrbGame;
+}
+
+namespace benchscene {
+
+// A state whose draw is timed; its create hooks the loop's signals. Scenes
+// derive from it and call its create first.
+class TimedState : public orb::OrbState {
+    ORB_CLASS(TimedState, orb::OrbState)
+
+    void create() override;
+    void draw() override;
+};
+
+struct FrameSample {
+    double update = 0, draw = 0, batch = 0, loop = 0, submit = 0, finish = 0, swap = 0, total = 0;  // ns
+    double allocUpdate = 0, allocDraw = 0, allocBatch = 0, allocSubmit = 0, allocMain = 0, allocAll = 0;
+    int drawCalls = 0, batches = 0;
+    // update + draw + batch: the engine's own CPU.
+    double engine() const { return update + draw + batch; }
+};
+
+class EngineRunner {
+public:
+    // The game at the given size, scaled into the window by the engine.
+    static EngineRunner& get(int gameWidth, int gameHeight);
+
+    // Makes the state current (during one frame) and shows the game.
+    void show(const std::shared_ptr<orb::OrbState>& state);
+    // Hides the game and puts an empty state in, freeing the scene.
+    void hide();
+    // One whole measured frame.
+    FrameSample frame();
+    // One frame of the game alone (no rendering).
+    void enterFrame();
+
+    std::shared_ptr<orb::OrbGame> game;
+
+private:
+    EngineRunner(int gameWidth, int gameHeight);
+    int clock_ = 1000;
+};
+
+// Per-frame averages and medians of a run of samples, as benchmark counters.
+struct FrameSums {
+    std::vector<FrameSample> samples;
+    void add(const FrameSample& s) { samples.push_back(s); }
+    // Median of the whole frame, in ms.
+    double medianFrameMs() const;
+    // Median of the engine's own CPU, in ns.
+    double medianEngineNs() const;
+    // Writes the counters; `sprites` > 0 adds per-sprite figures.
+    void report(benchmark::State& state, int sprites) const;
+};
+
+double median(std::vector<double> v);
+
+}  // namespace benchscene
