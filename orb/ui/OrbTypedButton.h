@@ -78,6 +78,8 @@ class OrbTypedButton : public OrbSprite, public input::IOrbInput {
 
     // --- overrides ------------------------------------------------------------
     void destroy() override {
+        // The shared scroll factor is the button's to return to the pool.
+        if (label && label->scrollFactor == scrollFactor) label->scrollFactor = nullptr;
         label = util::OrbDestroyUtil::destroy(label);
         set_label(nullptr);
         _spriteLabel = nullptr;
@@ -318,8 +320,12 @@ class OrbTypedButton : public OrbSprite, public input::IOrbInput {
     }
 
     // The label takes the button's scroll factor (its own point goes back
-    // to the pool) and the button's position.
+    // to the pool) and the button's position. A label that is replaced gets
+    // a point of its own again, so that destroying it later cannot hand the
+    // button's point to the pool.
     LabelRef set_label(LabelRef value) {
+        if (label && label != value && scrollFactor && label->scrollFactor == scrollFactor)
+            label->scrollFactor = math::OrbPoint::get(scrollFactor->x, scrollFactor->y);
         if (value && scrollFactor && value->scrollFactor != scrollFactor) {
             util::OrbDestroyUtil::put(value->scrollFactor);
             value->scrollFactor = scrollFactor;

@@ -3,7 +3,8 @@
 // one left alone (normal), one under the mouse (highlight) and one held by a
 // touch (pressed). Each shows the face of its status and its label at that
 // status's offset and alpha. The frames are saved as button-states.png
-// (sprite labels) and text-button-states.png (the text button).
+// (sprite labels) and text-button-states-tile.png / -blit.png (the text
+// button under each render method).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,36 +121,42 @@ Ink inkOf(const GameFrame& f, int bx, int by, int face) {
     return ink;
 }
 
+// Under both render methods: the tile method on the GL renderer and the blit
+// method on the software renderer.
 TEST(ButtonDraw, TextButtonsInTheirThreeStatuses) {
-    button_test::ButtonImageLibrary library;
     stagekit::text::Font::unregisterAll();
     const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
     ASSERT_NE(font, nullptr);
     stagekit::text::Font::registerFont(*font);
-    GameFrame f("opengl", kW, kH);
-    std::shared_ptr<orb::ui::OrbButton> buttons[3];
-    buttonsInTheirStates<orb::ui::OrbButton>(
-        f, [](double x, double y) { return orb::ui::OrbButton::make(x, y, std::string("Submit")); }, buttons);
-    f.save("text-button-states.png");
+    for (const char* method : {"opengl", "cairo"}) {
+        SCOPED_TRACE(method);
+        button_test::ButtonImageLibrary library;
+        GameFrame f(method, kW, kH);
+        std::shared_ptr<orb::ui::OrbButton> buttons[3];
+        buttonsInTheirStates<orb::ui::OrbButton>(
+            f, [](double x, double y) { return orb::ui::OrbButton::make(x, y, std::string("Submit")); },
+            buttons);
+        f.save(std::string("text-button-states-") + (f.tile ? "tile" : "blit") + ".png");
 
-    expectGrey(f.at(13, 32), 192, "normal face");
-    expectGrey(f.at(113, 32), 211, "highlight face");
-    expectGrey(f.at(213, 32), 161, "pressed face");
-    const Ink normal = inkOf(f, 10, 15, 192);
-    const Ink highlight = inkOf(f, 110, 15, 211);
-    const Ink pressed = inkOf(f, 210, 15, 161);
-    // The text is really drawn, the same number of pixels in each.
-    EXPECT_GT(normal.count, 30);
-    EXPECT_EQ(highlight.count, normal.count);
-    EXPECT_EQ(pressed.count, normal.count);
-    // Dark grey 0x33 at the label's alpha over the face: 0.8, 1 and 0.5.
-    EXPECT_NEAR(normal.darkest, 79, 3);     // 192 + (51 - 192) x 0.8
-    EXPECT_NEAR(highlight.darkest, 51, 3);  // opaque
-    EXPECT_NEAR(pressed.darkest, 106, 3);   // 161 + (51 - 161) x 0.5
-    // The pressed label is one pixel lower.
-    EXPECT_EQ(highlight.firstRow, normal.firstRow);
-    EXPECT_EQ(pressed.firstRow, normal.firstRow + 1);
-    for (auto& b : buttons) b->destroy();
+        expectGrey(f.at(13, 32), 192, "normal face");
+        expectGrey(f.at(113, 32), 211, "highlight face");
+        expectGrey(f.at(213, 32), 161, "pressed face");
+        const Ink normal = inkOf(f, 10, 15, 192);
+        const Ink highlight = inkOf(f, 110, 15, 211);
+        const Ink pressed = inkOf(f, 210, 15, 161);
+        // The text is really drawn, the same number of pixels in each.
+        EXPECT_GT(normal.count, 30);
+        EXPECT_EQ(highlight.count, normal.count);
+        EXPECT_EQ(pressed.count, normal.count);
+        // Dark grey 0x33 at the label's alpha over the face: 0.8, 1 and 0.5.
+        EXPECT_NEAR(normal.darkest, 79, 3);     // 192 + (51 - 192) x 0.8
+        EXPECT_NEAR(highlight.darkest, 51, 3);  // opaque
+        EXPECT_NEAR(pressed.darkest, 106, 3);   // 161 + (51 - 161) x 0.5
+        // The pressed label is one pixel lower.
+        EXPECT_EQ(highlight.firstRow, normal.firstRow);
+        EXPECT_EQ(pressed.firstRow, normal.firstRow + 1);
+        for (auto& b : buttons) b->destroy();
+    }
     stagekit::text::Font::unregisterAll();
 }
 

@@ -175,6 +175,37 @@ TEST_F(TypedButton, LabelPositionFollowsTheOffsetOfTheStatusAtTheNextMove) {
     // Setting the same label again keeps the shared point out of the pool.
     button->set_label(label);
     EXPECT_FALSE(button->scrollFactor->_inPool);
+
+    // A replaced label gets a point of its own: destroying it later leaves
+    // the button's scroll factor alone.
+    auto next = OrbSprite::make();
+    button->set_label(next);
+    EXPECT_NE(label->scrollFactor, button->scrollFactor);
+    EXPECT_DOUBLE_EQ(label->scrollFactor->x, 0);
+    label->destroy();
+    EXPECT_FALSE(button->scrollFactor->_inPool);
+    // Destroying the button returns the shared point once, and the label's
+    // own point is not the button's.
+    auto shared = button->scrollFactor;
+    button->destroy();
+    EXPECT_TRUE(shared->_inPool);
+    EXPECT_EQ(next->animation, nullptr) << "the current label was destroyed";
+    button.reset();
+}
+
+TEST_F(TypedButton, TheLabelIsDrawnWithTheButtonsCameras) {
+    auto label = OrbSprite::make();
+    label->makeGraphic(4, 4);
+    button->set_label(label);
+    auto cameras = std::make_shared<orb::OrbCameraList>(orb::OrbCameraList{OrbG::camera});
+    button->set_cameras(cameras);
+    button->draw();
+    EXPECT_EQ(label->_cameras, cameras);
+    // An invisible label is not drawn and keeps what it had.
+    label->set_visible(false);
+    button->set_cameras(nullptr);
+    button->draw();
+    EXPECT_EQ(label->_cameras, cameras);
 }
 
 TEST_F(TypedButton, LabelAlphaPerStatusTimesTheButtonsAlpha) {
