@@ -1,7 +1,8 @@
 // Text sprites with each border style drawn through the camera by both
 // render methods (the tile method on the GL renderer, the blit method on the
 // software renderer): the screen shows each sprite's bitmap where the sprite
-// stands, white text with red borders around it. The frames are saved as
+// stands, white text with red borders around it, and a faded text at half
+// its alpha. The frames are saved as
 // text-borders-tile.png and text-borders-blit.png.
 #include <gtest/gtest.h>
 
@@ -83,9 +84,32 @@ void drawAndCheck(const char* contextType, const char* file) {
         orb::OrbG::get_state()->add(t);
         texts.push_back(t);
     }
+    // A faded plain text: its colour transform carries the alpha.
+    auto faded = OrbText::make(70.0, 4.0, 0.0, std::string("Velora 42"));
+    faded->set_alpha(0.5);
+    orb::OrbG::get_state()->add(faded);
     f.frame();
     f.render();
     f.save(file);
+    {
+        SCOPED_TRACE("faded");
+        const auto& b = *faded->graphic->bitmap;
+        int half = 0;
+        for (int y = 0; y < b.get_height(); ++y)
+            for (int x = 0; x < b.get_width(); ++x) {
+                const std::uint32_t shown = f.at(70 + x, 4 + y);
+                if (b.getPixel32(x, y) != kWhite) {
+                    EXPECT_EQ(channelDiff(shown, kBackground), 0) << x << "," << y;
+                    continue;
+                }
+                // Half of white over the background, per channel.
+                const std::uint32_t mix = 0xFF000000u | (((0xFF + 0x20 + 1) / 2) << 16) |
+                                          (((0xFF + 0x30 + 1) / 2) << 8) | ((0xFF + 0x40 + 1) / 2);
+                EXPECT_LE(channelDiff(shown, mix), 2) << x << "," << y << " " << std::hex << shown;
+                ++half;
+            }
+        EXPECT_GT(half, 40);
+    }
 
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(orb::text::orbTextBorderStyleName(kRows[i].style));
