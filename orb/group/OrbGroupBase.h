@@ -19,6 +19,9 @@ class OrbGroupBase : public OrbBasic {
     virtual std::shared_ptr<OrbBasic> basicMemberAt(int index) const = 0;
     // forEachExists over the members as basic objects.
     virtual void forEachExistsBasic(const BasicFunction& function, bool recurse) = 0;
+    // remove() for a member known as a basic object: null when it is not one.
+    virtual std::shared_ptr<OrbBasic> removeBasic(const std::shared_ptr<OrbBasic>& member,
+                                                  bool splice = false) = 0;
 
     // The group an object stands for: a group itself, a sprite group's inner
     // group, or null.

@@ -218,6 +218,12 @@ class OrbTypedGroup : public OrbGroupBase {
         if (index < 0 || index >= static_cast<int>(members.size())) return nullptr;
         return members[static_cast<std::size_t>(index)];
     }
+    std::shared_ptr<OrbBasic> removeBasic(const std::shared_ptr<OrbBasic>& member,
+                                          bool splice = false) override {
+        auto typed = std::dynamic_pointer_cast<T>(member);
+        if (!typed) return nullptr;
+        return remove(typed, splice);
+    }
     void forEachExistsBasic(const BasicFunction& function, bool recurse) override {
         for (int i = 0; i < boundedLength(); ++i) {
             std::shared_ptr<OrbBasic> m = members[static_cast<std::size_t>(i)];

@@ -44,8 +44,9 @@ bool CompletionListEntry::set_selected(bool value) {
 }
 
 namespace {
-const auto reg = runtime::Type::define<CompletionListEntry>("orb.system.debug.completion.CompletionListEntry")
-                     .property("selected", &CompletionListEntry::selected, &CompletionListEntry::set_selected);
+const auto reg =
+    runtime::Type::define<CompletionListEntry>("orb.system.debug.completion.CompletionListEntry")
+        .property("selected", &CompletionListEntry::selected, &CompletionListEntry::set_selected);
 }  // namespace
 
 }  // namespace orb::system::debug::completion

@@ -87,9 +87,9 @@ TEST(CompletionListRanking, StartsWithExtRanksPrefixThenUnderscoredPrefix) {
         const char* start;
         int rank;
     } cases[] = {
-        {"color", "col", 2}, {"__collide", "col", 1}, {"_col", "col", 1},  {"Colour", "col", 0},
-        {"decolor", "col", 0}, {"___", "col", 0},     {"col", "col", 2},   {"co", "col", 0},
-        {"_x", "", 2},         {"__", "_", 2},        {"a_col", "col", 0},
+        {"color", "col", 2},   {"__collide", "col", 1}, {"_col", "col", 1},  {"Colour", "col", 0},
+        {"decolor", "col", 0}, {"___", "col", 0},       {"col", "col", 2},   {"co", "col", 0},
+        {"_x", "", 2},         {"__", "_", 2},          {"a_col", "col", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.start);
@@ -103,7 +103,8 @@ TEST_F(CompletionListTest, FilterKeepsContainingItemsIgnoringCaseAndSortsByRankT
     // Equal rank and length keep their earlier order; an empty or null
     // filter keeps every item in the owner's order.
     list->originalItems = {"decolor", "Colour", "__collide", "color", "cold", "xyz"};
-    EXPECT_EQ(list->filterItems(std::string("col")), (Items{"cold", "color", "__collide", "Colour", "decolor"}));
+    EXPECT_EQ(list->filterItems(std::string("col")),
+              (Items{"cold", "color", "__collide", "Colour", "decolor"}));
     EXPECT_EQ(list->filterItems(std::string("")), list->originalItems);
     EXPECT_EQ(list->filterItems(std::nullopt), list->originalItems);
     EXPECT_EQ(list->filterItems(std::string("COL")).size(), 5u) << "the filter ignores case";
@@ -142,10 +143,10 @@ TEST_F(CompletionListTest, DownMovesTheSelectionAndScrollsOnlyPastTheLastRow) {
         int selected, lower, upper, row;
         const char* first;
     } steps[] = {
-        {DOWN, 1, 0, 4, 1, "item0"},   {DOWN, 2, 0, 4, 2, "item0"},  {DOWN, 3, 0, 4, 3, "item0"},
-        {DOWN, 4, 0, 4, 4, "item0"},   {DOWN, 5, 1, 5, 4, "item1"},  {DOWN, 6, 2, 6, 4, "item2"},
-        {UP, 5, 2, 6, 3, "item2"},     {UP, 4, 2, 6, 2, "item2"},    {UP, 3, 2, 6, 1, "item2"},
-        {UP, 2, 2, 6, 0, "item2"},     {UP, 1, 1, 5, 0, "item1"},    {UP, 0, 0, 4, 0, "item0"},
+        {DOWN, 1, 0, 4, 1, "item0"}, {DOWN, 2, 0, 4, 2, "item0"}, {DOWN, 3, 0, 4, 3, "item0"},
+        {DOWN, 4, 0, 4, 4, "item0"}, {DOWN, 5, 1, 5, 4, "item1"}, {DOWN, 6, 2, 6, 4, "item2"},
+        {UP, 5, 2, 6, 3, "item2"},   {UP, 4, 2, 6, 2, "item2"},   {UP, 3, 2, 6, 1, "item2"},
+        {UP, 2, 2, 6, 0, "item2"},   {UP, 1, 1, 5, 0, "item1"},   {UP, 0, 0, 4, 0, "item0"},
         {UP, 0, 0, 4, 0, "item0"},
     };
     int n = 0;
@@ -310,9 +311,9 @@ TEST(CompletionListScrollBarTest, HandleSizeAndPlace) {
         int start, range, page;
         double height, y;
     } cases[] = {
-        {0, 20, 5, 25, 0},    {1, 20, 5, 25, 5},   {15, 20, 5, 25, 75}, {19, 20, 5, 25, 75},
-        {0, 3, 5, 100, 0},    {2, 3, 5, 100, 0},   {0, 0, 5, 100, 0},   {-3, 20, 5, 25, 0},
-        {0, 0, 0, 100, 0},    {3, 8, 4, 50, 37.5}, {7, 8, 4, 50, 50},
+        {0, 20, 5, 25, 0}, {1, 20, 5, 25, 5},   {15, 20, 5, 25, 75}, {19, 20, 5, 25, 75},
+        {0, 3, 5, 100, 0}, {2, 3, 5, 100, 0},   {0, 0, 5, 100, 0},   {-3, 20, 5, 25, 0},
+        {0, 0, 0, 100, 0}, {3, 8, 4, 50, 37.5}, {7, 8, 4, 50, 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + "/" + std::to_string(c.range) + "/" + std::to_string(c.page));

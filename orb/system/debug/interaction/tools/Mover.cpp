@@ -1,0 +1,24 @@
+#include "orb/system/debug/interaction/tools/Mover.h"
+
+#include "orb/system/debug/DebuggerIcons.h"
+#include "orb/system/debug/interaction/Interaction.h"
+#include "runtime/Type.h"
+
+namespace orb::system::debug::interaction::tools {
+
+std::shared_ptr<Tool> Mover::init(Interaction* brain) {
+    Tool::init(brain);
+    const auto& at = brain->orbPointer;
+    _lastCursorPosition = math::OrbPoint::make(at ? at->x : 0, at ? at->y : 0);
+    _name = "Mover";
+    _shortcut = "Shift";
+    setButton(runtime::Type::of<GraphicMoverTool>());
+    setCursor(GraphicMoverTool::make(0, 0));
+    return self();
+}
+
+namespace {
+const auto reg = runtime::Type::define<Mover>("orb.system.debug.interaction.tools.Mover");
+}  // namespace
+
+}  // namespace orb::system::debug::interaction::tools

@@ -1,0 +1,41 @@
+#include "orb/system/debug/interaction/tools/Pointer.h"
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/system/debug/DebuggerIcons.h"
+#include "orb/system/debug/interaction/Interaction.h"
+#include "orb/util/OrbSpriteUtil.h"
+#include "runtime/Type.h"
+
+namespace orb::system::debug::interaction::tools {
+
+void Pointer::construct() {
+    _selectionArea = math::OrbRect::make();
+    Tool::construct();
+}
+
+std::shared_ptr<Tool> Pointer::init(Interaction* brain) {
+    Tool::init(brain);
+    _name = "Pointer";
+    setButton(runtime::Type::of<GraphicCursorCross>());
+    setCursor(GraphicCursorCross::make(0, 0));
+    return self();
+}
+
+void Pointer::draw() {
+    auto* gfx = _brain ? _brain->getDebugGraphics() : nullptr;
+    if (!gfx) return;
+    if (_selectionHappening) {
+        gfx->lineStyle(0.9, 0xBB0000);
+        gfx->drawRect(_selectionArea->x - OrbG::camera->scroll->x,
+                      _selectionArea->y - OrbG::camera->scroll->y, _selectionArea->width,
+                      _selectionArea->height);
+    }
+    Interaction::copyDebugGraphicsToCamera();
+}
+
+namespace {
+const auto reg = runtime::Type::define<Pointer>("orb.system.debug.interaction.tools.Pointer");
+}  // namespace
+
+}  // namespace orb::system::debug::interaction::tools
