@@ -80,7 +80,7 @@ std::shared_ptr<stagekit::display::BitmapData> sheetBitmap() {
 // Medians of the whole frame per path and count, over every repetition,
 // for the closing table.
 struct Figures {
-    std::vector<double> frameMs, engineNsPerSprite;
+    std::vector<double> frameMs, engineNsPerSprite, engineCpuNsPerSprite;
 };
 std::map<std::pair<std::string, int>, Figures>& results() {
     static auto* r = new std::map<std::pair<std::string, int>, Figures>();
@@ -157,6 +157,7 @@ void BM_Engine(benchmark::State& state) {
     auto& f = results()[{"engine", n}];
     f.frameMs.push_back(sums.medianFrameMs());
     f.engineNsPerSprite.push_back(sums.medianEngineNs() / n);
+    f.engineCpuNsPerSprite.push_back(sums.medianEngineCpuNs() / n);
     engine.hide();
 }
 
@@ -322,21 +323,22 @@ void BM_Reference(benchmark::State& state) {
 
 void printTable() {
     std::printf("\nBunnymark, %d x %d window, medians of the whole frame (glFinish and swap):\n", kW, kH);
-    std::printf("%8s %12s %12s %12s %12s %12s %16s\n", "sprites", "engine ms", "platform ms", "reference ms",
-                "eng/ref", "eng/plat", "engine ns/sprite");
+    std::printf("%8s %12s %12s %12s %9s %9s %18s %18s\n", "sprites", "engine ms", "platform ms",
+                "reference ms", "eng/ref", "eng/plat", "engine ns/sprite", "engine cpu ns/spr");
     std::vector<int> counts;
     for (const auto& [key, f] : results())
         if (std::find(counts.begin(), counts.end(), key.second) == counts.end()) counts.push_back(key.second);
     std::sort(counts.begin(), counts.end());
-    auto get = [](const std::string& path, int n, bool perSprite = false) {
+    auto get = [](const std::string& path, int n, std::vector<double> Figures::*which = &Figures::frameMs) {
         auto it = results().find({path, n});
         if (it == results().end()) return 0.0;
-        return median(perSprite ? it->second.engineNsPerSprite : it->second.frameMs);
+        return median(it->second.*which);
     };
     for (int n : counts) {
         const double e = get("engine", n), p = get("platform", n), r = get("reference", n);
-        std::printf("%8d %12.3f %12.3f %12.3f %12.3f %12.3f %16.1f\n", n, e, p, r, r > 0 ? e / r : 0,
-                    p > 0 ? e / p : 0, get("engine", n, true));
+        std::printf("%8d %12.3f %12.3f %12.3f %9.3f %9.3f %18.1f %18.1f\n", n, e, p, r, r > 0 ? e / r : 0,
+                    p > 0 ? e / p : 0, get("engine", n, &Figures::engineNsPerSprite),
+                    get("engine", n, &Figures::engineCpuNsPerSprite));
     }
     const auto mem = benchsupport::residentMemory();
     std::printf("resident memory: peak %ld kB, now %ld kB\n", mem.peakKb, mem.currentKb);

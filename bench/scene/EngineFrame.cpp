@@ -19,27 +19,32 @@ using benchsupport::allocationsHere;
 using benchsupport::allocationsTotal;
 using benchsupport::BenchWindow;
 using benchsupport::nowNs;
+using benchsupport::threadCpuNs;
 
 namespace {
 
 // Where the main thread is inside the engine's frame.
 struct Stamps {
     std::int64_t updateStart = 0, updateEnd = 0, drawStart = 0, drawEnd = 0, drawDone = 0;
+    std::int64_t cpuUpdateStart = 0, cpuUpdateEnd = 0, cpuDrawStart = 0, cpuDrawDone = 0;
     std::uint64_t aUpdateStart = 0, aUpdateEnd = 0, aDrawStart = 0, aDrawEnd = 0, aDrawDone = 0;
 };
 Stamps stamps;
 
 void onPreUpdate() {
+    stamps.cpuUpdateStart = threadCpuNs();
     stamps.updateStart = nowNs();
     stamps.aUpdateStart = allocationsHere();
 }
 void onPostUpdate() {
     stamps.updateEnd = nowNs();
     stamps.aUpdateEnd = allocationsHere();
+    stamps.cpuUpdateEnd = threadCpuNs();
 }
 void onPostDraw() {
     stamps.drawDone = nowNs();
     stamps.aDrawDone = allocationsHere();
+    stamps.cpuDrawDone = threadCpuNs();
 }
 
 }  // namespace
@@ -54,6 +59,7 @@ void TimedState::create() {
 }
 
 void TimedState::draw() {
+    stamps.cpuDrawStart = threadCpuNs();
     stamps.drawStart = nowNs();
     stamps.aDrawStart = allocationsHere();
     orb::OrbState::draw();
@@ -117,6 +123,8 @@ FrameSample EngineRunner::frame() {
     s.finish = double(t3 - t2);
     s.swap = double(t4 - t3);
     s.total = double(t4 - t0);
+    s.engineCpu = double(stamps.cpuUpdateEnd - stamps.cpuUpdateStart) +
+                  double(stamps.cpuDrawDone - stamps.cpuDrawStart);
     s.allocUpdate = double(stamps.aUpdateEnd - stamps.aUpdateStart);
     s.allocDraw = double(stamps.aDrawEnd - stamps.aDrawStart);
     s.allocBatch = double(stamps.aDrawDone - stamps.aDrawEnd);
@@ -147,6 +155,12 @@ double FrameSums::medianEngineNs() const {
     return median(v);
 }
 
+double FrameSums::medianEngineCpuNs() const {
+    std::vector<double> v;
+    for (const auto& s : samples) v.push_back(s.engineCpu);
+    return median(v);
+}
+
 void FrameSums::report(benchmark::State& state, int sprites) const {
     if (samples.empty()) return;
     FrameSample sum;
@@ -164,6 +178,7 @@ void FrameSums::report(benchmark::State& state, int sprites) const {
     state.counters["loop_ms"] = ms(sum.loop);
     state.counters["engine_ms"] = ms(sum.update + sum.draw + sum.batch);
     state.counters["engine_ms_med"] = medianEngineNs() / 1e6;
+    state.counters["engine_cpu_ms_med"] = medianEngineCpuNs() / 1e6;
     state.counters["submit_ms"] = ms(sum.submit);
     state.counters["finish_ms"] = ms(sum.finish);
     state.counters["swap_ms"] = ms(sum.swap);
@@ -178,6 +193,7 @@ void FrameSums::report(benchmark::State& state, int sprites) const {
     state.counters["allocs_all"] = sum.allocAll / n;
     if (sprites > 0) {
         state.counters["engine_ns/sprite"] = medianEngineNs() / sprites;
+        state.counters["engine_cpu_ns/sprite"] = medianEngineCpuNs() / sprites;
         state.counters["submit_ns/sprite"] = sum.submit / n / sprites;
         state.counters["allocs/sprite"] = (sum.allocUpdate + sum.allocDraw + sum.allocBatch) / n / sprites;
     }

@@ -13,7 +13,9 @@
 //   submit  the stage renderer (vertex building, GL calls, the driver's share),
 //   finish  glFinish (the rest of the software rasteriser's work),
 //   swap    showing the frame,
-// with the main thread's heap allocations of each part.
+// with the main thread's heap allocations of each part. The engine's parts
+// are also measured in the main thread's CPU time, which does not count the
+// waits of a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -41,8 +43,10 @@ class TimedState : public orb::OrbState {
 struct FrameSample {
     double update = 0, draw = 0, batch = 0, loop = 0, submit = 0, finish = 0, swap = 0, total = 0;  // ns
     double allocUpdate = 0, allocDraw = 0, allocBatch = 0, allocSubmit = 0, allocMain = 0, allocAll = 0;
+    // The main thread's CPU time in update, draw and batch (ns).
+    double engineCpu = 0;
     int drawCalls = 0, batches = 0;
-    // update + draw + batch: the engine's own CPU.
+    // update + draw + batch: the engine's own part of the frame.
     double engine() const { return update + draw + batch; }
 };
 
@@ -73,8 +77,9 @@ struct FrameSums {
     void add(const FrameSample& s) { samples.push_back(s); }
     // Median of the whole frame, in ms.
     double medianFrameMs() const;
-    // Median of the engine's own CPU, in ns.
+    // Median of the engine's own part, in ns (clock, and CPU time).
     double medianEngineNs() const;
+    double medianEngineCpuNs() const;
     // Writes the counters; `sprites` > 0 adds per-sprite figures.
     void report(benchmark::State& state, int sprites) const;
 };

@@ -6,6 +6,7 @@
 // work takes. One window exists per program (get() makes it on first use).
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,14 @@ inline std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// CPU time the calling thread has used, in nanoseconds: unlike the clock it
+// does not run while the thread waits for a core on a loaded machine.
+inline std::int64_t threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 }  // namespace benchsupport
