@@ -162,6 +162,14 @@ void Interaction::copyDebugGraphicsToCamera() {
     OrbG::camera->buffer->draw(util::OrbSpriteUtil::flashGfxSprite());
 }
 
+void Interaction::cameraScroll(double& x, double& y) {
+    x = y = 0;
+    if (OrbG::camera && OrbG::camera->scroll) {
+        x = OrbG::camera->scroll->x;
+        y = OrbG::camera->scroll->y;
+    }
+}
+
 void Interaction::registerCustomCursor(const std::string& name,
                                        std::shared_ptr<stagekit::display::BitmapData> image) {
     if (!image || !_customCursor) return;
@@ -285,12 +293,13 @@ void Interaction::postDraw() {
 void Interaction::drawItemsSelection() {
     auto* gfx = getDebugGraphics();
     if (!gfx || !selectedItems) return;
-    const auto& scroll = OrbG::camera->scroll;
+    double scrollX, scrollY;
+    cameraScroll(scrollX, scrollY);
     for (std::size_t i = 0; i < selectedItems->members.size(); ++i) {
         const auto member = selectedItems->members[i];
         if (!member || !member->scrollFactor || !member->isOnScreen()) continue;
         gfx->lineStyle(0.9, 0xFF0000);
-        gfx->drawRect(member->x - scroll->x, member->y - scroll->y, member->width, member->height);
+        gfx->drawRect(member->x - scrollX, member->y - scrollY, member->width, member->height);
     }
     copyDebugGraphicsToCamera();
 }

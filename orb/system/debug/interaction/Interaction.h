@@ -81,6 +81,8 @@ class Interaction : public Window {
     // Copies the shared drawing surface into the camera's buffer when the
     // engine renders by blitting.
     static void copyDebugGraphicsToCamera();
+    // The main camera's scroll, (0, 0) without a camera.
+    static void cameraScroll(double& x, double& y);
 
     // Adds a hidden cursor image under the name to the cursor layer (nothing
     // for a null image). Names may repeat.

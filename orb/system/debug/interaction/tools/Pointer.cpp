@@ -1,10 +1,7 @@
 #include "orb/system/debug/interaction/tools/Pointer.h"
 
-#include "orb/OrbCamera.h"
-#include "orb/OrbG.h"
 #include "orb/system/debug/DebuggerIcons.h"
 #include "orb/system/debug/interaction/Interaction.h"
-#include "orb/util/OrbSpriteUtil.h"
 #include "runtime/Type.h"
 
 namespace orb::system::debug::interaction::tools {
@@ -26,9 +23,10 @@ void Pointer::draw() {
     auto* gfx = _brain ? _brain->getDebugGraphics() : nullptr;
     if (!gfx) return;
     if (_selectionHappening) {
+        double scrollX, scrollY;
+        Interaction::cameraScroll(scrollX, scrollY);
         gfx->lineStyle(0.9, 0xBB0000);
-        gfx->drawRect(_selectionArea->x - OrbG::camera->scroll->x,
-                      _selectionArea->y - OrbG::camera->scroll->y, _selectionArea->width,
+        gfx->drawRect(_selectionArea->x - scrollX, _selectionArea->y - scrollY, _selectionArea->width,
                       _selectionArea->height);
     }
     Interaction::copyDebugGraphicsToCamera();

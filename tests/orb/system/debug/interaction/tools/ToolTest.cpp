@@ -102,6 +102,16 @@ TEST_F(BlitInteractionTest, PointerDrawsItsSelectionLessTheCameraScroll) {
     EXPECT_EQ(buffer->getPixel32(80, 55), 0xFF000000u);
     EXPECT_EQ(buffer->getPixel32(60, 55), 0xFF000000u);
     OrbG::camera->scroll->set(0, 0);
+
+    // Without a camera: no scroll to take off and nothing to copy into.
+    const auto camera = OrbG::camera;
+    OrbG::camera = nullptr;
+    pointer->draw();
+    OrbG::camera = camera;
+    ASSERT_EQ(surface.commands().size(), 2u);
+    const auto* unscrolled = std::get_if<gfx::DrawRect>(&surface.commands()[1]);
+    ASSERT_TRUE(unscrolled);
+    EXPECT_EQ(unscrolled->x, 100);
 }
 
 TEST_F(InteractionTest, NothingIsDrawnWithoutTheBlittingRenderer) {
