@@ -1,0 +1,88 @@
+#pragma once
+// The game's one full state: one object holds one run. It builds the play
+// field (gradient sky, two scrolling star layers, two cloud layers, the groups
+// of enemies, boss parts, halos and feather pickups, the player, a particle
+// emitter and the heads-up display with the score, the hearts and the boss
+// bar), runs the frame rules (overlap tests, damage, scoring, pickups, the
+// boss phase) and the run's lifecycle: the start of the run (score token,
+// play clock) and, three seconds after its end, the win or game-over screen.
+//
+// Members are drawn in the order create() adds them. A new run is a new
+// PlayState; the engine destroys the old one with every member.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orb/OrbClass.h"
+#include "orb/OrbSprite.h"
+#include "orb/OrbState.h"
+#include "orb/effects/particles/OrbEmitter.h"
+#include "orb/group/OrbTypedGroup.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
+
+namespace game {
+
+class PlayState : public orb::OrbState {
+    ORB_CLASS(PlayState, orb::OrbState)
+
+    using SpriteRef = std::shared_ptr<orb::OrbSprite>;
+    using SpriteGroup = orb::group::OrbTypedGroup<orb::OrbSprite>;
+    using SpriteGroupRef = std::shared_ptr<SpriteGroup>;
+
+    // The play state's run-wide values start at their defaults; everything
+    // else is built by create().
+    void construct();
+
+    void create() override;
+    void update(double elapsed) override;
+
+    // Starts the run: asks the score server for the run's token, starts the
+    // enemies and restarts the play clock.
+    void startGame();
+    // One star layer of two sprites side by side moving left at velocity;
+    // flipped layers show the picture mirrored both ways.
+    void makeStarLayer(int velocity, bool flip = false);
+    // One cloud layer, added to the state at once: 11 clouds spread along the
+    // bottom edge, each raised by a random share (in [low, high)) of its
+    // height, all moving at velocity.
+    SpriteGroupRef makeCloudLayer(double low, double high, double velocity);
+
+    // Overlap handlers: the member of the first group comes first.
+    // Whether an enemy touches the player: the opaque pixels of the hit box
+    // (tested although it is never shown) meet the enemy's.
+    bool checkPlayerHit(const SpriteRef& hitBox, const SpriteRef& enemy);
+    // Whether a pickup is within the attract radius: the distance between the
+    // two sprites' pivots, truncated to whole pixels, is below half the
+    // attract box's width.
+    bool checkPickupRadiusHit(const SpriteRef& attractBox, const SpriteRef& pickup);
+
+    // True while the title menu is still to be shown: at program start and
+    // after a win.
+    static bool firstPlay;
+
+    std::vector<SpriteRef> starBg;
+    SpriteGroupRef cloudBack;
+    std::shared_ptr<orb::effects::particles::OrbEmitter> enemyParticles;
+    SpriteGroupRef pickup;
+    SpriteRef velora;
+    std::shared_ptr<orb::group::OrbTypedSpriteGroup<orb::OrbSprite>> boss;
+    SpriteGroupRef enemy;
+    std::shared_ptr<orb::group::OrbTypedSpriteGroup<orb::OrbSprite>> playerBullet;
+    SpriteGroupRef cloudFront;
+    std::vector<SpriteRef> hearts;
+    std::vector<SpriteRef> bossHealthBar;
+    SpriteRef attractBox;
+    SpriteRef pickupBox;
+    SpriteRef hitBox;
+    int progress = 0;
+    int score = 0;
+    double playTime = 0;
+    bool bossKilled = false;
+    bool gameOver = false;
+    double gameEndTimer = 3.0;
+    double bossPickupTimer = 9.0;
+    std::optional<std::string> scoreToken;
+};
+
+}  // namespace game
