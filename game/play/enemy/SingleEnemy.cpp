@@ -1,0 +1,22 @@
+#include "game/play/enemy/SingleEnemy.h"
+
+#include "runtime/Type.h"
+
+namespace game::enemy {
+
+void SingleEnemy::construct() {
+    Enemy::construct(0, 0, IMAGE);
+    size = 1;
+    health = 2;
+}
+
+void SingleEnemy::revive() {
+    Enemy::revive();
+    health = 2;
+}
+
+namespace {
+const auto reg = runtime::Type::define<SingleEnemy>("enemy.SingleEnemy");
+}  // namespace
+
+}  // namespace game::enemy
