@@ -99,11 +99,15 @@ class OrbTypedButton : public OrbSprite, public input::IOrbInput {
         // Destroyed: nothing is left to test or age.
         if (!input) return;
         OrbSprite::update(elapsed);
+        // A callback of the sprite's own update may have destroyed it.
+        if (destroyed()) return;
         if (visible) {
             updateButton();
             if (destroyed()) return;
             if (status != lastStatus) {
                 updateStatusAnimation();
+                // The animation's frame callback may destroy the button too.
+                if (destroyed()) return;
                 lastStatus = status;
             }
         }
@@ -149,11 +153,13 @@ class OrbTypedButton : public OrbSprite, public input::IOrbInput {
 
     // Plays the animation named for the current status (none stops it).
     virtual void updateStatusAnimation() {
-        if (!animation) return;
+        // Held for the call: its frame callback may destroy the button.
+        const auto controller = animation;
+        if (!controller) return;
         std::optional<std::string> name;
         if (status >= 0 && static_cast<std::size_t>(status) < statusAnimations.size())
             name = statusAnimations[static_cast<std::size_t>(status)];
-        animation->play(name);
+        controller->play(name);
     }
 
     // Tests the pointers, then runs the up and out transitions. Touches are

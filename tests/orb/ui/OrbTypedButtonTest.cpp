@@ -624,6 +624,21 @@ TEST_F(TypedButton, DestroyedByItsOwnCallbackInTheUpdate) {
     }
 }
 
+// The status animation's frame callback may destroy the button as well.
+TEST_F(TypedButton, DestroyedByItsAnimationsFrameCallback) {
+    int calls = 0;
+    button->animation->callback = [this, &calls](const std::optional<std::string>& name, int, int) {
+        ++calls;
+        EXPECT_EQ(name, "normal");
+        button->destroy();
+    };
+    off();
+    tick(button);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(button->destroyed());
+    EXPECT_EQ(button->lastStatus, -1) << "stopped before recording the status";
+}
+
 // A click that destroys another pressed button: that button's listener is
 // skipped, and nothing runs on its cleared fields.
 TEST_F(TypedButton, AClickThatDestroysAnotherPressedButton) {
