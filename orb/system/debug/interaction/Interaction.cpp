@@ -58,6 +58,9 @@ void Interaction::construct(std::shared_ptr<Sprite> container) {
     orbPointer = math::OrbPoint::make(0, 0);
     _customCursor = std::make_shared<Sprite>();
     _customCursor->set_mouseEnabled(false);
+    // Its cursor images take no hits either: a press under the cursor is a
+    // press on what lies below it, not on the overlay.
+    _customCursor->mouseChildren = false;
     _orbPointer = InteractionPointer::make();
 
     Window::construct("Tools", GraphicInteractive::make(), 40, 25, false);

@@ -214,6 +214,18 @@ TEST_F(InteractionTest, PointerPressesAndReleasesOutsideTheOverlay) {
     EXPECT_FALSE(window->pointerPressed);
 }
 
+TEST_F(InteractionTest, TheShownCursorTakesNoPresses) {
+    window->setActiveTool(tool(0));
+    stage->dispatchMouseMove(400, 300);
+    ASSERT_TRUE(window->_customCursor->get_visible());
+    ASSERT_EQ(window->_customCursor->get_x(), 405.5);
+    // Over the cursor image, which lies in the debugger's container.
+    stage->dispatchMouseDown(410, 310);
+    EXPECT_TRUE(window->pointerJustPressed);
+    EXPECT_TRUE(window->pointerPressed);
+    EXPECT_FALSE(window->_debuggerInteraction);
+}
+
 TEST_F(InteractionTest, KeysAreRecordedByCode) {
     EXPECT_FALSE(window->keyPressed(16)) << "never seen";
     press(16);
