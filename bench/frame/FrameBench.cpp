@@ -7,8 +7,11 @@
 // benchmarks draw into a framebuffer of a hidden context; the window ones
 // draw into a real 1280 x 720 window and swap its buffers as a game does.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "hostkit/app/Window.h"
 #include "native/gl/Renderer.h"
+#include "runtime/Heap.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/GraphicsShader.h"
 #include "stagekit/display/SoftwareRenderer.h"
@@ -29,6 +33,27 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kSprite = 16;
+
+// The allocator settings of the game's start-up, unless ORB_HEAP_DEFAULTS=1
+// asks for the C library's defaults (to compare the two).
+const bool heapTuned = [] {
+    const char* keep = std::getenv("ORB_HEAP_DEFAULTS");
+    return keep && std::string(keep) == "1" ? false : runtime::Heap::tuneForFrames();
+}();
+
+// Minor page faults of the whole process (the GL driver's threads included).
+long pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Per-frame page faults and whether the heap was tuned, as counters.
+void reportFaults(benchmark::State& state, long faultsBefore) {
+    state.counters["faults/frame"] = double(pageFaults() - faultsBefore) /
+                                     double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["heap_tuned"] = heapTuned ? 1 : 0;
+}
 
 // The hidden context, made current (the window benchmarks use another).
 gltest::OffscreenGl& gl() {
@@ -106,6 +131,7 @@ void BM_GlFrame(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     std::vector<double> colorMultiplier, colorOffset, hasColorTransform{0}, hasTransform{1};
     int drawCalls = 0;
+    const long faults = pageFaults();
     for (auto _ : state) {
         scene.step();
         native::gl::ShaderFill fill;
@@ -124,6 +150,7 @@ void BM_GlFrame(benchmark::State& state) {
         g.renderer.finish();
         drawCalls = g.renderer.stats().drawCalls;
     }
+    reportFaults(state, faults);
     state.counters["draw_calls"] = drawCalls;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -172,11 +199,13 @@ void BM_StageGl(benchmark::State& state) {
     gl();  // a current context
     StageScene s(static_cast<int>(state.range(0)));
     stagekit::render::GlStageRenderer renderer;
+    const long faults = pageFaults();
     for (auto _ : state) {
         s.step();
         renderer.render(*s.stage, nullptr);
         renderer.gl()->finish();
     }
+    reportFaults(state, faults);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -13,6 +13,7 @@
 #include "native/sdl/Storage.h"
 #include "native/sdl/Video.h"
 #include "runtime/Exception.h"
+#include "runtime/Heap.h"
 
 // Hints that ask hybrid-graphics drivers for the discrete GPU. Only some
 // drivers read them; exporting them is harmless everywhere.
@@ -232,6 +233,8 @@ std::string System::storageDirectory(const std::string& company, const std::stri
 }
 
 int System::run(int argc, const char* const* argv, const runtime::Func<void()>& entry) {
+    // Before anything is allocated: the frames' large blocks stay resident.
+    runtime::Heap::tuneForFrames();
     setArguments(argc, argv);
     try {
         if (entry) entry();

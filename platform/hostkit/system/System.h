@@ -53,8 +53,9 @@ public:
     static std::string get_applicationStorageDirectory();
     static std::string storageDirectory(const std::string& company, const std::string& file);
 
-    // Runs the program's entry: sets the arguments, calls entry, and returns 0
-    // when it returns. An error that escapes it ends the process through
+    // Runs the program's entry: tunes the allocator for frames
+    // (runtime/Heap.h), sets the arguments, calls entry, and returns 0 when it
+    // returns. An error that escapes it ends the process through
     // fatalError with exit code -1.
     static int run(int argc, const char* const* argv, const runtime::Func<void()>& entry);
     // Shows a message box captioned "Error" with the text (on standard error
