@@ -1,7 +1,10 @@
 #include "stagekit/display/Shader.h"
 
 #include <cctype>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 namespace stagekit::display {
 
@@ -77,28 +80,30 @@ bool isQualifierNoise(const std::string& w) {
 
 }  // namespace
 
-std::shared_ptr<Shader> Shader::create(const std::string& vertexSource, const std::string& fragmentSource) {
-    auto s = std::make_shared<Shader>();
-    s->glVertexSource = vertexSource;
-    s->glFragmentSource = fragmentSource;
-    s->construct();
-    s->initGL();
-    return s;
-}
+// What one pair of sources declares, in declaration order.
+struct Shader::Declarations {
+    struct Param {
+        std::string name;
+        ShaderParameterType type;
+        bool attribute;
+        int kind;  // 0 double, 1 bool, 2 int
+    };
+    std::string vertex, fragment;
+    // The program cache key: both sources with a separator.
+    std::string key;
+    std::vector<Param> params;
+    std::vector<std::string> inputs;
+    std::unordered_map<std::string, int> paramIndex, inputIndex;
+};
 
-void Shader::initGL() {
-    if (initialised_ && parsedVertex_ == glVertexSource && parsedFragment_ == glFragmentSource) return;
-    initialised_ = true;
-    parsedVertex_ = glVertexSource;
-    parsedFragment_ = glFragmentSource;
-    programKey_ = glVertexSource + '\x1f' + glFragmentSource;
-    parameters_.clear();
-    inputs_.clear();
-    byName_.clear();
-    inputsByName_.clear();
+namespace {
 
-    int index = 0, inputIndex = 0;
-    auto scan = [&](const std::string& src, bool vertex) {
+std::shared_ptr<Shader::Declarations> parse(const std::string& vertex, const std::string& fragment) {
+    auto d = std::make_shared<Shader::Declarations>();
+    d->vertex = vertex;
+    d->fragment = fragment;
+    d->key = vertex + '\x1f' + fragment;
+    auto scan = [&](const std::string& src, bool isVertex) {
         std::string clean = stripComments(src);
         std::stringstream ss(clean);
         std::string stmt;
@@ -115,7 +120,7 @@ void Shader::initGL() {
             while (i < w.size() && isQualifierNoise(w[i])) ++i;
             if (i >= w.size()) continue;
             const std::string& q = w[i];
-            bool attribute = q == "attribute" || (vertex && q == "in");
+            bool attribute = q == "attribute" || (isVertex && q == "in");
             bool uniform = q == "uniform";
             if (!attribute && !uniform) continue;
             ++i;
@@ -129,40 +134,97 @@ void Shader::initGL() {
                 if (auto b = name.find('['); b != std::string::npos) name = name.substr(0, b);
                 if (name.empty()) continue;
                 if (kind == 3) {
-                    if (inputsByName_.count(name)) continue;
-                    auto in = std::make_shared<ShaderInput>(name, inputIndex++);
-                    inputs_.push_back(in);
-                    inputsByName_[name] = in;
+                    if (d->inputIndex.count(name)) continue;
+                    d->inputIndex.emplace(name, static_cast<int>(d->inputs.size()));
+                    d->inputs.push_back(name);
                     continue;
                 }
                 // A uniform declared in both programs is one parameter.
-                if (byName_.count(name)) continue;
-                std::shared_ptr<ShaderParameterBase> p;
-                if (kind == 0)
-                    p = std::make_shared<ShaderParameter<double>>(name, type, attribute, index);
-                else if (kind == 1)
-                    p = std::make_shared<ShaderParameter<bool>>(name, type, attribute, index);
-                else
-                    p = std::make_shared<ShaderParameter<int>>(name, type, attribute, index);
-                ++index;
-                parameters_.push_back(p);
-                byName_[name] = p;
+                if (d->paramIndex.count(name)) continue;
+                d->paramIndex.emplace(name, static_cast<int>(d->params.size()));
+                d->params.push_back({name, type, attribute, kind});
             }
         }
     };
-    scan(glVertexSource, true);
-    scan(glFragmentSource, false);
+    scan(vertex, true);
+    scan(fragment, false);
+    return d;
+}
+
+// The declarations of a pair, read on first use. Pairs are few in a
+// program; should a program make many, the table starts over (shaders keep
+// what they hold).
+std::shared_ptr<const Shader::Declarations> declarationsOf(const std::string& vertex,
+                                                           const std::string& fragment) {
+    static std::mutex lock;
+    static auto* table =
+        new std::unordered_multimap<std::size_t, std::shared_ptr<const Shader::Declarations>>();
+    const std::size_t h = std::hash<std::string>{}(vertex)*31 + std::hash<std::string>{}(fragment);
+    std::lock_guard<std::mutex> guard(lock);
+    auto [from, to] = table->equal_range(h);
+    for (auto it = from; it != to; ++it)
+        if (it->second->vertex == vertex && it->second->fragment == fragment) return it->second;
+    if (table->size() >= 256) table->clear();
+    std::shared_ptr<const Shader::Declarations> d = parse(vertex, fragment);
+    table->emplace(h, d);
+    return d;
+}
+
+}  // namespace
+
+std::shared_ptr<Shader> Shader::create(const std::string& vertexSource, const std::string& fragmentSource) {
+    auto s = std::make_shared<Shader>();
+    s->glVertexSource = vertexSource;
+    s->glFragmentSource = fragmentSource;
+    s->construct();
+    s->initGL();
+    return s;
+}
+
+void Shader::initGL() {
+    if (initialised_ && declarations_ && declarations_->vertex == glVertexSource &&
+        declarations_->fragment == glFragmentSource)
+        return;
+    initialised_ = true;
+    declarations_ = declarationsOf(glVertexSource, glFragmentSource);
+    const Declarations& d = *declarations_;
+    parameters_.clear();
+    inputs_.clear();
+    parameters_.reserve(d.params.size());
+    inputs_.reserve(d.inputs.size());
+    for (std::size_t i = 0; i < d.params.size(); ++i) {
+        const auto& p = d.params[i];
+        const int index = static_cast<int>(i);
+        if (p.kind == 0)
+            parameters_.push_back(
+                std::make_shared<ShaderParameter<double>>(p.name, p.type, p.attribute, index));
+        else if (p.kind == 1)
+            parameters_.push_back(
+                std::make_shared<ShaderParameter<bool>>(p.name, p.type, p.attribute, index));
+        else
+            parameters_.push_back(std::make_shared<ShaderParameter<int>>(p.name, p.type, p.attribute, index));
+    }
+    for (std::size_t i = 0; i < d.inputs.size(); ++i)
+        inputs_.push_back(std::make_shared<ShaderInput>(d.inputs[i], static_cast<int>(i)));
     bindFields();
 }
 
+const std::string& Shader::programKey() const {
+    static const std::string none;
+    return declarations_ ? declarations_->key : none;
+}
+
 std::shared_ptr<ShaderParameterBase> Shader::parameter(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    if (!declarations_) return nullptr;
+    auto it = declarations_->paramIndex.find(name);
+    return it == declarations_->paramIndex.end() ? nullptr
+                                                 : parameters_[static_cast<std::size_t>(it->second)];
 }
 
 std::shared_ptr<ShaderInput> Shader::input(const std::string& name) const {
-    auto it = inputsByName_.find(name);
-    return it == inputsByName_.end() ? nullptr : it->second;
+    if (!declarations_) return nullptr;
+    auto it = declarations_->inputIndex.find(name);
+    return it == declarations_->inputIndex.end() ? nullptr : inputs_[static_cast<std::size_t>(it->second)];
 }
 
 }  // namespace stagekit::display

@@ -2,9 +2,12 @@
 // A GPU program given as GLSL vertex and fragment sources. No GL is needed to
 // make one: the sources' declarations are read (not compiled) and one
 // ShaderParameter is made per attribute and uniform and one ShaderInput per
-// sampler, stored under its name. The GPU renderer compiles the sources
-// lazily, once per distinct pair, and binds the values when it draws.
-#include <map>
+// sampler, stored under its name. The declarations of a pair of sources are
+// read once per process and shared by every shader with that pair (making a
+// shader with known sources reads nothing); each shader still has its own
+// parameter and input objects, which hold its values. The GPU renderer
+// compiles the sources lazily, once per distinct pair, and binds the values
+// when it draws.
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +64,12 @@ public:
     const std::vector<std::shared_ptr<ShaderInput>>& inputs() const { return inputs_; }
 
     // The same for every shader with identical sources (a program cache key).
-    const std::string& programKey() const { return programKey_; }
+    const std::string& programKey() const;
+
+    // What a pair of sources declares, read once and shared (opaque outside
+    // Shader.cpp); shaders with identical sources hold the same table.
+    struct Declarations;
+    const Declarations* declarations() const { return declarations_.get(); }
 
 protected:
     // Called at the end of initGL, for subclasses binding their fields.
@@ -69,12 +77,9 @@ protected:
 
 private:
     bool initialised_ = false;
-    std::string parsedVertex_, parsedFragment_;
-    std::string programKey_;
+    std::shared_ptr<const Declarations> declarations_;
     std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;
     std::vector<std::shared_ptr<ShaderInput>> inputs_;
-    std::map<std::string, std::shared_ptr<ShaderParameterBase>> byName_;
-    std::map<std::string, std::shared_ptr<ShaderInput>> inputsByName_;
 };
 
 }  // namespace stagekit::display

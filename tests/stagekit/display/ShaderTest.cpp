@@ -99,4 +99,43 @@ TEST(Shader, TwoBatchesOfOneShaderKeepTheirOwnValues) {
     EXPECT_TRUE(quads[0]->snapshot->value("colorMultiplier").empty());
 }
 
+TEST(Shader, ShadersWithOneSourcePairShareTheirDeclarationsButNotTheirValues) {
+    auto a = EngineLikeShader::create();
+    auto b = EngineLikeShader::create();
+    ASSERT_NE(a->declarations(), nullptr);
+    EXPECT_EQ(a->declarations(), b->declarations());
+    EXPECT_EQ(&a->programKey(), &b->programKey());
+    EXPECT_NE(a->declarations(), GraphicsShader::create()->declarations());
+
+    // Own parameter objects, declared alike.
+    ASSERT_EQ(a->parameters().size(), b->parameters().size());
+    for (std::size_t i = 0; i < a->parameters().size(); ++i) {
+        EXPECT_NE(a->parameters()[i], b->parameters()[i]);
+        EXPECT_EQ(a->parameters()[i]->name, b->parameters()[i]->name);
+        EXPECT_EQ(a->parameters()[i]->index, static_cast<int>(i));
+    }
+    EXPECT_NE(a->bitmap, b->bitmap);
+    a->alpha->value = std::vector<double>{0.5};
+    a->bitmap->filter = ShaderFilter::LINEAR;
+    EXPECT_FALSE(b->alpha->value.has_value());
+    EXPECT_EQ(b->bitmap->filter, ShaderFilter::NEAREST);
+}
+
+TEST(Shader, NewSourcesAreReadAgainAtTheNextInitialisation) {
+    auto s = Shader::create("attribute vec2 p; uniform float u;", "uniform sampler2D tex;");
+    const auto* first = s->declarations();
+    ASSERT_TRUE(s->parameter("u"));
+    s->initGL();  // same sources: nothing changes
+    EXPECT_EQ(s->declarations(), first);
+
+    s->glVertexSource = "attribute vec2 p; uniform vec4 w;";
+    s->initGL();
+    EXPECT_NE(s->declarations(), first);
+    EXPECT_EQ(s->parameter("u"), nullptr);
+    ASSERT_TRUE(s->parameter("w"));
+    EXPECT_EQ(s->parameter("w")->type, ShaderParameterType::FLOAT4);
+    EXPECT_TRUE(s->input("tex"));
+    EXPECT_EQ(s->programKey(), Shader::create(s->glVertexSource, s->glFragmentSource)->programKey());
+}
+
 }  // namespace
