@@ -27,6 +27,7 @@
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
 #include "support/BenchWindow.h"
+#include "orb/graphics/tile/OrbGraphicsShaderSource.h"
 #include "support/gl/EngineLikeShader.h"
 #include "support/gl/GlFixture.h"
 
@@ -159,6 +160,53 @@ void BM_GlFrame(benchmark::State& state) {
 
 BENCHMARK(BM_GlFrame)->Apply(small);
 BENCHMARK(BM_GlFrame)->Apply(large);
+
+// The engine's quad programs on the BM_GlFrame scene: the full pair
+// (program 0) and the lighter pairs the engine picks for batches without
+// colour transform (1) and, in addition, without alpha other than 1 (2),
+// which draw the same pixels.
+const std::string& programSource(int program, bool vertex) {
+    using Source = orb::graphics::tile::OrbGraphicsShaderSource;
+    static const std::string sources[3][2] = {{Source::vertex, Source::fragment},
+                                              {Source::alphaVertex, Source::alphaFragment},
+                                              {Source::plainVertex, Source::plainFragment}};
+    return sources[std::clamp(program, 0, 2)][vertex ? 0 : 1];
+}
+
+void BM_GlFrameProgram(benchmark::State& state) {
+    gltest::OffscreenGl& g = gl();
+    Sheet sheet;
+    Scene scene(static_cast<int>(state.range(0)));
+    const int program = static_cast<int>(state.range(1));
+    std::vector<double> none, hasColorTransform{0}, hasTransform{1};
+    const long faults = pageFaults();
+    for (auto _ : state) {
+        scene.step();
+        native::gl::ShaderFill fill;
+        fill.vertexSource = &programSource(program, true);
+        fill.fragmentSource = &programSource(program, false);
+        fill.params = {{"alpha", scene.alphas},
+                       {"colorMultiplier", none},
+                       {"colorOffset", none},
+                       {"hasColorTransform", hasColorTransform},
+                       {"hasTransform", hasTransform}};
+        fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
+        g.target.bind();
+        g.renderer.beginFrame(kWidth, kHeight, 0xFF000000u);
+        g.renderer.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);
+        g.renderer.endFrame();
+        g.renderer.finish();
+    }
+    reportFaults(state, faults);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_GlFrameProgram)
+    ->ArgsProduct({{10000, 50000}, {0, 1, 2}})
+    ->ArgNames({"n", "program"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same scene through the display list: a stage with one canvas sprite
 // whose graphics are cleared and refilled every frame (beginShaderFill +

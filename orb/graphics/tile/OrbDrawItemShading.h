@@ -3,6 +3,8 @@
 // shader (the item's own, else its graphic's) and load it with the batch's
 // bitmap, filtering, per-vertex alpha and colour transform and the two
 // switches. Used only by the draw items.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,22 +27,32 @@ inline void setSwitch(stagekit::display::ShaderParameter<bool>* p, bool on) {
 
 // The loaded shader, or null when there is nothing to draw with: no graphic,
 // a graphic without shader or bitmap, or a disposed bitmap (what a destroyed
-// graphic leaves behind), or a camera without canvas.
+// graphic leaves behind), or a camera without canvas. A batch without colour
+// transform is loaded into the shader's lighter variant of the same output
+// (OrbGraphicsShader::forBatch), which needs no alphas when all `vertices`
+// have one and all are 1.
 inline std::shared_ptr<OrbGraphicsShader> prepareShading(
     const OrbDrawBaseItem& item, const std::shared_ptr<OrbGraphicsShader>& own, const OrbCamera& camera,
-    const std::vector<double>& alphas, const std::optional<std::vector<double>>& multipliers,
+    std::size_t vertices, const std::vector<double>& alphas,
+    const std::optional<std::vector<double>>& multipliers,
     const std::optional<std::vector<double>>& offsets) {
     const auto& graphic = item.graphics;
     if (!graphic || !camera.canvas) return nullptr;
     std::shared_ptr<OrbGraphicsShader> shader = own ? own : graphic->shader;
     const auto& bitmap = graphic->bitmap;
-    if (!shader || !bitmap || bitmap->isDisposed() || !shader->bitmap) return nullptr;
+    if (!shader || !bitmap || bitmap->isDisposed()) return nullptr;
+    const bool colorTransform = item.colored || item.hasColorOffsets;
+    if (!colorTransform) {
+        const bool opaque = alphas.size() >= vertices &&
+                            std::all_of(alphas.begin(), alphas.end(), [](double a) { return a == 1.0; });
+        shader = shader->forBatch(false, opaque);
+    }
+    if (!shader->bitmap) return nullptr;
     shader->bitmap->input = bitmap;
     shader->bitmap->filter = camera.antialiasing || item.antialiasing
                                  ? stagekit::display::ShaderFilter::LINEAR
                                  : stagekit::display::ShaderFilter::NEAREST;
     if (shader->alpha) shader->alpha->value = alphas;
-    const bool colorTransform = item.colored || item.hasColorOffsets;
     if (colorTransform) {
         if (shader->colorMultiplier && multipliers) shader->colorMultiplier->value = *multipliers;
         if (shader->colorOffset && offsets) shader->colorOffset->value = *offsets;

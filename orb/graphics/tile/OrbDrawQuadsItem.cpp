@@ -73,7 +73,8 @@ void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMat
 
 void OrbDrawQuadsItem::render(OrbCamera& camera) {
     if (rects.empty()) return;
-    auto s = prepareShading(*this, shader, camera, alphas, colorMultipliers, colorOffsets);
+    auto s = prepareShading(*this, shader, camera, static_cast<std::size_t>(numQuads()) * 4, alphas,
+                            colorMultipliers, colorOffsets);
     if (!s) return;
     auto& g = *camera.canvas->get_graphics();
     g.overrideBlendMode(blend);

@@ -14,7 +14,8 @@ void OrbDrawTrianglesItem::construct() {
 void OrbDrawTrianglesItem::render(OrbCamera& camera) {
     if (!OrbG::renderTile) return;
     if (get_numTriangles() < 1) return;
-    auto s = prepareShading(*this, shader, camera, alphas, colorMultipliers, colorOffsets);
+    auto s =
+        prepareShading(*this, shader, camera, vertices.size() / 2, alphas, colorMultipliers, colorOffsets);
     if (!s) return;
     s->bitmap->wrap = stagekit::display::ShaderRepeat::REPEAT;
     auto& g = *camera.canvas->get_graphics();

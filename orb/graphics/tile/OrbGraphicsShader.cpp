@@ -1,19 +1,43 @@
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 
+#include <typeinfo>
+
 #include "orb/graphics/tile/OrbGraphicsShaderSource.h"
 #include "runtime/Type.h"
 
 namespace orb::graphics::tile {
 
-void OrbGraphicsShader::construct() {
-    if (glFragmentSource.empty()) glFragmentSource = OrbGraphicsShaderSource::fragment;
-    if (glVertexSource.empty()) glVertexSource = OrbGraphicsShaderSource::vertex;
+void OrbGraphicsShader::construct() { construct(Variant::FULL); }
+
+void OrbGraphicsShader::construct(Variant variant_) {
+    variant = variant_;
+    const char* vertex = OrbGraphicsShaderSource::vertex;
+    const char* fragment = OrbGraphicsShaderSource::fragment;
+    if (variant == Variant::ALPHA) {
+        vertex = OrbGraphicsShaderSource::alphaVertex;
+        fragment = OrbGraphicsShaderSource::alphaFragment;
+    } else if (variant == Variant::PLAIN) {
+        vertex = OrbGraphicsShaderSource::plainVertex;
+        fragment = OrbGraphicsShaderSource::plainFragment;
+    }
+    if (glFragmentSource.empty()) glFragmentSource = fragment;
+    if (glVertexSource.empty()) glVertexSource = vertex;
     // The software renderer runs no GLSL: it draws these batches from the
     // same per-vertex attributes and switches the programs read.
     cpuDrawing = stagekit::display::ShaderCpuDrawing::BATCH_ATTRIBUTES;
     GraphicsShader::construct();
     isGenerated = true;
     initGL();
+}
+
+std::shared_ptr<OrbGraphicsShader> OrbGraphicsShader::forBatch(bool colorTransform, bool opaque) {
+    if (colorTransform || variant != Variant::FULL || typeid(*this) != typeid(OrbGraphicsShader) ||
+        glVertexSource != OrbGraphicsShaderSource::vertex ||
+        glFragmentSource != OrbGraphicsShaderSource::fragment)
+        return std::static_pointer_cast<OrbGraphicsShader>(shared_from_this());
+    auto& slot = opaque ? _plainVariant : _alphaVariant;
+    if (!slot) slot = make(opaque ? Variant::PLAIN : Variant::ALPHA);
+    return slot;
 }
 
 void OrbGraphicsShader::bindFields() {

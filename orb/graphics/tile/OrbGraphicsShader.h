@@ -14,9 +14,32 @@ namespace orb::graphics::tile {
 class OrbGraphicsShader : public stagekit::display::GraphicsShader {
     ORB_CLASS(OrbGraphicsShader, stagekit::display::GraphicsShader)
 
+    // The engine's programs: the full pair, or one of the lighter pairs that
+    // draw the batches they are chosen for with the same pixels.
+    enum class Variant {
+        // Alpha and colour transform per vertex.
+        FULL,
+        // Alpha per vertex, no colour transform.
+        ALPHA,
+        // Neither: every alpha of the batch is 1 and it has no colour transform.
+        PLAIN,
+    };
+
     // Sets the engine's programs where no source is set yet (a subclass that
     // set its own keeps it), then reads their declarations.
     void construct() override;
+    // The same with the programs of `variant`.
+    void construct(Variant variant);
+
+    // The shader to load a batch into: this one, or, when this is a plain
+    // engine shader with the full programs, its lighter variant for a batch
+    // without colour transform (and with every alpha 1 when `opaque`), made
+    // on first use and kept. A subclass, or a shader whose sources were
+    // changed, is always its own.
+    std::shared_ptr<OrbGraphicsShader> forBatch(bool colorTransform, bool opaque);
+
+    // The programs this shader was made with.
+    Variant variant = Variant::FULL;
 
     // One alpha per vertex.
     std::shared_ptr<stagekit::display::ShaderParameter<double>> alpha;
@@ -31,6 +54,10 @@ class OrbGraphicsShader : public stagekit::display::GraphicsShader {
 
 protected:
     void bindFields() override;
+
+private:
+    std::shared_ptr<OrbGraphicsShader> _alphaVariant;
+    std::shared_ptr<OrbGraphicsShader> _plainVariant;
 };
 
 }  // namespace orb::graphics::tile

@@ -10,6 +10,14 @@
 // program samples the (premultiplied) bitmap, undoes the premultiplication,
 // applies the multipliers and offsets, clamps, and premultiplies again with
 // the batch alpha.
+//
+// Two lighter pairs give the same pixels, bit for bit, for the batches they
+// are chosen for (see OrbGraphicsShader::forBatch): `alphaVertex` /
+// `alphaFragment` for batches without a colour transform (one alpha per
+// vertex, no colour varyings, no switches), and `plainVertex` /
+// `plainFragment` for batches without a colour transform whose alphas are
+// all 1 (no per-vertex attribute of the engine at all). Both still declare
+// the two switches, so the software renderer reads them like the full pair.
 namespace orb::graphics::tile {
 
 struct OrbGraphicsShaderSource {
@@ -75,6 +83,57 @@ void main(void) {
     gl_FragColor = orb_texture2D(bitmap, stagekit_TextureCoordv);
 }
 )GLSL";
+
+    static constexpr const char* alphaVertex = R"GLSL(
+attribute float stagekit_Alpha;
+attribute vec4 stagekit_Position;
+attribute vec2 stagekit_TextureCoord;
+attribute float alpha;
+varying float stagekit_Alphav;
+varying vec2 stagekit_TextureCoordv;
+uniform mat4 stagekit_Matrix;
+uniform bool hasColorTransform;
+uniform bool hasTransform;
+void main(void) {
+    stagekit_TextureCoordv = stagekit_TextureCoord;
+    gl_Position = stagekit_Matrix * stagekit_Position;
+    stagekit_Alphav = stagekit_Alpha * alpha;
+}
+)GLSL";
+
+    static constexpr const char* alphaFragment = R"GLSL(
+varying float stagekit_Alphav;
+varying vec2 stagekit_TextureCoordv;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+void main(void) {
+    vec4 color = texture2D(bitmap, stagekit_TextureCoordv);
+    if (color.a == 0.0) {
+        gl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);
+    } else {
+        gl_FragColor = color * stagekit_Alphav;
+    }
+}
+)GLSL";
+
+    static constexpr const char* plainVertex = R"GLSL(
+attribute float stagekit_Alpha;
+attribute vec4 stagekit_Position;
+attribute vec2 stagekit_TextureCoord;
+varying float stagekit_Alphav;
+varying vec2 stagekit_TextureCoordv;
+uniform mat4 stagekit_Matrix;
+uniform bool hasColorTransform;
+uniform bool hasTransform;
+void main(void) {
+    stagekit_TextureCoordv = stagekit_TextureCoord;
+    gl_Position = stagekit_Matrix * stagekit_Position;
+    stagekit_Alphav = stagekit_Alpha;
+}
+)GLSL";
+
+    static constexpr const char* plainFragment = alphaFragment;
 };
 
 }  // namespace orb::graphics::tile

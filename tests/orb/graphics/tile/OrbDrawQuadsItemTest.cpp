@@ -155,14 +155,15 @@ TEST_F(OrbDrawQuadsItemTest, RenderIssuesBlendFillAndQuadsAndCountsOneCall) {
     const auto* fill = std::get_if<gfx::BeginShaderFill>(&cmds[1]);
     ASSERT_TRUE(fill);
     EXPECT_FALSE(fill->matrix.has_value());
-    EXPECT_EQ(fill->snapshot->shader, graphic->shader);
+    // Neither colour nor alpha: the graphic shader's plain variant draws it.
+    EXPECT_EQ(fill->snapshot->shader, graphic->shader->forBatch(false, true));
     const auto* quads = std::get_if<gfx::DrawQuads>(&cmds[2]);
     ASSERT_TRUE(quads);
     EXPECT_EQ(quads->rects, (std::vector<double>{2, 3, 4, 5, 2, 3, 4, 5}));
     EXPECT_TRUE(quads->indices.empty());
     EXPECT_EQ(quads->transforms, (std::vector<double>{1, 0, 0, 1, 5, 6, 1, 0, 0, 1, 7, 8}));
     ASSERT_TRUE(quads->snapshot);
-    EXPECT_EQ(quads->snapshot->value("alpha"), std::vector<double>(8, 1.0));
+    EXPECT_TRUE(quads->snapshot->value("alpha").empty());
     EXPECT_EQ(quads->snapshot->value("hasTransform"), (std::vector<double>{1}));
     EXPECT_EQ(quads->snapshot->value("hasColorTransform"), (std::vector<double>{0}));
     ASSERT_TRUE(quads->snapshot->input("bitmap"));
@@ -213,6 +214,70 @@ TEST_F(OrbDrawQuadsItemTest, ColouredBatchHandsItsArraysToTheShaderAndAnOwnShade
     EXPECT_EQ(q.snapshot->value("hasColorTransform"), (std::vector<double>{1}));
     // The graphic's own shader was not touched.
     EXPECT_FALSE(graphic->shader->alpha->value.has_value());
+}
+
+struct SubclassShader : orb::graphics::tile::OrbGraphicsShader {
+    ORB_CLASS(SubclassShader, orb::graphics::tile::OrbGraphicsShader)
+};
+
+TEST_F(OrbDrawQuadsItemTest, EachBatchIsDrawnWithTheLightestProgramOfTheSameOutput) {
+    using orb::graphics::tile::OrbGraphicsShader;
+    using Variant = OrbGraphicsShader::Variant;
+    const ColorTransform alphaOnly(1, 1, 1, 0.5), tinted(0.5, 1, 1, 1), offset(1, 1, 1, 1, 0, 0, 10, 0);
+    auto subclass = SubclassShader::make();
+    auto own = OrbGraphicsShader::make();
+    struct Case {
+        const char* name;
+        const ColorTransform* transform;  // of the batch's second quad
+        std::shared_ptr<OrbGraphicsShader> shader;
+        bool shortAlphas;  // one alpha removed after the quads were added
+        Variant variant;
+        bool alphasRecorded;
+    } cases[] = {
+        {"NoTransform", nullptr, nullptr, false, Variant::PLAIN, false},
+        {"AlphaOnly", &alphaOnly, nullptr, false, Variant::ALPHA, true},
+        {"AVertexWithoutAlpha", nullptr, nullptr, true, Variant::ALPHA, true},
+        {"Multiplier", &tinted, nullptr, false, Variant::FULL, true},
+        {"Offset", &offset, nullptr, false, Variant::FULL, true},
+        {"OwnEngineShader", nullptr, own, false, Variant::PLAIN, false},
+        {"SubclassIsItsOwn", nullptr, subclass, false, Variant::FULL, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->canvas->get_graphics()->clear();
+        auto item = OrbDrawQuadsItem::make();
+        item->graphics = graphic;
+        item->shader = c.shader;
+        item->colored = c.transform && c.transform->redMultiplier != 1;
+        item->hasColorOffsets = c.transform && c.transform->blueOffset != 0;
+        item->addQuad(*frame, OrbMatrix());
+        item->addQuad(*frame, OrbMatrix(), c.transform);
+        if (c.shortAlphas) item->alphas.pop_back();
+        item->render(*camera);
+        const auto* quads = std::get_if<gfx::DrawQuads>(&commands().back());
+        ASSERT_TRUE(quads && quads->snapshot);
+        auto* used = dynamic_cast<OrbGraphicsShader*>(quads->snapshot->shader.get());
+        ASSERT_TRUE(used);
+        EXPECT_EQ(used->variant, c.variant);
+        const auto& base = c.shader ? c.shader : graphic->shader;
+        if (c.variant == Variant::FULL) {
+            EXPECT_EQ(used, base.get());
+        } else {
+            EXPECT_NE(used, base.get());
+            // Made once and kept for the next batch.
+            EXPECT_EQ(used, base->forBatch(false, c.variant == Variant::PLAIN).get());
+        }
+        EXPECT_EQ(!quads->snapshot->value("alpha").empty(), c.alphasRecorded);
+        if (c.alphasRecorded) EXPECT_EQ(quads->snapshot->value("alpha"), item->alphas);
+        EXPECT_EQ(quads->snapshot->input("bitmap")->bitmap, graphic->bitmap);
+        EXPECT_EQ(quads->snapshot->value("hasTransform"), (std::vector<double>{1}));
+    }
+    // A shader whose sources were changed after it was made has no variants.
+    own->glFragmentSource = "uniform sampler2D bitmap; void main() {}";
+    EXPECT_EQ(own->forBatch(false, true), own);
+    // A variant is its own variant.
+    auto plain = graphic->shader->forBatch(false, true);
+    EXPECT_EQ(plain->forBatch(false, false), plain);
 }
 
 TEST_F(OrbDrawQuadsItemTest, NothingToDrawDrawsNothingAndCountsNoCall) {
