@@ -3,17 +3,21 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace native::image::Png {
 
 namespace {
 
-inline std::uint32_t premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    if (a == 255) return 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
-    if (a == 0) return 0;
-    auto mul = [a](std::uint8_t c) { return std::uint32_t((c * a + 127) / 255); };
-    return (std::uint32_t(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+// A straight 0xAARRGGBB pixel premultiplied, each channel rounded to nearest:
+// (c·a + 127) / 255, the division done as a multiply and shift that is exact
+// over the whole range (so alpha 255 keeps every channel and alpha 0 gives
+// 0). Without branches the loop over an image runs vectorised.
+inline std::uint32_t premultiplied(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    auto mul = [a](std::uint32_t c) { return ((c * a + 127) * 0x8081u) >> 23; };
+    return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
 }
 
 inline void unpremultiply(std::uint32_t p, std::uint8_t* rgba) {
@@ -61,23 +65,26 @@ bool decode(std::span<const std::uint8_t> bytes, Decoded& out, std::string& erro
         return false;
     }
     out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    // Straight RGBA in memory order; palette entries with transparency come
-    // out with their alpha, so transparent entries are transparent pixels.
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    // Straight colour with alpha, laid out so that each pixel's four bytes
+    // read as one 0xAARRGGBB word in this machine's byte order: libpng writes
+    // the final buffer itself, which is then premultiplied where it lies.
+    // Palette entries with transparency come out with their alpha, so
+    // transparent entries are transparent pixels.
+    image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    static_assert(sizeof(std::uint32_t) == 4);
+    std::vector<std::uint32_t> pixels(std::size_t(image.width) * image.height);
+    if (PNG_IMAGE_SIZE(image) != pixels.size() * sizeof(std::uint32_t) ||
+        !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         error = image.message[0] ? image.message : "damaged PNG data";
         png_image_free(&image);
         return false;
     }
+    png_image_free(&image);
+    if (out.hasAlpha)
+        for (std::uint32_t& p : pixels) p = premultiplied(p);
     out.width = int(image.width);
     out.height = int(image.height);
-    out.pixels.resize(std::size_t(out.width) * out.height);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
-        out.pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
-    }
-    png_image_free(&image);
+    out.pixels = std::move(pixels);
     return true;
 }
 
