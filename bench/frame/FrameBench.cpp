@@ -19,6 +19,7 @@
 
 #include "hostkit/app/Window.h"
 #include "native/gl/Renderer.h"
+#include "orb/graphics/tile/OrbGraphicsShaderSource.h"
 #include "runtime/Heap.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/GraphicsShader.h"
@@ -27,7 +28,6 @@
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
 #include "support/BenchWindow.h"
-#include "orb/graphics/tile/OrbGraphicsShaderSource.h"
 #include "support/gl/EngineLikeShader.h"
 #include "support/gl/GlFixture.h"
 
