@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "orb/OrbCamera.h"
@@ -25,17 +26,18 @@ inline void setSwitch(stagekit::display::ShaderParameter<bool>* p, bool on) {
     (*p->value)[0] = on;
 }
 
-// The loaded shader, or null when there is nothing to draw with: no graphic,
-// a graphic without shader or bitmap, or a disposed bitmap (what a destroyed
-// graphic leaves behind), or a camera without canvas. A batch without colour
-// transform is loaded into the shader's lighter variant of the same output
+// The shader to draw a batch with, loaded with its bitmap, filtering and
+// switches, or null when there is nothing to draw with: no graphic, a graphic
+// without shader or bitmap, or a disposed bitmap (what a destroyed graphic
+// leaves behind), or a camera without canvas. A batch without colour
+// transform is drawn with the shader's lighter variant of the same output
 // (OrbGraphicsShader::forBatch), which needs no alphas when all `vertices`
-// have one and all are 1.
-inline std::shared_ptr<OrbGraphicsShader> prepareShading(
-    const OrbDrawBaseItem& item, const std::shared_ptr<OrbGraphicsShader>& own, const OrbCamera& camera,
-    std::size_t vertices, const std::vector<double>& alphas,
-    const std::optional<std::vector<double>>& multipliers,
-    const std::optional<std::vector<double>>& offsets) {
+// have one and all are 1. The per-vertex arrays are the caller's to hand
+// over (loadArrays, or given to Graphics::shaderQuads).
+inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& item,
+                                                         const std::shared_ptr<OrbGraphicsShader>& own,
+                                                         const OrbCamera& camera, std::size_t vertices,
+                                                         std::span<const double> alphas) {
     const auto& graphic = item.graphics;
     if (!graphic || !camera.canvas) return nullptr;
     std::shared_ptr<OrbGraphicsShader> shader = own ? own : graphic->shader;
@@ -52,14 +54,22 @@ inline std::shared_ptr<OrbGraphicsShader> prepareShading(
     shader->bitmap->filter = camera.antialiasing || item.antialiasing
                                  ? stagekit::display::ShaderFilter::LINEAR
                                  : stagekit::display::ShaderFilter::NEAREST;
-    if (shader->alpha) shader->alpha->value = alphas;
-    if (colorTransform) {
-        if (shader->colorMultiplier && multipliers) shader->colorMultiplier->value = *multipliers;
-        if (shader->colorOffset && offsets) shader->colorOffset->value = *offsets;
-    }
     setSwitch(shader->hasTransform.get(), true);
     setSwitch(shader->hasColorTransform.get(), colorTransform);
     return shader;
+}
+
+// Copies a batch's per-vertex arrays into the shader's parameters (the
+// colour arrays only for a batch with a colour transform).
+inline void loadArrays(OrbGraphicsShader& shader, const OrbDrawBaseItem& item,
+                       const std::vector<double>& alphas,
+                       const std::optional<std::vector<double>>& multipliers,
+                       const std::optional<std::vector<double>>& offsets) {
+    if (shader.alpha) shader.alpha->value = alphas;
+    if (item.colored || item.hasColorOffsets) {
+        if (shader.colorMultiplier && multipliers) shader.colorMultiplier->value = *multipliers;
+        if (shader.colorOffset && offsets) shader.colorOffset->value = *offsets;
+    }
 }
 
 }  // namespace orb::graphics::tile

@@ -16,24 +16,15 @@ void OrbDrawQuadsItem::construct() {
     type = OrbDrawItemType::TILES;
 }
 
-namespace {
-// Room for n more numbers at the end of v; the caller writes them all.
-double* grow(std::vector<double>& v, std::size_t n) {
-    const std::size_t at = v.size();
-    v.resize(at + n);
-    return v.data() + at;
-}
-}  // namespace
-
 void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMatrix& matrix,
                                const stagekit::geom::ColorTransform* transform) {
     const auto& r = *frame.frame;
-    double* p = grow(rects, 4);
+    double* p = rects.grow(4);
     p[0] = r.x;
     p[1] = r.y;
     p[2] = r.width;
     p[3] = r.height;
-    p = grow(transforms, 6);
+    p = transforms.grow(6);
     p[0] = matrix.a;
     p[1] = matrix.b;
     p[2] = matrix.c;
@@ -41,7 +32,7 @@ void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMat
     p[4] = matrix.tx;
     p[5] = matrix.ty;
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    p = grow(alphas, 4);
+    p = alphas.grow(4);
     p[0] = p[1] = p[2] = p[3] = alpha;
     if (!colored && !hasColorOffsets) return;
     if (!colorMultipliers) colorMultipliers.emplace();
@@ -57,8 +48,8 @@ void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMat
         ao = transform->alphaOffset;
     }
     // The same values at each of the four corners.
-    double* m = grow(*colorMultipliers, 16);
-    double* o = grow(*colorOffsets, 16);
+    double* m = colorMultipliers->grow(16);
+    double* o = colorOffsets->grow(16);
     for (int v = 0; v < 4; ++v, m += 4, o += 4) {
         m[0] = rm;
         m[1] = gm;
@@ -73,13 +64,19 @@ void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMat
 
 void OrbDrawQuadsItem::render(OrbCamera& camera) {
     if (rects.empty()) return;
-    auto s = prepareShading(*this, shader, camera, static_cast<std::size_t>(numQuads()) * 4, alphas,
-                            colorMultipliers, colorOffsets);
+    auto s = prepareShading(*this, shader, camera, static_cast<std::size_t>(numQuads()) * 4, alphas.span());
     if (!s) return;
     auto& g = *camera.canvas->get_graphics();
     g.overrideBlendMode(blend);
-    g.beginShaderFill(s);
-    g.drawQuads(rects, nullptr, &transforms);
+    // The arrays go to the commands as they are, shared rather than copied;
+    // the colour arrays only for a batch with a colour transform.
+    const bool colorTransform = colored || hasColorOffsets;
+    const stagekit::display::ShaderSnapshot::Given given[] = {
+        {"alpha", &alphas},
+        {"colorMultiplier", colorTransform && colorMultipliers ? &*colorMultipliers : nullptr},
+        {"colorOffset", colorTransform && colorOffsets ? &*colorOffsets : nullptr},
+    };
+    g.shaderQuads(s, rects, transforms, given);
     OrbDrawBaseItem::render(camera);
 }
 

@@ -6,13 +6,17 @@
 // for batches with a colour transform, per vertex the multipliers (r, g, b,
 // 1) and the offsets (r, g, b, a): 16 numbers each.
 //
-// reset() empties the buffers but keeps their storage, so a steady scene
+// The buffers are shared arrays: render hands them to the canvas's recorded
+// commands without copying them, and the renderer builds the vertices
+// straight from them. reset() empties the buffers but keeps their storage
+// (taken back once the canvas has dropped its commands), so a steady scene
 // fills the same memory frame after frame.
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "stagekit/display/SharedArray.h"
 
 namespace orb::math {
 class OrbMatrix;
@@ -49,12 +53,12 @@ class OrbDrawQuadsItem : public OrbDrawBaseItem {
 
     // Null: the shader of `graphics`.
     std::shared_ptr<OrbGraphicsShader> shader;
-    std::vector<double> rects;
-    std::vector<double> transforms;
-    std::vector<double> alphas;
+    stagekit::display::SharedArray<double> rects;
+    stagekit::display::SharedArray<double> transforms;
+    stagekit::display::SharedArray<double> alphas;
     // Made by the first quad of a coloured batch.
-    std::optional<std::vector<double>> colorMultipliers;
-    std::optional<std::vector<double>> colorOffsets;
+    std::optional<stagekit::display::SharedArray<double>> colorMultipliers;
+    std::optional<stagekit::display::SharedArray<double>> colorOffsets;
 };
 
 }  // namespace orb::graphics::tile

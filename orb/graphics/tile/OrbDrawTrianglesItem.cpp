@@ -14,9 +14,9 @@ void OrbDrawTrianglesItem::construct() {
 void OrbDrawTrianglesItem::render(OrbCamera& camera) {
     if (!OrbG::renderTile) return;
     if (get_numTriangles() < 1) return;
-    auto s =
-        prepareShading(*this, shader, camera, vertices.size() / 2, alphas, colorMultipliers, colorOffsets);
+    auto s = prepareShading(*this, shader, camera, vertices.size() / 2, alphas);
     if (!s) return;
+    loadArrays(*s, *this, alphas, colorMultipliers, colorOffsets);
     s->bitmap->wrap = stagekit::display::ShaderRepeat::REPEAT;
     auto& g = *camera.canvas->get_graphics();
     g.overrideBlendMode(blend);

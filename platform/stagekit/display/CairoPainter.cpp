@@ -204,9 +204,9 @@ private:
 // attributes (ShaderCpuDrawing::BATCH_ATTRIBUTES).
 struct BatchLook {
     bool batch = false;  // false: the object's alpha and colour transform apply
-    const std::vector<double>* alphas = nullptr;
-    const std::vector<double>* mults = nullptr;
-    const std::vector<double>* offs = nullptr;
+    const SharedArray<double>* alphas = nullptr;
+    const SharedArray<double>* mults = nullptr;
+    const SharedArray<double>* offs = nullptr;
     bool hasTransform = true, colored = false;
 
     static BatchLook of(const ShaderSnapshot* s) {
@@ -342,7 +342,7 @@ void drawTrianglesWith(Painter& p, const gfx::DrawTriangles& t, const BitmapData
     bool hasUv = t.uvtData.size() >= size_t(nv) * 2;
     int uvStride = t.uvtData.size() >= size_t(nv) * 3 ? 3 : 2;
     double canvasAlpha = std::clamp(canvasCt.alphaMultiplier, 0.0, 1.0);
-    const std::vector<double>* alphas = s ? &s->value("alpha") : nullptr;
+    const SharedArray<double>* alphas = s ? &s->value("alpha") : nullptr;
     bool batch = s && s->shader && s->shader->cpuDrawing == ShaderCpuDrawing::BATCH_ATTRIBUTES;
     Texels tex;
     if (bitmap) tex = texelsOf(*bitmap, batch ? geom::ColorTransform() : canvasCt);

@@ -11,32 +11,74 @@ namespace stagekit::display {
 
 // --- ShaderSnapshot ---------------------------------------------------------
 
-std::shared_ptr<const ShaderSnapshot> ShaderSnapshot::take(const std::shared_ptr<Shader>& shader) {
+namespace {
+
+// Values met often enough (the switches) to be shared rather than made anew.
+const SharedArray<double>& commonValue(double v) {
+    static const SharedArray<double> zero(std::vector<double>{0}), one(std::vector<double>{1});
+    return v == 0 ? zero : one;
+}
+
+SharedArray<double> valueOf(const ShaderParameterBase& p) {
+    if (auto* b = dynamic_cast<const ShaderParameter<bool>*>(&p); b && b->value && b->value->size() == 1)
+        return commonValue((*b->value)[0] ? 1 : 0);
+    if (auto* d = dynamic_cast<const ShaderParameter<double>*>(&p)) {
+        if (d->value && d->value->size() == 1 && ((*d->value)[0] == 0 || (*d->value)[0] == 1))
+            return commonValue((*d->value)[0]);
+        if (d->value) return SharedArray<double>(*d->value);
+    }
+    return SharedArray<double>(p.valueAsDoubles());
+}
+
+}  // namespace
+
+std::shared_ptr<const ShaderSnapshot> ShaderSnapshot::take(const std::shared_ptr<Shader>& shader,
+                                                           std::span<const Given> given) {
     auto s = std::make_shared<ShaderSnapshot>();
     s->shader = shader;
     if (!shader) return s;
     if (!shader->isInitialised()) shader->initGL();
-    for (auto& p : shader->parameters())
-        if (p->hasValue()) s->values[p->name] = p->valueAsDoubles();
-    for (auto& in : shader->inputs()) s->inputs[in->name] = Input{in->input, in->filter, in->wrap};
+    s->names = shader->sharedDeclarations();
+    const auto& params = shader->parameters();
+    s->values.reserve(params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const ShaderParameterBase& p = *params[i];
+        const Given* g = nullptr;
+        for (const Given& c : given)
+            if (c.name == p.name) g = &c;
+        if (g) {
+            if (g->values && !g->values->empty())
+                s->values.push_back({shader->declaredParameterName(i), *g->values});
+        } else if (p.hasValue()) {
+            s->values.push_back({shader->declaredParameterName(i), valueOf(p)});
+        }
+    }
+    const auto& inputs = shader->inputs();
+    s->inputs.reserve(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const ShaderInput& in = *inputs[i];
+        s->inputs.push_back({shader->declaredInputName(i), Input{in.input, in.filter, in.wrap}});
+    }
     return s;
 }
 
-const std::vector<double>& ShaderSnapshot::value(const std::string& name) const {
-    static const std::vector<double> none;
-    auto it = values.find(name);
-    return it == values.end() ? none : it->second;
+const SharedArray<double>& ShaderSnapshot::value(std::string_view name) const {
+    static const SharedArray<double> none;
+    for (const auto& v : values)
+        if (v.name == name) return v.values;
+    return none;
 }
 
-const ShaderSnapshot::Input* ShaderSnapshot::input(const std::string& name) const {
-    auto it = inputs.find(name);
-    return it == inputs.end() ? nullptr : &it->second;
+const ShaderSnapshot::Input* ShaderSnapshot::input(std::string_view name) const {
+    for (const auto& in : inputs)
+        if (in.name == name) return &in.input;
+    return nullptr;
 }
 
 int gfx::DrawQuads::quadCount() const { return static_cast<int>(quadsOf(*this).count()); }
 
 native::geom::QuadBatch quadsOf(const gfx::DrawQuads& q) {
-    return native::geom::QuadBatch(q.rects, q.indices, q.transforms);
+    return native::geom::QuadBatch(q.rects.span(), q.indices.span(), q.transforms.span());
 }
 
 // --- recording --------------------------------------------------------------
@@ -219,12 +261,30 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
 void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int>* indices,
                          const std::vector<double>* transforms) {
     gfx::DrawQuads q;
-    q.rects = rects;
-    if (indices) q.indices = *indices;
-    if (transforms) q.transforms = *transforms;
+    q.rects = SharedArray<double>(rects);
+    if (indices) q.indices = SharedArray<int>(*indices);
+    if (transforms) q.transforms = SharedArray<double>(*transforms);
     // The values as they stand now (the engine fills one shader object for
     // several batches in turn before the frame is drawn).
     if (fillShader_) q.snapshot = ShaderSnapshot::take(fillShader_);
+    addQuads(std::move(q));
+}
+
+void Graphics::shaderQuads(const std::shared_ptr<Shader>& shader, const SharedArray<double>& rects,
+                           const SharedArray<double>& transforms,
+                           std::span<const ShaderSnapshot::Given> given) {
+    fillBitmap_.reset();
+    fillShader_ = shader;
+    fillSnapshot_ = ShaderSnapshot::take(shader, given);
+    add(gfx::BeginShaderFill{fillSnapshot_, std::nullopt});
+    gfx::DrawQuads q;
+    q.rects = rects;
+    q.transforms = transforms;
+    q.snapshot = fillSnapshot_;
+    addQuads(std::move(q));
+}
+
+void Graphics::addQuads(gfx::DrawQuads&& q) {
     // Quads are never stroked: their corners count without the line width.
     bool s = stroking_;
     stroking_ = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "stagekit/display/GraphicsCommand.h"
@@ -61,6 +62,14 @@ public:
     // shader's values are taken again as they stand now.
     void drawQuads(const std::vector<double>& rects, const std::vector<int>* indices = nullptr,
                    const std::vector<double>* transforms = nullptr);
+    // beginShaderFill(shader) then drawQuads(rects, nullptr, transforms), both
+    // commands holding one snapshot in which `given` stand in for the
+    // shader's own values of those names. The arrays are shared with the
+    // caller, not copied; the caller's next change to them writes into
+    // storage of its own (SharedArray).
+    void shaderQuads(const std::shared_ptr<Shader>& shader, const SharedArray<double>& rects,
+                     const SharedArray<double>& transforms,
+                     std::span<const ShaderSnapshot::Given> given = {});
     void drawTriangles(const std::vector<double>& vertices, const std::vector<int>* indices = nullptr,
                        const std::vector<double>* uvtData = nullptr,
                        TriangleCulling culling = TriangleCulling::NONE);
@@ -79,6 +88,8 @@ public:
 private:
     void add(GraphicsCommand c);
     void include(double x, double y, double pad = 0);
+    // Bounds and recording of a quad batch whose fields are set.
+    void addQuads(gfx::DrawQuads&& q);
 
     std::vector<GraphicsCommand> commands_;
     std::uint64_t version_ = 0;

@@ -1,12 +1,15 @@
 #pragma once
 // The recorded commands of a Graphics object, readable by renderers and
 // tests. Shader fills and quad batches hold a snapshot of the shader's
-// inputs and parameter values taken when they were recorded.
+// inputs and parameter values taken when they were recorded. A quad batch's
+// arrays are shared arrays: recorded without a copy when the caller hands
+// over arrays of its own, and never changed afterwards.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "stagekit/display/JointStyle.h"
 #include "stagekit/display/LineScaleMode.h"
 #include "stagekit/display/ShaderInput.h"
+#include "stagekit/display/SharedArray.h"
 #include "stagekit/display/SpreadMethod.h"
 #include "stagekit/display/TriangleCulling.h"
 #include "stagekit/geom/Matrix.h"
@@ -28,7 +32,9 @@ class BitmapData;
 class Shader;
 
 // The state of a shader at one moment: its program (the shader object, whose
-// sources do not change after initialisation) and copies of every value.
+// sources do not change after initialisation) and every value as it stood.
+// Values are held as shared arrays: a copy of the shader's own value, or an
+// array handed over whole by the caller (see Graphics::shaderQuads).
 struct ShaderSnapshot {
     std::shared_ptr<Shader> shader;
     struct Input {
@@ -36,14 +42,31 @@ struct ShaderSnapshot {
         ShaderFilter filter = ShaderFilter::NEAREST;
         ShaderRepeat wrap = ShaderRepeat::CLAMP;
     };
-    // By name: parameter values as doubles (bools 0/1); absent when null.
-    std::map<std::string, std::vector<double>> values;
-    std::map<std::string, Input> inputs;
+    // Parameter values as doubles (bools 0/1), in declaration order; a
+    // parameter without value is absent.
+    struct Value {
+        std::string_view name;
+        SharedArray<double> values;
+    };
+    struct NamedInput {
+        std::string_view name;
+        Input input;
+    };
+    std::vector<Value> values;
+    std::vector<NamedInput> inputs;
+    // Keeps the names above alive whatever becomes of the shader.
+    std::shared_ptr<const void> names;
 
-    static std::shared_ptr<const ShaderSnapshot> take(const std::shared_ptr<Shader>& shader);
-    // Convenience lookups (an empty vector / null input when absent).
-    const std::vector<double>& value(const std::string& name) const;
-    const Input* input(const std::string& name) const;
+    // A value given in place of the shader's own value of that name.
+    struct Given {
+        std::string_view name;
+        const SharedArray<double>* values;
+    };
+    static std::shared_ptr<const ShaderSnapshot> take(const std::shared_ptr<Shader>& shader,
+                                                      std::span<const Given> given = {});
+    // Convenience lookups (an empty array / null input when absent).
+    const SharedArray<double>& value(std::string_view name) const;
+    const Input* input(std::string_view name) const;
 };
 
 namespace gfx {
@@ -115,9 +138,9 @@ struct DrawEllipse {
 // top-left, into the object's space. Corner order: top-left, top-right,
 // bottom-left, bottom-right (vertices 4i..4i+3 of per-vertex attributes).
 struct DrawQuads {
-    std::vector<double> rects;       // 4 per rectangle: x, y, width, height
-    std::vector<int> indices;        // optional
-    std::vector<double> transforms;  // 6 per quad: a, b, c, d, tx, ty; or 2: tx, ty
+    SharedArray<double> rects;       // 4 per rectangle: x, y, width, height
+    SharedArray<int> indices;        // optional
+    SharedArray<double> transforms;  // 6 per quad: a, b, c, d, tx, ty; or 2: tx, ty
     // The shader's values when the quads were recorded (null for other fills).
     std::shared_ptr<const ShaderSnapshot> snapshot;
     int quadCount() const;

@@ -209,6 +209,16 @@ void Shader::initGL() {
     bindFields();
 }
 
+std::string_view Shader::declaredParameterName(std::size_t i) const {
+    return declarations_ && i < declarations_->params.size() ? std::string_view(declarations_->params[i].name)
+                                                             : std::string_view();
+}
+
+std::string_view Shader::declaredInputName(std::size_t i) const {
+    return declarations_ && i < declarations_->inputs.size() ? std::string_view(declarations_->inputs[i])
+                                                             : std::string_view();
+}
+
 const std::string& Shader::programKey() const {
     static const std::string none;
     return declarations_ ? declarations_->key : none;

@@ -10,6 +10,7 @@
 // when it draws.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Object.h"
@@ -70,6 +71,11 @@ public:
     // Shader.cpp); shaders with identical sources hold the same table.
     struct Declarations;
     const Declarations* declarations() const { return declarations_.get(); }
+    // The same table, kept alive by the caller, and the names of parameter
+    // and input i as they stand in it (valid while the table lives).
+    std::shared_ptr<const void> sharedDeclarations() const { return declarations_; }
+    std::string_view declaredParameterName(std::size_t i) const;
+    std::string_view declaredInputName(std::size_t i) const;
 
 protected:
     // Called at the end of initGL, for subclasses binding their fields.

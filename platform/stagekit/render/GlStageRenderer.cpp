@@ -296,19 +296,19 @@ struct GlStageRenderer::Impl {
         gl->drawBitmap(tint.plain(r->toLocal.concat(world), blend), r->source, ngl::Filter::Linear);
     }
 
-    static ngl::ShaderFill fillOf(const display::ShaderSnapshot& snap) {
-        ngl::ShaderFill f;
-        if (snap.shader) {
-            f.vertexSource = &snap.shader->glVertexSource;
-            f.fragmentSource = &snap.shader->glFragmentSource;
-        }
-        f.params.reserve(snap.values.size());
-        for (const auto& [name, values] : snap.values) f.params.push_back({name, values});
+    // The fill of a snapshot, in storage kept between draws.
+    ngl::ShaderFill fill;
+    const ngl::ShaderFill& fillOf(const display::ShaderSnapshot& snap) {
+        fill.vertexSource = snap.shader ? &snap.shader->glVertexSource : nullptr;
+        fill.fragmentSource = snap.shader ? &snap.shader->glFragmentSource : nullptr;
+        fill.params.clear();
+        fill.samplers.clear();
+        for (const auto& v : snap.values) fill.params.push_back({v.name, v.values.span()});
         for (const auto& [name, in] : snap.inputs)
-            f.samplers.push_back(
+            fill.samplers.push_back(
                 {name, sourceOf(in.bitmap.get()), toFilter(in.filter),
                  in.wrap == display::ShaderRepeat::REPEAT ? ngl::Wrap::Repeat : ngl::Wrap::Clamp});
-        return f;
+        return fill;
     }
 
     void replay(const Graphics& g, const ngl::Affine& world, const Tint& tint, ngl::Blend objectBlend) {
@@ -361,11 +361,14 @@ struct GlStageRenderer::Impl {
         }
     }
 
-    ngl::ShaderFill bitmapFill(const BitmapData* bitmap, bool smooth, bool repeat) {
-        ngl::ShaderFill f;
-        f.samplers.push_back({"bitmap", sourceOf(bitmap), smooth ? ngl::Filter::Linear : ngl::Filter::Nearest,
-                              repeat ? ngl::Wrap::Repeat : ngl::Wrap::Clamp});
-        return f;
+    const ngl::ShaderFill& bitmapFill(const BitmapData* bitmap, bool smooth, bool repeat) {
+        fill.vertexSource = fill.fragmentSource = nullptr;
+        fill.params.clear();
+        fill.samplers.clear();
+        fill.samplers.push_back({"bitmap", sourceOf(bitmap),
+                                 smooth ? ngl::Filter::Linear : ngl::Filter::Nearest,
+                                 repeat ? ngl::Wrap::Repeat : ngl::Wrap::Clamp});
+        return fill;
     }
 
     // Solid quads: two triangles each, corners placed by the batch's
@@ -388,10 +391,11 @@ struct GlStageRenderer::Impl {
                    const BitmapData* bitmap, bool smooth, bool repeat, const ngl::Affine& world,
                    const Tint& tint, ngl::Blend blend) {
         if (snap) {
-            gl->drawQuads(tint.shaded(world, blend), fillOf(*snap), q.rects, q.indices, q.transforms);
+            gl->drawQuads(tint.shaded(world, blend), fillOf(*snap), q.rects.span(), q.indices.span(),
+                          q.transforms.span());
         } else if (bitmap) {
-            gl->drawQuads(tint.plain(world, blend), bitmapFill(bitmap, smooth, repeat), q.rects, q.indices,
-                          q.transforms);
+            gl->drawQuads(tint.plain(world, blend), bitmapFill(bitmap, smooth, repeat), q.rects.span(),
+                          q.indices.span(), q.transforms.span());
         }
     }
 

@@ -216,6 +216,43 @@ TEST_F(OrbDrawQuadsItemTest, ColouredBatchHandsItsArraysToTheShaderAndAnOwnShade
     EXPECT_FALSE(graphic->shader->alpha->value.has_value());
 }
 
+TEST_F(OrbDrawQuadsItemTest, TheCanvasRecordsTheBatchArraysWithoutCopyingThem) {
+    auto item = coloredItem();
+    const ColorTransform tint(0.5, 1, 1, 0.5);
+    for (int i = 0; i < 20; ++i) item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, i, 0), &tint);
+    item->render(*camera);
+    const auto& q = std::get<gfx::DrawQuads>(commands().back());
+    // One storage for the item and the command.
+    EXPECT_EQ(q.rects.data(), item->rects.data());
+    EXPECT_EQ(q.transforms.data(), item->transforms.data());
+    EXPECT_EQ(q.snapshot->value("alpha").data(), item->alphas.data());
+    EXPECT_EQ(q.snapshot->value("colorMultiplier").data(), item->colorMultipliers->data());
+    // The fill and the quads were recorded with one snapshot.
+    EXPECT_EQ(std::get<gfx::BeginShaderFill>(commands()[commands().size() - 2]).snapshot, q.snapshot);
+
+    // Refilled while the canvas still holds the batch: the command keeps
+    // what it recorded.
+    const auto* storage = item->rects.data();
+    item->reset();
+    item->graphics = graphic;
+    item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, 99, 0), &tint);
+    EXPECT_EQ(q.transforms.size(), 120u);
+    EXPECT_EQ(q.transforms[4], 0);
+    EXPECT_EQ(q.snapshot->value("alpha").size(), 80u);
+    EXPECT_EQ(item->transforms[4], 99);
+    EXPECT_NE(item->rects.data(), storage);
+
+    // Once the canvas has dropped its commands the item writes in place.
+    item->render(*camera);
+    const auto* kept = item->rects.data();
+    camera->canvas->get_graphics()->clear();
+    item->reset();
+    item->graphics = graphic;
+    item->addQuad(*frame, OrbMatrix(), &tint);
+    EXPECT_EQ(item->rects.data(), kept);
+    EXPECT_FALSE(item->rects.shared());
+}
+
 struct SubclassShader : orb::graphics::tile::OrbGraphicsShader {
     ORB_CLASS(SubclassShader, orb::graphics::tile::OrbGraphicsShader)
 };
