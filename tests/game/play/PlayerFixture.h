@@ -1,6 +1,6 @@
 #pragma once
 // A headless 1920 × 1080 game over the game's real assets, with an empty state
-// and silent sound, on a fake clock: the player's objects are made in it and
+// a pad and silent sound, on a fake clock: the player's objects are made in it and
 // stepped by hand. Sounds started by the game are read back from the engine's
 // sound list.
 #include <gtest/gtest.h>
@@ -27,13 +27,29 @@
 #include "stagekit/ui/GameInput.h"
 #include "stagekit/utils/Assets.h"
 
-class PlayerFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
+// The game's asset library, loaded for one test.
+struct PlayerAssets {
+    static void load() {
         hostkit::media::AudioDevice::select(hostkit::media::AudioDevice::Output::Silent);
         game::ManifestResources::init(runtime::Dynamic::record({{"rootPath", ORB_SOURCE_DIR}}));
         hostkit::utils::Assets::loadLibrary("default");
+    }
+    static void unload() {
+        if (orb::OrbG::bitmap) orb::OrbG::bitmap->reset();
+        stagekit::utils::Assets::cache.clear();
+        hostkit::utils::Assets::unloadLibrary("default");
+        hostkit::utils::Assets::libraryPaths.clear();
+        stagekit::text::Font::unregisterAll();
+    }
+};
+
+class PlayerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerAssets::load();
         stagekit::ui::GameInput::reset();
+        // One pad in the XInput layout, known to the game from its start.
+        stagekit::ui::GameInput::deviceAdded(0, "Xbox 360 Controller", "pad");
         forgetInputs();
         stage = stagekit::display::Stage::create(nullptr, 1920, 1080);
         gameObject = orb::OrbGame::make(1920, 1080, nullptr, 60, 60, true);
@@ -43,15 +59,13 @@ protected:
         ASSERT_NE(orb::OrbG::sound, nullptr);
     }
     void TearDown() override {
+        // Sounds still playing would hold the device's voices into the next test.
+        if (orb::OrbG::sound) silence();
         forgetInputs();
         orb::OrbG::game = nullptr;
         gameObject.reset();
         stage.reset();
-        if (orb::OrbG::bitmap) orb::OrbG::bitmap->reset();
-        stagekit::utils::Assets::cache.clear();
-        hostkit::utils::Assets::unloadLibrary("default");
-        hostkit::utils::Assets::libraryPaths.clear();
-        stagekit::text::Font::unregisterAll();
+        PlayerAssets::unload();
         stagekit::ui::GameInput::reset();
     }
     static void forgetInputs() {
