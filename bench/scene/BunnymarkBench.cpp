@@ -225,13 +225,14 @@ void BM_Platform(benchmark::State& state) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
     w.pollEvents();
-    double cpu = 0, submit = 0, finish = 0, swap = 0, allocMain = 0;
+    double cpu = 0, submit = 0, finish = 0, swap = 0, allocMain = 0, allocScene = 0;
     std::vector<double> frames;
     for (auto _ : state) {
         const std::uint64_t a0 = allocationsHere();
         const std::int64_t t0 = nowNs();
         scene.step();
         const std::int64_t t1 = nowNs();
+        const std::uint64_t a1 = allocationsHere();
         w.renderStage();
         const std::int64_t t2 = nowNs();
         w.finish();
@@ -243,6 +244,7 @@ void BM_Platform(benchmark::State& state) {
         finish += double(t3 - t2);
         swap += double(t4 - t3);
         allocMain += double(allocationsHere() - a0);
+        allocScene += double(a1 - a0);
         frames.push_back(double(t4 - t0) / 1e6);
     }
     const double it = double(state.iterations());
@@ -258,6 +260,7 @@ void BM_Platform(benchmark::State& state) {
     state.counters["scene_ns/sprite"] = cpu / it / n;
     state.counters["draw_calls"] = w.drawCalls();
     state.counters["allocs_main"] = allocMain / it;
+    state.counters["allocs_scene"] = allocScene / it;
     results()[{"platform", n}].frameMs.push_back(median(frames));
 }
 
@@ -295,9 +298,10 @@ void BM_Reference(benchmark::State& state) {
         w.swap();
     }
     w.pollEvents();
-    double cpu = 0, finish = 0, swap = 0;
+    double cpu = 0, finish = 0, swap = 0, allocMain = 0;
     std::vector<double> frames;
     for (auto _ : state) {
+        const std::uint64_t a0 = allocationsHere();
         const std::int64_t t0 = nowNs();
         step();
         const std::int64_t t1 = nowNs();
@@ -308,6 +312,7 @@ void BM_Reference(benchmark::State& state) {
         cpu += double(t1 - t0);
         finish += double(t2 - t1);
         swap += double(t3 - t2);
+        allocMain += double(allocationsHere() - a0);
         frames.push_back(double(t3 - t0) / 1e6);
     }
     const double it = double(state.iterations());
@@ -318,6 +323,7 @@ void BM_Reference(benchmark::State& state) {
     state.counters["frame_ms_med"] = median(frames);
     state.counters["cpu_ns/sprite"] = cpu / it / n;
     state.counters["draw_calls"] = 1;
+    state.counters["allocs_main"] = allocMain / it;
     results()[{"reference", n}].frameMs.push_back(median(frames));
 }
 
