@@ -68,7 +68,7 @@ void PlayState::create() {
 
     pickup = SpriteGroup::make();
     add(pickup);
-    playerBullet = orb::group::OrbTypedSpriteGroup<OrbSprite>::make(0, 0);
+    playerBullet = orb::group::OrbTypedSpriteGroup<Halo>::make(0, 0);
     add(playerBullet);
 
     attractBox = OrbSprite::make();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/Halo.h"
 #include "orb/OrbClass.h"
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
@@ -68,7 +69,7 @@ class PlayState : public orb::OrbState {
     SpriteRef velora;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<orb::OrbSprite>> boss;
     SpriteGroupRef enemy;
-    std::shared_ptr<orb::group::OrbTypedSpriteGroup<orb::OrbSprite>> playerBullet;
+    std::shared_ptr<orb::group::OrbTypedSpriteGroup<Halo>> playerBullet;
     SpriteGroupRef cloudFront;
     std::vector<SpriteRef> hearts;
     std::vector<SpriteRef> bossHealthBar;
