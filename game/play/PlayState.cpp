@@ -22,7 +22,15 @@ using orb::util::OrbCollision;
 
 namespace {
 
-const bool registered = (runtime::Type::define<PlayState>("game.PlayState"), true);
+const bool registered = (runtime::Type::define<PlayState>("game.play.PlayState"), true);
+
+// An overlap handler of the state, given the two members as their own classes.
+template <class A, class B, class F>
+auto pairHandler(F f) {
+    return [f](std::shared_ptr<orb::OrbObject> a, std::shared_ptr<orb::OrbObject> b) {
+        return f(std::dynamic_pointer_cast<A>(a), std::dynamic_pointer_cast<B>(b));
+    };
+}
 
 constexpr int skyTop = static_cast<int>(0xFF7E09DCu);
 constexpr int skyBottom = static_cast<int>(0xFF1C6ED5u);
@@ -84,7 +92,7 @@ void PlayState::create() {
 
     boss = orb::group::OrbTypedSpriteGroup<OrbSprite>::make();
     add(boss);
-    enemy = SpriteGroup::make();
+    enemy = enemy::EnemyGroup::make();
     add(enemy);
 
     cloudFront = makeCloudLayer(0.2, 0.5, -70);
@@ -158,6 +166,13 @@ void PlayState::update(double elapsed) {
     super::update(elapsed);
     playTime += elapsed;
 
+    OrbG::overlap(playerBullet, enemy, pairHandler<Halo, enemy::Enemy>([this](auto halo, auto target) {
+                      onBulletEnemyOverlap(halo, target);
+                  }),
+                  pairHandler<Halo, enemy::Enemy>([this](auto halo, auto target) {
+                      return halo && target && onBulletEnemyCheck(halo, target);
+                  }));
+
     if (velora) {
         hitBox->set_x(velora->x);
         hitBox->set_y(velora->y);
@@ -173,8 +188,31 @@ void PlayState::update(double elapsed) {
         if (star->x < -star->width) star->set_x(star->width);
 }
 
-bool PlayState::checkPlayerHit(const SpriteRef& hitBox, const SpriteRef& enemy) {
-    return OrbCollision::pixelPerfectCheck(hitBox, enemy, 255);
+bool PlayState::onBulletEnemyCheck(const std::shared_ptr<Halo>& halo, const enemy::EnemyRef& target) {
+    return target->canKill && OrbCollision::pixelPerfectCheck(halo, target, 255);
+}
+
+void PlayState::onBulletEnemyOverlap(const std::shared_ptr<Halo>& halo, const enemy::EnemyRef& target) {
+    halo->kill();
+    target->hurt(1);
+}
+
+bool PlayState::checkPlayerHit(const SpriteRef& hitBox, const enemy::EnemyRef& target) {
+    return OrbCollision::pixelPerfectCheck(hitBox, target, 255);
+}
+
+void PlayState::onEnemyKill(const enemy::EnemyRef& killed) {
+    progress += 1;
+    score += 10 * killed->size;
+    enemyParticles->x = killed->x;
+    enemyParticles->y = killed->y;
+    enemyParticles->width = killed->width;
+    enemyParticles->height = killed->height;
+    enemyParticles->start(true, 1.0, 40);
+    if (killed->isBoss) {
+        bossKilled = true;
+        gameOver = true;
+    }
 }
 
 bool PlayState::checkPickupRadiusHit(const SpriteRef& attractBox, const SpriteRef& pickup) {

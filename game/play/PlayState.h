@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/play/Halo.h"
+#include "game/play/enemy/Enemy.h"
 #include "orb/OrbClass.h"
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
@@ -50,13 +51,23 @@ class PlayState : public orb::OrbState {
     SpriteGroupRef makeCloudLayer(double low, double high, double velocity);
 
     // Overlap handlers: the member of the first group comes first.
+    // Overlap handlers: the member of the first group comes first.
+    // A halo hits only an enemy that halos can kill, where both have opaque
+    // pixels.
+    bool onBulletEnemyCheck(const std::shared_ptr<Halo>& halo, const enemy::EnemyRef& target);
+    // The halo is used up and the enemy loses one health.
+    void onBulletEnemyOverlap(const std::shared_ptr<Halo>& halo, const enemy::EnemyRef& target);
     // Whether an enemy touches the player: the opaque pixels of the hit box
     // (tested although it is never shown) meet the enemy's.
-    bool checkPlayerHit(const SpriteRef& hitBox, const SpriteRef& enemy);
+    bool checkPlayerHit(const SpriteRef& hitBox, const enemy::EnemyRef& target);
     // Whether a pickup is within the attract radius: the distance between the
     // two sprites' pivots, truncated to whole pixels, is below half the
     // attract box's width.
     bool checkPickupRadiusHit(const SpriteRef& attractBox, const SpriteRef& pickup);
+
+    // Every spawned enemy's kill report: progress and score, a burst of
+    // particles over the enemy, and the end of the run when it was the boss.
+    void onEnemyKill(const enemy::EnemyRef& killed);
 
     // True while the title menu is still to be shown: at program start and
     // after a win.
@@ -68,7 +79,7 @@ class PlayState : public orb::OrbState {
     SpriteGroupRef pickup;
     SpriteRef velora;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<orb::OrbSprite>> boss;
-    SpriteGroupRef enemy;
+    enemy::EnemyGroupRef enemy;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<Halo>> playerBullet;
     SpriteGroupRef cloudFront;
     std::vector<SpriteRef> hearts;

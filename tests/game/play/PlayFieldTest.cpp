@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/play/PlayState.h"
+#include "game/play/enemy/Enemy.h"
 #include "hostkit/net/HttpSettings.h"
 #include "orb/OrbG.h"
 #include "orb/effects/particles/OrbEmitterMode.h"
@@ -193,7 +194,7 @@ TEST_F(PlayField, HitTestUsesTheOpaquePixelsOfTheHiddenHitBox) {
     // The bullet picture is round: its corners are clear, its centre solid.
     ASSERT_EQ(pixelOf(hit, 0, 0) >> 24, 0u);
     ASSERT_EQ(pixelOf(hit, 35, 35) >> 24, 0xFFu);
-    auto block = OrbSprite::make();
+    auto block = game::enemy::Enemy::make();
     block->makeGraphic(4, 4, static_cast<int>(0xFFFF0000u));
     block->setPosition(533, 533);
     EXPECT_TRUE(p->checkPlayerHit(hit, block));
