@@ -4,7 +4,13 @@
 // probe notes the monotonic clock and the process's resident memory at the
 // first swap and ends the process. Needs an X display (tools/run-bench.sh
 // starts a private Xvfb).
+//
+// The program does not decode its images before the first frame yet (the
+// asset library is loaded by the preloader later), so the decoding of every
+// game image, which a start with all assets loaded pays, is measured beside
+// it: all 29 images, and the player's sheet alone.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,9 +22,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "hostkit/graphics/Image.h"
 
 extern char** environ;
 
@@ -108,6 +118,52 @@ void BM_VeloraFirstFrame(benchmark::State& state) {
     state.counters["vm_rss_mb"] = double(rss) / 1024;
 }
 BENCHMARK(BM_VeloraFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The game's image files, read into memory once.
+const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& gameImages() {
+    static auto* images = [] {
+        auto* out = new std::vector<std::pair<std::string, std::vector<std::uint8_t>>>();
+        const std::string dir = std::string(ORB_SOURCE_DIR) + "/assets/images/";
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+                std::ifstream in(dir + name, std::ios::binary);
+                std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+                out->emplace_back(name, std::move(bytes));
+            }
+            closedir(d);
+        }
+        return out;
+    }();
+    return *images;
+}
+
+void decode(benchmark::State& state, bool sheetOnly) {
+    std::size_t pixels = 0;
+    int images = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        images = 0;
+        for (const auto& [name, bytes] : gameImages()) {
+            if (sheetOnly && name != "velora.png") continue;
+            auto image = hostkit::graphics::Image::fromBytes(bytes);
+            if (!image) {
+                state.SkipWithError(("cannot decode " + name).c_str());
+                return;
+            }
+            pixels += image->pixels().size();
+            ++images;
+            benchmark::DoNotOptimize(image->pixels().data());
+        }
+    }
+    state.counters["images"] = images;
+    state.counters["megapixels"] = double(pixels) / 1e6;
+}
+void BM_DecodeAllGameImages(benchmark::State& state) { decode(state, false); }
+void BM_DecodePlayerSheet(benchmark::State& state) { decode(state, true); }
+BENCHMARK(BM_DecodeAllGameImages)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DecodePlayerSheet)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
