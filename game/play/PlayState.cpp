@@ -79,6 +79,11 @@ void PlayState::create() {
     playerBullet = orb::group::OrbTypedSpriteGroup<Halo>::make(0, 0);
     add(playerBullet);
 
+    velora = Velora::make(playerBullet);
+    velora->set_x(W * 0.25);
+    velora->set_y(OrbG::height * 0.5);
+    add(velora);
+
     attractBox = OrbSprite::make();
     attractBox->makeGraphic(480, 480, 0x00000000);
     add(attractBox);
@@ -173,15 +178,16 @@ void PlayState::update(double elapsed) {
                       return halo && target && onBulletEnemyCheck(halo, target);
                   }));
 
-    if (velora) {
-        hitBox->set_x(velora->x);
-        hitBox->set_y(velora->y);
-    }
-    if (velora) {
-        attractBox->setPosition(velora->x + velora->width * 0.5 - 240,
-                                velora->y + velora->height * 0.5 - 240);
-        pickupBox->setPosition(velora->x - 386, velora->y);
-    }
+    hitBox->set_x(velora->x);
+    hitBox->set_y(velora->y);
+    OrbG::overlap(
+        hitBox, enemy,
+        pairHandler<OrbSprite, enemy::Enemy>([this](auto box, auto target) { onPlayerHit(box, target); }),
+        pairHandler<OrbSprite, enemy::Enemy>(
+            [this](auto box, auto target) { return box && target && checkPlayerHit(box, target); }));
+
+    attractBox->setPosition(velora->x + velora->width * 0.5 - 240, velora->y + velora->height * 0.5 - 240);
+    pickupBox->setPosition(velora->x - 386, velora->y);
 
     // Each star sprite that has left on the left re-enters behind its partner.
     for (const auto& star : starBg)
@@ -199,6 +205,21 @@ void PlayState::onBulletEnemyOverlap(const std::shared_ptr<Halo>& halo, const en
 
 bool PlayState::checkPlayerHit(const SpriteRef& hitBox, const enemy::EnemyRef& target) {
     return OrbCollision::pixelPerfectCheck(hitBox, target, 255);
+}
+
+void PlayState::onPlayerHit(const SpriteRef&, const enemy::EnemyRef& target) {
+    // Its kill report runs at once: ramming an enemy scores it.
+    if (target->dieOnPlayerHit) target->kill();
+    velora->hurt(1);
+    if (!velora->alive) {
+        velora->kill();
+        attractBox->kill();
+        pickupBox->kill();
+        hitBox->kill();
+        gameOver = true;
+    }
+    for (std::size_t i = 0; i < hearts.size(); ++i)
+        hearts[i]->set_visible(velora->health > static_cast<double>(i));
 }
 
 void PlayState::onEnemyKill(const enemy::EnemyRef& killed) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/play/Halo.h"
+#include "game/play/Velora.h"
 #include "game/play/enemy/Enemy.h"
 #include "orb/OrbClass.h"
 #include "orb/OrbSprite.h"
@@ -60,6 +61,11 @@ class PlayState : public orb::OrbState {
     // Whether an enemy touches the player: the opaque pixels of the hit box
     // (tested although it is never shown) meet the enemy's.
     bool checkPlayerHit(const SpriteRef& hitBox, const enemy::EnemyRef& target);
+    // An enemy touches the player: an enemy that dies on contact dies (and
+    // scores), the player is hurt (unless still protected by the last hit)
+    // and dies with its three boxes at no health left; the hearts show the
+    // lives left.
+    void onPlayerHit(const SpriteRef& hitBox, const enemy::EnemyRef& target);
     // Whether a pickup is within the attract radius: the distance between the
     // two sprites' pivots, truncated to whole pixels, is below half the
     // attract box's width.
@@ -77,7 +83,7 @@ class PlayState : public orb::OrbState {
     SpriteGroupRef cloudBack;
     std::shared_ptr<orb::effects::particles::OrbEmitter> enemyParticles;
     SpriteGroupRef pickup;
-    SpriteRef velora;
+    std::shared_ptr<Velora> velora;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<orb::OrbSprite>> boss;
     enemy::EnemyGroupRef enemy;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<Halo>> playerBullet;

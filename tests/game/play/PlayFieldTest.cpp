@@ -30,7 +30,7 @@ TEST_F(PlayField, MembersInDrawOrder) {
     startGame();
     auto p = play();
     const auto& m = p->members;
-    // sky, 4 stars, back clouds, emitter, pickups, halos, attract, pickup and
+    // sky, 4 stars, back clouds, emitter, pickups, halos, player, attract, pickup and
     // hit boxes, boss parts, enemies, front clouds, 3 hearts, bar fill and outline
     std::size_t i = 1;
     for (const auto& star : p->starBg) EXPECT_EQ(m[i++], star);
@@ -38,6 +38,7 @@ TEST_F(PlayField, MembersInDrawOrder) {
     EXPECT_EQ(m[i++], p->enemyParticles);
     EXPECT_EQ(m[i++], p->pickup);
     EXPECT_EQ(m[i++], p->playerBullet);
+    EXPECT_EQ(m[i++], p->velora);
     EXPECT_EQ(m[i++], p->attractBox);
     EXPECT_EQ(m[i++], p->pickupBox);
     EXPECT_EQ(m[i++], p->hitBox);

@@ -52,6 +52,14 @@ protected:
         h->velocity->set(0, 0);
         return h;
     }
+    // A still block of opaque pixels in the enemy group, over the middle of
+    // the player's hit box (which follows the player at (480, 540)).
+    EnemyRef blockOnPlayer(bool dies) {
+        auto e = enemyAt<Enemy>(505, 565);
+        e->makeGraphic(20, 20, static_cast<int>(0xFFFF00FFu));
+        e->dieOnPlayerHit = dies;
+        return e;
+    }
     int liveEnemies() const {
         int n = 0;
         for (const auto& e : p->enemy->members) n += e && e->exists;
@@ -140,6 +148,62 @@ TEST_F(PlayRules, TheBossDeathEndsTheRunAsAWin) {
     EXPECT_EQ(p->score, 1000);
     EXPECT_TRUE(p->bossKilled);
     EXPECT_TRUE(p->gameOver);
+}
+
+TEST_F(PlayRules, PlayerAndBoxesFollowAndARammedEnemyScores) {
+    ASSERT_DOUBLE_EQ(p->velora->x, 480);
+    ASSERT_DOUBLE_EQ(p->velora->y, 540);
+    ASSERT_DOUBLE_EQ(p->velora->health, 3);
+    step();
+    EXPECT_DOUBLE_EQ(p->hitBox->x, 480);
+    EXPECT_DOUBLE_EQ(p->hitBox->y, 540);
+    EXPECT_DOUBLE_EQ(p->attractBox->x, 480 + 30 - 240);
+    EXPECT_DOUBLE_EQ(p->attractBox->y, 540 + 30 - 240);
+    EXPECT_DOUBLE_EQ(p->pickupBox->x, 480 - 386);
+    EXPECT_DOUBLE_EQ(p->pickupBox->y, 540);
+
+    auto rammed = blockOnPlayer(true);
+    step();
+    EXPECT_FALSE(rammed->alive);
+    EXPECT_EQ(p->score, 10);
+    EXPECT_EQ(p->progress, 1);
+    EXPECT_DOUBLE_EQ(p->velora->health, 2);
+    EXPECT_TRUE(p->hearts[0]->visible);
+    EXPECT_TRUE(p->hearts[1]->visible);
+    EXPECT_FALSE(p->hearts[2]->visible);
+    EXPECT_FALSE(p->gameOver);
+}
+
+TEST_F(PlayRules, ContactHurtsOncePerHitTime) {
+    blockOnPlayer(false);
+    step();
+    EXPECT_DOUBLE_EQ(p->velora->health, 2);
+    for (int i = 0; i < 70; ++i) step();  // 1.18 s of contact: still protected
+    EXPECT_DOUBLE_EQ(p->velora->health, 2);
+    for (int i = 0; i < 10; ++i) step();  // past 1.3 s
+    EXPECT_DOUBLE_EQ(p->velora->health, 1);
+    EXPECT_FALSE(p->hearts[1]->visible);
+    EXPECT_TRUE(p->hearts[0]->visible);
+}
+
+TEST_F(PlayRules, TheLastLifeEndsTheRun) {
+    p->velora->health = 1;
+    blockOnPlayer(false);
+    step();
+    EXPECT_DOUBLE_EQ(p->velora->health, 0);
+    EXPECT_TRUE(p->gameOver);
+    EXPECT_FALSE(p->bossKilled);
+    for (const auto& dead :
+         {std::static_pointer_cast<orb::OrbSprite>(p->velora), p->attractBox, p->pickupBox, p->hitBox})
+        EXPECT_FALSE(dead->exists);
+    for (const auto& heart : p->hearts) EXPECT_FALSE(heart->visible);
+    // The field goes on: a halo still kills, the score still counts.
+    auto e = enemyAt<game::enemy::SingleEnemy>(1000, 400);
+    e->health = 1;
+    haloAt(1075, 475);
+    step();
+    EXPECT_FALSE(e->alive);
+    EXPECT_EQ(p->score, 10);
 }
 
 }  // namespace
