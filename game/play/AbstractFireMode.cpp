@@ -9,6 +9,19 @@
 
 namespace game {
 
+namespace {
+// Made once: a function value allocates when it is made, and firing should not.
+const AbstractFireMode::HaloGroup::Container::Factory& haloFactory() {
+    static const AbstractFireMode::HaloGroup::Container::Factory factory = [] { return Halo::make(); };
+    return factory;
+}
+template <double (*F)(double)>
+const Halo::MotionFunction& motion() {
+    static const Halo::MotionFunction function = F;
+    return function;
+}
+}  // namespace
+
 // --- the base -----------------------------------------------------------------
 
 void AbstractFireMode::construct(HaloGroupRef haloGroup_) {
@@ -30,7 +43,7 @@ void AbstractFireMode::update(double elapsed, double x_, double y_, bool shootin
 AbstractFireMode::HaloRef AbstractFireMode::makeHalo(double xOffset, double yOffset, bool sound) {
     if (!haloGroup || !haloGroup->group) return nullptr;
     // A dead halo of the pool comes back revived; only an empty pool makes one.
-    HaloRef halo = haloGroup->group->recycle<Halo>([] { return Halo::make(); }, false, true);
+    HaloRef halo = haloGroup->group->recycle<Halo>(haloFactory(), false, true);
     if (!halo) return nullptr;
     halo->setPosition(x + xOffset, y + yOffset);
     halo->velocity->set(HALO_SPEED, 0);
@@ -74,7 +87,7 @@ double TripleFireMode::cosFunc(double t) { return 40 * std::sin(t + 3.454); }
 double TripleFireMode::fire() {
     switch (phase) {
         case 0:
-            makeHaloFunc(&TripleFireMode::sinFunc);
+            makeHaloFunc(motion<&TripleFireMode::sinFunc>());
             phase = 1;
             return 0.05;
         case 1:
@@ -82,7 +95,7 @@ double TripleFireMode::fire() {
             phase = 2;
             return 0.05;
         default:
-            makeHaloFunc(&TripleFireMode::cosFunc);
+            makeHaloFunc(motion<&TripleFireMode::cosFunc>());
             phase = 0;
             return 0.5;
     }
@@ -103,8 +116,8 @@ double QuadFireMode::cosFunc(double t) { return 40 * std::sin(t + std::numbers::
 void QuadFireMode::fireA() {
     HaloRef first = makeHalo(0, 0, true);
     HaloRef second = makeHalo(0, 0, false);
-    if (first) first->setMotionFunction(&QuadFireMode::sinFunc, WEAVE_INCREMENT);
-    if (second) second->setMotionFunction(&QuadFireMode::cosFunc, WEAVE_INCREMENT);
+    if (first) first->setMotionFunction(motion<&QuadFireMode::sinFunc>(), WEAVE_INCREMENT);
+    if (second) second->setMotionFunction(motion<&QuadFireMode::cosFunc>(), WEAVE_INCREMENT);
 }
 
 namespace {
