@@ -29,6 +29,7 @@ void Enemy::kill() {
 
 void Enemy::update(double elapsed) {
     OrbSprite::update(elapsed);
+    if (!velocity) return;  // destroyed: nothing left to move
     // Gone at the left: no longer in play but not killed, so nobody is told.
     if (x < -width) set_exists(false);
     if (y < 0) {
