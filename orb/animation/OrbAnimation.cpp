@@ -38,7 +38,10 @@ void OrbAnimation::play(bool force, bool reversed_, int frame) {
         start = reversed ? max - p : p;
     }
     set_curFrame(start);
-    if (finished && parent && parent->finishCallback) parent->finishCallback(name);
+    if (finished && parent && parent->finishCallback) {
+        auto call = parent->finishCallback;
+        call(std::string(name));
+    }
 }
 
 void OrbAnimation::restart() { play(true, reversed, 0); }
@@ -60,6 +63,7 @@ void OrbAnimation::update(double elapsed) {
             next = looped && curFrame + 1 == numFrames() ? loopPoint : curFrame + 1;
         }
         set_curFrame(next);
+        if (!parent) return;  // a callback destroyed the sprite
     }
 }
 
@@ -76,7 +80,10 @@ int OrbAnimation::set_curFrame(int frame) {
     }
     const int index = frames && curFrame >= 0 && curFrame < numFrames() ? (*frames)[curFrame] : 0;
     set_curIndex(index);
-    if (finished && parent && parent->finishCallback) parent->finishCallback(name);
+    if (finished && parent && parent->finishCallback) {
+        auto call = parent->finishCallback;
+        call(std::string(name));
+    }
     return frame;
 }
 

@@ -55,13 +55,19 @@ void OrbAnimationController::play(const std::optional<std::string>& name, bool f
         _curAnim->stop();
     }
     _curAnim = anim;
+    // A frame callback may destroy the sprite, and with it this controller.
+    auto keep = owner();
     anim->play(force, reversed, frame);
     if (_sprite && (oldFlipX != anim->flipX || oldFlipY != anim->flipY)) _sprite->dirty = true;
 }
 
 void OrbAnimationController::update(double elapsed) {
     if (_curAnim) {
-        _curAnim->update(elapsed);
+        // The animation and this controller stay alive until the step ends,
+        // even when a frame callback destroys the sprite.
+        auto keep = owner();
+        auto current = _curAnim;
+        current->update(elapsed);
     } else if (_prerotated && _sprite) {
         _prerotated->set_angle(_sprite->angle);
     }
@@ -76,12 +82,20 @@ int OrbAnimationController::set_frameIndex(int index) {
                            : nullptr);
     frameIndex = index;
     if (callback) {
-        if (_curAnim)
-            callback(_curAnim->name, _curAnim->curFrame, index);
+        // Called from copies: the callback may destroy the sprite, which
+        // clears the callback and the animations while it runs.
+        auto keep = owner();
+        auto call = callback;
+        if (auto current = _curAnim)
+            call(std::optional<std::string>(current->name), current->curFrame, index);
         else
-            callback(std::nullopt, index, index);
+            call(std::nullopt, index, index);
     }
-    return frameIndex;
+    return index;
+}
+
+std::shared_ptr<OrbAnimationController> OrbAnimationController::owner() const {
+    return _sprite && _sprite->animation.get() == this ? _sprite->animation : nullptr;
 }
 
 void OrbAnimationController::createPrerotated(OrbAnimationController* parent) {

@@ -62,9 +62,14 @@ class OrbAnimationController : public runtime::Object, public util::IOrbDestroya
     FinishCallback finishCallback;
     // Not owning: the sprite owns its controller.
     OrbSprite* _sprite = nullptr;
+
     std::shared_ptr<OrbAnimation> _curAnim;
     std::unique_ptr<std::map<std::string, std::shared_ptr<OrbAnimation>>> _animations;
     std::shared_ptr<OrbPrerotatedAnimation> _prerotated;
+
+private:
+    // The sprite's own reference to this controller (none when detached).
+    std::shared_ptr<OrbAnimationController> owner() const;
 };
 
 }  // namespace orb::animation

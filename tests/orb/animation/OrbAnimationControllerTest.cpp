@@ -121,3 +121,45 @@ TEST_F(Controller, NewFramesAndDestroyClearTheAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame callback that destroys its sprite ends the step: the controller and
+// its animations go away once the step returns, and no further frame is
+// shown. Nothing but the sprite holds the controller, as in a game.
+TEST_F(Controller, AFrameCallbackThatDestroysTheSpriteEndsTheStep) {
+    anim->add("a", list({1, 2, 3, 4, 5}), 10);
+    anim->play("a");
+    calls.clear();
+    int seen = 0;
+    anim->callback = [this, &seen](const std::optional<std::string>& name, int, int) {
+        ++seen;
+        EXPECT_EQ(name, std::optional<std::string>("a"));
+        sprite->destroy();
+    };
+    std::weak_ptr<orb::animation::OrbAnimationController> controller = anim;
+    std::weak_ptr<orb::animation::OrbAnimation> a = current();
+    anim.reset();
+    sprite->update(0.35);  // three frames are due; the first destroys the sprite
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(controller.expired());
+    EXPECT_TRUE(a.expired());
+}
+
+// The same through play(): the first frame's callback destroys the sprite.
+TEST_F(Controller, PlayWhoseFrameCallbackDestroysTheSprite) {
+    anim->add("a", list({1, 2}), 10);
+    int seen = 0;
+    anim->callback = [this, &seen](const std::optional<std::string>&, int, int) {
+        ++seen;
+        sprite->destroy();
+    };
+    std::weak_ptr<orb::animation::OrbAnimationController> controller = anim;
+    auto* raw = anim.get();
+    anim.reset();
+    raw->play("a");
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(controller.expired());
+}
+
+}  // namespace
