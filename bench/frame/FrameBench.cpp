@@ -67,7 +67,7 @@ gltest::OffscreenGl& gl() {
 // enough for a few dozen frames.
 void counts(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); }
 void small(benchmark::internal::Benchmark* b) { counts(b->Arg(1000)->Arg(10000)); }
-void large(benchmark::internal::Benchmark* b) { counts(b->Arg(50000)->Arg(100000)->MinTime(3)); }
+void large(benchmark::internal::Benchmark* b) { counts(b->Arg(50000)->Arg(100000)->MinTime(5)); }
 
 // A 4 × 4 sheet of 16-pixel frames, premultiplied, half of each frame
 // transparent so blending does real work.

@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
     // Each count runs the three paths one after another, so the ratios
     // compare frames measured under the same load.
     for (int n : {1000, 10000, 50000, 100000}) {
-        const double minTime = n >= 50000 ? 3.0 : 1.0;
+        const double minTime = n >= 100000 ? 5.0 : n >= 50000 ? 3.0 : 1.0;
         benchmark::RegisterBenchmark("BM_Engine", BM_Engine)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
