@@ -17,8 +17,9 @@
 // allocator. At the end a table puts the three side by side with the ratios
 // engine / reference and engine / platform.
 //
-// Run through tools/run-bench.sh (it starts a private Xvfb); ORB_BENCH_MALLOPT=0
-// leaves glibc's allocator thresholds alone for a figure without them.
+// Run through tools/run-bench.sh (it starts a private Xvfb); ORB_HEAP_DEFAULTS=1
+// leaves the allocator's thresholds at the C library's defaults for a figure
+// without the game's settings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -377,7 +378,7 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->MinTime(minTime);
     }
-    benchmark::AddCustomContext("mallopt", tuned ? "mmap 32 MB, trim 256 MB" : "glibc defaults");
+    benchmark::AddCustomContext("mallopt", tuned ? "tuned for frames" : "C library defaults");
     benchmark::RunSpecifiedBenchmarks();
     printTable();
     benchmark::Shutdown();

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     const bool tuned = benchsupport::tuneAllocator();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::AddCustomContext("mallopt", tuned ? "mmap 32 MB, trim 256 MB" : "glibc defaults");
+    benchmark::AddCustomContext("mallopt", tuned ? "tuned for frames" : "C library defaults");
     BenchWindow::get();
     benchmark::RunSpecifiedBenchmarks();
     std::printf("%s\n", summary().c_str());

@@ -1,11 +1,11 @@
 #include "support/ProcessMemory.h"
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "runtime/Heap.h"
 
 namespace benchsupport {
 
@@ -25,13 +25,9 @@ ResidentMemory residentMemory() {
 }
 
 bool tuneAllocator() {
-    const char* env = std::getenv("ORB_BENCH_MALLOPT");
-    if (env && std::strcmp(env, "0") == 0) return false;
-    // 32 MB is the largest mmap threshold glibc takes on 64-bit: blocks below
-    // it come from the heap. The heap's top is not trimmed below 256 MB.
-    const bool mmap = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1;
-    const bool trim = mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024) == 1;
-    return mmap && trim;
+    const char* keep = std::getenv("ORB_HEAP_DEFAULTS");
+    if (keep && std::strcmp(keep, "1") == 0) return false;
+    return runtime::Heap::tuneForFrames();
 }
 
 }  // namespace benchsupport

@@ -10,11 +10,10 @@ struct ResidentMemory {
 };
 ResidentMemory residentMemory();
 
-// Sets glibc's mmap and trim thresholds so that large blocks freed every
-// frame stay in the heap instead of going back to the kernel (and coming
-// back as fresh, faulting pages). ORB_BENCH_MALLOPT=0 in the environment
-// leaves the allocator as it is, for a figure without it. Returns whether
-// the thresholds were set.
+// Gives the allocator the settings the game's start-up gives it
+// (runtime::Heap::tuneForFrames), unless ORB_HEAP_DEFAULTS=1 is in the
+// environment, which keeps the C library's defaults for a figure without
+// them. Returns whether the settings were applied.
 bool tuneAllocator();
 
 }  // namespace benchsupport
