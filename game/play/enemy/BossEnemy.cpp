@@ -110,8 +110,9 @@ void BossEnemy::onMouthAnimationFinished(const std::string&) {
     attacking = false;
     const EnemyGroupRef home = get_group();
     if (!home) return;
+    static const EnemyGroup::Factory makeBullet = [] { return BossBullet::make(); };
     for (int i = 0; i < VOLLEY; ++i) {
-        auto bullet = home->recycle<BossBullet>([] { return BossBullet::make(); });
+        auto bullet = home->recycle<BossBullet>(makeBullet);
         if (!bullet) continue;
         bullet->reset(x + MUZZLE_X - bullet->width / 2, y + MUZZLE_Y - bullet->height / 2);
         // Turned up or down by up to 80 degrees from straight left.

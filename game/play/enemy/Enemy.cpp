@@ -57,7 +57,9 @@ void Enemy::destroy() {
 EnemyRef Enemy::makeEnemy(double offsetX, double offsetY) {
     const EnemyGroupRef home = group.lock();
     if (!home) return nullptr;
-    EnemyRef child = home->recycle<SingleEnemy>([] { return SingleEnemy::make(); });
+    // One factory for every child: recycling then allocates nothing itself.
+    static const EnemyGroup::Factory makeSingle = [] { return SingleEnemy::make(); };
+    EnemyRef child = home->recycle<SingleEnemy>(makeSingle);
     if (!child) return nullptr;
     child->group = group;
     child->killCallback = killCallback;
@@ -77,6 +79,7 @@ EnemyRef Enemy::makeEnemy(double offsetX, double offsetY) {
 
 std::vector<EnemyRef> Enemy::makeChildren(const std::vector<std::pair<double, double>>& offsets) {
     std::vector<EnemyRef> children;
+    children.reserve(offsets.size());
     for (const auto& [ox, oy] : offsets)
         if (auto child = makeEnemy(ox, oy)) children.push_back(std::move(child));
     return children;

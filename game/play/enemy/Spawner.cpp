@@ -22,7 +22,8 @@ constexpr double BOSS_HEALTH = 200;
 template <class K>
 EnemyRef recycleKind(const EnemyGroupRef& group) {
     if (!group) throw std::runtime_error("no enemy group");
-    return group->recycle<K>([] { return K::make(); });
+    static const EnemyGroup::Factory factory = [] { return K::make(); };
+    return group->recycle<K>(factory);
 }
 }  // namespace
 
