@@ -107,6 +107,7 @@ void Graphics::include(double x, double y, double pad) {
 
 void Graphics::clear() {
     commands_.clear();
+    unsettledQuads_.clear();
     ++version_;
     hasBounds_ = false;
     stroking_ = false;
@@ -285,16 +286,35 @@ void Graphics::shaderQuads(const std::shared_ptr<Shader>& shader, const SharedAr
 }
 
 void Graphics::addQuads(gfx::DrawQuads&& q) {
-    // Quads are never stroked: their corners count without the line width.
-    bool s = stroking_;
-    stroking_ = false;
-    quadsOf(q).forEach(
-        [&](std::size_t, const native::geom::QuadSource& r, const native::geom::QuadTransform& m) {
-            for (auto [u, v] : {std::pair{0.0, 0.0}, {r.width, 0.0}, {0.0, r.height}, {r.width, r.height}})
-                include(m.mapX(u, v), m.mapY(u, v));
-        });
-    stroking_ = s;
+    unsettledQuads_.push_back(commands_.size());
     add(std::move(q));
+}
+
+void Graphics::settleBounds() const {
+    // Quads are never stroked: their corners count without the line width.
+    auto corner = [this](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        if (!hasBounds_) {
+            minX_ = maxX_ = x;
+            minY_ = maxY_ = y;
+            hasBounds_ = true;
+            return;
+        }
+        minX_ = std::min(minX_, x);
+        maxX_ = std::max(maxX_, x);
+        minY_ = std::min(minY_, y);
+        maxY_ = std::max(maxY_, y);
+    };
+    for (std::size_t index : unsettledQuads_) {
+        const auto* q = index < commands_.size() ? std::get_if<gfx::DrawQuads>(&commands_[index]) : nullptr;
+        if (!q) continue;
+        quadsOf(*q).forEach([&](std::size_t, const native::geom::QuadSource& r,
+                                const native::geom::QuadTransform& m) {
+            for (auto [u, v] : {std::pair{0.0, 0.0}, {r.width, 0.0}, {0.0, r.height}, {r.width, r.height}})
+                corner(m.mapX(u, v), m.mapY(u, v));
+        });
+    }
+    unsettledQuads_.clear();
 }
 
 void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<int>* indices,
@@ -312,6 +332,7 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
 void Graphics::overrideBlendMode(OptBlendMode mode) { add(gfx::OverrideBlendMode{mode}); }
 
 bool Graphics::getBounds(geom::Rectangle& out) const {
+    settleBounds();
     if (!hasBounds_) return false;
     out = geom::Rectangle(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
     return true;

@@ -88,14 +88,20 @@ public:
 private:
     void add(GraphicsCommand c);
     void include(double x, double y, double pad = 0);
-    // Bounds and recording of a quad batch whose fields are set.
+    // Records a quad batch whose fields are set; its corners join the bounds
+    // when the bounds are next asked for.
     void addQuads(gfx::DrawQuads&& q);
+    // Takes the corners of the quad batches recorded since into the bounds.
+    void settleBounds() const;
 
     std::vector<GraphicsCommand> commands_;
     std::uint64_t version_ = 0;
-    // Running bounds.
-    bool hasBounds_ = false;
-    double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+    // Running bounds, and the quad batches (command indices) whose corners
+    // are still to be taken in: a batch's bounds cost a pass over all its
+    // quads, which most drawings never ask for.
+    mutable bool hasBounds_ = false;
+    mutable double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+    mutable std::vector<std::size_t> unsettledQuads_;
     double lineWidth_ = 0;
     bool stroking_ = false;
     double penX_ = 0, penY_ = 0;

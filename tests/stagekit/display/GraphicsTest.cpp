@@ -53,6 +53,37 @@ TEST(Graphics, BoundsIncludeHalfTheStroke) {
     EXPECT_EQ(b, Rectangle(-3, -3, 26, 16));
 }
 
+TEST(Graphics, QuadBatchesJoinTheBoundsWithoutTheStrokeWhenTheBoundsAreAskedFor) {
+    Graphics g;
+    g.lineStyle(6, 0xFFFFFF);
+    // Quads: rotated half a turn about their corner, then moved; the bounds
+    // are asked for in between and after more drawing.
+    const std::vector<double> turned{-1, 0, 0, -1, 10, 10};
+    g.drawQuads({0, 0, 4, 2}, nullptr, &turned);
+    Rectangle b;
+    ASSERT_TRUE(g.getBounds(b));
+    EXPECT_EQ(b, Rectangle(6, 8, 4, 2));
+    const std::vector<double> far{1, 0, 0, 1, 30, 40};
+    g.drawQuads({0, 0, 4, 2}, nullptr, &far);
+    g.drawRect(50, 50, 2, 2);  // stroked: half the line width around it
+    ASSERT_TRUE(g.getBounds(b));
+    EXPECT_EQ(b, Rectangle(6, 8, 49, 47));
+    // A quad with a non-finite corner adds nothing.
+    const std::vector<double> lost{1, 0, 0, 1, std::nan(""), 0};
+    g.drawQuads({0, 0, 1, 1}, nullptr, &lost);
+    ASSERT_TRUE(g.getBounds(b));
+    EXPECT_EQ(b, Rectangle(6, 8, 49, 47));
+    // Cleared: no bounds, and quads recorded before the clear are forgotten.
+    g.drawQuads({0, 0, 4, 2}, nullptr, &far);
+    g.clear();
+    EXPECT_FALSE(g.getBounds(b));
+    g.drawQuads({0, 0, 1, 1});
+    ASSERT_TRUE(g.getBounds(b));
+    EXPECT_EQ(b, Rectangle(0, 0, 1, 1));
+    EXPECT_TRUE(g.hitTest(0.5, 0.5));
+    EXPECT_FALSE(g.hitTest(1.5, 0.5));
+}
+
 TEST(Graphics, FillsHonourColourAlphaAndColourTransform) {
     auto s = std::make_shared<Shape>();
     s->get_graphics()->beginFill(0xFF0000, 0.5);
