@@ -1,5 +1,7 @@
 #include "scene/EngineFrame.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <string>
 
@@ -45,6 +47,12 @@ void onPostDraw() {
     stamps.drawDone = nowNs();
     stamps.aDrawDone = allocationsHere();
     stamps.cpuDrawDone = threadCpuNs();
+}
+
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 
 }  // namespace
@@ -104,6 +112,7 @@ FrameSample EngineRunner::frame() {
     auto& w = BenchWindow::get();
     FrameSample s;
     const std::uint64_t mainBefore = allocationsHere(), allBefore = allocationsTotal();
+    const long faultsBefore = minorFaults();
     const std::int64_t t0 = nowNs();
     enterFrame();
     const std::int64_t t1 = nowNs();
@@ -123,6 +132,7 @@ FrameSample EngineRunner::frame() {
     s.finish = double(t3 - t2);
     s.swap = double(t4 - t3);
     s.total = double(t4 - t0);
+    s.pageFaults = double(minorFaults() - faultsBefore);
     s.engineCpu = double(stamps.cpuUpdateEnd - stamps.cpuUpdateStart) +
                   double(stamps.cpuDrawDone - stamps.cpuDrawStart);
     s.allocUpdate = double(stamps.aUpdateEnd - stamps.aUpdateStart);
@@ -169,6 +179,7 @@ void FrameSums::report(benchmark::State& state, int sprites) const {
         sum.submit += s.submit, sum.finish += s.finish, sum.swap += s.swap;
         sum.allocUpdate += s.allocUpdate, sum.allocDraw += s.allocDraw, sum.allocBatch += s.allocBatch;
         sum.allocSubmit += s.allocSubmit, sum.allocMain += s.allocMain, sum.allocAll += s.allocAll;
+        sum.pageFaults += s.pageFaults;
     }
     const double n = double(samples.size());
     auto ms = [n](double ns) { return ns / n / 1e6; };
@@ -191,6 +202,7 @@ void FrameSums::report(benchmark::State& state, int sprites) const {
     state.counters["allocs_submit"] = sum.allocSubmit / n;
     state.counters["allocs_main"] = sum.allocMain / n;
     state.counters["allocs_all"] = sum.allocAll / n;
+    state.counters["page_faults"] = sum.pageFaults / n;
     if (sprites > 0) {
         state.counters["engine_ns/sprite"] = medianEngineNs() / sprites;
         state.counters["engine_cpu_ns/sprite"] = medianEngineCpuNs() / sprites;
