@@ -299,7 +299,7 @@ void BM_Reference(benchmark::State& state) {
         w.swap();
     }
     w.pollEvents();
-    double cpu = 0, finish = 0, swap = 0, allocMain = 0;
+    double cpu = 0, finish = 0, swap = 0, allocMain = 0, build = 0, submit = 0;
     std::vector<double> frames;
     for (auto _ : state) {
         const std::uint64_t a0 = allocationsHere();
@@ -314,6 +314,8 @@ void BM_Reference(benchmark::State& state) {
         finish += double(t2 - t1);
         swap += double(t3 - t2);
         allocMain += double(allocationsHere() - a0);
+        build += double(loop.buildNs());
+        submit += double(loop.submitNs());
         frames.push_back(double(t3 - t0) / 1e6);
     }
     const double it = double(state.iterations());
@@ -323,6 +325,8 @@ void BM_Reference(benchmark::State& state) {
     state.counters["swap_ms"] = swap / it / 1e6;
     state.counters["frame_ms_med"] = median(frames);
     state.counters["cpu_ns/sprite"] = cpu / it / n;
+    state.counters["build_ns/sprite"] = build / it / n;
+    state.counters["submit_ms"] = submit / it / 1e6;
     state.counters["draw_calls"] = 1;
     state.counters["allocs_main"] = allocMain / it;
     results()[{"reference", n}].frameMs.push_back(median(frames));

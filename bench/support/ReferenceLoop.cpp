@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <string>
 
 #include "runtime/Exception.h"
@@ -9,6 +10,12 @@
 namespace benchsupport {
 
 namespace {
+
+std::int64_t clockNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 const char* const kVertex330 = R"(#version 330 core
 in vec2 aPos;
@@ -177,6 +184,7 @@ void ReferenceLoop::draw(int width, int height, std::span<const Quad> quads) {
     }
 
     // Four corners per quad: x, y, u, v.
+    const std::int64_t t0 = clockNs();
     vertices_.resize(quads.size() * 16);
     float* v = vertices_.data();
     for (const Quad& q : quads) {
@@ -187,6 +195,7 @@ void ReferenceLoop::draw(int width, int height, std::span<const Quad> quads) {
         v[12] = x1, v[13] = y1, v[14] = q.u1, v[15] = q.v1;
         v += 16;
     }
+    const std::int64_t t1 = clockNs();
 
     glUseProgram(g.program);
     if (g.core) glBindVertexArray(g.vao);
@@ -225,6 +234,8 @@ void ReferenceLoop::draw(int width, int height, std::span<const Quad> quads) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     saved.restore();
+    buildNs_ = t1 - t0;
+    submitNs_ = clockNs() - t1;
 }
 
 }  // namespace benchsupport

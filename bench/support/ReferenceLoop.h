@@ -28,11 +28,16 @@ public:
     // Clears a frame of width × height pixels to opaque black and draws the
     // quads in one call.
     void draw(int width, int height, std::span<const Quad> quads);
+    // Nanoseconds the last draw spent building its vertices on the CPU, and
+    // in the GL calls after that (upload, draw call, the driver's share).
+    std::int64_t buildNs() const { return buildNs_; }
+    std::int64_t submitNs() const { return submitNs_; }
 
 private:
     struct Gl;
     std::unique_ptr<Gl> gl_;
     std::vector<float> vertices_;
+    std::int64_t buildNs_ = 0, submitNs_ = 0;
 };
 
 }  // namespace benchsupport
