@@ -1,0 +1,47 @@
+#include "game/menus/InitialSubState.h"
+
+#include "game/menus/MenuLayout.h"
+#include "game/menus/TitleText.h"
+#include "runtime/Type.h"
+
+namespace game::menu {
+
+std::string InitialSubState::scoreScreenClass = "menu.ScoreSubState";
+
+void InitialSubState::construct() {
+    super::construct();
+
+    bg = layout::image("assets/images/menu_small.png");
+    layout::centerOnScreen(*bg);
+    add(bg);
+
+    auto heading = TitleText::make(0, 0, "Play", 72);
+    layout::centerOnScreen(*heading);
+    add(heading);
+
+    scoreButton = layout::image("assets/images/menu_mini.png");
+    layout::topRight(*scoreButton);
+    add(scoreButton);
+
+    auto scores = layout::label("High Scores", 50);
+    layout::centerOnButton(*scores, *scoreButton);
+    add(scores);
+}
+
+void InitialSubState::update(double elapsed) {
+    super::update(elapsed);
+    if (checkClicked(bg)) navigateConfirm();
+    if (checkClicked(scoreButton)) navigateScores();
+}
+
+void InitialSubState::navigateConfirm() { close(); }
+
+void InitialSubState::navigateScores() {
+    if (auto scores = layout::makeScreen(scoreScreenClass)) openSubState(scores);
+}
+
+namespace {
+const auto reg = runtime::Type::define<InitialSubState>("menu.InitialSubState");
+}
+
+}  // namespace game::menu

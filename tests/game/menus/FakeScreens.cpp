@@ -1,0 +1,18 @@
+#include "ScreenFixture.h"
+
+#include "runtime/Type.h"
+
+namespace menu_test {
+
+int FakeScoreScreen::made = 0;
+int FakeSubmitScreen::made = 0;
+
+namespace {
+const auto regScore = runtime::Type::define<FakeScoreScreen>("tests.menu.FakeScoreScreen");
+const auto regSubmit = runtime::Type::define<FakeSubmitScreen>("tests.menu.FakeSubmitScreen")
+                           .field("token", &FakeSubmitScreen::token)
+                           .field("score", &FakeSubmitScreen::score)
+                           .field("sent", &FakeSubmitScreen::sent);
+}  // namespace
+
+}  // namespace menu_test
