@@ -7,6 +7,7 @@
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/system/OrbSplash.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
@@ -89,10 +90,16 @@ void OrbGame::create(Event&) {
 
 void OrbGame::resetGame() {
     OrbG::signals->preGameReset->dispatch();
-    // The splash state is not part of the engine yet: the game starts with its
-    // initial state whether or not the splash was to be skipped.
-    _requestedState = _initialState();
-    _gameJustStarted = true;
+    if (_skipSplash || system::OrbSplash::nextState) {
+        _requestedState = _initialState();
+        if (!system::OrbSplash::nextState) _gameJustStarted = true;
+    } else {
+        // The splash is shown once; when it ends it requests the initial
+        // state and marks the game as just started.
+        system::OrbSplash::nextState = _initialState;
+        _requestedState = system::OrbSplash::make();
+        _skipSplash = true;
+    }
     OrbG::reset();
     OrbG::signals->postGameReset->dispatch();
 }

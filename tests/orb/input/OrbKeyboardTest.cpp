@@ -292,11 +292,14 @@ TEST(KeyboardInGame, InitRegistersTheKeyboardFirst) {
     auto stage = stagekit::display::Stage::create(nullptr, 640, 360);
     int now = 0;
     std::vector<int> seen;
-    auto game = orb::OrbGame::make(640, 360, [&seen] {
-        auto s = KeyProbe::make();
-        s->log = &seen;
-        return std::static_pointer_cast<orb::OrbState>(s);
-    });
+    auto game = orb::OrbGame::make(
+        640, 360,
+        [&seen] {
+            auto s = KeyProbe::make();
+            s->log = &seen;
+            return std::static_pointer_cast<orb::OrbState>(s);
+        },
+        60, 60, true);
     game->getTimer = [&now] { return now; };
     stage->addChild(game);
     ASSERT_NE(orb::OrbG::keys, nullptr);

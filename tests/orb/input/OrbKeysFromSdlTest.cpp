@@ -48,11 +48,14 @@ TEST(KeysFromSdl, APushedKeyIsPressedInTheNextStep) {
     stagekit::ui::StageInput::attach(stage);
     std::vector<int> seen;
     int now = 0;
-    auto game = orb::OrbGame::make(640, 360, [&seen] {
-        auto s = WatchW::make();
-        s->seen = &seen;
-        return std::static_pointer_cast<orb::OrbState>(s);
-    });
+    auto game = orb::OrbGame::make(
+        640, 360,
+        [&seen] {
+            auto s = WatchW::make();
+            s->seen = &seen;
+            return std::static_pointer_cast<orb::OrbState>(s);
+        },
+        60, 60, true);
     game->getTimer = [&now] { return now; };
     stage->addChild(game);
     auto frame = [&] {
