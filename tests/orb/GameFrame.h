@@ -1,7 +1,8 @@
 #pragma once
 // A game on an off-screen stage under one render method ("opengl": tile
 // method, read back from the GL renderer; "cairo": blit method, read back
-// from the software renderer), advanced frame by frame on a fake clock.
+// from the software renderer), advanced frame by frame on a fake clock. The
+// engine's splash is skipped unless asked for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,13 +22,13 @@
 #include "stagekit/render/GlStageRenderer.h"
 
 struct GameFrame {
-    GameFrame(const char* contextType, int w, int h) : width(w), height(h) {
+    GameFrame(const char* contextType, int w, int h, bool skipSplash = true) : width(w), height(h) {
         tile = std::string(contextType) == "opengl";
         if (tile) context = std::make_unique<native::gl::HiddenContext>();
         stage = stagekit::display::Stage::create(nullptr, w, h);
         stage->setContextType(contextType);
         game = orb::OrbGame::make(
-            w, h, [] { return orb::OrbState::make(); }, 60, 60, true);
+            w, h, [] { return orb::OrbState::make(); }, 60, 60, skipSplash);
         game->getTimer = [this] { return now; };
         stage->addChild(game);
     }

@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hostkit/utils/Assets.h"
+#include "hostkit/utils/Preloader.h"
 #include "runtime/Clock.h"
 #include "runtime/Type.h"
 #include "stagekit/display/LoaderInfo.h"
@@ -248,6 +252,46 @@ TEST_F(OrbBasePreloaderTest, DriverStartsTheProgramInEitherOrder) {
         driver.start();
         EXPECT_EQ(started, 1);
     }
+}
+
+// The chain the application start builds: the platform loads an asset
+// library and reports to the driver, which shows the screen; the program
+// starts after the screen's first frame.
+TEST_F(OrbBasePreloaderTest, PlatformLoadingThroughTheDriver) {
+    const auto dir = std::filesystem::temp_directory_path() / ("orb-preloader-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "default.json") << R"({"assets": [
+        {"id": "beep", "path": "beep.ogg", "type": "BINARY", "size": 300,
+         "className": "__ASSET__orb_sounds_beep_ogg", "preload": true}]})";
+    hostkit::utils::Assets::libraryPaths["default"] = (dir / "default.json").string();
+
+    auto screen = JournalPreloader::make();
+    std::vector<std::pair<double, double>> progress;
+    screen->addEventListener(ProgressEvent::PROGRESS, [&progress](Event& e) {
+        auto& p = static_cast<ProgressEvent&>(e);
+        progress.emplace_back(p.bytesLoaded, p.bytesTotal);
+    });
+    stagekit::display::Preloader driver(screen, stage);
+    hostkit::utils::Preloader loader;
+    loader.onProgress.add([&driver](int loaded, int total) { driver.update(loaded, total); });
+    loader.onComplete.add([&driver] { driver.start(); });
+    int started = 0;
+    driver.onComplete.add([&started] { ++started; });
+    loader.addLibraryName("default");
+    loader.load();
+
+    EXPECT_TRUE(loader.complete());
+    EXPECT_TRUE(loader.errors().empty());
+    EXPECT_EQ(progress, (std::vector<std::pair<double, double>>{{300, 300}}));
+    EXPECT_EQ(stagekit::display::LoaderInfo::application()->bytesLoaded, 300);
+    EXPECT_EQ(started, 0);
+    frameAt(16);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(screen->journal, (std::vector<std::string>{"create", "update 1.000000", "destroy"}));
+
+    hostkit::utils::Assets::unloadLibrary("default");
+    hostkit::utils::Assets::libraryPaths.clear();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OrbBasePreloaderRegistry, BothClassesAreMadeByName) {
