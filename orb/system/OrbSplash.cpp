@@ -159,7 +159,8 @@ void OrbSplash::onResize(int width, int height) {
     const double sy = OrbG::game ? OrbG::game->get_scaleY() : 1;
     _sprite->set_x(width * 0.5);
     _sprite->set_y(height * 0.5 - 20 * sy);
-    _text->set_width(width / sx);
+    // A zero scale (a collapsed window) would make the width infinite.
+    _text->set_width(sx != 0 ? width / sx : width);
     _text->set_x(0);
     _text->set_y(_sprite->get_y() + 80 * sy);
     _text->set_scaleX(sx);
