@@ -1,0 +1,246 @@
+#include "game/menus/ScoreSubState.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+#include "game/score/ScoreClient.h"
+#include "orb/OrbG.h"
+#include "orb/text/OrbText.h"
+#include "orb/text/OrbTextBorderStyle.h"
+#include "orb/ui/OrbButton.h"
+#include "runtime/Json.h"
+#include "runtime/Type.h"
+#include "runtime/Utf8.h"
+#include "stagekit/text/Font.h"
+
+namespace game::menu {
+
+using orb::text::OrbText;
+using orb::text::OrbTextBorderStyle;
+using orb::ui::OrbButton;
+using runtime::Dynamic;
+
+namespace {
+
+constexpr int BACKGROUND = static_cast<int>(0xA1000000u);
+constexpr int WHITE = static_cast<int>(0xFFFFFFFFu);
+constexpr int SUPPORTER_BORDER = static_cast<int>(0xFFAC7FFFu);
+constexpr const char* BACK_IMAGE = "assets/images/back.png";
+constexpr double FIRST_ROW_Y = 200;
+constexpr double ROW_STEP = 70;
+constexpr double ROW_HEIGHT = 50;
+constexpr double VALUE_GAP = 100;
+
+// The cached list: replaced as a whole, never changed in place, so a reader
+// keeps a consistent list for as long as it holds it.
+std::mutex& cacheLock() {
+    static auto* m = new std::mutex;  // never destroyed: late replies may still arrive at exit
+    return *m;
+}
+ScoreSubState::List& cache() {
+    static auto* list = new ScoreSubState::List;
+    return *list;
+}
+
+// A member of an entry that is an object; null for anything else.
+const Dynamic* member(const Dynamic& entry, std::string_view name) {
+    if (entry.isRecord()) return entry.asRecord().find(name);
+    if (entry.kind() == Dynamic::Kind::StringMap) return entry.asStringMap().find(std::string(name));
+    return nullptr;
+}
+
+// JSON text of a value; a value JSON cannot hold shows by its plain text.
+std::string jsonText(const Dynamic& v) {
+    try {
+        return runtime::Json::stringify(v);
+    } catch (...) {
+        return v.toString();
+    }
+}
+
+// The name as compared: the JSON form of the member, so that "5" and 5
+// differ, while entries without a name (or with null) share one.
+std::string nameKey(const Dynamic& entry) {
+    const Dynamic* name = member(entry, "name");
+    if (!name || name->isNull()) return "null";
+    return jsonText(*name);
+}
+
+}  // namespace
+
+// --- the cache ---------------------------------------------------------------
+
+ScoreSubState::List ScoreSubState::get_scoreList() {
+    std::lock_guard<std::mutex> lock(cacheLock());
+    return cache();
+}
+
+void ScoreSubState::set_scoreList(List value) {
+    std::lock_guard<std::mutex> lock(cacheLock());
+    cache() = std::move(value);
+}
+
+void ScoreSubState::clearCache() { set_scoreList(nullptr); }
+
+// --- entries -----------------------------------------------------------------
+
+runtime::DynArray ScoreSubState::firstOfEachName(const runtime::DynArray& scores) {
+    runtime::DynArray kept;
+    std::unordered_set<std::string> seen;
+    for (const auto& entry : scores)
+        if (seen.insert(nameKey(entry)).second) kept.push_back(entry);
+    return kept;
+}
+
+std::string ScoreSubState::nameOf(const Dynamic& entry) {
+    const Dynamic* name = member(entry, "name");
+    if (!name || name->isNull()) return "";
+    if (name->isString()) return name->asString();
+    return jsonText(*name);
+}
+
+std::string ScoreSubState::valueOf(const Dynamic& entry) {
+    const Dynamic* value = member(entry, "value");
+    if (!value || value->isNull()) return "null";
+    if (value->isString()) return value->asString();
+    if (value->isNumber() || value->isBool()) return value->toString();
+    return jsonText(*value);
+}
+
+bool ScoreSubState::isSupporter(const Dynamic& entry) {
+    const Dynamic* flag = member(entry, "supporter");
+    if (!flag) return false;
+    if (flag->isBool()) return flag->asBool();
+    if (flag->isNumber()) return flag->asFloat() != 0;
+    return false;
+}
+
+std::shared_ptr<stagekit::text::Font> ScoreSubState::nameFont() {
+    // The registered fonts come first in the full list; the installed ones
+    // are looked at only when none of those is the one.
+    for (bool device : {false, true}) {
+        for (const auto& font : stagekit::text::Font::enumerateFonts(device))
+            if (font && font->get_fontName() == NAME_FONT_NAME) return font;
+    }
+    return nullptr;
+}
+
+bool ScoreSubState::covers(const std::shared_ptr<stagekit::text::Font>& font, const std::string& text) {
+    if (text.empty()) return true;
+    if (!font) return false;
+    for (char32_t cp : runtime::Utf8::decode(text)) {
+        // Outside the basic plane a character is two UTF-16 units, neither of
+        // which is a character with a glyph of its own.
+        if (cp > 0xFFFF) return false;
+        if (!font->hasGlyphs(runtime::Utf8::encode(cp))) return false;
+    }
+    return true;
+}
+
+// --- the screen --------------------------------------------------------------
+
+void ScoreSubState::construct() {
+    loaded = false;
+    shown = false;
+    OrbSubState::construct(BACKGROUND);
+
+    title = OrbText::make(0.0, 50.0, -1.0, std::string("Loading Scores..."));
+    title->setFormat(std::string(FONT), 100, WHITE);
+    add(title);
+    center(title);
+
+    back = OrbButton::make(20.0, 0.0, std::string(""), OrbButton::Callback(this, &ScoreSubState::onBack));
+    back->loadGraphic(BACK_IMAGE);
+    back->set_y(orb::OrbG::height - back->get_height() - 20);
+    add(back);
+
+    if (get_scoreList()) {
+        renderScores();
+        return;
+    }
+    // The reply keeps the screen alive until it has been handled.
+    auto self = std::static_pointer_cast<ScoreSubState>(shared_from_this());
+    score::ScoreClient::listScores(
+        [self](std::optional<runtime::DynArray> scores) { self->onScoresLoaded(std::move(scores)); });
+}
+
+void ScoreSubState::onScoresLoaded(std::optional<runtime::DynArray> scores) {
+    if (scores) set_scoreList(std::make_shared<const runtime::DynArray>(firstOfEachName(*scores)));
+    loaded.store(true, std::memory_order_release);
+}
+
+void ScoreSubState::update(double elapsed) {
+    OrbSubState::update(elapsed);
+    if (back) back->set_alpha(back->status != OrbButton::NORMAL ? 1 : 0.7);
+    if (loaded.load(std::memory_order_acquire) && !shown) {
+        shown = true;
+        renderScores();
+    }
+}
+
+void ScoreSubState::renderScores() {
+    if (!title) return;
+    const List list = get_scoreList();
+    if (!list) {
+        title->set_text("Failed to Load Scores");
+        center(title);
+        return;
+    }
+    const auto font = nameFont();
+    const double W = orb::OrbG::width;
+    const double H = orb::OrbG::height;
+    const double nameX = W * 0.25;
+    double rowY = FIRST_ROW_Y;
+    double widest = 0;
+
+    for (const auto& entry : *list) {
+        const std::string name = nameOf(entry);
+        auto nameText = OrbText::make(nameX, rowY, -1.0, name);
+        nameText->setFormat(std::string(covers(font, name) ? FONT : FALLBACK_FONT), 50, WHITE);
+        add(nameText);
+        nameTexts.push_back(nameText);
+        widest = std::max(widest, nameText->get_width());
+
+        auto valueText = OrbText::make(nameX, rowY, -1.0, valueOf(entry));
+        valueText->setFormat(std::string(FONT), 50, WHITE);
+        add(valueText);
+        valueTexts.push_back(valueText);
+
+        if (isSupporter(entry)) {
+            for (const auto& t : {valueText, nameText}) {
+                t->set_borderColor(SUPPORTER_BORDER);
+                t->set_borderSize(5);
+                t->set_borderStyle(OrbTextBorderStyle::SHADOW);
+            }
+        }
+
+        rowY += ROW_STEP;
+        if (rowY + ROW_HEIGHT > H) break;
+    }
+    for (const auto& v : valueTexts) v->set_x(nameX + widest + VALUE_GAP);
+
+    title->set_text("Recent High Scores");
+    center(title);
+}
+
+void ScoreSubState::center(const std::shared_ptr<orb::OrbSprite>& object) {
+    if (object) object->set_x(orb::OrbG::width * 0.5 - object->get_width() * 0.5);
+}
+
+void ScoreSubState::onBack() { close(); }
+
+void ScoreSubState::destroy() {
+    title = nullptr;
+    back = nullptr;
+    nameTexts.clear();
+    valueTexts.clear();
+    OrbSubState::destroy();
+}
+
+namespace {
+const auto reg =
+    runtime::Type::define<ScoreSubState>("menu.ScoreSubState").field("shown", &ScoreSubState::shown);
+}  // namespace
+
+}  // namespace game::menu

@@ -1,0 +1,312 @@
+// The score list: the first entry of each name, the rows and their column,
+// the font of names the heading font cannot show, supporters' borders, the
+// cache across openings and its clearing, and failures, against the local
+// score server.
+#include "game/menus/ScoreSubState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "game/score/OnlineConfig.h"
+#include "hostkit/net/HttpSettings.h"
+#include "orb/text/OrbText.h"
+#include "orb/ui/OrbButton.h"
+#include "runtime/Json.h"
+#include "runtime/Type.h"
+
+namespace {
+
+using game::menu::ScoreSubState;
+using orb::text::OrbTextBorderStyle;
+using orbtest::Route;
+using orbtest::TestHttpsServer;
+using runtime::Dynamic;
+
+runtime::DynArray parseArray(const std::string& json) { return runtime::Json::parse(json).asArray(); }
+
+std::vector<std::string> names(const runtime::DynArray& list) {
+    std::vector<std::string> out;
+    for (const auto& e : list) out.push_back(ScoreSubState::nameOf(e));
+    return out;
+}
+
+TEST(ScoreEntries, TheFirstEntryOfEachNameIsKeptInTheServersOrder) {
+    const auto kept = ScoreSubState::firstOfEachName(
+        parseArray(R"([{"name":"ada","value":10},{"name":"Ada","value":50},{"name":"ada","value":900},)"
+                   R"({"value":7},{"name":null,"value":8},{"name":"bo","value":3},{"name":5,"value":1},)"
+                   R"({"name":"5","value":2},42,{"name":"bo"}])"));
+    // Case matters; nameless entries share one name; 5 and "5" differ; a
+    // bare number is one more nameless entry.
+    EXPECT_EQ(names(kept), (std::vector<std::string>{"ada", "Ada", "", "bo", "5", "5"}));
+    EXPECT_EQ(ScoreSubState::valueOf(kept[0]), "10") << "the first, not the highest";
+    EXPECT_EQ(ScoreSubState::valueOf(kept[2]), "7");
+}
+
+TEST(ScoreEntries, WhatARowShows) {
+    struct Case {
+        const char* entry;
+        const char* name;
+        const char* value;
+        bool supporter;
+    };
+    const Case cases[] = {
+        {R"({"name":"ada","value":1234,"supporter":true})", "ada", "1234", true},
+        {R"({"name":"ada","value":0,"supporter":false})", "ada", "0", false},
+        {R"({"name":"ada","supporter":1})", "ada", "null", true},
+        {R"({"name":"ada","value":-5,"supporter":0})", "ada", "-5", false},
+        {R"({"name":"ada","value":null,"supporter":"yes"})", "ada", "null", false},
+        {R"({"value":12})", "", "12", false},
+        {R"({"name":["x"],"value":12})", R"(["x"])", "12", false},
+        {R"("just text")", "", "null", false},
+        {R"(null)", "", "null", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const Dynamic entry = runtime::Json::parse(c.entry);
+        EXPECT_EQ(ScoreSubState::nameOf(entry), c.name);
+        EXPECT_EQ(ScoreSubState::valueOf(entry), c.value);
+        EXPECT_EQ(ScoreSubState::isSupporter(entry), c.supporter);
+    }
+}
+
+class ScoreList : public MenuFixture {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        MenuFixture::SetUp();
+        ScoreSubState::clearCache();
+        server->clear();
+        auto s = hostkit::net::HttpSettings::defaults();
+        s.caFile = server->caFile();
+        s.timeoutMs = 2000;
+        hostkit::net::HttpSettings::set(s);
+        score::OnlineConfig::setScoreHost(server->host());
+    }
+    void TearDown() override {
+        if (host && host->subState) host->closeSubState();
+        screen = nullptr;
+        MenuFixture::TearDown();
+        ScoreSubState::clearCache();
+        hostkit::net::HttpSettings::set(hostkit::net::HttpSettings::defaults());
+    }
+
+    // Opens a fresh list screen over the host.
+    std::shared_ptr<ScoreSubState> openList() {
+        screen = ScoreSubState::make();
+        open(screen);
+        return screen;
+    }
+    // Lets the request end and hands its reply over, then one step.
+    void settle() {
+        settleOnlineRequests();
+        step();
+    }
+    std::size_t listRequests() {
+        std::size_t n = 0;
+        for (const auto& r : server->requests(0, 0.2))
+            if (r.target.rfind("/velora?", 0) == 0) ++n;
+        return n;
+    }
+    static void serve(const std::string& json) { server->route("/velora", Route(200, json)); }
+
+    std::shared_ptr<ScoreSubState> screen;
+    static std::unique_ptr<TestHttpsServer> server;
+};
+
+std::unique_ptr<TestHttpsServer> ScoreList::server;
+
+TEST_F(ScoreList, LoadsThenShowsOneRowPerNameWithTheValuesInOneColumn) {
+    serve(R"([{"name":"Velora","value":1500},{"name":"Bo","value":900,"supporter":true},)"
+          R"({"name":"Velora","value":2500},{"name":"Kestrel Longname","value":40}])");
+    openList();
+    EXPECT_EQ(screen->title->text, "Loading Scores...");
+    EXPECT_EQ(screen->get_bgColor(), static_cast<int>(0xA1000000u));
+    EXPECT_DOUBLE_EQ(screen->title->y, 50);
+    EXPECT_NEAR(screen->title->x, 960 - screen->title->get_width() / 2, 1e-9);
+    // The back button: 20 pixels from the left and from the bottom, faded.
+    ASSERT_NE(screen->back, nullptr);
+    EXPECT_DOUBLE_EQ(screen->back->x, 20);
+    EXPECT_DOUBLE_EQ(screen->back->y, 1080 - screen->back->get_height() - 20);
+    EXPECT_DOUBLE_EQ(screen->back->alpha, 0.7);
+    EXPECT_TRUE(screen->nameTexts.empty());
+
+    settle();
+    EXPECT_TRUE(screen->loaded);
+    EXPECT_TRUE(screen->shown);
+    EXPECT_EQ(screen->title->text, "Recent High Scores");
+    EXPECT_NEAR(screen->title->x, 960 - screen->title->get_width() / 2, 1e-9);
+
+    ASSERT_EQ(screen->nameTexts.size(), 3u);
+    ASSERT_EQ(screen->valueTexts.size(), 3u);
+    const char* expectedNames[] = {"Velora", "Bo", "Kestrel Longname"};
+    const char* expectedValues[] = {"1500", "900", "40"};
+    double widest = 0;
+    for (int i = 0; i < 3; ++i) widest = std::max(widest, screen->nameTexts[i]->get_width());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& n = screen->nameTexts[i];
+        const auto& v = screen->valueTexts[i];
+        EXPECT_EQ(n->text, expectedNames[i]);
+        EXPECT_EQ(v->text, expectedValues[i]);
+        EXPECT_DOUBLE_EQ(n->x, 480);
+        EXPECT_DOUBLE_EQ(n->y, 200 + 70 * i);
+        EXPECT_DOUBLE_EQ(v->y, 200 + 70 * i);
+        EXPECT_DOUBLE_EQ(v->x, 480 + widest + 100);
+        EXPECT_EQ(n->_font, "Blippo Black");
+        EXPECT_EQ(v->_font, "Blippo Black");
+        EXPECT_EQ(n->color & 0xFFFFFF, 0xFFFFFF);
+        const auto style = i == 1 ? OrbTextBorderStyle::SHADOW : OrbTextBorderStyle::NONE;
+        EXPECT_EQ(n->borderStyle, style);
+        EXPECT_EQ(v->borderStyle, style);
+        if (i == 1) {
+            for (const auto& t : {n, v}) {
+                EXPECT_EQ(static_cast<unsigned>(t->borderColor), 0xFFAC7FFFu);
+                EXPECT_DOUBLE_EQ(t->borderSize, 5);
+            }
+        }
+    }
+    EXPECT_NEAR(widest, screen->nameTexts[2]->get_width(), 1e-9) << "the longest name is the widest";
+}
+
+TEST_F(ScoreList, TheCacheServesLaterOpeningsUntilASubmissionClearsIt) {
+    serve(R"([{"name":"Velora","value":1500}])");
+    openList();
+    settle();
+    ASSERT_EQ(listRequests(), 1u);
+    ASSERT_NE(ScoreSubState::get_scoreList(), nullptr);
+    host->closeSubState();
+    step();
+
+    // At once, without a request, and without the loaded and shown flags.
+    openList();
+    EXPECT_EQ(screen->title->text, "Recent High Scores");
+    ASSERT_EQ(screen->nameTexts.size(), 1u);
+    EXPECT_EQ(screen->nameTexts[0]->text, "Velora");
+    EXPECT_FALSE(screen->loaded);
+    EXPECT_FALSE(screen->shown);
+    settleOnlineRequests();
+    EXPECT_EQ(listRequests(), 1u);
+    host->closeSubState();
+    step();
+
+    ScoreSubState::clearCache();
+    serve(R"([{"name":"Bo","value":7}])");
+    openList();
+    EXPECT_EQ(screen->title->text, "Loading Scores...");
+    settle();
+    EXPECT_EQ(listRequests(), 2u);
+    ASSERT_EQ(screen->nameTexts.size(), 1u);
+    EXPECT_EQ(screen->nameTexts[0]->text, "Bo");
+}
+
+TEST_F(ScoreList, AFailedRequestShowsTheFailureAndTheNextOpeningAsksAgain) {
+    for (const char* reply : {"closed", "{}", "<html>oops</html>", "500"}) {
+        SCOPED_TRACE(reply);
+        server->clear();
+        const std::string r = reply;
+        if (r == "closed")
+            score::OnlineConfig::setScoreHost("localhost:" + std::to_string(TestHttpsServer::closedPort()));
+        else if (r == "500")
+            server->route("/velora", Route(500, "[]"));
+        else
+            serve(r);
+        openList();
+        settle();
+        EXPECT_TRUE(screen->loaded);
+        EXPECT_EQ(screen->title->text, "Failed to Load Scores");
+        EXPECT_NEAR(screen->title->x, 960 - screen->title->get_width() / 2, 1e-9);
+        EXPECT_TRUE(screen->nameTexts.empty());
+        EXPECT_EQ(ScoreSubState::get_scoreList(), nullptr);
+        host->closeSubState();
+        step();
+        score::OnlineConfig::setScoreHost(server->host());
+    }
+    // An empty array is a list: the heading and no rows.
+    server->clear();
+    serve("[]");
+    openList();
+    settle();
+    EXPECT_EQ(screen->title->text, "Recent High Scores");
+    EXPECT_TRUE(screen->nameTexts.empty());
+    ASSERT_NE(ScoreSubState::get_scoreList(), nullptr);
+    EXPECT_TRUE(ScoreSubState::get_scoreList()->empty());
+}
+
+TEST_F(ScoreList, TwelveRowsFitTheScreen) {
+    std::string json = "[";
+    for (int i = 0; i < 30; ++i)
+        json += std::string(i ? "," : "") + R"({"name":"p)" + std::to_string(i) + R"(","value":1})";
+    serve(json + "]");
+    openList();
+    settle();
+    ASSERT_EQ(screen->nameTexts.size(), 12u);
+    EXPECT_DOUBLE_EQ(screen->nameTexts.front()->y, 200);
+    EXPECT_DOUBLE_EQ(screen->nameTexts.back()->y, 970);
+    EXPECT_EQ(screen->nameTexts.back()->text, "p11");
+    EXPECT_EQ(ScoreSubState::get_scoreList()->size(), 30u) << "the cache keeps every name";
+}
+
+TEST_F(ScoreList, ANameTheHeadingFontCannotShowIsDrawnInTheOtherFont) {
+    const auto font = ScoreSubState::nameFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->get_fontName(), "Blippo Black");
+    EXPECT_TRUE(ScoreSubState::covers(font, ""));
+    EXPECT_TRUE(ScoreSubState::covers(font, "Velora Razizur"));
+    EXPECT_FALSE(ScoreSubState::covers(font, "Velora\xE6\x97\xA5"));
+    EXPECT_FALSE(ScoreSubState::covers(font, "\xF0\x9F\x98\x80")) << "outside the basic plane";
+    EXPECT_FALSE(ScoreSubState::covers(nullptr, "a"));
+
+    serve(R"([{"name":"Velora\u65e5","value":5},{"name":"Bo","value":6}])");
+    openList();
+    settle();
+    ASSERT_EQ(screen->nameTexts.size(), 2u);
+    EXPECT_EQ(screen->nameTexts[0]->_font, "MOBO");
+    EXPECT_EQ(screen->valueTexts[0]->_font, "Blippo Black");
+    EXPECT_EQ(screen->nameTexts[1]->_font, "Blippo Black");
+}
+
+TEST_F(ScoreList, BackWhileLoadingClosesAndTheLateReplyStillFillsTheCache) {
+    server->route("/velora", Route(200, R"([{"name":"Late","value":1}])").delayed(0.3));
+    openList();
+    const std::weak_ptr<ScoreSubState> weak = screen;
+    // A click on the back button.
+    const double bx = screen->back->x + screen->back->get_width() / 2;
+    const double by = screen->back->y + screen->back->get_height() / 2;
+    mouseMove(bx, by);
+    step();
+    EXPECT_DOUBLE_EQ(screen->back->alpha, 1) << "under the pointer";
+    click(bx, by);
+    step();
+    EXPECT_EQ(host->subState, nullptr);
+    EXPECT_EQ(ScoreSubState::get_scoreList(), nullptr);
+    screen = nullptr;
+
+    settleOnlineRequests();
+    ASSERT_NE(ScoreSubState::get_scoreList(), nullptr);
+    EXPECT_EQ(names(*ScoreSubState::get_scoreList()), (std::vector<std::string>{"Late"}));
+    EXPECT_TRUE(weak.expired()) << "the reply let go of the closed screen";
+
+    openList();
+    EXPECT_EQ(screen->title->text, "Recent High Scores");
+    ASSERT_EQ(screen->nameTexts.size(), 1u);
+}
+
+TEST_F(ScoreList, IsMadeByItsClassName) {
+    const auto* type = runtime::Type::byName("menu.ScoreSubState");
+    ASSERT_NE(type, nullptr);
+    ASSERT_TRUE(type->canCreate());
+    serve("[]");
+    auto made = std::dynamic_pointer_cast<ScoreSubState>(type->createInstance());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->title->text, "Loading Scores...");
+    settleOnlineRequests();
+    made->destroy();
+}
+
+}  // namespace
