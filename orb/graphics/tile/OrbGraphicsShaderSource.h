@@ -118,10 +118,8 @@ void main(void) {
 )GLSL";
 
     static constexpr const char* plainVertex = R"GLSL(
-attribute float stagekit_Alpha;
 attribute vec4 stagekit_Position;
 attribute vec2 stagekit_TextureCoord;
-varying float stagekit_Alphav;
 varying vec2 stagekit_TextureCoordv;
 uniform mat4 stagekit_Matrix;
 uniform bool hasColorTransform;
@@ -129,11 +127,24 @@ uniform bool hasTransform;
 void main(void) {
     stagekit_TextureCoordv = stagekit_TextureCoord;
     gl_Position = stagekit_Matrix * stagekit_Position;
-    stagekit_Alphav = stagekit_Alpha;
 }
 )GLSL";
 
-    static constexpr const char* plainFragment = alphaFragment;
+    static constexpr const char* plainFragment = R"GLSL(
+varying vec2 stagekit_TextureCoordv;
+uniform float stagekit_ObjectAlpha;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+void main(void) {
+    vec4 color = texture2D(bitmap, stagekit_TextureCoordv);
+    if (color.a == 0.0) {
+        gl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);
+    } else {
+        gl_FragColor = color * stagekit_ObjectAlpha;
+    }
+}
+)GLSL";
 };
 
 }  // namespace orb::graphics::tile

@@ -156,6 +156,7 @@ std::shared_ptr<Program> Program::build(const std::string& vertex, const std::st
     p->builtins_.matrix = unif("stagekit_Matrix");
     p->builtins_.hasColorTransform = unif("stagekit_HasColorTransform");
     p->builtins_.textureSize = unif("stagekit_TextureSize");
+    p->builtins_.objectAlpha = unif("stagekit_ObjectAlpha");
     return p;
 }
 

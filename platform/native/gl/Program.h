@@ -44,7 +44,7 @@ public:
     // Locations of the inputs the renderer feeds itself (-1 when absent).
     struct Builtins {
         int position = -1, textureCoord = -1, alpha = -1, colorMultiplier = -1, colorOffset = -1;
-        int matrix = -1, hasColorTransform = -1, textureSize = -1;
+        int matrix = -1, hasColorTransform = -1, textureSize = -1, objectAlpha = -1;
     };
     const Builtins& builtins() const { return builtins_; }
 

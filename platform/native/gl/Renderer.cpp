@@ -451,7 +451,8 @@ void setUniforms(const Program& p, const ShaderFill& fill, std::vector<float>& s
     const auto& b = p.builtins();
     for (const auto& u : p.uniforms()) {
         if (u.unit >= 0 || u.location < 0) continue;
-        if (u.location == b.matrix || u.location == b.hasColorTransform || u.location == b.textureSize)
+        if (u.location == b.matrix || u.location == b.hasColorTransform || u.location == b.textureSize ||
+            u.location == b.objectAlpha)
             continue;
         if (u.name == "stagekit_Color") continue;
         const ShaderFill::Param* param = findParam(fill, u.name);
@@ -524,6 +525,7 @@ void Renderer::bindTextured(Program& p, const DrawState& state, const ShaderFill
     const auto& bi = p.builtins();
     if (bi.hasColorTransform >= 0) glUniform1i(bi.hasColorTransform, state.color.isIdentity() ? 0 : 1);
     if (bi.textureSize >= 0) glUniform2f(bi.textureSize, float(tex.width), float(tex.height));
+    if (bi.objectAlpha >= 0) glUniform1f(bi.objectAlpha, float(state.alpha));
     setUniforms(p, fill, scratch_);
     // Other samplers: their first tile.
     for (const auto& u : p.uniforms()) {

@@ -6,7 +6,9 @@
 //   object's concatenated alpha), stagekit_ColorMultiplier and
 //   stagekit_ColorOffset (vec4; offsets in -255..255);
 //   uniforms stagekit_Matrix (mat4: object space to clip space),
-//   stagekit_HasColorTransform (bool), stagekit_TextureSize (vec2, pixels);
+//   stagekit_HasColorTransform (bool), stagekit_TextureSize (vec2, pixels),
+//   stagekit_ObjectAlpha (float: the same alpha as stagekit_Alpha, for
+//   programs that want it without an attribute and a varying);
 //   sampler bitmap.
 // The default programs draw the bitmap with alpha and colour transform. A
 // subclass may set glVertexSource/glFragmentSource before construct();
