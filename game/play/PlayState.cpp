@@ -8,6 +8,7 @@
 #include "orb/effects/particles/OrbEmitterMode.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRandom.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbCollision.h"
 #include "orb/util/OrbGradient.h"
 #include "orb/util/OrbSpriteUtil.h"
@@ -74,7 +75,7 @@ void PlayState::create() {
     enemyParticles->lifespan->set(0.25, 0.75);
     add(enemyParticles);
 
-    pickup = SpriteGroup::make();
+    pickup = PickupGroup::make();
     add(pickup);
     playerBullet = orb::group::OrbTypedSpriteGroup<Halo>::make(0, 0);
     add(playerBullet);
@@ -101,6 +102,9 @@ void PlayState::create() {
     add(enemy);
 
     cloudFront = makeCloudLayer(0.2, 0.5, -70);
+
+    powerMeter = PowerMeter::make(std::vector<int>{10, 30, 70});
+    add(powerMeter);
 
     hearts.clear();
     for (int i = 0; i < 3; ++i) {
@@ -138,6 +142,8 @@ void PlayState::startGame() {
     score::ScoreClient::getToken([weak](std::optional<std::string> token) {
         if (auto state = weak.lock()) state->scoreToken = std::move(token);
     });
+    enemySpawner = std::make_shared<enemy::Spawner>(
+        enemy, [this](enemy::EnemyRef killed) { onEnemyKill(killed); }, boss);
     playTime = 0;
 }
 
@@ -158,12 +164,19 @@ void PlayState::makeStarLayer(int velocity, bool flip) {
     }
 }
 
-PlayState::SpriteGroupRef PlayState::makeCloudLayer(double low, double high, double velocity) {
-    auto layer = SpriteGroup::make();
+PlayState::CloudGroupRef PlayState::makeCloudLayer(double low, double high, double velocity) {
+    const double W = OrbG::width;
+    const double H = OrbG::height;
+    auto layer = CloudGroup::make();
     add(layer);
-    (void)low;
-    (void)high;
-    (void)velocity;
+    for (int i = 0; i < 11; ++i) {
+        // A new cloud draws its image and tint first; then x, then the rise.
+        auto cloud = layer->recycle<Cloud>([] { return Cloud::make(); });
+        cloud->set_x(OrbG::random->float_(i * W / 5 - 150, i * W / 5 + 150));
+        const double h = cloud->height;
+        cloud->set_y(H - OrbG::random->float_(h * low, h * high));
+        cloud->velocity->set(velocity, 0);
+    }
     return layer;
 }
 
@@ -188,10 +201,32 @@ void PlayState::update(double elapsed) {
 
     attractBox->setPosition(velora->x + velora->width * 0.5 - 240, velora->y + velora->height * 0.5 - 240);
     pickupBox->setPosition(velora->x - 386, velora->y);
+    OrbG::overlap(attractBox, pickup, pairHandler<OrbSprite, PowerPickup>([this](auto box, auto p) {
+                      onPickupRadiusHit(box, p);
+                  }),
+                  pairHandler<OrbSprite, OrbSprite>(
+                      [this](auto box, auto p) { return box && p && checkPickupRadiusHit(box, p); }));
+    // No process handler: touching the strip collects.
+    OrbG::overlap(pickupBox, pickup,
+                  pairHandler<OrbSprite, PowerPickup>([this](auto box, auto p) { onPickup(box, p); }));
 
     // Each star sprite that has left on the left re-enters behind its partner.
     for (const auto& star : starBg)
         if (star->x < -star->width) star->set_x(star->width);
+
+    if (enemySpawner) {
+        enemySpawner->update(elapsed, progress);
+        if (enemySpawner->bossSpawned) {
+            bossHealthBar[0]->set_visible(true);
+            bossHealthBar[0]->scale->set(enemySpawner->getBossHealth(), 1);
+            bossHealthBar[1]->set_visible(true);
+            bossPickupTimer -= elapsed;
+            if (bossPickupTimer < 0) {
+                spawnBossPickup();
+                bossPickupTimer = OrbG::random->float_(4, 6);
+            }
+        }
+    }
 }
 
 bool PlayState::onBulletEnemyCheck(const std::shared_ptr<Halo>& halo, const enemy::EnemyRef& target) {
@@ -218,6 +253,11 @@ void PlayState::onPlayerHit(const SpriteRef&, const enemy::EnemyRef& target) {
         hitBox->kill();
         gameOver = true;
     }
+    // Every contact costs power, also while the player cannot be hurt.
+    const int filled = powerMeter->getFilled();
+    const int kept = powerMeter->getQty(filled - 1) - 5 * filled;
+    powerMeter->set_value(kept > 0 ? kept : 0);
+    velora->set_power(powerMeter->getFilled());
     for (std::size_t i = 0; i < hearts.size(); ++i)
         hearts[i]->set_visible(velora->health > static_cast<double>(i));
 }
@@ -230,6 +270,13 @@ void PlayState::onEnemyKill(const enemy::EnemyRef& killed) {
     enemyParticles->width = killed->width;
     enemyParticles->height = killed->height;
     enemyParticles->start(true, 1.0, 40);
+    for (int i = 0; i < killed->size; ++i) {
+        auto feather = pickup->recycle<PowerPickup>([] { return PowerPickup::make(); });
+        // x is drawn before y.
+        const double fx = killed->x + OrbG::random->float_(killed->width * 0.25, killed->width * 0.75);
+        const double fy = killed->y + OrbG::random->float_(killed->height * 0.25, killed->height * 0.75);
+        feather->emit(fx, fy, killed->velocity->x);
+    }
     if (killed->isBoss) {
         bossKilled = true;
         gameOver = true;
@@ -241,6 +288,33 @@ bool PlayState::checkPickupRadiusHit(const SpriteRef& attractBox, const SpriteRe
     const double dy = (attractBox->y + attractBox->origin->y) - (pickup->y + pickup->origin->y);
     const int distance = runtime::toInt(std::sqrt(dx * dx + dy * dy));
     return distance < attractBox->width * 0.5;
+}
+
+void PlayState::onPickupRadiusHit(const SpriteRef&, const std::shared_ptr<PowerPickup>& pickup) {
+    pickup->attractTo(velora);
+}
+
+void PlayState::onPickup(const SpriteRef&, const std::shared_ptr<PowerPickup>& pickup) {
+    score += 1;
+    pickup->kill();
+    const int before = powerMeter->getFilled();
+    powerMeter->set_value(powerMeter->value + 1);
+    const int after = powerMeter->getFilled();
+    if (OrbG::sound)
+        OrbG::sound->play(after > before ? "assets/sounds/powerUp.wav" : "assets/sounds/pickup.wav", 1);
+    velora->set_power(after);
+}
+
+void PlayState::spawnBossPickup() {
+    const double W = OrbG::width;
+    const double top = OrbG::random->float_(0, OrbG::height - 100);
+    for (int i = 0; i < 5; ++i) {
+        auto feather = pickup->recycle<PowerPickup>([] { return PowerPickup::make(); });
+        const double fx = W + OrbG::random->float_(0, 100);
+        const double fy = OrbG::random->float_(top, top + 100);
+        feather->emit(fx, fy, -200);
+        feather->acceleration->set(-200, 0);
+    }
 }
 
 }  // namespace game

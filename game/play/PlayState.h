@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "game/play/Cloud.h"
 #include "game/play/Halo.h"
+#include "game/play/PowerMeter.h"
+#include "game/play/PowerPickup.h"
 #include "game/play/Velora.h"
 #include "game/play/enemy/Enemy.h"
+#include "game/play/enemy/Spawner.h"
 #include "orb/OrbClass.h"
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
@@ -32,6 +36,9 @@ class PlayState : public orb::OrbState {
     using SpriteRef = std::shared_ptr<orb::OrbSprite>;
     using SpriteGroup = orb::group::OrbTypedGroup<orb::OrbSprite>;
     using SpriteGroupRef = std::shared_ptr<SpriteGroup>;
+    using CloudGroup = orb::group::OrbTypedGroup<Cloud>;
+    using CloudGroupRef = std::shared_ptr<CloudGroup>;
+    using PickupGroup = orb::group::OrbTypedGroup<PowerPickup>;
 
     // The play state's run-wide values start at their defaults; everything
     // else is built by create().
@@ -49,7 +56,7 @@ class PlayState : public orb::OrbState {
     // One cloud layer, added to the state at once: 11 clouds spread along the
     // bottom edge, each raised by a random share (in [low, high)) of its
     // height, all moving at velocity.
-    SpriteGroupRef makeCloudLayer(double low, double high, double velocity);
+    CloudGroupRef makeCloudLayer(double low, double high, double velocity);
 
     // Overlap handlers: the member of the first group comes first.
     // Overlap handlers: the member of the first group comes first.
@@ -70,9 +77,18 @@ class PlayState : public orb::OrbState {
     // two sprites' pivots, truncated to whole pixels, is below half the
     // attract box's width.
     bool checkPickupRadiusHit(const SpriteRef& attractBox, const SpriteRef& pickup);
+    // The pickup flies towards the player in this frame.
+    void onPickupRadiusHit(const SpriteRef& attractBox, const std::shared_ptr<PowerPickup>& pickup);
+    // The pickup is collected: a point, a feather more on the meter (with
+    // the power-up sound when that fills a gauge) and the player's power.
+    void onPickup(const SpriteRef& pickupBox, const std::shared_ptr<PowerPickup>& pickup);
+    // One wave of five pickups coming in from beyond the right edge in a
+    // band 100 pixels high.
+    void spawnBossPickup();
 
     // Every spawned enemy's kill report: progress and score, a burst of
-    // particles over the enemy, and the end of the run when it was the boss.
+    // particles over the enemy, one feather per unit of its size, and the end
+    // of the run when it was the boss.
     void onEnemyKill(const enemy::EnemyRef& killed);
 
     // True while the title menu is still to be shown: at program start and
@@ -80,14 +96,15 @@ class PlayState : public orb::OrbState {
     static bool firstPlay;
 
     std::vector<SpriteRef> starBg;
-    SpriteGroupRef cloudBack;
+    CloudGroupRef cloudBack;
     std::shared_ptr<orb::effects::particles::OrbEmitter> enemyParticles;
-    SpriteGroupRef pickup;
+    std::shared_ptr<PickupGroup> pickup;
     std::shared_ptr<Velora> velora;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<orb::OrbSprite>> boss;
     enemy::EnemyGroupRef enemy;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<Halo>> playerBullet;
-    SpriteGroupRef cloudFront;
+    CloudGroupRef cloudFront;
+    std::shared_ptr<PowerMeter> powerMeter;
     std::vector<SpriteRef> hearts;
     std::vector<SpriteRef> bossHealthBar;
     SpriteRef attractBox;
@@ -96,6 +113,8 @@ class PlayState : public orb::OrbState {
     int progress = 0;
     int score = 0;
     double playTime = 0;
+    // Null until the run starts.
+    std::shared_ptr<enemy::Spawner> enemySpawner;
     bool bossKilled = false;
     bool gameOver = false;
     double gameEndTimer = 3.0;

@@ -15,6 +15,7 @@
 #include "hostkit/utils/Assets.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbState.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Dynamic.h"
 #include "stagekit/display/MovieClip.h"
@@ -129,6 +130,7 @@ protected:
         stage->setContextType("cairo");
     }
     void TearDown() override {
+        if (auto state = orb::OrbG::get_state()) state->destroy();
         orb::OrbG::game = nullptr;
         stage.reset();
         settleOnlineRequests();

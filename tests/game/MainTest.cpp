@@ -19,6 +19,7 @@
 #include "hostkit/utils/Assets.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbState.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
@@ -49,6 +50,7 @@ protected:
         stage->setContextType("cairo");
     }
     void TearDown() override {
+        if (auto state = orb::OrbG::get_state()) state->destroy();
         orb::OrbG::game = nullptr;
         doc.reset();
         stage.reset();

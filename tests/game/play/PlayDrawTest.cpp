@@ -73,6 +73,7 @@ TEST_P(PlayDraw, FieldOnScreen) {
     }
     // No boss yet: its bar's white frame is not on screen.
     EXPECT_GT(channelDiff(f.at(1281, 74), 0xFFFFFFFFu), 3);
+    p->destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PlayDraw, ::testing::Values("opengl", "cairo"));

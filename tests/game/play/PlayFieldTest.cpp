@@ -31,7 +31,7 @@ TEST_F(PlayField, MembersInDrawOrder) {
     auto p = play();
     const auto& m = p->members;
     // sky, 4 stars, back clouds, emitter, pickups, halos, player, attract, pickup and
-    // hit boxes, boss parts, enemies, front clouds, 3 hearts, bar fill and outline
+    // hit boxes, boss parts, enemies, front clouds, power meter, 3 hearts, bar fill and outline
     std::size_t i = 1;
     for (const auto& star : p->starBg) EXPECT_EQ(m[i++], star);
     EXPECT_EQ(m[i++], p->cloudBack);
@@ -45,6 +45,7 @@ TEST_F(PlayField, MembersInDrawOrder) {
     EXPECT_EQ(m[i++], p->boss);
     EXPECT_EQ(m[i++], p->enemy);
     EXPECT_EQ(m[i++], p->cloudFront);
+    EXPECT_EQ(m[i++], p->powerMeter);
     for (const auto& heart : p->hearts) EXPECT_EQ(m[i++], heart);
     EXPECT_EQ(m[i++], p->bossHealthBar[0]);
     EXPECT_EQ(m[i++], p->bossHealthBar[1]);

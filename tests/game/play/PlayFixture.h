@@ -56,7 +56,12 @@ protected:
         frame();
         ASSERT_TRUE(play()) << "the first state is not a play state";
     }
+    // Ends the game as a state switch ends a state: the state is destroyed
+    // with its members (the player gives its inputs back).
     void stopGame() {
+        if (orb::OrbG::game) {
+            if (auto state = orb::OrbG::get_state()) state->destroy();
+        }
         orb::OrbG::game = nullptr;
         gameObject.reset();
         stage.reset();

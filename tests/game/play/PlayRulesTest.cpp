@@ -25,6 +25,10 @@ protected:
         PlayFixture::SetUp();
         startGame();
         p = play();
+        // No enemies but the test's own.
+        p->enemySpawner = nullptr;
+        for (const auto& e : p->enemy->members)
+            if (e) e->set_exists(false);
     }
     void TearDown() override {
         p.reset();
@@ -165,7 +169,10 @@ TEST_F(PlayRules, PlayerAndBoxesFollowAndARammedEnemyScores) {
     auto rammed = blockOnPlayer(true);
     step();
     EXPECT_FALSE(rammed->alive);
-    EXPECT_EQ(p->score, 10);
+    // Ten for the kill and one for its feather, dropped into the pickup
+    // strip and collected in the same frame, after the hit took the power.
+    EXPECT_EQ(p->score, 11);
+    EXPECT_EQ(p->powerMeter->value, 1);
     EXPECT_EQ(p->progress, 1);
     EXPECT_DOUBLE_EQ(p->velora->health, 2);
     EXPECT_TRUE(p->hearts[0]->visible);
