@@ -103,6 +103,8 @@ void PlayState::create() {
 
     cloudFront = makeCloudLayer(0.2, 0.5, -70);
 
+    scoreText = menu::TitleText::make(40, 20, "0", 90);
+    add(scoreText);
     powerMeter = PowerMeter::make(std::vector<int>{10, 30, 70});
     add(powerMeter);
 
@@ -182,6 +184,7 @@ PlayState::CloudGroupRef PlayState::makeCloudLayer(double low, double high, doub
 
 void PlayState::update(double elapsed) {
     super::update(elapsed);
+    scoreText->set_text(std::to_string(score));
     playTime += elapsed;
 
     OrbG::overlap(playerBullet, enemy, pairHandler<Halo, enemy::Enemy>([this](auto halo, auto target) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menus/TitleText.h"
 #include "game/play/Cloud.h"
 #include "game/play/Halo.h"
 #include "game/play/PowerMeter.h"
@@ -104,6 +105,7 @@ class PlayState : public orb::OrbState {
     enemy::EnemyGroupRef enemy;
     std::shared_ptr<orb::group::OrbTypedSpriteGroup<Halo>> playerBullet;
     CloudGroupRef cloudFront;
+    std::shared_ptr<menu::TitleText> scoreText;
     std::shared_ptr<PowerMeter> powerMeter;
     std::vector<SpriteRef> hearts;
     std::vector<SpriteRef> bossHealthBar;

@@ -31,7 +31,7 @@ TEST_F(PlayField, MembersInDrawOrder) {
     auto p = play();
     const auto& m = p->members;
     // sky, 4 stars, back clouds, emitter, pickups, halos, player, attract, pickup and
-    // hit boxes, boss parts, enemies, front clouds, power meter, 3 hearts, bar fill and outline
+    // hit boxes, boss parts, enemies, front clouds, score, power meter, 3 hearts, bar fill and outline
     std::size_t i = 1;
     for (const auto& star : p->starBg) EXPECT_EQ(m[i++], star);
     EXPECT_EQ(m[i++], p->cloudBack);
@@ -45,6 +45,7 @@ TEST_F(PlayField, MembersInDrawOrder) {
     EXPECT_EQ(m[i++], p->boss);
     EXPECT_EQ(m[i++], p->enemy);
     EXPECT_EQ(m[i++], p->cloudFront);
+    EXPECT_EQ(m[i++], p->scoreText);
     EXPECT_EQ(m[i++], p->powerMeter);
     for (const auto& heart : p->hearts) EXPECT_EQ(m[i++], heart);
     EXPECT_EQ(m[i++], p->bossHealthBar[0]);
@@ -139,6 +140,22 @@ TEST_F(PlayField, BoxesHeartsAndBossBar) {
     for (int i = 0; i < 10; ++i) step();
     EXPECT_FALSE(p->bossHealthBar[0]->visible);
     EXPECT_FALSE(p->bossHealthBar[1]->visible);
+}
+
+TEST_F(PlayField, ScoreTextFollowsTheScoreEachFrame) {
+    startGame();
+    auto p = play();
+    auto text = p->scoreText;
+    ASSERT_TRUE(text);
+    EXPECT_DOUBLE_EQ(text->x, 40);
+    EXPECT_DOUBLE_EQ(text->y, 20);
+    EXPECT_GT(text->get_height(), 60);  // a 90-pixel heading
+    EXPECT_EQ(text->white->text, "0");
+    p->score = 1234;
+    EXPECT_EQ(text->white->text, "0");  // shown by the next frame
+    step();
+    EXPECT_EQ(text->white->text, "1234");
+    EXPECT_EQ(text->blue->text, "1234");
 }
 
 TEST_F(PlayField, StarsScrollAndTakeTurns) {
