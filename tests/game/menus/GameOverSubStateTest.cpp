@@ -8,8 +8,12 @@
 
 #include "ScreenFixture.h"
 #include "game/menus/TitleText.h"
+#include "orb/input/gamepad/OrbGamepad.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "stagekit/text/TextFormat.h"
+#include "stagekit/ui/GameInput.h"
+#include "stagekit/ui/GameInputDevice.h"
 
 namespace {
 
@@ -75,6 +79,44 @@ TEST_F(GameOverSubStateTest, TheConfirmButtonAloneRestarts) {
     waitUntilFree(*screen);
     press(OrbKey::Z);
     EXPECT_TRUE(restartRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// A gamepad face button confirms as the keys do: each of A, B, X and Y of the
+// first active pad, pressed and let go, restarts.
+TEST_F(GameOverSubStateTest, AGamepadFaceButtonRestarts) {
+    stagekit::ui::GameInput::deviceAdded(0, "Xbox 360 Controller", "pad-0");
+    step();
+    auto pad = orb::OrbG::gamepads->getActiveGamepad(0);
+    ASSERT_NE(pad, nullptr);
+    auto device = stagekit::ui::GameInput::getDeviceAt(0);
+    ASSERT_NE(device, nullptr);
+    device->enabled = true;
+    waitUntilFree(*screen);
+    // A shoulder button is no confirm input.
+    const int shoulder = pad->mapping->getRawID(4);
+    ASSERT_GE(shoulder, 0);
+    device->getControlAt(shoulder)->value = 1;
+    step();
+    device->getControlAt(shoulder)->value = 0;
+    step();
+    EXPECT_FALSE(restartRequested());
+    for (int faceButton : {0, 1, 2, 3}) {
+        SCOPED_TRACE(faceButton);
+        gameObject->_requestedState = gameObject->_state;
+        const int raw = pad->mapping->getRawID(faceButton);
+        ASSERT_GE(raw, 0);
+        device->getControlAt(raw)->value = 1;
+        step();
+        EXPECT_FALSE(restartRequested()) << "held";
+        device->getControlAt(raw)->value = 0;
+        step();
+        EXPECT_TRUE(restartRequested());
+    }
+    stagekit::ui::GameInput::reset();
 }
 
 }  // namespace
