@@ -3,6 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "game/menus/GameOverSubState.h"
+#include "game/menus/InitialSubState.h"
+#include "game/menus/WinSubState.h"
 #include "game/score/ScoreClient.h"
 #include "orb/OrbG.h"
 #include "orb/effects/particles/OrbEmitterMode.h"
@@ -134,7 +137,16 @@ void PlayState::create() {
     add(outline);
     bossHealthBar.push_back(outline);
 
-    startGame();
+    if (firstPlay) {
+        firstPlay = false;
+        // The field keeps running under the title menu; its close starts the run.
+        persistentUpdate = true;
+        auto title = menu::InitialSubState::make();
+        title->closeCallback = [this] { startGame(); };
+        openSubState(title);
+    } else {
+        startGame();
+    }
 }
 
 void PlayState::startGame() {
@@ -186,6 +198,19 @@ void PlayState::update(double elapsed) {
     super::update(elapsed);
     scoreText->set_text(std::to_string(score));
     playTime += elapsed;
+    if (gameOver) {
+        gameEndTimer -= elapsed;
+        // The field freezes under the end screen, which opens once.
+        if (gameEndTimer < 0 && !subState && !_requestedSubState) {
+            persistentUpdate = false;
+            if (bossKilled) {
+                firstPlay = true;
+                openSubState(menu::WinSubState::make(score, velora->health, playTime, scoreToken));
+            } else {
+                openSubState(menu::GameOverSubState::make());
+            }
+        }
+    }
 
     OrbG::overlap(playerBullet, enemy, pairHandler<Halo, enemy::Enemy>([this](auto halo, auto target) {
                       onBulletEnemyOverlap(halo, target);
