@@ -1,0 +1,128 @@
+// The score list and the score submission drawn under both render methods
+// (tile on the GL renderer, blit on the software renderer): the name field's
+// white box with its black caret and letters, the Submit label, the rows'
+// white text and a supporter's purple shadow. Saved as
+// menu-<screen>-<method>.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/Main.h"
+#include "game/menus/ScoreSubState.h"
+#include "game/menus/SubmitScoreSubState.h"
+#include "orb/OrbG.h"
+#include "orb/text/OrbText.h"
+#include "orb/ui/OrbButton.h"
+#include "orb/ui/OrbInputText.h"
+#include "runtime/Json.h"
+#include "stagekit/text/TextField.h"
+#include "tests/game/play/PlayFixture.h"
+#include "tests/orb/GameFrame.h"
+
+namespace {
+
+using game::menu::ScoreSubState;
+using game::menu::SubmitScoreSubState;
+
+int channelDiff(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+// Screen pixels inside the object's box within `tolerance` of the colour.
+int pixelsLike(const GameFrame& f, orb::OrbObject& o, std::uint32_t color, int tolerance = 12) {
+    int n = 0;
+    const int x0 = static_cast<int>(o.x), y0 = static_cast<int>(o.y);
+    for (int y = std::max(0, y0); y < std::min(1080, y0 + static_cast<int>(o.get_height())); ++y)
+        for (int x = std::max(0, x0); x < std::min(1920, x0 + static_cast<int>(o.get_width())); ++x)
+            if (channelDiff(f.at(x, y), color) <= tolerance) ++n;
+    return n;
+}
+
+class ScoreScreensDraw : public PlayFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        ScoreSubState::clearCache();
+        game::Main::set_player({});
+        PlayFixture::TearDown();
+    }
+    std::string method() const { return GetParam() == std::string("opengl") ? "tile" : "blit"; }
+};
+
+TEST_P(ScoreScreensDraw, SubmissionScreen) {
+    game::Main::set_username("Velora");
+    GameFrame f(GetParam(), 1920, 1080);
+    f.frame();
+    auto host = orb::OrbG::get_state();
+    ASSERT_TRUE(host);
+    auto screen = SubmitScoreSubState::make(1200, 3.0, 95.7, std::string("tok"), 1650);
+    host->openSubState(screen);
+    f.frame();
+    f.frame();
+    ASSERT_EQ(host->subState, screen);
+    auto& field = *screen->nameInput;
+    field.set_hasFocus(true);
+    f.frame();
+    f.render();
+    f.save("menu-submit-" + method() + ".png");
+
+    const int fx = static_cast<int>(field.x), fy = static_cast<int>(field.y);
+    const int fh = static_cast<int>(field.get_height());
+    // The box's right end is plain white, the caret after the name black.
+    EXPECT_LE(channelDiff(f.at(fx + 410, fy + 3), 0xFFFFFF), 3);
+    EXPECT_LE(channelDiff(f.at(fx + 410, fy + fh - 3), 0xFFFFFF), 3);
+    EXPECT_GT(pixelsLike(f, field, 0x000000), 300) << "the letters and the caret";
+    EXPECT_GT(pixelsLike(f, field, 0xFFFFFF, 3), 420 * fh / 2) << "mostly the white box";
+    ASSERT_NE(screen->submit, nullptr);
+    // The caret: 10 pixels wide, right after the name's last letter.
+    const auto end = field.textField->getCharBoundaries(field.get_length() - 1);
+    ASSERT_TRUE(end.has_value());
+    const int caretX = fx + static_cast<int>(end->x + end->width) + 5;
+    EXPECT_LE(channelDiff(f.at(caretX, fy + fh / 2), 0x000000), 3);
+    EXPECT_LE(channelDiff(f.at(caretX + 12, fy + fh / 2), 0xFFFFFF), 3);
+    // The label is black at the button's label alpha of 0.8 over the panel.
+    EXPECT_GT(pixelsLike(f, *screen->submit->label, 0x303030, 40), 40) << "the dark Submit label";
+}
+
+TEST_P(ScoreScreensDraw, ScoreList) {
+    ScoreSubState::set_scoreList(std::make_shared<const runtime::DynArray>(
+        runtime::Json::parse(R"([{"name":"Velora","value":2500},{"name":"Bo","value":900,"supporter":true}])")
+            .asArray()));
+    GameFrame f(GetParam(), 1920, 1080);
+    f.frame();
+    auto host = orb::OrbG::get_state();
+    ASSERT_TRUE(host);
+    auto screen = ScoreSubState::make();
+    host->openSubState(screen);
+    f.frame();
+    f.frame();
+    ASSERT_EQ(host->subState, screen);
+    f.render();
+    f.save("menu-scores-" + method() + ".png");
+
+    ASSERT_EQ(screen->nameTexts.size(), 2u);
+    EXPECT_GT(pixelsLike(f, *screen->title, 0xFFFFFF), 300) << "the white heading";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(pixelsLike(f, *screen->nameTexts[i], 0xFFFFFF), 40);
+        EXPECT_GT(pixelsLike(f, *screen->valueTexts[i], 0xFFFFFF), 40);
+        const int purple = pixelsLike(f, *screen->nameTexts[i], 0xAC7FFF, 16);
+        if (i == 1)
+            EXPECT_GT(purple, 40) << "the supporter's shadow";
+        else
+            EXPECT_EQ(purple, 0);
+    }
+    // Between the rows' columns the darkened background.
+    const int gapX = static_cast<int>(screen->nameTexts[0]->x + screen->nameTexts[0]->get_width() + 50);
+    EXPECT_LE(channelDiff(f.at(gapX, 220), 0x000000), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, ScoreScreensDraw, ::testing::Values("opengl", "cairo"));
+
+}  // namespace
