@@ -14,6 +14,8 @@
 #include "MenuFixture.h"
 #include "game/Main.h"
 #include "game/menus/ScoreSubState.h"
+#include "game/menus/WinSubState.h"
+#include "game/play/PlayState.h"
 #include "game/score/OnlineConfig.h"
 #include "game/score/ScoreClient.h"
 #include "hostkit/app/Input.h"
@@ -287,6 +289,42 @@ TEST_F(SubmitScore, IsMadeByItsClassNameAndTakesItsFiguresByName) {
     runtime::Reflect::setField(handle, "token", runtime::Dynamic());
     EXPECT_EQ(made->token, std::nullopt);
     made->destroy();
+}
+
+TEST_F(SubmitScore, FromTheWinScreenASubmissionRestartsTheRunAndBackDoesNot) {
+    game::PlayState::firstPlay = false;
+    for (bool submitIt : {true, false}) {
+        SCOPED_TRACE(submitIt);
+        server->clear();
+        server->route("/velora", Route(201, ""));
+        gameObject->_requestedState = gameObject->_state;
+        auto win = game::menu::WinSubState::make(1200, 3.0, 95.7, std::string("tok-w"));
+        open(win);
+        win->onSubmitScore();
+        step();
+        auto submitScreen = std::dynamic_pointer_cast<SubmitScoreSubState>(win->subState);
+        ASSERT_NE(submitScreen, nullptr) << "the win screen opens this screen by its class name";
+        EXPECT_EQ(submitScreen->token, "tok-w");
+        EXPECT_EQ(submitScreen->score, win->totalScore);
+        if (submitIt) {
+            submitScreen->onSubmit();
+            settleOnlineRequests();
+        } else {
+            submitScreen->onBack();
+        }
+        steps(2);
+        EXPECT_EQ(win->subState, nullptr);
+        EXPECT_EQ(std::dynamic_pointer_cast<game::PlayState>(gameObject->_requestedState) != nullptr,
+                  submitIt);
+        if (submitIt) {
+            const auto sent = submissions(1);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].body, score::ScoreClient::submissionBody(std::string("tok-w"), "anonymous",
+                                                                       win->totalScore, "null"));
+        }
+        host->closeSubState();
+        step();
+    }
 }
 
 }  // namespace
