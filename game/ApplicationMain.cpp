@@ -5,6 +5,7 @@
 
 #include "game/Main.h"
 #include "game/ManifestResources.h"
+#include "game/Preloader.h"
 #include "game/score/OnlineConfig.h"
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
@@ -104,9 +105,8 @@ void ApplicationMain::create(const Dynamic& config) {
     auto stage = stagekit::display::Stage::create(window.get());
     for (const auto& [key, value] : metadata()) stage->setMetadata(key, value);
 
-    // The game's own loading screen joins here; until then loading shows
-    // nothing and completes at once.
-    auto loader = std::make_shared<stagekit::display::Preloader>(nullptr, stage);
+    // The game's loading screen, shown by the display layer's loader driver.
+    auto loader = std::make_shared<stagekit::display::Preloader>(game::Preloader::make(), stage);
     app.preloader->onProgress.add([loader](int loaded, int total) { loader->update(loaded, total); });
     app.preloader->onComplete.add([loader] { loader->start(); });
     loader->onComplete.add([stage] { start(stage); });
