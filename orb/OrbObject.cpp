@@ -89,9 +89,9 @@ void OrbObject::updateMotion(double elapsed) {
 }
 
 std::shared_ptr<OrbPoint> OrbObject::getScreenPosition(std::shared_ptr<OrbPoint> result,
-                                                       std::shared_ptr<OrbCamera> camera) {
+                                                       const std::shared_ptr<OrbCamera>& cameraOrDefault) {
     if (!result) result = OrbPoint::get();
-    if (!camera) camera = OrbG::camera;
+    const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     result->set(x, y);
     if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
     if (camera && camera->scroll)
@@ -100,8 +100,8 @@ std::shared_ptr<OrbPoint> OrbObject::getScreenPosition(std::shared_ptr<OrbPoint>
     return result;
 }
 
-bool OrbObject::isOnScreen(std::shared_ptr<OrbCamera> camera) {
-    if (!camera) camera = OrbG::camera;
+bool OrbObject::isOnScreen(const std::shared_ptr<OrbCamera>& cameraOrDefault) {
+    const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     if (!camera) return false;
     getScreenPosition(_point, camera);
     const auto& p = *_point;
@@ -111,9 +111,9 @@ bool OrbObject::isOnScreen(std::shared_ptr<OrbCamera> camera) {
            p.y + h > camera->viewMarginY && p.y < camera->height - camera->viewMarginY;
 }
 
-bool OrbObject::isPixelPerfectRender(std::shared_ptr<OrbCamera> camera) {
+bool OrbObject::isPixelPerfectRender(const std::shared_ptr<OrbCamera>& cameraOrDefault) {
     if (pixelPerfectRender) return *pixelPerfectRender;
-    if (!camera) camera = OrbG::camera;
+    const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     return camera ? camera->pixelPerfectRender : false;
 }
 

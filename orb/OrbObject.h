@@ -36,7 +36,7 @@ class OrbObject : public OrbBasic {
     virtual bool overlapsPoint(const std::shared_ptr<math::OrbPoint>& point, bool inScreenSpace = false,
                                std::shared_ptr<OrbCamera> camera = nullptr);
     virtual void reset(double x, double y);
-    virtual bool isOnScreen(std::shared_ptr<OrbCamera> camera = nullptr);
+    virtual bool isOnScreen(const std::shared_ptr<OrbCamera>& camera = nullptr);
     virtual void hurt(double damage);
     virtual void setPosition(double x = 0, double y = 0);
     virtual void setSize(double width, double height);
@@ -53,10 +53,10 @@ class OrbObject : public OrbBasic {
 
     void updateMotion(double elapsed);
     std::shared_ptr<math::OrbPoint> getScreenPosition(std::shared_ptr<math::OrbPoint> result = nullptr,
-                                                      std::shared_ptr<OrbCamera> camera = nullptr);
+                                                      const std::shared_ptr<OrbCamera>& camera = nullptr);
     std::shared_ptr<math::OrbPoint> getMidpoint(std::shared_ptr<math::OrbPoint> result = nullptr);
     std::shared_ptr<math::OrbPoint> getPosition(std::shared_ptr<math::OrbPoint> result = nullptr);
-    bool isPixelPerfectRender(std::shared_ptr<OrbCamera> camera = nullptr);
+    bool isPixelPerfectRender(const std::shared_ptr<OrbCamera>& camera = nullptr);
     int set_allowCollisions(int value);
 
     double x = 0;

@@ -384,7 +384,7 @@ void OrbSprite::draw() {
     const auto cameras = get_cameras();
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size(); ++i) {
-        const auto camera = (*cameras)[i];
+        const auto& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
         if (OrbG::renderBlit && isSimpleRenderBlit(camera))
@@ -481,8 +481,11 @@ void OrbSprite::drawComplex(const CameraRef& camera) {
         combinedFlips(doFlipX, doFlipY);
     }
     _frame->prepareMatrix(_matrix, 0, doFlipX, doFlipY);
-    _matrix.translate(-origin->x, -origin->y);
-    _matrix.scale(scale->x, scale->y);
+    const double originX = origin->x;
+    const double originY = origin->y;
+    _matrix.translate(-originX, -originY);
+    // Scaling by exactly 1 leaves every entry as it is.
+    if (scale->x != 1 || scale->y != 1) _matrix.scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
         if (_angleChanged) {
             const double radians = kPi / 180 * angle;
@@ -492,9 +495,19 @@ void OrbSprite::drawComplex(const CameraRef& camera) {
         }
         if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
     }
-    getScreenPosition(_point, camera);
-    _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);
-    _matrix.translate(_point->x, _point->y);
+    // The screen position (as getScreenPosition gives it) less the offset,
+    // plus the origin the matrix was moved by; worked out on the stack.
+    double screenX = x;
+    double screenY = y;
+    if (pixelPerfectPosition) {
+        screenX = std::floor(screenX);
+        screenY = std::floor(screenY);
+    }
+    if (camera->scroll) {
+        screenX = screenX - camera->scroll->x * scrollFactor->x;
+        screenY = screenY - camera->scroll->y * scrollFactor->y;
+    }
+    _matrix.translate(screenX - offset->x + originX, screenY - offset->y + originY);
     if (isPixelPerfectRender(camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
@@ -505,37 +518,66 @@ void OrbSprite::drawComplex(const CameraRef& camera) {
 
 // --- screen geometry and pixels ----------------------------------------------
 
-std::shared_ptr<OrbRect> OrbSprite::getScreenBounds(std::shared_ptr<OrbRect> newRect, CameraRef camera) {
-    if (!newRect) newRect = OrbRect::get(0, 0, 0, 0);
-    if (!camera) camera = OrbG::camera;
-    newRect->x = x;
-    newRect->y = y;
+OrbSprite::ScreenBox OrbSprite::unrotatedScreenBox(const CameraRef& camera) {
+    ScreenBox box{};
+    box.x = x;
+    box.y = y;
     if (pixelPerfectPosition) {
-        newRect->set(std::floor(newRect->x), std::floor(newRect->y), std::floor(newRect->width),
-                     std::floor(newRect->height));
+        box.x = std::floor(box.x);
+        box.y = std::floor(box.y);
     }
-    _scaledOrigin->set(origin->x * scale->x, origin->y * scale->y);
+    const double originX = origin->x;
+    const double originY = origin->y;
+    const double scaleX = scale->x;
+    const double scaleY = scale->y;
+    box.originX = originX * scaleX;
+    box.originY = originY * scaleY;
     const double scrollX = camera && camera->scroll ? camera->scroll->x : 0;
     const double scrollY = camera && camera->scroll ? camera->scroll->y : 0;
-    newRect->x += -std::trunc(scrollX * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
-    newRect->y += -std::trunc(scrollY * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
+    box.x += -std::trunc(scrollX * scrollFactor->x) - offset->x + originX - box.originX;
+    box.y += -std::trunc(scrollY * scrollFactor->y) - offset->y + originY - box.originY;
     if (isPixelPerfectRender(camera)) {
-        newRect->set(std::floor(newRect->x), std::floor(newRect->y), std::floor(newRect->width),
-                     std::floor(newRect->height));
+        box.x = std::floor(box.x);
+        box.y = std::floor(box.y);
     }
-    newRect->width = frameWidth * std::abs(scale->x);
-    newRect->height = frameHeight * std::abs(scale->y);
+    box.width = frameWidth * std::abs(scaleX);
+    box.height = frameHeight * std::abs(scaleY);
+    return box;
+}
+
+std::shared_ptr<OrbRect> OrbSprite::getScreenBounds(std::shared_ptr<OrbRect> newRect,
+                                                    const CameraRef& cameraOrDefault) {
+    if (!newRect) newRect = OrbRect::get(0, 0, 0, 0);
+    const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
+    const ScreenBox box = unrotatedScreenBox(camera);
+    newRect->x = box.x;
+    newRect->y = box.y;
+    newRect->width = box.width;
+    newRect->height = box.height;
+    _scaledOrigin->set(box.originX, box.originY);
     return newRect->getRotatedBounds(angle, _scaledOrigin, newRect);
 }
 
-bool OrbSprite::isOnScreen(CameraRef camera) {
-    if (!camera) camera = OrbG::camera;
+bool OrbSprite::isOnScreen(const CameraRef& cameraOrDefault) {
+    const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     if (!camera || !scale) return false;
-    const auto bounds = getScreenBounds(_rect, camera);
-    return camera->viewMarginX < bounds->x + bounds->width &&
-           bounds->x < camera->width - camera->viewMarginX &&
-           camera->viewMarginY < bounds->y + bounds->height &&
-           bounds->y < camera->height - camera->viewMarginY;
+    double left, top, width, height;
+    if (angle == 0) {
+        // Unrotated: the box itself, without the scratch rectangle and point.
+        const ScreenBox box = unrotatedScreenBox(camera);
+        left = box.x;
+        top = box.y;
+        width = box.width;
+        height = box.height;
+    } else {
+        const auto bounds = getScreenBounds(_rect, camera);
+        left = bounds->x;
+        top = bounds->y;
+        width = bounds->width;
+        height = bounds->height;
+    }
+    return camera->viewMarginX < left + width && left < camera->width - camera->viewMarginX &&
+           camera->viewMarginY < top + height && top < camera->height - camera->viewMarginY;
 }
 
 OrbPointRef OrbSprite::transformWorldToPixels(const OrbPointRef& worldPoint, CameraRef camera,

@@ -62,7 +62,7 @@ class OrbSprite : public OrbObject {
     void update(double elapsed) override;
     void draw() override;
     void initVars() override;
-    bool isOnScreen(CameraRef camera = nullptr) override;
+    bool isOnScreen(const CameraRef& camera = nullptr) override;
     double set_angle(double value) override;
 
     // --- loaders ------------------------------------------------------------
@@ -109,7 +109,7 @@ class OrbSprite : public OrbObject {
     bool isSimpleRenderBlit(CameraRef camera = nullptr);
     // The screen-space box of the drawn frame.
     std::shared_ptr<math::OrbRect> getScreenBounds(std::shared_ptr<math::OrbRect> newRect = nullptr,
-                                                   CameraRef camera = nullptr);
+                                                   const CameraRef& camera = nullptr);
     // 0xAARRGGBB of the frame pixel under the world point, or none outside the frame.
     std::optional<std::uint32_t> getPixelAt(const math::OrbPointRef& worldPoint, CameraRef camera = nullptr);
     math::OrbPointRef transformWorldToPixels(const math::OrbPointRef& worldPoint, CameraRef camera = nullptr,
@@ -182,6 +182,12 @@ class OrbSprite : public OrbObject {
 private:
     // The sprite's flips combined with its frame's and its animation's.
     void combinedFlips(bool& doFlipX, bool& doFlipY) const;
+    // The screen box of the frame before rotation (x, y, width, height) and
+    // the scaled origin, for a camera that is not null.
+    struct ScreenBox {
+        double x, y, width, height, originX, originY;
+    };
+    ScreenBox unrotatedScreenBox(const CameraRef& camera);
 };
 
 }  // namespace orb

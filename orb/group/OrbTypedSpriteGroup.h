@@ -309,7 +309,7 @@ class OrbTypedSpriteGroup : public OrbSprite, public IOrbSpriteGroup {
 
     // --- queries ------------------------------------------------------------------------
 
-    bool isOnScreen(CameraRef camera = nullptr) override {
+    bool isOnScreen(const CameraRef& camera = nullptr) override {
         return anyVisibleMember([&](T& m) { return m.isOnScreen(camera); });
     }
     bool overlapsPoint(const math::OrbPointRef& point, bool inScreenSpace = false,
