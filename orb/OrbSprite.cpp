@@ -381,7 +381,9 @@ void OrbSprite::draw() {
     checkEmptyFrame();
     if (!_frame || alpha == 0 || _frame->type == OrbFrameKind::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
-    const auto cameras = get_cameras();
+    // The sprite's own cameras or the default ones (as get_cameras gives
+    // them), read in place: drawing changes neither list.
+    const auto& cameras = _cameras ? _cameras : OrbCamera::_defaultCameras;
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size(); ++i) {
         const auto& camera = (*cameras)[i];

@@ -68,6 +68,45 @@ TEST_F(SpriteGeometry, TouchingTheVisibleAreaIsNotOnScreen) {
     }
 }
 
+// The on-screen test of an unrotated sprite must agree with the box the
+// bounds give, under scroll, scroll factor, scale, offset, origin and
+// pixel-perfect settings, right at the view's edges; a whole turn agrees too.
+TEST_F(SpriteGeometry, OnScreenAgreesWithTheScreenBounds) {
+    camera->viewMarginX = 4;
+    camera->viewMarginY = 3;
+    struct Case {
+        double x, y, scrollX, scrollY, factor, scaleX, scaleY, offsetX, originX;
+        bool perfectPosition, perfectRender;
+    };
+    const Case cases[] = {
+        {-15.5, 10, 0, 0, 1, 1, 1, 0, 10, false, false},   {-15.5, 10, 0, 0, 1, 1, 1, 0, 10, true, false},
+        {95.2, 10, 0, 0, 1, 1, 1, 0, 10, false, true},     {95.2, 10, 0, 0, 1, 1, 1, 0, 10, true, true},
+        {110, 10, 14.9, 0, 1, 1, 1, 0, 10, false, false},  {110, 10, 14.9, 0, 0.5, 1, 1, 0, 10, false, false},
+        {-30, 10, -10.5, 0, 1, 2, 1, 0, 10, false, false}, {-30, 10, 0, 0, 1, -2, 1, 0, 3, false, false},
+        {10, 80, 0, 3.7, 1, 1, 0.5, 0, 10, false, true},   {10, -12, 0, 0, 1, 1, 3, 0, 10, false, false},
+        {90, 10, 0, 0, 1, 1, 1, -6.5, 10, false, false},   {-12, 10, 0, 0, 1, 1, 1, 4, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        auto s = sprite(c.x, c.y);
+        camera->scroll->set(c.scrollX, c.scrollY);
+        s->scrollFactor->set(c.factor, c.factor);
+        s->scale->set(c.scaleX, c.scaleY);
+        s->offset->set(c.offsetX, 0);
+        s->origin->set(c.originX, 5);
+        s->pixelPerfectPosition = c.perfectPosition;
+        s->pixelPerfectRender = c.perfectRender;
+        const auto r = s->getScreenBounds(nullptr, camera);
+        const bool expected =
+            camera->viewMarginX < r->x + r->width && r->x < camera->width - camera->viewMarginX &&
+            camera->viewMarginY < r->y + r->height && r->y < camera->height - camera->viewMarginY;
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " box " << r->x << "," << r->y << " "
+                                        << r->width << "x" << r->height);
+        EXPECT_EQ(s->isOnScreen(camera), expected);
+        s->set_angle(360);
+        EXPECT_EQ(s->isOnScreen(camera), expected);
+    }
+}
+
 TEST_F(SpriteGeometry, ScreenToPixelsUndoesTheDrawMapping) {
     auto s = sprite(30, 20);
     s->scale->set(2, 0.5);
