@@ -1,12 +1,11 @@
 #include "game/menus/InitialSubState.h"
 
 #include "game/menus/MenuLayout.h"
+#include "game/menus/ScoreSubState.h"
 #include "game/menus/TitleText.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
-
-std::string InitialSubState::scoreScreenClass = "menu.ScoreSubState";
 
 void InitialSubState::construct() {
     super::construct();
@@ -36,9 +35,7 @@ void InitialSubState::update(double elapsed) {
 
 void InitialSubState::navigateConfirm() { close(); }
 
-void InitialSubState::navigateScores() {
-    if (auto scores = layout::makeScreen(scoreScreenClass)) openSubState(scores);
-}
+void InitialSubState::navigateScores() { openSubState(ScoreSubState::make()); }
 
 namespace {
 const auto reg = runtime::Type::define<InitialSubState>("menu.InitialSubState");

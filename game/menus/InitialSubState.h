@@ -4,7 +4,6 @@
 // and the play state's close callback starts the run) and, in the top-right
 // corner, a "High Scores" button that opens the score list over the screen.
 #include <memory>
-#include <string>
 
 #include "game/menus/AbstractMenuState.h"
 #include "orb/OrbClass.h"
@@ -26,9 +25,6 @@ class InitialSubState : public AbstractMenuState {
 
     std::shared_ptr<orb::OrbSprite> bg;
     std::shared_ptr<orb::OrbSprite> scoreButton;
-
-    // The registered class name of the score list screen.
-    static std::string scoreScreenClass;
 };
 
 }  // namespace game::menu

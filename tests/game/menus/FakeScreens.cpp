@@ -4,11 +4,9 @@
 
 namespace menu_test {
 
-int FakeScoreScreen::made = 0;
 int FakeSubmitScreen::made = 0;
 
 namespace {
-const auto regScore = runtime::Type::define<FakeScoreScreen>("tests.menu.FakeScoreScreen");
 const auto regSubmit = runtime::Type::define<FakeSubmitScreen>("tests.menu.FakeSubmitScreen")
                            .field("token", &FakeSubmitScreen::token)
                            .field("score", &FakeSubmitScreen::score)

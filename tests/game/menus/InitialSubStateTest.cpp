@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ScreenFixture.h"
+#include "game/menus/ScoreSubState.h"
 #include "game/menus/TitleText.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "stagekit/display/BitmapData.h"
@@ -22,14 +23,12 @@ class InitialSubStateTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        InitialSubState::scoreScreenClass = "tests.menu.FakeScoreScreen";
         title = InitialSubState::make();
         title->closeCallback = [this] { ++closed; };
         open(title);
         ASSERT_EQ(host->subState, title);
     }
     void TearDown() override {
-        InitialSubState::scoreScreenClass = "menu.ScoreSubState";
         title.reset();
         ScreenFixture::TearDown();
     }
@@ -91,10 +90,9 @@ TEST_F(InitialSubStateTest, AClickOnThePanelClosesItButNotOnItsTransparentCorner
 TEST_F(InitialSubStateTest, TheButtonOpensTheScoreListOverTheScreenAgainAndAgain) {
     waitUntilFree(*title);
     clickOn(*title->scoreButton);
-    EXPECT_EQ(menu_test::FakeScoreScreen::made, 1);
     step();
     auto list = title->subState;
-    ASSERT_NE(std::dynamic_pointer_cast<menu_test::FakeScoreScreen>(list), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<game::menu::ScoreSubState>(list), nullptr);
     EXPECT_EQ(host->subState, title) << "the list is opened over the title screen";
 
     // While the list is open the title screen is not updated: neither the
@@ -112,23 +110,14 @@ TEST_F(InitialSubStateTest, TheButtonOpensTheScoreListOverTheScreenAgainAndAgain
     EXPECT_EQ(host->subState, title);
     // Back on the title screen the button and the panel work again.
     clickOn(*title->scoreButton);
-    EXPECT_EQ(menu_test::FakeScoreScreen::made, 2);
     step();
-    ASSERT_NE(title->subState, nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<game::menu::ScoreSubState>(title->subState), nullptr);
+    EXPECT_NE(title->subState, list) << "a new list each time";
     title->subState->close();
     step();
     click(960, 450);
     step();
     EXPECT_EQ(closed, 1);
-}
-
-TEST_F(InitialSubStateTest, WithoutAScoreListClassTheButtonDoesNothing) {
-    InitialSubState::scoreScreenClass = "tests.menu.NoSuchScreen";
-    waitUntilFree(*title);
-    clickOn(*title->scoreButton);
-    step();
-    EXPECT_EQ(title->subState, nullptr);
-    EXPECT_EQ(host->subState, title);
 }
 
 }  // namespace

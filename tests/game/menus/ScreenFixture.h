@@ -1,7 +1,7 @@
 #pragma once
-// Menu screens over a host state: stand-ins for the score list and the
-// submission screen (registered under names of their own, so the screens
-// open them by class name), clicks on a screen's sprites and a wait for the
+// Menu screens over a host state: a stand-in for the submission screen
+// (registered under a name of its own, so the win screen opens it by class
+// name), clicks on a screen's sprites and a wait for the
 // opening delay and the unblocking step.
 #include <gtest/gtest.h>
 
@@ -18,16 +18,6 @@
 #include "orb/text/OrbText.h"
 
 namespace menu_test {
-
-// A score list stand-in: counts its instances, closes on request.
-class FakeScoreScreen : public orb::OrbSubState {
-    ORB_CLASS(FakeScoreScreen, orb::OrbSubState)
-    void construct() {
-        super::construct();
-        ++made;
-    }
-    static int made;
-};
 
 // A submission screen stand-in with the fields the win screen hands over and
 // reads back.
@@ -50,7 +40,6 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         game::PlayState::firstPlay = false;
-        menu_test::FakeScoreScreen::made = 0;
         menu_test::FakeSubmitScreen::made = 0;
     }
     // Steps until the screen takes clicks and confirms.
