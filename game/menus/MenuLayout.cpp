@@ -3,7 +3,6 @@
 #include "game/menus/TitleText.h"
 #include "game/play/PlayState.h"
 #include "orb/OrbG.h"
-#include "runtime/Type.h"
 
 namespace game::menu::layout {
 
@@ -36,11 +35,5 @@ void topRight(orb::OrbObject& button) {
 }
 
 void restartRun() { OrbG::switchState(PlayState::make()); }
-
-std::shared_ptr<orb::OrbSubState> makeScreen(const std::string& className) {
-    const runtime::Type* type = runtime::Type::byName(className);
-    if (!type || !type->canCreate()) return nullptr;
-    return std::dynamic_pointer_cast<orb::OrbSubState>(type->createInstance());
-}
 
 }  // namespace game::menu::layout

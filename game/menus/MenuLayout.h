@@ -1,13 +1,11 @@
 #pragma once
 // The layout helpers the menu screens share: black labels in the heading font,
 // centring on the logical screen and on a button, the sprites built from the
-// game's images, the restart into a new run, and screens of the score
-// screens' family made by class name.
+// game's images and the restart into a new run.
 #include <memory>
 #include <string>
 
 #include "orb/OrbSprite.h"
-#include "orb/OrbSubState.h"
 #include "orb/text/OrbText.h"
 
 namespace game::menu::layout {
@@ -30,9 +28,5 @@ void topRight(orb::OrbObject& button);
 
 // Requests the switch to a new play state, which starts a new run.
 void restartRun();
-
-// A new substate of the registered class of that name, or none when no such
-// class is registered or it is no substate.
-std::shared_ptr<orb::OrbSubState> makeScreen(const std::string& className);
 
 }  // namespace game::menu::layout

@@ -3,15 +3,12 @@
 #include <cmath>
 
 #include "game/menus/MenuLayout.h"
+#include "game/menus/SubmitScoreSubState.h"
 #include "game/menus/TitleText.h"
-#include "runtime/Dynamic.h"
 #include "runtime/Int.h"
-#include "runtime/Reflect.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
-
-std::string WinSubState::submitScreenClass = "menu.SubmitScoreSubState";
 
 int WinSubState::timeBonus(int wholeSeconds) {
     const int bonus = runtime::wrapSub(300, wholeSeconds);
@@ -70,23 +67,13 @@ void WinSubState::update(double elapsed) {
 void WinSubState::navigateConfirm() { layout::restartRun(); }
 
 void WinSubState::onSubmitScore() {
-    auto screen = layout::makeScreen(submitScreenClass);
-    if (!screen) return;
-    const runtime::Dynamic handle(std::static_pointer_cast<runtime::Object>(screen));
-    // Defaults first, then what this run hands over.
-    if (runtime::Reflect::hasField(handle, "token"))
-        runtime::Reflect::setField(handle, "token", token ? runtime::Dynamic(*token) : runtime::Dynamic());
-    if (runtime::Reflect::hasField(handle, "score"))
-        runtime::Reflect::setField(handle, "score", runtime::Dynamic(totalScore));
-    scoreState = screen;
+    scoreState = SubmitScoreSubState::make(score, lives, time, token, totalScore);
     scoreState->closeCallback = runtime::Func<void()>(this, &WinSubState::restartAfterSubmit);
     openSubState(scoreState);
 }
 
 void WinSubState::restartAfterSubmit() {
-    if (!scoreState) return;
-    const runtime::Dynamic handle(std::static_pointer_cast<runtime::Object>(scoreState));
-    if (runtime::Reflect::field(handle, "sent").toBool()) layout::restartRun();
+    if (scoreState && scoreState->sent) layout::restartRun();
 }
 
 namespace {

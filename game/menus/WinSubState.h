@@ -15,9 +15,10 @@
 #include "game/menus/AbstractMenuState.h"
 #include "orb/OrbClass.h"
 #include "orb/OrbSprite.h"
-#include "orb/OrbSubState.h"
 
 namespace game::menu {
+
+class SubmitScoreSubState;
 
 class WinSubState : public AbstractMenuState {
     ORB_CLASS(WinSubState, AbstractMenuState)
@@ -46,12 +47,7 @@ class WinSubState : public AbstractMenuState {
     std::optional<std::string> token;
     int totalScore = 0;
     // The submission screen once opened.
-    std::shared_ptr<orb::OrbSubState> scoreState;
-
-    // The registered class name of the submission screen. It is made with its
-    // defaults and then given the run's token and total through its fields
-    // "token" and "score"; its field "sent" tells whether the player submitted.
-    static std::string submitScreenClass;
+    std::shared_ptr<SubmitScoreSubState> scoreState;
 };
 
 }  // namespace game::menu

@@ -1,8 +1,7 @@
 #pragma once
-// Menu screens over a host state: a stand-in for the submission screen
-// (registered under a name of its own, so the win screen opens it by class
-// name), clicks on a screen's sprites and a wait for the
-// opening delay and the unblocking step.
+// Menu screens over a host state: clicks on a screen's sprites, a wait for
+// the opening delay and the unblocking step, the restart request and the
+// screen's labels.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,30 +16,11 @@
 #include "orb/OrbSubState.h"
 #include "orb/text/OrbText.h"
 
-namespace menu_test {
-
-// A submission screen stand-in with the fields the win screen hands over and
-// reads back.
-class FakeSubmitScreen : public orb::OrbSubState {
-    ORB_CLASS(FakeSubmitScreen, orb::OrbSubState)
-    void construct() {
-        super::construct(static_cast<int>(0xA1000000u));
-        ++made;
-    }
-    std::string token;
-    int score = 0;
-    bool sent = false;
-    static int made;
-};
-
-}  // namespace menu_test
-
 class ScreenFixture : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
         game::PlayState::firstPlay = false;
-        menu_test::FakeSubmitScreen::made = 0;
     }
     // Steps until the screen takes clicks and confirms.
     void waitUntilFree(const game::menu::AbstractMenuState& screen) {

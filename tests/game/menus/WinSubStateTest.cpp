@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "game/menus/SubmitScoreSubState.h"
 #include "game/menus/TitleText.h"
+#include "game/score/Handover.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "stagekit/text/TextFormat.h"
 
@@ -23,12 +27,7 @@ using orb::input::keyboard::OrbKey;
 
 class WinSubStateTest : public ScreenFixture {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        WinSubState::submitScreenClass = "tests.menu.FakeSubmitScreen";
-    }
     void TearDown() override {
-        WinSubState::submitScreenClass = "menu.SubmitScoreSubState";
         screen.reset();
         ScreenFixture::TearDown();
     }
@@ -37,8 +36,8 @@ protected:
         open(screen);
         ASSERT_EQ(host->subState, screen);
     }
-    std::shared_ptr<menu_test::FakeSubmitScreen> submitScreen() const {
-        return std::dynamic_pointer_cast<menu_test::FakeSubmitScreen>(screen->subState);
+    std::shared_ptr<game::menu::SubmitScoreSubState> submitScreen() const {
+        return std::dynamic_pointer_cast<game::menu::SubmitScoreSubState>(screen->subState);
     }
     std::shared_ptr<WinSubState> screen;
 };
@@ -124,7 +123,9 @@ TEST_F(WinSubStateTest, WithoutATokenOnlyTheRestartRemains) {
     EXPECT_EQ(screen->scoreButton, nullptr);
     waitUntilFree(*screen);
     click(1552 + 164, 40 + 103);  // where the button would be
-    EXPECT_EQ(menu_test::FakeSubmitScreen::made, 0);
+    step();
+    EXPECT_EQ(screen->subState, nullptr);
+    EXPECT_EQ(screen->scoreState, nullptr);
     EXPECT_FALSE(restartRequested());
     click(960, 540);
     EXPECT_TRUE(restartRequested());
@@ -149,17 +150,17 @@ TEST_F(WinSubStateTest, BackingOutOfTheSubmissionStaysAndSendingRestarts) {
     openWin(1200, 3, 95.7, "tok-42");
     waitUntilFree(*screen);
     clickOn(*screen->scoreButton);
-    ASSERT_EQ(menu_test::FakeSubmitScreen::made, 1);
     step();
     auto first = submitScreen();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(screen->scoreState, first);
-    EXPECT_EQ(first->token, "tok-42");
+    ASSERT_TRUE(first->token);
+    EXPECT_EQ(*first->token, "tok-42");
     EXPECT_EQ(first->score, 1855) << "the total is handed over";
-    EXPECT_EQ(first->get_bgColor(), static_cast<int>(0xA1000000u));
+    EXPECT_FALSE(first->sent);
 
     // Back without sending: the win screen stays and takes input again.
-    first->close();
+    first->onBack();
     step();
     EXPECT_EQ(screen->subState, nullptr);
     EXPECT_EQ(host->subState, screen);
@@ -172,11 +173,17 @@ TEST_F(WinSubStateTest, BackingOutOfTheSubmissionStaysAndSendingRestarts) {
     auto second = submitScreen();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    second->sent = true;
-    steps(3);
+    // Submitted (to a closed port, so the request fails at once): the screen
+    // closes by itself once the request has ended, and that close restarts.
+    second->onSubmit();
+    EXPECT_TRUE(second->sent);
     EXPECT_FALSE(restartRequested()) << "not before the close";
-    second->close();
-    step();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!restartRequested() && std::chrono::steady_clock::now() < deadline) {
+        score::Handover::deliver();  // as the loop does before each frame's steps
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_TRUE(restartRequested());
     EXPECT_EQ(screen->subState, nullptr);
 }
@@ -189,7 +196,7 @@ TEST_F(WinSubStateTest, ClicksOnTransparentPartsDoNothing) {
     click(1552, 40);
     click(695.5, 242.5);
     step();
-    EXPECT_EQ(menu_test::FakeSubmitScreen::made, 0);
+    EXPECT_EQ(screen->subState, nullptr);
     EXPECT_FALSE(restartRequested());
 }
 
