@@ -17,6 +17,7 @@
 #include "runtime/Resources.h"
 #include "stagekit/text/Font.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/EmbeddedFont.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ protected:
         OrbSplash::nextState = nullptr;
         OrbSplash::muted = true;
         stagekit::text::Font::unregisterAll();
-        auto bytes = runtime::Resources::get("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf");
-        ASSERT_TRUE(bytes.has_value());
-        auto hk = hostkit::text::Font::fromBytes(*bytes);
-        ASSERT_TRUE(hk);
-        auto font = stagekit::text::Font::create();
-        font->fromHostkitFont(*hk);
-        stagekit::text::Font::registerFont(font);
+        ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
         ASSERT_TRUE(stagekit::text::Font::findRegistered(orb::system::OrbAssets::FONT_DEFAULT));
     }
     void TearDown() override {

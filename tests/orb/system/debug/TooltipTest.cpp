@@ -13,6 +13,7 @@
 #include "stagekit/events/MouseEvent.h"
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextField.h"
+#include "tests/support/EmbeddedFont.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ struct TooltipTest : ::testing::Test {
 
     void SetUp() override {
         stagekit::text::Font::unregisterAll();
-        auto bytes = runtime::Resources::get("HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf");
-        ASSERT_TRUE(bytes.has_value());
-        auto hk = hostkit::text::Font::fromBytes(*bytes);
-        ASSERT_TRUE(hk);
-        auto font = stagekit::text::Font::create();
-        font->fromHostkitFont(*hk);
-        stagekit::text::Font::registerFont(font);
+        ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf"));
         ASSERT_TRUE(stagekit::text::Font::findRegistered(orb::system::OrbAssets::FONT_DEBUGGER));
         stage = Stage::create(nullptr, 1920, 1080);
         container = stage->addChild(std::make_shared<Sprite>());

@@ -19,6 +19,7 @@
 #include "stagekit/render/GlStageRenderer.h"
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextField.h"
+#include "tests/support/EmbeddedFont.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ class OrbSoundTrayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         stagekit::text::Font::unregisterAll();
-        auto bytes = runtime::Resources::get("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf");
-        ASSERT_TRUE(bytes.has_value());
-        auto hk = hostkit::text::Font::fromBytes(*bytes);
-        ASSERT_TRUE(hk);
-        auto font = stagekit::text::Font::create();
-        font->fromHostkitFont(*hk);
-        stagekit::text::Font::registerFont(font);
+        ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
         ASSERT_TRUE(stagekit::text::Font::findRegistered(orb::system::OrbAssets::FONT_DEFAULT));
     }
     void TearDown() override {

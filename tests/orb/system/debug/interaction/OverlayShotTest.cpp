@@ -23,6 +23,7 @@
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
 #include "stagekit/text/Font.h"
+#include "tests/support/EmbeddedFont.h"
 
 namespace {
 
@@ -61,13 +62,7 @@ TEST(DebuggerOverlayShot, ToolsWindowAndCompletionListOverAScene) {
         FAIL() << "no GL context (this test needs an X display): " << e.what();
     }
     stagekit::text::Font::unregisterAll();
-    auto bytes = runtime::Resources::get("HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf");
-    ASSERT_TRUE(bytes.has_value());
-    auto hk = hostkit::text::Font::fromBytes(*bytes);
-    ASSERT_TRUE(hk);
-    auto font = stagekit::text::Font::create();
-    font->fromHostkitFont(*hk);
-    stagekit::text::Font::registerFont(font);
+    ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf"));
     ASSERT_TRUE(stagekit::text::Font::findRegistered(orb::system::OrbAssets::FONT_DEBUGGER));
 
     const int w = 400, h = 220;
