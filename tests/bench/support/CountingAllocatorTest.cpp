@@ -18,30 +18,37 @@ namespace {
 // Keeps the compiler from removing an allocation whose result is unused.
 void* volatile sink = nullptr;
 
+// Stores the block where the optimiser cannot see it unused.
+template <class T>
+T* keep(T* p) {
+    sink = p;
+    return p;
+}
+
 struct Way {
     const char* name;
     void (*allocate)();
 };
 
 const Way kWays[] = {
-    {"malloc", [] { std::free(sink = std::malloc(24)); }},
-    {"calloc", [] { std::free(sink = std::calloc(3, 8)); }},
-    {"realloc of null", [] { std::free(sink = std::realloc(nullptr, 40)); }},
-    {"aligned_alloc", [] { std::free(sink = std::aligned_alloc(64, 128)); }},
+    {"malloc", [] { std::free(keep(std::malloc(24))); }},
+    {"calloc", [] { std::free(keep(std::calloc(3, 8))); }},
+    {"realloc of null", [] { std::free(keep(std::realloc(nullptr, 40))); }},
+    {"aligned_alloc", [] { std::free(keep(std::aligned_alloc(64, 128))); }},
     {"posix_memalign",
      [] {
          void* p = nullptr;
          ASSERT_EQ(posix_memalign(&p, 32, 100), 0);
-         std::free(sink = p);
+         std::free(keep(p));
      }},
-    {"new", [] { delete static_cast<int*>(sink = new int(5)); }},
-    {"new[]", [] { delete[] static_cast<char*>(sink = new char[300]); }},
+    {"new", [] { delete keep(new int(5)); }},
+    {"new[]", [] { delete[] keep(new char[300]); }},
     {"aligned new",
      [] {
          struct alignas(128) Wide {
              char c[128];
          };
-         delete static_cast<Wide*>(sink = new Wide());
+         delete keep(new Wide());
      }},
 };
 
@@ -62,7 +69,7 @@ TEST(CountingAllocator, FreeingAndReusingCountsNothingButNewBlocks) {
     for (int i = 0; i < 1000; ++i) v.push_back(i);  // within capacity
     v.clear();
     EXPECT_EQ(allocationsHere(), here);
-    delete static_cast<int*>(sink = new int(1));
+    delete keep(new int(1));
     EXPECT_EQ(allocationsHere(), here + 1);
 }
 
@@ -73,7 +80,7 @@ TEST(CountingAllocator, AnotherThreadCountsInTheTotalOnly) {
     // thread's own allocations from inside it.
     std::thread t([&threadHere] {
         const auto before = allocationsHere();
-        for (int i = 0; i < 50; ++i) std::free(sink = std::malloc(16));
+        for (int i = 0; i < 50; ++i) std::free(keep(std::malloc(16)));
         threadHere = allocationsHere() - before;
     });
     t.join();
