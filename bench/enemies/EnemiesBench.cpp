@@ -49,11 +49,11 @@ void BM_SpawnerWaves(benchmark::State& state) {
     auto group = EnemyGroup::make();
     auto parts = BossEnemy::PartsGroup::make();
     int kills = 0;
-    Spawner spawner(
+    auto spawner = Spawner::make(
         group, [&kills](EnemyRef) { ++kills; }, parts);
     const int progress = static_cast<int>(state.range(0));
     auto step = [&] {
-        spawner.update(kStep, progress);
+        spawner->update(kStep, progress);
         group->update(kStep);
     };
     for (int i = 0; i < 60 * 60; ++i) step();

@@ -156,7 +156,7 @@ void PlayState::startGame() {
     score::ScoreClient::getToken([weak](std::optional<std::string> token) {
         if (auto state = weak.lock()) state->scoreToken = std::move(token);
     });
-    enemySpawner = std::make_shared<enemy::Spawner>(
+    enemySpawner = enemy::Spawner::make(
         enemy, [this](enemy::EnemyRef killed) { onEnemyKill(killed); }, boss);
     playTime = 0;
 }

@@ -10,6 +10,7 @@
 #include "game/play/enemy/TripleEnemy.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
+#include "runtime/Type.h"
 
 namespace game::enemy {
 
@@ -27,11 +28,12 @@ EnemyRef recycleKind(const EnemyGroupRef& group) {
 }
 }  // namespace
 
-Spawner::Spawner(EnemyGroupRef group_, KillCallback callback_, PartsGroupRef bossGroup_)
-    : group(std::move(group_)),
-      bossGroup(std::move(bossGroup_)),
-      callback(std::move(callback_)),
-      phases(defaultPhases()) {}
+void Spawner::construct(EnemyGroupRef group_, KillCallback callback_, PartsGroupRef bossGroup_) {
+    group = std::move(group_);
+    bossGroup = std::move(bossGroup_);
+    callback = std::move(callback_);
+    phases = defaultPhases();
+}
 
 std::vector<Spawner::Phase> Spawner::defaultPhases() {
     const Maker single = &Spawner::getSingle;
@@ -108,5 +110,9 @@ EnemyRef Spawner::getNextEnemy(int progress) {
 }
 
 double Spawner::getBossHealth() const { return boss ? boss->health / BOSS_HEALTH : 0; }
+
+namespace {
+const auto reg = runtime::Type::define<Spawner>("enemy.Spawner");
+}  // namespace
 
 }  // namespace game::enemy

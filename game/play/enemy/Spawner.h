@@ -6,18 +6,21 @@
 // that shrinks with the enemy's width. Past the last phase the boss comes
 // once, and the spawner then stays idle for the rest of the run.
 //
-// A plain object that the play state owns, one per run.
+// The play state makes one per run and owns it.
 #include <memory>
 #include <vector>
 
 #include "game/play/enemy/BossEnemy.h"
 #include "game/play/enemy/Enemy.h"
+#include "orb/OrbClass.h"
 #include "runtime/Func.h"
+#include "runtime/Object.h"
 
 namespace game::enemy {
 
-class Spawner {
-public:
+class Spawner : public runtime::Object {
+    ORB_CLASS(Spawner, void)
+
     using Maker = runtime::Func<EnemyRef(const EnemyGroupRef&)>;
     using PartsGroupRef = std::shared_ptr<BossEnemy::PartsGroup>;
 
@@ -29,7 +32,8 @@ public:
         std::vector<double> wei;
     };
 
-    Spawner(EnemyGroupRef group, KillCallback callback, PartsGroupRef bossGroup);
+    void construct(EnemyGroupRef group = nullptr, KillCallback callback = nullptr,
+                   PartsGroupRef bossGroup = nullptr);
 
     // Counts the timer down and, once it is below 0, brings in one enemy
     // and starts a fresh interval. Nothing once the boss is out.

@@ -26,7 +26,7 @@ public:
         EnemyFixture::SetUp();
         parts = BossEnemy::PartsGroup::make();
         callback = [this](EnemyRef e) { killed.push_back(e); };
-        spawner = std::make_unique<Spawner>(group, callback, parts);
+        spawner = Spawner::make(group, callback, parts);
     }
     void TearDown() override {
         spawner.reset();
@@ -51,7 +51,7 @@ public:
 
     std::shared_ptr<BossEnemy::PartsGroup> parts;
     KillCallback callback;
-    std::unique_ptr<Spawner> spawner;
+    std::shared_ptr<Spawner> spawner;
     std::vector<EnemyRef> killed;
 };
 
