@@ -63,9 +63,9 @@ void OrbAnimationController::play(const std::optional<std::string>& name, bool f
 
 void OrbAnimationController::update(double elapsed) {
     if (_curAnim) {
-        // The animation and this controller stay alive until the step ends,
-        // even when a frame callback destroys the sprite.
-        auto keep = owner();
+        // The animation stays alive until its step ends, even when a frame
+        // callback destroys the sprite (and this controller with it); nothing
+        // here reads this controller after the step.
         auto current = _curAnim;
         current->update(elapsed);
     } else if (_prerotated && _sprite) {
@@ -83,8 +83,8 @@ int OrbAnimationController::set_frameIndex(int index) {
     frameIndex = index;
     if (callback) {
         // Called from copies: the callback may destroy the sprite, which
-        // clears the callback and the animations while it runs.
-        auto keep = owner();
+        // clears the callback and the animations (and may free this
+        // controller) while it runs; nothing after it reads a member.
         auto call = callback;
         if (auto current = _curAnim)
             call(std::optional<std::string>(current->name), current->curFrame, index);
