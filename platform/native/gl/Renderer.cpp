@@ -406,7 +406,43 @@ void solidColor(const DrawState& state, std::uint32_t rgb, double alpha, float o
 
 }  // namespace
 
+bool Renderer::clearInsteadOfFill(const DrawState& state, const Rect& rect, const float color[4]) {
+    // Source-over with an alpha of exactly 1 leaves the source colour as it
+    // is, which is what a clear writes; the colour mask is always whole here.
+    if (!options_.opaqueFillsAsClears || state.blend != Blend::Normal || color[3] != 1.0f) return false;
+    const Affine& m = state.world;
+    if (!m.axisAligned()) return false;
+    // The corners as the vertex path sees them (float positions).
+    const double x0 = float(rect.x), x1 = float(rect.x + rect.width);
+    const double y0 = float(rect.y), y1 = float(rect.y + rect.height);
+    const double ax = m.a * x0 + m.tx, bx = m.a * x1 + m.tx;
+    const double ay = m.d * y0 + m.ty, by = m.d * y1 + m.ty;
+    // A transform gone infinite or NaN is drawn as before (whatever the GL
+    // makes of it), never turned into a clear.
+    if (!std::isfinite(ax) || !std::isfinite(bx) || !std::isfinite(ay) || !std::isfinite(by)) return false;
+    if (!(std::min(ax, bx) <= 0 && std::max(ax, bx) >= width_ && std::min(ay, by) <= 0 &&
+          std::max(ay, by) >= height_))
+        return false;
+    // A clear ignores the stencil test, so no stencil clip may be in force;
+    // a scissor is fine only while it holds the whole target.
+    for (const Clip& c : clips_)
+        if (c.stencil) return false;
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        if (c.sx0 > 0 || c.sy0 > 0 || c.sx1 < width_ || c.sy1 < height_) return false;
+    }
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++stats_.clears;
+    return true;
+}
+
 void Renderer::fillRect(const DrawState& state, const Rect& rect, std::uint32_t rgb, double alpha) {
+    if (!solid_) return;
+    float color[4];
+    solidColor(state, rgb, alpha, color);
+    if (color[3] <= 0 && state.blend == Blend::Normal) return;
+    if (clearInsteadOfFill(state, rect, color)) return;
     const float xy[12] = {float(rect.x),
                           float(rect.y),
                           float(rect.x + rect.width),
@@ -419,16 +455,21 @@ void Renderer::fillRect(const DrawState& state, const Rect& rect, std::uint32_t 
                           float(rect.y),
                           float(rect.x + rect.width),
                           float(rect.y + rect.height)};
-    fillTriangles(state, xy, rgb, alpha);
+    fillSolid(state, xy, color);
 }
 
 void Renderer::fillTriangles(const DrawState& state, std::span<const float> xy, std::uint32_t rgb,
                              double alpha) {
-    std::size_t n = xy.size() / 6 * 3;
-    if (!solid_ || n == 0) return;
+    if (!solid_ || xy.size() < 6) return;
     float color[4];
     solidColor(state, rgb, alpha, color);
     if (color[3] <= 0 && state.blend == Blend::Normal) return;
+    fillSolid(state, xy, color);
+}
+
+void Renderer::fillSolid(const DrawState& state, std::span<const float> xy, const float color[4]) {
+    std::size_t n = xy.size() / 6 * 3;
+    if (n == 0) return;
     useProgram(solid_);
     setBlend(state.blend);
     setMatrix(*solid_, state.world);

@@ -62,11 +62,16 @@ public:
         // The GLSL dialect to compile for; by default 3.30 when the context
         // offers GL 3.3, else 1.20.
         std::optional<GlslDialect> dialect;
+        // An opaque solid rectangle that covers the whole target under no
+        // cutting clip, in the normal blend mode, is written with a clear
+        // (the same pixels, no blending). Off draws it as triangles.
+        bool opaqueFillsAsClears = true;
     };
     struct Stats {
         int drawCalls = 0;
         std::int64_t quads = 0;
         std::int64_t triangles = 0;
+        int clears = 0;  // solid fills written as a clear (not draw calls)
     };
 
     Renderer();
@@ -145,6 +150,11 @@ private:
     void constantAttribute(int location, float x, float y, float z, float w);
     void finishAttributes();
     void ensureQuadIndices(std::size_t quads);
+    // Writes the premultiplied colour as a clear when a fill of `rect` under
+    // `state` would cover every pixel of the target with it; false when the
+    // fill must be drawn.
+    bool clearInsteadOfFill(const DrawState& state, const Rect& rect, const float color[4]);
+    void fillSolid(const DrawState& state, std::span<const float> xy, const float color[4]);
 
     // Steps of a textured draw (quads or triangles).
     using QuadBatch = native::geom::QuadBatch;

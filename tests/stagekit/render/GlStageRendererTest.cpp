@@ -366,3 +366,46 @@ TEST(StageRenderers, StageOnASoftwareWindowRendersOnTheCpu) {
     auto stage2 = Stage::create(sw.get());
     EXPECT_NE(dynamic_cast<SoftwareRenderer*>(stage2->renderer().get()), nullptr);
 }
+
+// A camera-like background (an opaque rectangle a pixel larger than the
+// stage, under a scroll rectangle the size of the stage) is written as a
+// clear when nothing above it makes it translucent; the picture is the same
+// as the software renderer's either way.
+TEST_F(GlStage, OpaqueBackgroundOverTheWholeStageIsAClear) {
+    struct Case {
+        const char* name;
+        double alpha;
+        ColorTransform tint;
+        Rectangle scroll;
+        bool clears;
+    };
+    const Rectangle whole(0, 0, kW, kH);
+    const Case cases[] = {
+        {"plain", 1, ColorTransform(), whole, true},
+        {"tinted parent", 1, ColorTransform(0.5, 1, 0.25, 1, 0, 30, 0, 0), whole, true},
+        {"half-alpha parent", 0.5, ColorTransform(), whole, false},
+        {"parent alpha offset below opaque", 1, ColorTransform(1, 1, 1, 1, 0, 0, 0, -1), whole, false},
+        {"scroll rectangle smaller than the stage", 1, ColorTransform(), Rectangle(0, 0, kW - 1, kH), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage = Stage::create(nullptr, kW, kH);
+        stage->color = 0x204060;
+        auto node = std::make_shared<Sprite>();
+        node->set_scrollRect(c.scroll);
+        node->set_alpha(c.alpha);
+        node->set_colorTransform(c.tint);
+        auto canvas = std::make_shared<Sprite>();
+        canvas->get_graphics()->beginFill(0x8040C0, 1);
+        canvas->get_graphics()->drawRect(-1, -1, kW + 2, kH + 2);
+        canvas->get_graphics()->endFill();
+        canvas->get_graphics()->beginFill(0xFFFFFF, 1);
+        canvas->get_graphics()->drawRect(10, 10, 4, 4);
+        node->addChild(canvas);
+        stage->addChild(node);
+        renderBoth();
+        EXPECT_EQ(mismatches(3, true), 0);
+        EXPECT_EQ(gl->gl()->stats().clears, c.clears ? 1 : 0);
+        EXPECT_EQ(gl->stats().drawCalls, c.clears ? 1 : 2);
+    }
+}
