@@ -36,9 +36,31 @@ public:
     }
 
     // A method of an object that the caller keeps alive (no ownership taken).
+    // When the object is owned by shared pointers at binding time (it derives
+    // from enable_shared_from_this and already has an owner), the value only
+    // watches it: once the object is gone a call does nothing (and gives R's
+    // default value), and during a call the object stays alive. A listener
+    // list can then outlive an object that was dropped without unhooking
+    // itself, even in the middle of a dispatch.
     template <class T, class M, std::enable_if_t<std::is_member_function_pointer_v<M>, int> = 0>
     Func(T* obj, M method) {
         bindMethod(obj, method);
+        if constexpr (requires { obj->weak_from_this(); }) {
+            auto owner = obj->weak_from_this();
+            if (!owner.expired()) {
+                call_ = std::make_shared<Callable>([obj, method, owner](A... a) -> R {
+                    auto alive = owner.lock();
+                    if (!alive) {
+                        if constexpr (std::is_void_v<R>)
+                            return;
+                        else
+                            return R{};
+                    }
+                    return static_cast<R>(std::invoke(method, obj, std::forward<A>(a)...));
+                });
+                return;
+            }
+        }
         call_ = std::make_shared<Callable>([obj, method](A... a) -> R {
             return static_cast<R>(std::invoke(method, obj, std::forward<A>(a)...));
         });

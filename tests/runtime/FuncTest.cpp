@@ -87,6 +87,57 @@ TEST(Func, SharedObjectIsKeptAlive) {
     EXPECT_TRUE(weak.expired());
 }
 
+// An object owned by shared pointers that listens through a raw binding.
+struct Listener : std::enable_shared_from_this<Listener> {
+    static inline int calls = 0;
+    static inline bool freed = false, aliveAfterDrop = false;
+    ~Listener() { freed = true; }
+    int add(int x) {
+        ++calls;
+        return x + 1;
+    }
+    void drop(std::shared_ptr<Listener>& slot) {
+        slot.reset();
+        aliveAfterDrop = !freed;
+    }
+};
+
+TEST(Func, RawBindingOfASharedObjectDoesNothingOnceItIsGone) {
+    Listener::calls = 0;
+    auto owner = std::make_shared<Listener>();
+    F f(owner.get(), &Listener::add);
+    F same(owner.get(), &Listener::add);
+    EXPECT_EQ(f(1), 2);
+    EXPECT_EQ(Listener::calls, 1);
+    // The binding does not keep the object alive.
+    std::weak_ptr<Listener> weak = owner;
+    owner.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(f(1), 0);  // R's default value, the method is not called
+    EXPECT_EQ(Listener::calls, 1);
+    EXPECT_TRUE(f == same);  // identity is still the object and method
+
+    // An object that is not shared-owned when bound is the caller's to keep
+    // alive, as before.
+    Listener onStack;
+    F plain(&onStack, &Listener::add);
+    EXPECT_EQ(plain(4), 5);
+    EXPECT_EQ(Listener::calls, 2);
+}
+
+TEST(Func, RawBindingKeepsItsObjectAliveDuringTheCall) {
+    // The object drops its own last owner while its method runs; the method
+    // still finishes on a live object, which is freed after the call.
+    auto slot = std::make_shared<Listener>();
+    std::weak_ptr<Listener> weak = slot;
+    runtime::Func<void(std::shared_ptr<Listener>&)> drop(slot.get(), &Listener::drop);
+    Listener::freed = Listener::aliveAfterDrop = false;
+    drop(slot);
+    EXPECT_TRUE(Listener::aliveAfterDrop);
+    EXPECT_FALSE(slot);
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST(Func, NullIsFalseAndThrowsWhenCalled) {
     F f;
     EXPECT_FALSE(f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -188,4 +189,29 @@ TEST(OrbSignal, EmptyListenerIgnored) {
     s->remove(nullptr);
     EXPECT_EQ(s->numListeners(), 0u);
     s->dispatch();
+}
+
+namespace {
+// A shared-owned listener that hooks itself up by a raw binding, as the
+// engine's managers do.
+struct Hooked : std::enable_shared_from_this<Hooked> {
+    static inline int calls = 0;
+    void hit() { ++calls; }
+};
+}  // namespace
+
+TEST(OrbSignal, ListenerWhoseObjectIsDroppedDuringTheDispatchIsNotCalled) {
+    Hooked::calls = 0;
+    auto s = OrbSignal0::make();
+    auto hooked = std::make_shared<Hooked>();
+    std::weak_ptr<Hooked> weak = hooked;
+    // The first listener drops the last owner of the second one's object,
+    // which never unhooks itself.
+    s->add([&] { hooked.reset(); });
+    s->add({hooked.get(), &Hooked::hit});
+    s->dispatch();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(Hooked::calls, 0);
+    s->dispatch();  // and not in later dispatches either
+    EXPECT_EQ(Hooked::calls, 0);
 }
