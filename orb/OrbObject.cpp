@@ -57,7 +57,7 @@ void OrbObject::destroy() {
 void OrbObject::update(double elapsed) {
     // A destroyed object has no motion points left and is not moved again.
     if (!last) return;
-    last->set(x, y);
+    last->setXY(x, y);
     if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);
     wasTouching = touching;
@@ -92,11 +92,11 @@ std::shared_ptr<OrbPoint> OrbObject::getScreenPosition(std::shared_ptr<OrbPoint>
                                                        const std::shared_ptr<OrbCamera>& cameraOrDefault) {
     if (!result) result = OrbPoint::get();
     const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
-    result->set(x, y);
-    if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
+    result->setXY(x, y);
+    if (pixelPerfectPosition) result->setXY(std::floor(result->x), std::floor(result->y));
     if (camera && camera->scroll)
-        result->set(result->x - camera->scroll->x * scrollFactor->x,
-                    result->y - camera->scroll->y * scrollFactor->y);
+        result->setXY(result->x - camera->scroll->x * scrollFactor->x,
+                      result->y - camera->scroll->y * scrollFactor->y);
     return result;
 }
 
@@ -151,8 +151,8 @@ void OrbObject::reset(double x_, double y_) {
     touching = NONE;
     wasTouching = NONE;
     setPosition(x_, y_);
-    last->set(x, y);
-    velocity->set(0, 0);
+    last->setXY(x, y);
+    velocity->setXY(0, 0);
     revive();
 }
 

@@ -13,7 +13,7 @@ void OrbBasePoint::construct(double x_, double y_) {
     y = 0;
     _weak = false;
     _inPool = false;
-    set(x_, y_);
+    setXY(x_, y_);
 }
 
 util::OrbPool<OrbBasePoint>& OrbBasePoint::pool() {
@@ -23,7 +23,7 @@ util::OrbPool<OrbBasePoint>& OrbBasePoint::pool() {
 
 std::shared_ptr<OrbBasePoint> OrbBasePoint::get(double x, double y) {
     auto p = pool().get();
-    p->set(x, y);
+    p->setXY(x, y);
     p->_inPool = false;
     return p;
 }
@@ -35,8 +35,7 @@ std::shared_ptr<OrbBasePoint> OrbBasePoint::weak(double x, double y) {
 }
 
 std::shared_ptr<OrbBasePoint> OrbBasePoint::set(double x_, double y_) {
-    set_x(x_);
-    set_y(y_);
+    setXY(x_, y_);
     return shared_from_this();
 }
 
@@ -48,13 +47,13 @@ void OrbBasePoint::put() {
 }
 
 std::shared_ptr<OrbBasePoint> OrbBasePoint::copyFrom(const std::shared_ptr<OrbBasePoint>& other) {
-    set(other->x, other->y);
+    setXY(other->x, other->y);
     other->putWeak();
     return shared_from_this();
 }
 
 std::shared_ptr<OrbBasePoint> OrbBasePoint::addPoint(const std::shared_ptr<OrbBasePoint>& other) {
-    set(x + other->x, y + other->y);
+    setXY(x + other->x, y + other->y);
     other->putWeak();
     return shared_from_this();
 }

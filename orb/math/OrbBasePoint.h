@@ -27,7 +27,14 @@ class OrbBasePoint : public runtime::Object,
     // As get, marked weak: the first operation that reads it puts it back.
     static std::shared_ptr<OrbBasePoint> weak(double x = 0, double y = 0);
 
+    // Writes x then y through their setters and returns the point.
     virtual std::shared_ptr<OrbBasePoint> set(double x = 0, double y = 0);
+    // The same writes as set, for callers that drop the result: no reference
+    // to the point is taken. A subclass that adds to set adds the same here.
+    virtual void setXY(double x, double y) {
+        set_x(x);
+        set_y(y);
+    }
     void put() override;
     void putWeak() {
         if (_weak) put();

@@ -16,9 +16,13 @@ void OrbCallbackPoint::construct(Callback setXCallback, Callback setYCallback, C
 }
 
 std::shared_ptr<OrbBasePoint> OrbCallbackPoint::set(double x_, double y_) {
-    OrbBasePoint::set(x_, y_);
-    if (_setXYCallback) _setXYCallback(shared_from_this());
+    setXY(x_, y_);
     return shared_from_this();
+}
+
+void OrbCallbackPoint::setXY(double x_, double y_) {
+    OrbBasePoint::setXY(x_, y_);
+    if (_setXYCallback) _setXYCallback(shared_from_this());
 }
 
 void OrbCallbackPoint::destroy() {

@@ -15,6 +15,8 @@ class OrbCallbackPoint : public OrbBasePoint {
     void construct(Callback setXCallback, Callback setYCallback = nullptr, Callback setXYCallback = nullptr);
 
     std::shared_ptr<OrbBasePoint> set(double x = 0, double y = 0) override;
+    // The x and y callbacks, then the xy callback.
+    void setXY(double x, double y) override;
     void put() override {}
     void destroy() override;
     double set_x(double value) override;

@@ -6,6 +6,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbObject.h"
+#include "orb/math/OrbCallbackPoint.h"
 #include "orb/path/OrbPath.h"
 #include "runtime/Construct.h"
 #include "runtime/Reflect.h"
@@ -94,6 +95,75 @@ TEST(OrbObject, AngularMotionAndMovesFlag) {
     EXPECT_EQ(still->velocity->x, 100);
     EXPECT_EQ(still->wasTouching, 0x1111);
     EXPECT_EQ(still->touching, 0);
+}
+
+namespace {
+// An object that logs every setter the motion step calls, its own and those
+// of its motion points.
+struct SetterLog : OrbObject {
+    ORB_CLASS(SetterLog, OrbObject)
+    double set_x(double v) override {
+        log.push_back("x=" + std::to_string(v));
+        return OrbObject::set_x(v);
+    }
+    double set_y(double v) override {
+        log.push_back("y=" + std::to_string(v));
+        return OrbObject::set_y(v);
+    }
+    double set_angle(double v) override {
+        log.push_back("angle=" + std::to_string(v));
+        return OrbObject::set_angle(v);
+    }
+    std::vector<std::string> log;
+};
+
+orb::math::OrbCallbackPoint::Callback logTo(std::vector<std::string>& log, std::string what) {
+    return [&log, what](std::shared_ptr<orb::math::OrbBasePoint> p) {
+        log.push_back(what + "=" + std::to_string(p->x) + "," + std::to_string(p->y));
+    };
+}
+}  // namespace
+
+// A step calls every setter it calls when something moves, also for values
+// that stay as they were (motion all zero), so overridden setters and
+// callback points see the same calls whatever the values.
+TEST(OrbObject, MotionStepCallsEverySetterEveryTime) {
+    for (const bool still : {false, true}) {
+        auto o = SetterLog::make(10, 20);
+        auto& log = o->log;
+        o->last =
+            orb::math::OrbCallbackPoint::make(logTo(log, "last.x"), logTo(log, "last.y"), logTo(log, "last"));
+        o->velocity =
+            orb::math::OrbCallbackPoint::make(logTo(log, "vel.x"), logTo(log, "vel.y"), logTo(log, "vel"));
+        if (!still) {
+            o->velocity->x = 4;
+            o->acceleration->set(2, 0);
+            o->angularVelocity = 8;
+        }
+        log.clear();
+        o->update(1);
+        const std::vector<std::string> want = still ? std::vector<std::string>{"last.x=10.000000,0.000000",
+                                                                               "last.y=10.000000,20.000000",
+                                                                               "last=10.000000,20.000000",
+                                                                               "angle=0.000000",
+                                                                               "vel.x=0.000000,0.000000",
+                                                                               "vel.x=0.000000,0.000000",
+                                                                               "x=10.000000",
+                                                                               "vel.y=0.000000,0.000000",
+                                                                               "vel.y=0.000000,0.000000",
+                                                                               "y=20.000000"}
+                                                    : std::vector<std::string>{"last.x=10.000000,0.000000",
+                                                                               "last.y=10.000000,20.000000",
+                                                                               "last=10.000000,20.000000",
+                                                                               "angle=8.000000",
+                                                                               "vel.x=5.000000,0.000000",
+                                                                               "vel.x=6.000000,0.000000",
+                                                                               "x=15.000000",
+                                                                               "vel.y=6.000000,0.000000",
+                                                                               "vel.y=6.000000,0.000000",
+                                                                               "y=20.000000"};
+        EXPECT_EQ(log, want) << (still ? "still" : "moving");
+    }
 }
 
 TEST(OrbObject, PathUpdatedOnlyWhenActive) {

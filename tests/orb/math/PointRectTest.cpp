@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "orb/math/OrbCallbackPoint.h"
 #include "orb/math/OrbPoint.h"
@@ -74,6 +77,36 @@ TEST(OrbCallbackPoint, XCallbackStandsForAllThree) {
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(p->x, 1);
     EXPECT_EQ(p->y, 2);
+}
+
+// Every write of both coordinates goes through the setters in the same order,
+// whether or not the caller takes the point back: x first (y still old), then
+// y, then the callback for the pair.
+TEST(OrbCallbackPoint, EveryWholeWriteFiresTheSameCallbacksInOrder) {
+    using Write = std::function<void(const std::shared_ptr<OrbPoint>&)>;
+    const struct Case {
+        const char* name;
+        Write write;
+    } cases[] = {
+        {"set", [](const auto& p) { EXPECT_EQ(p->set(7, 9).get(), p.get()); }},
+        {"setXY", [](const auto& p) { p->setXY(7, 9); }},
+        {"copyFrom", [](const auto& p) { p->copyFrom(OrbPoint::weak(7, 9)); }},
+        {"addPoint", [](const auto& p) { p->addPoint(OrbPoint::weak(6, 7)); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> seen;
+        auto record = [&seen](const char* what) {
+            return [&seen, what](std::shared_ptr<orb::math::OrbBasePoint> q) {
+                seen.push_back(std::string(what) + " " + std::to_string(int(q->x)) + "," +
+                               std::to_string(int(q->y)));
+            };
+        };
+        auto p = OrbCallbackPoint::make(record("x"), record("y"), record("xy"));
+        p->x = 1;
+        p->y = 2;
+        c.write(p);
+        EXPECT_EQ(seen, (std::vector<std::string>{"x 7,2", "y 7,9", "xy 7,9"})) << c.name;
+    }
 }
 
 TEST(OrbCallbackPoint, IsNeverPooledAndDestroyDropsCallbacks) {
