@@ -14,7 +14,10 @@
 // camera's batches), batch (the camera turning its batches into the canvas's
 // commands) and submit (the stage renderer and the GL driver's share of it),
 // the draw calls, and heap allocations counted by the program's own
-// allocator. At the end a table puts the three side by side with the ratios
+// allocator. Every path also reports workers_cpu_ms: the CPU time per frame
+// of the process's other threads, the GL driver's rasterising workers, a
+// measure of the GPU-side work that a loaded machine disturbs less than the
+// time glFinish waits. At the end a table puts the three side by side with the ratios
 // engine / reference and engine / platform.
 //
 // Run through tools/run-bench.sh (it starts a private Xvfb); ORB_HEAP_DEFAULTS=1
@@ -149,7 +152,9 @@ void BM_Engine(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) engine.frame();
     w.pollEvents();
     benchscene::FrameSums sums;
+    const benchsupport::WorkerCpu workers;
     for (auto _ : state) sums.add(engine.frame());
+    state.counters["workers_cpu_ms"] = workers.msPer(double(state.iterations()));
     sums.report(state, n);
     w.shoot("bunnymark-engine-" + std::to_string(n), [&] {
         engine.enterFrame();
@@ -228,6 +233,7 @@ void BM_Platform(benchmark::State& state) {
     w.pollEvents();
     double cpu = 0, submit = 0, finish = 0, swap = 0, allocMain = 0, allocScene = 0;
     std::vector<double> frames;
+    const benchsupport::WorkerCpu workers;
     for (auto _ : state) {
         const std::uint64_t a0 = allocationsHere();
         const std::int64_t t0 = nowNs();
@@ -249,6 +255,7 @@ void BM_Platform(benchmark::State& state) {
         frames.push_back(double(t4 - t0) / 1e6);
     }
     const double it = double(state.iterations());
+    state.counters["workers_cpu_ms"] = workers.msPer(it);
     w.shoot("bunnymark-platform-" + std::to_string(n), [&] {
         scene.step();
         w.renderStage();
@@ -301,6 +308,7 @@ void BM_Reference(benchmark::State& state) {
     w.pollEvents();
     double cpu = 0, finish = 0, swap = 0, allocMain = 0, build = 0, submit = 0;
     std::vector<double> frames;
+    const benchsupport::WorkerCpu workers;
     for (auto _ : state) {
         const std::uint64_t a0 = allocationsHere();
         const std::int64_t t0 = nowNs();
@@ -319,6 +327,7 @@ void BM_Reference(benchmark::State& state) {
         frames.push_back(double(t3 - t0) / 1e6);
     }
     const double it = double(state.iterations());
+    state.counters["workers_cpu_ms"] = workers.msPer(it);
     w.shoot("bunnymark-reference-" + std::to_string(n), step);
     state.counters["cpu_ms"] = cpu / it / 1e6;
     state.counters["finish_ms"] = finish / it / 1e6;

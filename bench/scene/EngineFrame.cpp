@@ -117,7 +117,9 @@ FrameSample EngineRunner::frame() {
     enterFrame();
     const std::int64_t t1 = nowNs();
     const std::uint64_t a1 = allocationsHere();
+    const std::int64_t c1 = threadCpuNs();
     w.renderStage();
+    s.submitCpu = double(threadCpuNs() - c1);
     const std::int64_t t2 = nowNs();
     const std::uint64_t a2 = allocationsHere();
     w.finish();
@@ -176,7 +178,7 @@ void FrameSums::report(benchmark::State& state, int sprites) const {
     FrameSample sum;
     for (const auto& s : samples) {
         sum.update += s.update, sum.draw += s.draw, sum.batch += s.batch, sum.loop += s.loop;
-        sum.submit += s.submit, sum.finish += s.finish, sum.swap += s.swap;
+        sum.submit += s.submit, sum.finish += s.finish, sum.swap += s.swap, sum.submitCpu += s.submitCpu;
         sum.allocUpdate += s.allocUpdate, sum.allocDraw += s.allocDraw, sum.allocBatch += s.allocBatch;
         sum.allocSubmit += s.allocSubmit, sum.allocMain += s.allocMain, sum.allocAll += s.allocAll;
         sum.pageFaults += s.pageFaults;
@@ -191,6 +193,7 @@ void FrameSums::report(benchmark::State& state, int sprites) const {
     state.counters["engine_ms_med"] = medianEngineNs() / 1e6;
     state.counters["engine_cpu_ms_med"] = medianEngineCpuNs() / 1e6;
     state.counters["submit_ms"] = ms(sum.submit);
+    state.counters["submit_cpu_ms"] = ms(sum.submitCpu);
     state.counters["finish_ms"] = ms(sum.finish);
     state.counters["swap_ms"] = ms(sum.swap);
     state.counters["frame_ms_med"] = medianFrameMs();

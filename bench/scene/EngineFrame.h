@@ -45,6 +45,8 @@ struct FrameSample {
     double allocUpdate = 0, allocDraw = 0, allocBatch = 0, allocSubmit = 0, allocMain = 0, allocAll = 0;
     // The main thread's CPU time in update, draw and batch (ns).
     double engineCpu = 0;
+    // CPU time of the main thread in the submit step (without waits for a core).
+    double submitCpu = 0;
     // Minor page faults of the whole process over the frame.
     double pageFaults = 0;
     int drawCalls = 0, batches = 0;

@@ -82,4 +82,22 @@ inline std::int64_t threadCpuNs() {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// CPU time of the whole process (every thread), in nanoseconds. Less the
+// main thread's, it is what the GL driver's worker threads spent.
+inline std::int64_t processCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Measures the CPU the process's other threads (the GL driver's rasterising
+// workers) spend while a loop runs on the calling thread.
+struct WorkerCpu {
+    std::int64_t process = processCpuNs(), thread = threadCpuNs();
+    // Milliseconds per iteration since construction.
+    double msPer(double iterations) const {
+        return double((processCpuNs() - process) - (threadCpuNs() - thread)) / iterations / 1e6;
+    }
+};
+
 }  // namespace benchsupport

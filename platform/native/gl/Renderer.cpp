@@ -183,11 +183,10 @@ void Renderer::beginFrame(int width, int height, std::optional<std::uint32_t> cl
                      (*clearArgb & 0xFF) / 255.0f * a, a);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (stencilBits_ > 0) {
-        glStencilMask(0xFF);
-        glClearStencil(0);
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
+    // The stencil buffer is cleared when the frame's first stencil clip
+    // needs it, not here: most frames have none, and clearing it costs a
+    // pass over the whole buffer.
+    stencilCleared_ = false;
     if (mask) glClear(mask);
 }
 
@@ -260,7 +259,7 @@ void Renderer::setMatrix(const Program& p, const Affine& world) {
     glUniformMatrix4fv(p.builtins().matrix, 1, GL_FALSE, m);
 }
 
-void Renderer::bindAttribute(int location, int components, std::size_t offset) {
+void Renderer::bindAttribute(int location, int components, std::size_t offset, int stride) {
     if (location < 0 || location >= 32) return;
     unsigned bit = 1u << location;
     if (!(enabledMask_ & bit)) {
@@ -268,7 +267,7 @@ void Renderer::bindAttribute(int location, int components, std::size_t offset) {
         enabledMask_ |= bit;
     }
     usedMask_ |= bit;
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
 }
 
@@ -356,6 +355,17 @@ void Renderer::pushClip(const Affine& world, const Rect& rect) {
     if (c.stencil) {
         int level = 0;
         for (std::size_t i = 0; i + 1 < clips_.size(); ++i) level += clips_[i].stencil ? 1 : 0;
+        if (!stencilCleared_) {
+            // The first stencil clip of the frame: nothing outside it reads
+            // the stencil, so this is the earliest it must be zero. A clear
+            // obeys the scissor, so the scissor is lifted for it.
+            glDisable(GL_SCISSOR_TEST);
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            stencilCleared_ = true;
+            applyScissor();
+        }
         glEnable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
         glStencilFunc(GL_EQUAL, level, 0xFF);
@@ -599,25 +609,30 @@ void Renderer::bindTextured(Program& p, const DrawState& state, const ShaderFill
 void Renderer::copyCustoms(std::size_t vcount) {
     std::size_t total = 0;
     for (const auto& c : customs_) total += vcount * static_cast<std::size_t>(c.components);
-    scratch_.assign(total, 0.0f);
-    std::size_t base = 0;
+    if (scratch_.size() < total) scratch_.resize(total);
+    float* out = scratch_.data();
     for (const auto& c : customs_) {
-        std::size_t need = vcount * static_cast<std::size_t>(c.components);
-        std::size_t have = std::min(need, c.param->values.size());
-        for (std::size_t k = 0; k < have; ++k) scratch_[base + k] = static_cast<float>(c.param->values[k]);
-        base += need;
+        const std::size_t need = vcount * static_cast<std::size_t>(c.components);
+        const std::size_t have = std::min(need, c.param->values.size());
+        const double* in = c.param->values.data();
+        for (std::size_t k = 0; k < have; ++k) out[k] = static_cast<float>(in[k]);
+        std::fill(out + have, out + need, 0.0f);
+        out += need;
     }
 }
 
 void Renderer::pushVertices(const Program& p, std::size_t vcount) {
     const auto& bi = p.builtins();
-    std::size_t posBytes = vcount * 2 * sizeof(float);
-    std::size_t total = 2 * StreamBuffer::aligned(posBytes);
+    const std::size_t bytes = vcount * kVertexFloats * sizeof(float);
+    std::size_t total = StreamBuffer::aligned(bytes);
     for (const auto& c : customs_)
         total += StreamBuffer::aligned(vcount * static_cast<std::size_t>(c.components) * sizeof(float));
     vertices_->reserve(total);
-    bindAttribute(bi.position, 2, vertices_->push(positions_.data(), posBytes));
-    bindAttribute(bi.textureCoord, 2, vertices_->push(coords_.data(), posBytes));
+    // One interleaved stream of x, y, u, v.
+    const std::size_t at = vertices_->push(vertexData_.data(), bytes);
+    constexpr int stride = kVertexFloats * sizeof(float);
+    bindAttribute(bi.position, 2, at, stride);
+    bindAttribute(bi.textureCoord, 2, at + 2 * sizeof(float), stride);
     std::size_t off = 0;
     for (const auto& c : customs_) {
         std::size_t floats = vcount * static_cast<std::size_t>(c.components);
@@ -628,24 +643,48 @@ void Renderer::pushVertices(const Program& p, std::size_t vcount) {
     finishAttributes();
 }
 
-std::size_t Renderer::quadVertices(const QuadBatch& batch, double texWidth, double texHeight) {
+namespace {
+
+// Four corners per quad (top-left, top-right, bottom-left, bottom-right) as
+// x, y, u, v, the transform read in the batch's own form.
+template <native::geom::QuadBatch::Form form>
+void writeQuads(const native::geom::QuadBatch& batch, double texWidth, double texHeight, float* out) {
     const std::size_t n = batch.count();
-    positions_.clear();
-    coords_.clear();
-    positions_.reserve(n * 8);
-    coords_.reserve(n * 8);
     native::geom::QuadSource r;
+    native::geom::QuadTransform m;
     for (std::size_t i = 0; i < n; ++i) {
         if (!batch.source(i, r)) r = {};  // keeps vertex i·4 in step with the per-vertex arrays
-        native::geom::QuadTransform m = batch.transform(i);
+        if constexpr (form != native::geom::QuadBatch::Form::None) m = batch.transform(i);
         const double us[2] = {0, r.width}, vs[2] = {0, r.height};
         for (int k = 0; k < 4; ++k) {
-            double u = us[k & 1], v = vs[k >> 1];
-            positions_.push_back(float(m.mapX(u, v)));
-            positions_.push_back(float(m.mapY(u, v)));
-            coords_.push_back(float((r.x + u) / texWidth));
-            coords_.push_back(float((r.y + v) / texHeight));
+            const double u = us[k & 1], v = vs[k >> 1];
+            out[0] = float(m.mapX(u, v));
+            out[1] = float(m.mapY(u, v));
+            out[2] = float((r.x + u) / texWidth);
+            out[3] = float((r.y + v) / texHeight);
+            out += 4;
         }
+    }
+}
+
+}  // namespace
+
+std::size_t Renderer::quadVertices(const QuadBatch& batch, double texWidth, double texHeight) {
+    const std::size_t n = batch.count();
+    const std::size_t need = n * 4 * kVertexFloats;
+    // Every float up to `need` is written below: grown, never cleared.
+    if (vertexData_.size() < need) vertexData_.resize(need);
+    float* out = vertexData_.data();
+    switch (batch.form()) {
+        case QuadBatch::Form::Matrix:
+            writeQuads<QuadBatch::Form::Matrix>(batch, texWidth, texHeight, out);
+            break;
+        case QuadBatch::Form::Offset:
+            writeQuads<QuadBatch::Form::Offset>(batch, texWidth, texHeight, out);
+            break;
+        case QuadBatch::Form::None:
+            writeQuads<QuadBatch::Form::None>(batch, texWidth, texHeight, out);
+            break;
     }
     const std::size_t vcount = n * 4;
     copyCustoms(vcount);
@@ -653,8 +692,7 @@ std::size_t Renderer::quadVertices(const QuadBatch& batch, double texWidth, doub
 }
 
 std::size_t Renderer::tileVertices(const QuadBatch& batch, const TileRect& t) {
-    positions_.clear();
-    coords_.clear();
+    vertexData_.clear();
     // Rows hold all custom values of one vertex; regrouped per attribute below.
     std::vector<float>& rows = tileRows_;
     rows.clear();
@@ -677,10 +715,9 @@ std::size_t Renderer::tileVertices(const QuadBatch& batch, const TileRect& t) {
         const double us[2] = {sx0 - r.x, sx1 - r.x}, vs[2] = {sy0 - r.y, sy1 - r.y};
         for (int k = 0; k < 4; ++k) {
             double u = us[k & 1], v = vs[k >> 1];
-            positions_.push_back(float(m.mapX(u, v)));
-            positions_.push_back(float(m.mapY(u, v)));
-            coords_.push_back(float((r.x + u - t.x) / t.width));
-            coords_.push_back(float((r.y + v - t.y) / t.height));
+            vertexData_.insert(vertexData_.end(),
+                               {float(m.mapX(u, v)), float(m.mapY(u, v)), float((r.x + u - t.x) / t.width),
+                                float((r.y + v - t.y) / t.height)});
             // Custom values are interpolated across the quad.
             double fu = u / r.width, fv = v / r.height;
             for (const auto& c : customs_)
@@ -691,7 +728,7 @@ std::size_t Renderer::tileVertices(const QuadBatch& batch, const TileRect& t) {
                                                       fu * fv * cornerValue(c, i, 3, j)));
         }
     }
-    const std::size_t vcount = positions_.size() / 2;
+    const std::size_t vcount = vertexData_.size() / kVertexFloats;
     const std::size_t rowFloats = vcount ? rows.size() / vcount : 0;
     scratch_.clear();
     std::size_t base = 0;
@@ -774,15 +811,15 @@ void Renderer::drawTriangles(const DrawState& state, const ShaderFill& fill, std
     // A tiled bitmap is sampled from its first tile only.
     const TextureCache::Tile& tile = tex->tiles[0];
     const std::size_t uvStride = uvt.size() >= vcount * 3 ? 3 : 2;
-    positions_.resize(vcount * 2);
-    coords_.resize(vcount * 2);
+    if (vertexData_.size() < vcount * kVertexFloats) vertexData_.resize(vcount * kVertexFloats);
     for (std::size_t v = 0; v < vcount; ++v) {
-        positions_[v * 2] = float(vertices[v * 2]);
-        positions_[v * 2 + 1] = float(vertices[v * 2 + 1]);
+        float* out = &vertexData_[v * kVertexFloats];
+        out[0] = float(vertices[v * 2]);
+        out[1] = float(vertices[v * 2 + 1]);
         double u = v * uvStride + 1 < uvt.size() ? uvt[v * uvStride] : 0;
         double w = v * uvStride + 1 < uvt.size() ? uvt[v * uvStride + 1] : 0;
-        coords_[v * 2] = float((u * tex->width - tile.rect.x) / tile.rect.width);
-        coords_[v * 2 + 1] = float((w * tex->height - tile.rect.y) / tile.rect.height);
+        out[2] = float((u * tex->width - tile.rect.x) / tile.rect.width);
+        out[3] = float((w * tex->height - tile.rect.y) / tile.rect.height);
     }
     copyCustoms(vcount);
     pushVertices(*p, vcount);

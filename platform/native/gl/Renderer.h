@@ -146,7 +146,7 @@ private:
     void applyScissor();
     void stencilQuad(const Affine& world, const Rect& rect);
     void setMatrix(const Program& p, const Affine& world);
-    void bindAttribute(int location, int components, std::size_t offset);
+    void bindAttribute(int location, int components, std::size_t offset, int stride = 0);
     void constantAttribute(int location, float x, float y, float z, float w);
     void finishAttributes();
     void ensureQuadIndices(std::size_t quads);
@@ -184,6 +184,7 @@ private:
     GlslDialect dialect_ = GlslDialect::Core330;
     int maxTextureSize_ = 0;
     int stencilBits_ = 0;
+    bool stencilCleared_ = false;  // this frame
     unsigned vao_ = 0;
     unsigned quadIndices_ = 0;
     std::size_t quadIndexCapacity_ = 0;
@@ -201,7 +202,9 @@ private:
     unsigned usedMask_ = 0;
     Stats stats_;
     // Scratch arrays kept between draws so steady frames do not allocate.
-    std::vector<float> positions_, coords_, scratch_, tileRows_;
+    // Vertices of textured draws, interleaved: x, y, u, v.
+    static constexpr std::size_t kVertexFloats = 4;
+    std::vector<float> vertexData_, scratch_, tileRows_;
     std::vector<CustomAttribute> customs_;
     std::vector<std::uint32_t> triIndices_;
 };

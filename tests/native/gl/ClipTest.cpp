@@ -1,8 +1,10 @@
 // Clip rectangles: scissor for transforms that only scale and translate,
 // stencil for rotated ones, both nested.
-#include "support/gl/GlFixture.h"
+#include <epoxy/gl.h>
 
 #include <cmath>
+
+#include "support/gl/GlFixture.h"
 
 using namespace gltest;
 using native::gl::Affine;
@@ -68,6 +70,35 @@ TEST_P(Clip, StencilUnderRotation) {
     // The stencil is back to zero: nothing clips any more.
     fillAll(0xFFFFFF);
     EXPECT_COLOR(at(23, 41), argb(1, 1, 1, 1));
+}
+
+// Whatever the stencil buffer held before the frame (here: left by other
+// GL code), stencil clips start from a clean one, also outside a scissor
+// clip in force when the frame's first stencil clip is pushed.
+TEST_P(Clip, StencilClipsIgnoreStencilLeftBeforeTheFrame) {
+    begin();
+    ASSERT_TRUE(renderer->hasStencil());
+    renderer->endFrame();
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(0x55);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    begin();
+    const double c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+    // First diamond, inside a scissor over the left half.
+    renderer->pushClip(Affine{}, Rect{0, 0, 32, 64});
+    renderer->pushClip(Affine{c, s, -s, c, 16, 16}, Rect{-6, -6, 12, 12});
+    fillAll(0xFF0000);
+    renderer->popClip();
+    renderer->popClip();
+    // Second diamond, in the right half, outside that scissor.
+    renderer->pushClip(Affine{c, s, -s, c, 48, 48}, Rect{-6, -6, 12, 12});
+    fillAll(0x00FF00);
+    renderer->popClip();
+    EXPECT_COLOR(at(16, 16), argb(1, 1, 0, 0));
+    EXPECT_COLOR(at(48, 48), argb(1, 0, 1, 0));
+    EXPECT_COLOR(at(11, 11), 0);  // bounding-box corners stay clear
+    EXPECT_COLOR(at(43, 53), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Clip, ::testing::Values(false, true), dialectName);
