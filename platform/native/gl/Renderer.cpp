@@ -299,6 +299,12 @@ void Renderer::applyScissor() {
         return;
     }
     const Clip& c = clips_.back();
+    // A scissor holding the whole target cuts nothing, and the rasteriser
+    // does less without one.
+    if (c.sx0 <= 0 && c.sy0 <= 0 && c.sx1 >= width_ && c.sy1 >= height_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(c.sx0, height_ - c.sy1, std::max(0, c.sx1 - c.sx0), std::max(0, c.sy1 - c.sy0));
 }

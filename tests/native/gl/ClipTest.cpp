@@ -36,6 +36,30 @@ TEST_P(Clip, ScissorUnderScaleAndTranslate) {
     EXPECT_COLOR(at(41, 41), argb(1, 0, 0, 1));  // clipping ended
 }
 
+// A clip holding the whole target (a camera's view) cuts nothing; clips
+// nested in it still cut, and popping them leaves it cutting nothing.
+TEST_P(Clip, ClipOverTheWholeTargetAroundNestedClips) {
+    begin();
+    renderer->pushClip(Affine{}, Rect{-2, -2, kSize + 4, kSize + 4});
+    renderer->pushClip(Affine{}, Rect{10, 10, 4, 4});
+    fillAll(0xFF0000);
+    renderer->popClip();
+    renderer->fillRect(DrawState{}, Rect{0, 0, kSize, 8}, 0x00FF00, 1.0);
+    renderer->pushClip(Affine{}, Rect{40, 40, 4, 4});
+    fillAll(0x0000FF);
+    renderer->popClip();
+    renderer->fillRect(DrawState{}, Rect{0, kSize - 8, kSize, 8}, 0xFFFFFF, 1.0);
+    renderer->popClip();
+    EXPECT_COLOR(at(11, 11), argb(1, 1, 0, 0));
+    EXPECT_COLOR(at(41, 41), argb(1, 0, 0, 1));
+    EXPECT_COLOR(at(9, 9), 0);
+    EXPECT_COLOR(at(30, 30), 0);
+    EXPECT_COLOR(at(0, 0), argb(1, 0, 1, 0));
+    EXPECT_COLOR(at(kSize - 1, 3), argb(1, 0, 1, 0));
+    EXPECT_COLOR(at(0, kSize - 1), argb(1, 1, 1, 1));
+    EXPECT_COLOR(at(kSize - 1, kSize - 1), argb(1, 1, 1, 1));
+}
+
 TEST_P(Clip, EmptyClipHidesEverything) {
     begin();
     renderer->pushClip(Affine{}, Rect{0, 0, 0, 0});
