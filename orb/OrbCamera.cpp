@@ -55,6 +55,15 @@ bool hasRGBAOffsets(const stagekit::geom::ColorTransform* t) {
     return t && util::OrbColorTransformUtil::hasRGBAOffsets(*t);
 }
 
+// Whether a quad batch's settings, all but its graphic, are these.
+bool takesQuad(const OrbDrawQuadsItem& batch, bool colored, bool colorOffsets,
+               const stagekit::display::OptBlendMode& blend, bool smoothing,
+               const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
+    return batch.colored == colored && batch.hasColorOffsets == colorOffsets &&
+           batch.blending == OrbDrawBaseItem::blendToInt(blend) && batch.blend == blend &&
+           batch.antialiasing == smoothing && batch.shader == shader;
+}
+
 // Whether an object is a sprite (or of a class derived from it).
 bool isSprite(const OrbObject& o) {
     static const runtime::Type* sprite = nullptr;
@@ -482,8 +491,22 @@ void OrbCamera::drawPixels(const std::shared_ptr<graphics::frames::OrbFrame>& fr
         return;
     }
     if (!frame || !frame->frame) return;
-    const auto& item = startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
-                                      hasRGBAOffsets(transform), blend, smoothing, shader);
+    const bool colored = hasRGBMultipliers(transform);
+    const bool colorOffsets = hasRGBAOffsets(transform);
+    // The newest batch of the frame's own graphic takes the quad. The batch
+    // holds its graphic, so a parent that shares the batch graphic's
+    // ownership is that very graphic and alive: no lock of the frame's
+    // weak parent is needed to tell.
+    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES) {
+        auto& head = *_headTiles;
+        if (head.graphics && !frame->parent.owner_before(head.graphics) &&
+            !head.graphics.owner_before(frame->parent) &&
+            takesQuad(head, colored, colorOffsets, blend, smoothing, shader)) {
+            head.addQuad(*frame, matrix, transform);
+            return;
+        }
+    }
+    const auto& item = startQuadBatch(frame->get_parent(), colored, colorOffsets, blend, smoothing, shader);
     item->addQuad(*frame, matrix, transform);
 }
 
@@ -528,16 +551,14 @@ const std::shared_ptr<OrbDrawQuadsItem>& OrbCamera::startQuadBatch(
     const std::shared_ptr<graphics::OrbGraphic>& graphic, bool colored, bool hasColorOffsets,
     stagekit::display::OptBlendMode blend, bool smoothing,
     const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
-    const int blending = OrbDrawBaseItem::blendToInt(blend);
     // Only the newest batch can take the quad, so everything is drawn in
     // the order of the calls.
     if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES) {
         const auto& head = *_headTiles;
-        if (head.graphics == graphic && head.colored == colored && head.hasColorOffsets == hasColorOffsets &&
-            head.blending == blending && head.blend == blend && head.antialiasing == smoothing &&
-            head.shader == shader)
+        if (head.graphics == graphic && takesQuad(head, colored, hasColorOffsets, blend, smoothing, shader))
             return _headTiles;
     }
+    const int blending = OrbDrawBaseItem::blendToInt(blend);
     std::shared_ptr<OrbDrawQuadsItem> item;
     if (_storageTilesHead) {
         item = std::move(_storageTilesHead);

@@ -40,6 +40,10 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+// Asks for the cache line holding p ahead of its use; it never faults, so a
+// null or stale address is harmless.
+inline void prefetch(const void* p) { __builtin_prefetch(p); }
+
 bool isSpriteObject(const OrbObject& object) { return dynamic_cast<const OrbSprite*>(&object) != nullptr; }
 
 bool spritePixels(OrbObject& object, const OrbPointRef& worldPoint, int mask,
@@ -378,6 +382,22 @@ void OrbSprite::checkEmptyFrame() {
 void OrbSprite::draw() {
     // A destroyed sprite has no drawing state left.
     if (!scale || !origin || !offset) return;
+    // The draw reads each of these separate objects. Asking for all of them
+    // first lets their cache misses overlap instead of following each other.
+    prefetch(&scale->x);
+    prefetch(&origin->x);
+    prefetch(&offset->x);
+    if (scrollFactor) prefetch(&scrollFactor->x);
+    if (const auto* t = colorTransform.get()) {
+        prefetch(&t->redMultiplier);
+        prefetch(&t->alphaOffset);
+    }
+    if (const auto* a = animation.get()) prefetch(&a->_curAnim);
+    if (const auto* f = _frame.get()) {
+        prefetch(&f->frame);
+        prefetch(&f->flipY);
+        prefetch(reinterpret_cast<const char*>(&f->tileMatrix) + sizeof(f->tileMatrix) - 1);
+    }
     checkEmptyFrame();
     if (!_frame || alpha == 0 || _frame->type == OrbFrameKind::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);

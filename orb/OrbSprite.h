@@ -136,48 +136,50 @@ class OrbSprite : public OrbObject {
     virtual bool set_flipX(bool value);
     virtual bool set_flipY(bool value);
 
+    // The fields every draw reads come first and lie side by side, so that
+    // drawing a sprite touches as few cache lines of it as it can.
+    // The sprite's own copy of frame, clipped to clipRect: what is drawn.
+    FrameRef _frame;
     std::shared_ptr<animation::OrbAnimationController> animation;
+    math::OrbPointRef scale;
+    math::OrbPointRef origin;
+    math::OrbPointRef offset;
+    std::shared_ptr<stagekit::geom::ColorTransform> colorTransform;
+    std::shared_ptr<graphics::tile::OrbGraphicsShader> shader;
     BitmapRef framePixels;
-    bool useFramePixels = true;
-    bool antialiasing = false;
-    bool dirty = true;
-    FrameRef frame;
+    // Tile method with useFramePixels: an uncached graphic over framePixels.
+    GraphicRef _frameGraphic;
+    math::OrbMatrix _matrix;
+    double alpha = 1;
+    double bakedRotationAngle = 0;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
     int frameWidth = 0;
     int frameHeight = 0;
+    stagekit::display::OptBlendMode blend;
+    bool dirty = true;
+    bool useFramePixels = true;
+    bool antialiasing = false;
+    bool flipX = false;
+    bool flipY = false;
+    bool _angleChanged = true;
+
+    FrameRef frame;
     int numFrames = 0;
     FramesRef frames;
     GraphicRef graphic;
-    double bakedRotationAngle = 0;
-    double alpha = 1;
-    bool flipX = false;
-    bool flipY = false;
-    math::OrbPointRef origin;
-    math::OrbPointRef offset;
-    math::OrbPointRef scale;
-    stagekit::display::OptBlendMode blend;
     // 0xRRGGBB tint; all 32 bits are kept and compared.
     int color = 0xFFFFFF;
-    std::shared_ptr<stagekit::geom::ColorTransform> colorTransform;
     bool useColorTransform = false;
     std::shared_ptr<math::OrbRect> clipRect;
-    std::shared_ptr<graphics::tile::OrbGraphicsShader> shader;
-
-    // The sprite's own copy of frame, clipped to clipRect: what is drawn.
-    FrameRef _frame;
-    // Tile method with useFramePixels: an uncached graphic over framePixels.
-    GraphicRef _frameGraphic;
     int _facingHorizontalMult = 1;
     int _facingVerticalMult = 1;
     stagekit::geom::Point _flashPoint;
     stagekit::geom::Rectangle _flashRect;
     stagekit::geom::Rectangle _flashRect2;
     stagekit::geom::Point _flashPointZero;
-    math::OrbMatrix _matrix;
     math::OrbPointRef _halfSize;
     math::OrbPointRef _scaledOrigin;
-    double _sinAngle = 0;
-    double _cosAngle = 1;
-    bool _angleChanged = true;
 
 private:
     // The sprite's flips combined with its frame's and its animation's.

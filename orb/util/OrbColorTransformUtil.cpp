@@ -21,16 +21,4 @@ OrbColorTransformUtil::ColorTransform& OrbColorTransformUtil::setOffsets(ColorTr
     return t;
 }
 
-bool OrbColorTransformUtil::hasRGBMultipliers(const ColorTransform& t) {
-    return t.redMultiplier != 1.0 || t.greenMultiplier != 1.0 || t.blueMultiplier != 1.0;
-}
-
-bool OrbColorTransformUtil::hasRGBOffsets(const ColorTransform& t) {
-    return t.redOffset != 0.0 || t.greenOffset != 0.0 || t.blueOffset != 0.0;
-}
-
-bool OrbColorTransformUtil::hasRGBAOffsets(const ColorTransform& t) {
-    return hasRGBOffsets(t) || t.alphaOffset != 0.0;
-}
-
 }  // namespace orb::util

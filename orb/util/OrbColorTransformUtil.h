@@ -16,11 +16,15 @@ public:
                                           double alpha);
     static ColorTransform& setOffsets(ColorTransform& transform, int red, int green, int blue, int alpha);
     // Red, green or blue multiplier not exactly 1 (alpha is not looked at).
-    static bool hasRGBMultipliers(const ColorTransform& transform);
+    static bool hasRGBMultipliers(const ColorTransform& t) {
+        return t.redMultiplier != 1.0 || t.greenMultiplier != 1.0 || t.blueMultiplier != 1.0;
+    }
     // Red, green or blue offset not exactly 0.
-    static bool hasRGBOffsets(const ColorTransform& transform);
+    static bool hasRGBOffsets(const ColorTransform& t) {
+        return t.redOffset != 0.0 || t.greenOffset != 0.0 || t.blueOffset != 0.0;
+    }
     // Red, green, blue or alpha offset not exactly 0.
-    static bool hasRGBAOffsets(const ColorTransform& transform);
+    static bool hasRGBAOffsets(const ColorTransform& t) { return hasRGBOffsets(t) || t.alphaOffset != 0.0; }
 
     // The same on a shared transform, which must be given.
     static const std::shared_ptr<ColorTransform>& setMultipliers(

@@ -104,6 +104,13 @@ TEST_F(DrawStack, WhichSequencesOfDrawsMakeNewBatches) {
     const ColorTransform alphaOnly(1, 1, 1, 0.25);
     const ColorTransform offset(1, 1, 1, 1, 0, 0, 0, 10);
     auto shader = orb::graphics::tile::OrbGraphicsShader::make();
+    const auto fa2 = wholeFrame(a);
+    std::shared_ptr<OrbFrame> gone;
+    {
+        auto g = makeGraphic(4, 4, 0xFF0000FF);
+        gone = wholeFrame(g);
+    }
+    ASSERT_EQ(gone->get_parent(), nullptr);
     struct Draw {
         std::shared_ptr<OrbFrame> frame;
         const ColorTransform* transform;
@@ -136,6 +143,17 @@ TEST_F(DrawStack, WhichSequencesOfDrawsMakeNewBatches) {
          {{fa, nullptr, {}, false, shader}, {fa, nullptr, {}, false, {}}},
          {1, 1}},
         {"own shader twice", {{fa, nullptr, {}, false, shader}, {fa, nullptr, {}, false, shader}}, {2}},
+        {"two frames of one graphic", {{fa, nullptr, {}, false, {}}, {fa2, nullptr, {}, false, {}}}, {2}},
+        // A frame whose graphic is gone draws into a batch of no graphic.
+        {"A, then a frame whose graphic is gone",
+         {{fa, nullptr, {}, false, {}}, {gone, nullptr, {}, false, {}}},
+         {1, 1}},
+        {"a frame whose graphic is gone, then A",
+         {{gone, nullptr, {}, false, {}}, {fa, nullptr, {}, false, {}}},
+         {1, 1}},
+        {"a frame whose graphic is gone, twice",
+         {{gone, nullptr, {}, false, {}}, {gone, nullptr, {}, false, {}}},
+         {2}},
     };
     auto c = camera();
     for (const auto& cs : cases) {
@@ -149,8 +167,11 @@ TEST_F(DrawStack, WhichSequencesOfDrawsMakeNewBatches) {
             EXPECT_EQ(static_cast<OrbDrawQuadsItem*>(stack[i])->numQuads(), cs.quadsPerItem[i]);
         EXPECT_EQ(stack.back(), c->_currentDrawItem);
         EXPECT_EQ(stack.back(), c->_headTiles.get());
+        // A batch without a graphic draws nothing.
+        int drawing = 0;
+        for (auto* item : stack) drawing += item->graphics != nullptr;
         renderFrame(*c);
-        EXPECT_EQ(OrbDrawBaseItem::drawCalls, static_cast<int>(cs.quadsPerItem.size()));
+        EXPECT_EQ(OrbDrawBaseItem::drawCalls, drawing);
     }
 }
 

@@ -87,25 +87,26 @@ class OrbFrame : public runtime::Object, public util::IOrbDestroyable {
 
     void destroy() override;
 
+    // What drawing a frame reads comes first, side by side.
+    std::shared_ptr<math::OrbRect> frame;
+    // Not owning: the graphic owns its collections, which own their frames.
+    std::weak_ptr<OrbGraphic> parent;
+    int type = 0;
+    int angle = 0;
+    bool flipX = false;
+    bool flipY = false;
+    std::optional<Matrix6> tileMatrix;
+    std::optional<Matrix6> blitMatrix;
+    std::shared_ptr<math::OrbPoint> sourceSize;
+    std::shared_ptr<math::OrbPoint> offset;
+    std::shared_ptr<math::OrbRect> uv;
+    std::optional<std::string> name;
+
     // Scratch objects, overwritten by every operation that uses them.
     stagekit::geom::Point point1;
     stagekit::geom::Point point2;
     stagekit::geom::Rectangle rect;
     math::OrbMatrix matrix;
-
-    std::optional<std::string> name;
-    std::shared_ptr<math::OrbRect> frame;
-    std::shared_ptr<math::OrbRect> uv;
-    // Not owning: the graphic owns its collections, which own their frames.
-    std::weak_ptr<OrbGraphic> parent;
-    int angle = 0;
-    bool flipX = false;
-    bool flipY = false;
-    std::shared_ptr<math::OrbPoint> sourceSize;
-    std::shared_ptr<math::OrbPoint> offset;
-    int type = 0;
-    std::optional<Matrix6> tileMatrix;
-    std::optional<Matrix6> blitMatrix;
 
 private:
     // The bounds of the frame rectangle mapped through m, into rect.

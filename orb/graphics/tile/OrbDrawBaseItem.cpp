@@ -20,6 +20,4 @@ void OrbDrawBaseItem::reset() {
 
 void OrbDrawBaseItem::render(OrbCamera&) { ++drawCalls; }
 
-int OrbDrawBaseItem::blendToInt(stagekit::display::OptBlendMode) { return 0; }
-
 }  // namespace orb::graphics::tile

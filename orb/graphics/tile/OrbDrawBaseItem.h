@@ -40,7 +40,7 @@ class OrbDrawBaseItem {
 
     // The integer code of a blend mode: 0 for every mode, so `blend` is what
     // tells two items apart.
-    static int blendToInt(stagekit::display::OptBlendMode blend);
+    static int blendToInt(stagekit::display::OptBlendMode) { return 0; }
 
     // Items rendered since the frame loop last set it to 0.
     static int drawCalls;

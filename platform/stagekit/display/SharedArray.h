@@ -24,10 +24,11 @@ public:
     SharedArray() = default;
     // Takes the values over (a copy only when given one).
     explicit SharedArray(std::vector<T> values)
-        : data_(values.empty() ? nullptr : std::make_shared<std::vector<T>>(std::move(values))) {}
+        : data_(values.empty() ? nullptr : std::make_shared<std::vector<T>>(std::move(values))),
+          size_(data_ ? data_->size() : 0) {}
 
-    std::size_t size() const { return cleared_ || !data_ ? 0 : data_->size(); }
-    bool empty() const { return size() == 0; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     const T* data() const { return data_ ? data_->data() : nullptr; }
     const T* begin() const { return data(); }
     const T* end() const { return data() + size(); }
@@ -38,18 +39,31 @@ public:
 
     // Empties the array. Storage still shared is left to its holders and
     // dropped only at the next write, by which time they may have let go.
-    void clear() { cleared_ = true; }
-    // Room for n more values at the end; the caller writes them all.
+    void clear() { size_ = 0; }
+    // Room for n more values at the end, each T(); the caller writes them.
+    // While the storage is this array's alone and has room, this is only a
+    // few stores: the storage keeps values past the end, ready to be reused.
     T* grow(std::size_t n) {
-        std::vector<T>& v = writable();
-        const std::size_t at = v.size();
-        v.resize(at + n);
-        return v.data() + at;
+        if (data_ && size_ + n <= data_->size() && data_.use_count() == 1) {
+            T* p = data_->data() + size_;
+            std::fill_n(p, n, T());
+            size_ += n;
+            return p;
+        }
+        return growSlowly(n);
     }
-    void push_back(const T& value) { writable().push_back(value); }
-    void pop_back() { writable().pop_back(); }
-    void resize(std::size_t n, const T& value = T()) { writable().resize(n, value); }
-    void assign(std::size_t n, const T& value) { writable().assign(n, value); }
+    void push_back(const T& value) {
+        edit([&](std::vector<T>& v) { v.push_back(value); });
+    }
+    void pop_back() {
+        edit([](std::vector<T>& v) { v.pop_back(); });
+    }
+    void resize(std::size_t n, const T& value = T()) {
+        edit([&](std::vector<T>& v) { v.resize(n, value); });
+    }
+    void assign(std::size_t n, const T& value) {
+        edit([&](std::vector<T>& v) { v.assign(n, value); });
+    }
     void set(std::size_t i, const T& value) { writable()[i] = value; }
 
     // Whether storage is still held by someone else (a copy of this array,
@@ -64,6 +78,7 @@ public:
     }
 
 private:
+    // The storage with exactly this array's values, this array's alone.
     std::vector<T>& writable() {
         if (!data_) {
             data_ = std::make_shared<std::vector<T>>();
@@ -71,17 +86,33 @@ private:
             // Shared: continue in storage of our own, as large as before.
             auto own = std::make_shared<std::vector<T>>();
             own->reserve(data_->capacity());
-            if (!cleared_) own->assign(data_->begin(), data_->end());
+            own->assign(data_->begin(), data_->begin() + static_cast<std::ptrdiff_t>(size_));
             data_ = std::move(own);
-        } else if (cleared_) {
-            data_->clear();
+        } else {
+            data_->resize(size_);
         }
-        cleared_ = false;
         return *data_;
     }
+    template <class F>
+    void edit(F change) {
+        std::vector<T>& v = writable();
+        change(v);
+        size_ = v.size();
+    }
+    // Out of line, so that grow's few stores inline where it is called.
+    [[gnu::noinline]] T* growSlowly(std::size_t n) {
+        std::vector<T>& v = writable();
+        const std::size_t at = v.size();
+        v.resize(at + n);
+        // The rest of the room holds T() as well, for the next grows.
+        v.resize(v.capacity());
+        size_ = at + n;
+        return v.data() + at;
+    }
 
+    // The values are the first size_ of *data_; what lies past them is spare.
     std::shared_ptr<std::vector<T>> data_;
-    bool cleared_ = false;
+    std::size_t size_ = 0;
 };
 
 }  // namespace stagekit::display

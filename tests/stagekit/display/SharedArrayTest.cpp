@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using stagekit::display::SharedArray;
@@ -91,6 +92,100 @@ TEST(SharedArray, EmptyArraysAndViews) {
     taken.clear();
     EXPECT_EQ(taken.span().size(), 0u);
     EXPECT_EQ(taken.begin(), taken.end());
+}
+
+// Every edit, in a long mixed sequence, leaves the array equal to a plain
+// vector given the same edits, and every copy taken on the way keeps what it
+// saw. Storage kept past the end after a clear, pop or shrink must never show
+// through: grown values read T() until written.
+TEST(SharedArray, MixedEditsMatchAPlainVectorAndCopiesKeepTheirContents) {
+    std::mt19937 random(29);
+    SharedArray<double> a;
+    std::vector<double> model;
+    std::vector<std::pair<SharedArray<double>, std::vector<double>>> copies;
+    for (int step = 0; step < 4000; ++step) {
+        const int op = static_cast<int>(random() % 9);
+        const double value = static_cast<double>(random() % 1000) + 1;
+        const std::size_t n = random() % 7;
+        switch (op) {
+            case 0:
+            case 1: {
+                double* p = a.grow(n);
+                for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(p[i], 0.0) << "step " << step;
+                if (n > 0) p[n - 1] = value;
+                model.resize(model.size() + n);
+                if (n > 0) model.back() = value;
+                break;
+            }
+            case 2:
+                a.push_back(value);
+                model.push_back(value);
+                break;
+            case 3:
+                if (!model.empty()) {
+                    a.pop_back();
+                    model.pop_back();
+                }
+                break;
+            case 4:
+                a.resize(n * 3, value);
+                model.resize(n * 3, value);
+                break;
+            case 5:
+                if (!model.empty()) {
+                    a.set(n % model.size(), value);
+                    model[n % model.size()] = value;
+                }
+                break;
+            case 6:
+                if (random() % 4 == 0) {
+                    a.assign(n, value);
+                    model.assign(n, value);
+                } else {
+                    a.clear();
+                    model.clear();
+                }
+                break;
+            case 7:
+                copies.emplace_back(a, model);
+                break;
+            default:
+                if (!copies.empty())
+                    copies.erase(copies.begin() + static_cast<long>(random() % copies.size()));
+                break;
+        }
+        ASSERT_EQ(a, model) << "step " << step;
+        ASSERT_EQ(a.size(), model.size());
+    }
+    for (const auto& [copy, seen] : copies) EXPECT_EQ(copy, seen);
+}
+
+TEST(SharedArray, TwoCopiesGrowingApartKeepTheirOwnValues) {
+    SharedArray<double> a;
+    for (int i = 0; i < 8; ++i) a.grow(1)[0] = i;
+    a.clear();
+    a.grow(2)[1] = 1;
+    // b shares a's storage, which has room past the end for both.
+    SharedArray<double> b = a;
+    a.grow(2)[1] = 2;
+    b.grow(2)[1] = 3;
+    EXPECT_EQ(a, (std::vector<double>{0, 1, 0, 2}));
+    EXPECT_EQ(b, (std::vector<double>{0, 1, 0, 3}));
+}
+
+TEST(SharedArray, AClearedArrayRefilledToTheSameSizeKeepsItsStorage) {
+    SharedArray<double> a;
+    for (int frame = 0; frame < 3; ++frame) {
+        a.clear();
+        for (int q = 0; q < 500; ++q) a.grow(4)[3] = q;
+        ASSERT_EQ(a.size(), 2000u);
+        EXPECT_EQ(a[4 * 499 + 3], 499);
+        EXPECT_EQ(a[4 * 499], 0);
+    }
+    const double* storage = a.data();
+    a.clear();
+    for (int q = 0; q < 500; ++q) a.grow(4);
+    EXPECT_EQ(a.data(), storage);
 }
 
 }  // namespace
