@@ -208,6 +208,40 @@ BENCHMARK(BM_GlFrameProgram)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The main thread's CPU time in the one drawQuads call of the BM_GlFrame
+// scene under the lightest program: building and streaming the vertices
+// and the GL driver's own work on them (vertex shading, triangle set-up),
+// without the rasterising that glFinish waits for. CPU time, as a median
+// over the frames, so a loaded machine disturbs it little.
+void BM_QuadSubmit(benchmark::State& state) {
+    gltest::OffscreenGl& g = gl();
+    Sheet sheet;
+    Scene scene(static_cast<int>(state.range(0)));
+    std::vector<double> none, hasColorTransform{0}, hasTransform{1};
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        scene.step();
+        native::gl::ShaderFill fill;
+        fill.vertexSource = &programSource(2, true);
+        fill.fragmentSource = &programSource(2, false);
+        fill.params = {{"hasColorTransform", hasColorTransform}, {"hasTransform", hasTransform}};
+        fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
+        g.target.bind();
+        g.renderer.beginFrame(kWidth, kHeight, 0xFF000000u);
+        const std::int64_t c0 = benchsupport::threadCpuNs();
+        g.renderer.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);
+        cpu.push_back(double(benchsupport::threadCpuNs() - c0));
+        g.renderer.endFrame();
+        g.renderer.finish();
+    }
+    std::sort(cpu.begin(), cpu.end());
+    const double med = cpu.empty() ? 0 : cpu[cpu.size() / 2];
+    state.counters["submit_cpu_ms_med"] = med / 1e6;
+    state.counters["submit_cpu_ns/quad"] = med / double(state.range(0));
+}
+
+BENCHMARK(BM_QuadSubmit)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same scene through the display list: a stage with one canvas sprite
 // whose graphics are cleared and refilled every frame (beginShaderFill +
 // drawQuads, which copy the shader's values), then the stage renderer.

@@ -97,7 +97,7 @@ Renderer::Renderer(Options options) : options_(options) {
     }
     programs_ = std::make_unique<ProgramCache>(dialect_);
     textures_ = std::make_unique<TextureCache>(maxTextureSize_);
-    vertices_ = std::make_unique<StreamBuffer>(false, 4 << 20);
+    vertices_ = std::make_unique<StreamBuffer>(false, 4 << 20, options_.mapVertexStream);
     indices_ = std::make_unique<StreamBuffer>(true, 1 << 20);
     glGenBuffers(1, &quadIndices_);
     ensureQuadIndices(4096);
@@ -627,15 +627,16 @@ void Renderer::copyCustoms(std::size_t vcount) {
     }
 }
 
-void Renderer::pushVertices(const Program& p, std::size_t vcount) {
-    const auto& bi = p.builtins();
-    const std::size_t bytes = vcount * kVertexFloats * sizeof(float);
-    std::size_t total = StreamBuffer::aligned(bytes);
+std::size_t Renderer::vertexBytes(std::size_t vcount) const {
+    std::size_t total = StreamBuffer::aligned(vcount * kVertexFloats * sizeof(float));
     for (const auto& c : customs_)
         total += StreamBuffer::aligned(vcount * static_cast<std::size_t>(c.components) * sizeof(float));
-    vertices_->reserve(total);
+    return total;
+}
+
+void Renderer::bindVertices(const Program& p, std::size_t vcount, std::size_t at) {
+    const auto& bi = p.builtins();
     // One interleaved stream of x, y, u, v.
-    const std::size_t at = vertices_->push(vertexData_.data(), bytes);
     constexpr int stride = kVertexFloats * sizeof(float);
     bindAttribute(bi.position, 2, at, stride);
     bindAttribute(bi.textureCoord, 2, at + 2 * sizeof(float), stride);
@@ -647,6 +648,11 @@ void Renderer::pushVertices(const Program& p, std::size_t vcount) {
         off += floats;
     }
     finishAttributes();
+}
+
+void Renderer::pushVertices(const Program& p, std::size_t vcount) {
+    vertices_->reserve(vertexBytes(vcount));
+    bindVertices(p, vcount, vertices_->push(vertexData_.data(), vcount * kVertexFloats * sizeof(float)));
 }
 
 namespace {
@@ -662,12 +668,15 @@ void writeQuads(const native::geom::QuadBatch& batch, double texWidth, double te
         if (!batch.source(i, r)) r = {};  // keeps vertex i·4 in step with the per-vertex arrays
         if constexpr (form != native::geom::QuadBatch::Form::None) m = batch.transform(i);
         const double us[2] = {0, r.width}, vs[2] = {0, r.height};
+        // The two columns and rows of texture coordinates, each worked out once.
+        const float tu[2] = {float((r.x + us[0]) / texWidth), float((r.x + us[1]) / texWidth)};
+        const float tv[2] = {float((r.y + vs[0]) / texHeight), float((r.y + vs[1]) / texHeight)};
         for (int k = 0; k < 4; ++k) {
             const double u = us[k & 1], v = vs[k >> 1];
             out[0] = float(m.mapX(u, v));
             out[1] = float(m.mapY(u, v));
-            out[2] = float((r.x + u) / texWidth);
-            out[3] = float((r.y + v) / texHeight);
+            out[2] = tu[k & 1];
+            out[3] = tv[k >> 1];
             out += 4;
         }
     }
@@ -675,12 +684,7 @@ void writeQuads(const native::geom::QuadBatch& batch, double texWidth, double te
 
 }  // namespace
 
-std::size_t Renderer::quadVertices(const QuadBatch& batch, double texWidth, double texHeight) {
-    const std::size_t n = batch.count();
-    const std::size_t need = n * 4 * kVertexFloats;
-    // Every float up to `need` is written below: grown, never cleared.
-    if (vertexData_.size() < need) vertexData_.resize(need);
-    float* out = vertexData_.data();
+void Renderer::writeQuadVertices(const QuadBatch& batch, double texWidth, double texHeight, float* out) {
     switch (batch.form()) {
         case QuadBatch::Form::Matrix:
             writeQuads<QuadBatch::Form::Matrix>(batch, texWidth, texHeight, out);
@@ -692,8 +696,29 @@ std::size_t Renderer::quadVertices(const QuadBatch& batch, double texWidth, doub
             writeQuads<QuadBatch::Form::None>(batch, texWidth, texHeight, out);
             break;
     }
-    const std::size_t vcount = n * 4;
+}
+
+std::size_t Renderer::streamQuads(const Program& p, const QuadBatch& batch, double texWidth,
+                                  double texHeight) {
+    const std::size_t vcount = batch.count() * 4;
     copyCustoms(vcount);
+    const std::size_t bytes = vcount * kVertexFloats * sizeof(float);
+    vertices_->reserve(vertexBytes(vcount));
+    // Written straight into the stream where the GL lets us map it.
+    std::size_t at = 0;
+    if (void* mapped = vertices_->map(bytes, at)) {
+        writeQuadVertices(batch, texWidth, texHeight, static_cast<float*>(mapped));
+        if (vertices_->unmap()) {
+            bindVertices(p, vcount, at);
+            return vcount;
+        }
+        // The GL lost the mapped data: written again below.
+        vertices_->reserve(vertexBytes(vcount));
+    }
+    // Every float up to the end is written: grown, never cleared.
+    if (vertexData_.size() < vcount * kVertexFloats) vertexData_.resize(vcount * kVertexFloats);
+    writeQuadVertices(batch, texWidth, texHeight, vertexData_.data());
+    bindVertices(p, vcount, vertices_->push(vertexData_.data(), bytes));
     return vcount;
 }
 
@@ -760,10 +785,14 @@ void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::sp
     glActiveTexture(GL_TEXTURE0 + p->mainSampler()->unit);
     const bool single = tex->tiles.size() == 1;
     for (const auto& tile : tex->tiles) {
-        std::size_t vcount =
-            single ? quadVertices(batch, tex->width, tex->height) : tileVertices(batch, tile.rect);
-        if (vcount == 0) continue;
-        pushVertices(*p, vcount);
+        std::size_t vcount = 0;
+        if (single) {
+            vcount = streamQuads(*p, batch, tex->width, tex->height);
+        } else {
+            vcount = tileVertices(batch, tile.rect);
+            if (vcount == 0) continue;
+            pushVertices(*p, vcount);
+        }
         glBindTexture(GL_TEXTURE_2D, tile.texture);
         std::size_t quads = vcount / 4;
         ensureQuadIndices(quads);

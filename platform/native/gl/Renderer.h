@@ -66,6 +66,9 @@ public:
         // cutting clip, in the normal blend mode, is written with a clear
         // (the same pixels, no blending). Off draws it as triangles.
         bool opaqueFillsAsClears = true;
+        // Quad vertices are written straight into the mapped vertex stream
+        // where the GL can map buffers; off copies them in (tests compare).
+        bool mapVertexStream = true;
     };
     struct Stats {
         int drawCalls = 0;
@@ -172,11 +175,19 @@ private:
     // Straight copies of the custom per-vertex arrays for vcount vertices,
     // padded with 0.
     void copyCustoms(std::size_t vcount);
-    // Positions, texture coordinates and custom values of every quad over a
-    // single-tile texture, or of the parts that one tile owns.
-    std::size_t quadVertices(const QuadBatch& batch, double texWidth, double texHeight);
+    // Positions and texture coordinates of every quad over a single-tile
+    // texture, interleaved into `out`.
+    static void writeQuadVertices(const QuadBatch& batch, double texWidth, double texHeight, float* out);
+    // Streams and binds them with the custom values; returns the vertex count.
+    std::size_t streamQuads(const Program& p, const QuadBatch& batch, double texWidth, double texHeight);
+    // Vertices of the parts of every quad that one tile owns, into vertexData_.
     std::size_t tileVertices(const QuadBatch& batch, const TileRect& tile);
-    // Streams the vertex arrays built above and binds them.
+    // Stream room for vcount vertices and their custom values.
+    std::size_t vertexBytes(std::size_t vcount) const;
+    // Binds vcount interleaved vertices at byte `at` of the stream, after
+    // streaming the custom arrays.
+    void bindVertices(const Program& p, std::size_t vcount, std::size_t at);
+    // Streams vertexData_ and the custom arrays and binds them.
     void pushVertices(const Program& p, std::size_t vcount);
     bool triangleIndices(std::size_t vcount, std::span<const int> indices);
 

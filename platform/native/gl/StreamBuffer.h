@@ -14,7 +14,8 @@ namespace native::gl {
 class StreamBuffer {
 public:
     // `index` selects GL_ELEMENT_ARRAY_BUFFER instead of GL_ARRAY_BUFFER.
-    explicit StreamBuffer(bool index = false, std::size_t initialBytes = 1 << 20);
+    // `mappable` false never maps (map() returns null).
+    explicit StreamBuffer(bool index = false, std::size_t initialBytes = 1 << 20, bool mappable = true);
     ~StreamBuffer();
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
@@ -23,6 +24,12 @@ public:
     void reserve(std::size_t bytes);
     // Copies data in and returns its byte offset; call after reserve().
     std::size_t push(const void* data, std::size_t bytes);
+    // Room for `bytes` to write in place, after reserve(): its address, with
+    // its byte offset in `at`, or null when the GL cannot map buffers (then
+    // push instead). Call unmap() before drawing; false from it means the
+    // GL lost what was written, which must be pushed again.
+    void* map(std::size_t bytes, std::size_t& at);
+    bool unmap();
 
     unsigned id() const { return ids_[current_]; }
     std::size_t capacity() const { return capacity_[current_]; }
@@ -38,6 +45,7 @@ private:
     std::size_t capacity_[kRing] = {0, 0, 0};
     int current_ = 0;
     std::size_t offset_ = 0;
+    bool canMap_ = false;
     std::uint64_t growths_ = 0;
 };
 
