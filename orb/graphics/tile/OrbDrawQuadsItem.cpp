@@ -18,20 +18,24 @@ void OrbDrawQuadsItem::construct() {
 
 void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMatrix& matrix,
                                const stagekit::geom::ColorTransform* transform) {
+    // Every value is read before the first write: with no load between a
+    // grow and the writes into its room, the compiler drops grow's zeros.
     const auto& r = *frame.frame;
-    double* p = rects.grow(4);
-    p[0] = r.x;
-    p[1] = r.y;
-    p[2] = r.width;
-    p[3] = r.height;
-    p = transforms.grow(6);
-    p[0] = matrix.a;
-    p[1] = matrix.b;
-    p[2] = matrix.c;
-    p[3] = matrix.d;
-    p[4] = matrix.tx;
-    p[5] = matrix.ty;
+    const double rx = r.x, ry = r.y, rw = r.width, rh = r.height;
+    const double a = matrix.a, b = matrix.b, c = matrix.c, d = matrix.d, tx = matrix.tx, ty = matrix.ty;
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
+    double* p = rects.grow(4);
+    p[0] = rx;
+    p[1] = ry;
+    p[2] = rw;
+    p[3] = rh;
+    p = transforms.grow(6);
+    p[0] = a;
+    p[1] = b;
+    p[2] = c;
+    p[3] = d;
+    p[4] = tx;
+    p[5] = ty;
     p = alphas.grow(4);
     p[0] = p[1] = p[2] = p[3] = alpha;
     if (!colored && !hasColorOffsets) return;
