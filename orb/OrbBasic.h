@@ -38,6 +38,10 @@ class OrbBasic : public runtime::Object,
     virtual void revive();
     virtual void update(double elapsed);
     virtual void draw();
+    // A hint, ahead of update: asks the memory system for the separate
+    // objects update() reads, so they arrive while the object before this one
+    // updates. Changes nothing; groups call it one member ahead.
+    virtual void prefetchForUpdate() const {}
     virtual bool set_visible(bool value);
     virtual bool set_active(bool value);
     virtual bool set_exists(bool value);

@@ -64,6 +64,12 @@ void OrbObject::update(double elapsed) {
     touching = NONE;
 }
 
+void OrbObject::prefetchForUpdate() const {
+    // The coordinates of each motion point, where update reads and writes.
+    for (const auto* p : {last.get(), velocity.get(), acceleration.get(), drag.get(), maxVelocity.get()})
+        if (p) __builtin_prefetch(&p->x, 1);
+}
+
 void OrbObject::updateMotion(double elapsed) {
     using math::OrbVelocity;
     double d = 0.5 * (OrbVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,

@@ -30,6 +30,7 @@ class OrbObject : public OrbBasic {
 
     void destroy() override;
     void update(double elapsed) override;
+    void prefetchForUpdate() const override;
     virtual std::string toString();
 
     virtual void initVars();
@@ -59,32 +60,34 @@ class OrbObject : public OrbBasic {
     bool isPixelPerfectRender(const std::shared_ptr<OrbCamera>& camera = nullptr);
     int set_allowCollisions(int value);
 
+    // Fields in the order the frame reads them: what every update and every
+    // draw reads first, packed into as few cache lines as possible.
     double x = 0;
     double y = 0;
-    double width = 0;
-    double height = 0;
-    // Absent: the camera decides.
-    std::optional<bool> pixelPerfectRender;
-    bool pixelPerfectPosition = true;
     double angle = 0;
-    bool moves = true;
-    bool immovable = false;
-    std::shared_ptr<math::OrbPoint> scrollFactor;
-    std::shared_ptr<math::OrbPoint> velocity;
-    std::shared_ptr<math::OrbPoint> acceleration;
-    std::shared_ptr<math::OrbPoint> drag;
-    std::shared_ptr<math::OrbPoint> maxVelocity;
-    std::shared_ptr<math::OrbPoint> last;
-    double elasticity = 0;
     double angularVelocity = 0;
     double angularAcceleration = 0;
     double angularDrag = 0;
     double maxAngular = 10000;
-    double health = 1;
     int touching = NONE;
     int wasTouching = NONE;
-    int allowCollisions = ANY;
+    bool moves = true;
+    bool pixelPerfectPosition = true;
+    // Absent: the camera decides.
+    std::optional<bool> pixelPerfectRender;
+    bool immovable = false;
+    std::shared_ptr<math::OrbPoint> scrollFactor;
+    std::shared_ptr<math::OrbPoint> last;
+    std::shared_ptr<math::OrbPoint> velocity;
+    std::shared_ptr<math::OrbPoint> acceleration;
+    std::shared_ptr<math::OrbPoint> drag;
+    std::shared_ptr<math::OrbPoint> maxVelocity;
     std::shared_ptr<path::OrbPath> path;
+    double width = 0;
+    double height = 0;
+    double elasticity = 0;
+    double health = 1;
+    int allowCollisions = ANY;
     std::shared_ptr<math::OrbPoint> _point;
     std::shared_ptr<math::OrbRect> _rect;
 };

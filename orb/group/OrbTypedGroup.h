@@ -3,6 +3,7 @@
 // loop's update and draw on to its members, kills, revives and destroys them
 // together, and recycles dead members so that short-lived objects are reused.
 // A group with a maximum size hands out its members in rotation once full.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -161,6 +162,7 @@ class OrbTypedGroup : public OrbGroupBase {
 
     void update(double elapsed) override {
         for (int i = 0; i < boundedLength(); ++i) {
+            prefetchAhead(i);
             Member m = members[static_cast<std::size_t>(i)];
             if (m && m->exists && m->active) m->update(elapsed);
         }
@@ -248,6 +250,25 @@ protected:
     int boundedLength() const {
         const int n = static_cast<int>(members.size());
         return length < n ? length : n;
+    }
+
+    // Memory hints for the update loop at slot i: the object two slots on
+    // (its first 320 bytes, the reference count before it included: the flags
+    // and the fields an update reads), and the separate objects the next
+    // member's update will read. Hints only: they change nothing.
+    void prefetchAhead(int i) const {
+        const int n = boundedLength();
+        if (i + 2 < n) {
+            // Addresses as integers: a hint may reach past the object.
+            const auto p = reinterpret_cast<std::uintptr_t>(members[static_cast<std::size_t>(i + 2)].get());
+            if (p) {
+                for (std::uintptr_t at = p - 16; at < p + 304; at += 64)
+                    __builtin_prefetch(reinterpret_cast<const void*>(at));
+            }
+        }
+        if (i + 1 < n) {
+            if (const T* next = members[static_cast<std::size_t>(i + 1)].get()) next->prefetchForUpdate();
+        }
     }
 
 private:
