@@ -447,8 +447,14 @@ bool Renderer::clearInsteadOfFill(const DrawState& state, const Rect& rect, cons
         const Clip& c = clips_.back();
         if (c.sx0 > 0 || c.sy0 > 0 || c.sx1 < width_ || c.sy1 < height_) return false;
     }
+    // Scissored to the frame, should the framebuffer be larger than the
+    // frame drawn into it (a scissor holding the whole framebuffer still
+    // clears at full speed).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width_, height_);
     glClearColor(color[0], color[1], color[2], color[3]);
     glClear(GL_COLOR_BUFFER_BIT);
+    applyScissor();
     ++stats_.clears;
     return true;
 }

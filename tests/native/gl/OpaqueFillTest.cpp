@@ -32,6 +32,7 @@ struct FillCase {
     double alpha;
     ClipKind clip;
     bool clears;
+    int frameSize = kSize;  // a smaller frame leaves the rest of the target as it was
 };
 
 DrawState at(const Affine& world) {
@@ -98,7 +99,7 @@ protected:
         Pixels under(2, 2, argb(1, 0, 0.5, 0));
         under.set(1, 1, argb(0.5, 0.5, 0, 0));
         Pixels over(1, 1, argb(1, 1, 1, 1));
-        r.beginFrame(kSize, kSize, 0xFF102030);
+        r.beginFrame(c.frameSize, c.frameSize, 0xFF102030);
         r.drawBitmap(at({kSize / 2.0, 0, 0, kSize / 2.0, 0, 0}), under.source(), Filter::Nearest);
         switch (c.clip) {
             case ClipKind::None:
@@ -149,6 +150,7 @@ TEST_P(OpaqueFill, AClearGivesTheSamePixelsAsTheDrawnFill) {
          ClipKind::None,
          true},
         {"under a scissor holding the target", {}, whole, 0xFFFFFF, 1, ClipKind::WholeScissor, true},
+        {"a frame smaller than its target", {}, whole, 0x336699, 1, ClipKind::None, true, kSize - 6},
         {"tinted colour, still opaque", tinted(1, colorShift()), whole, 0xD5A3E1, 1, ClipKind::None, true},
         {"fill alpha 0.999", {}, whole, 0x336699, 0.999, ClipKind::None, false},
         {"object alpha 0.999", tinted(0.999, {}), whole, 0x336699, 1, ClipKind::None, false},
@@ -187,7 +189,8 @@ TEST_P(OpaqueFill, AClearGivesTheSamePixelsAsTheDrawnFill) {
         }
         EXPECT_EQ(differ, 0) << first;
         // What was drawn after the fill is on top of it.
-        EXPECT_EQ(fast[7 * kSize + 21], 0xFFFFFFFFu);
+        // (The frame is the bottom-left corner of the target.)
+        EXPECT_EQ(fast[(7 + kSize - c.frameSize) * kSize + 21], 0xFFFFFFFFu);
     }
 }
 
