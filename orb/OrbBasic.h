@@ -42,6 +42,8 @@ class OrbBasic : public runtime::Object,
     // objects update() reads, so they arrive while the object before this one
     // updates. Changes nothing; groups call it one member ahead.
     virtual void prefetchForUpdate() const {}
+    // The same ahead of draw(), for what draw() reads.
+    virtual void prefetchForDraw() const {}
     virtual bool set_visible(bool value);
     virtual bool set_active(bool value);
     virtual bool set_exists(bool value);

@@ -379,14 +379,19 @@ void OrbSprite::checkEmptyFrame() {
     if (!_frame) loadGraphic(LOGO);
 }
 
-void OrbSprite::draw() {
-    // A destroyed sprite has no drawing state left.
-    if (!scale || !origin || !offset) return;
-    // The draw reads each of these separate objects. Asking for all of them
-    // first lets their cache misses overlap instead of following each other.
-    prefetch(&scale->x);
-    prefetch(&origin->x);
-    prefetch(&offset->x);
+void OrbSprite::prefetchForDraw() const {
+    // This sprite's own fields that draw() reads lie side by side from _frame on.
+    const auto* from = reinterpret_cast<const char*>(&_frame);
+    const auto* to = reinterpret_cast<const char*>(&_angleChanged);
+    for (const char* p = from; p < to; p += 64) prefetch(p);
+    prefetch(to);
+    prefetchDrawParts();
+}
+
+void OrbSprite::prefetchDrawParts() const {
+    if (scale) prefetch(&scale->x);
+    if (origin) prefetch(&origin->x);
+    if (offset) prefetch(&offset->x);
     if (scrollFactor) prefetch(&scrollFactor->x);
     if (const auto* t = colorTransform.get()) {
         prefetch(&t->redMultiplier);
@@ -398,6 +403,14 @@ void OrbSprite::draw() {
         prefetch(&f->flipY);
         prefetch(reinterpret_cast<const char*>(&f->tileMatrix) + sizeof(f->tileMatrix) - 1);
     }
+}
+
+void OrbSprite::draw() {
+    // A destroyed sprite has no drawing state left.
+    if (!scale || !origin || !offset) return;
+    // Asked for before they are used, they arrive together rather than one
+    // after another.
+    prefetchDrawParts();
     checkEmptyFrame();
     if (!_frame || alpha == 0 || _frame->type == OrbFrameKind::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);

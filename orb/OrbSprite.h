@@ -63,6 +63,7 @@ class OrbSprite : public OrbObject {
     void draw() override;
     void initVars() override;
     bool isOnScreen(const CameraRef& camera = nullptr) override;
+    void prefetchForDraw() const override;
     double set_angle(double value) override;
 
     // --- loaders ------------------------------------------------------------
@@ -182,6 +183,8 @@ class OrbSprite : public OrbObject {
     math::OrbPointRef _scaledOrigin;
 
 private:
+    // Asks for the separate objects draw() reads.
+    void prefetchDrawParts() const;
     // The sprite's flips combined with its frame's and its animation's.
     void combinedFlips(bool& doFlipX, bool& doFlipY) const;
     // The screen box of the frame before rotation (x, y, width, height) and

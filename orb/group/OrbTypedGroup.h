@@ -162,7 +162,7 @@ class OrbTypedGroup : public OrbGroupBase {
 
     void update(double elapsed) override {
         for (int i = 0; i < boundedLength(); ++i) {
-            prefetchAhead(i);
+            prefetchAhead(i, true);
             Member m = members[static_cast<std::size_t>(i)];
             if (m && m->exists && m->active) m->update(elapsed);
         }
@@ -176,6 +176,7 @@ class OrbTypedGroup : public OrbGroupBase {
             ~Restore() { OrbCamera::_defaultCameras = saved; }
         } restore{saved};
         for (int i = 0; i < boundedLength(); ++i) {
+            prefetchAhead(i, false);
             Member m = members[static_cast<std::size_t>(i)];
             if (m && m->exists && m->visible) m->draw();
         }
@@ -252,22 +253,29 @@ protected:
         return length < n ? length : n;
     }
 
-    // Memory hints for the update loop at slot i: the object two slots on
-    // (its first 320 bytes, the reference count before it included: the flags
-    // and the fields an update reads), and the separate objects the next
-    // member's update will read. Hints only: they change nothing.
-    void prefetchAhead(int i) const {
+    // Memory hints for the update or draw loop at slot i: the object two
+    // slots on (its first 320 bytes for an update, 640 for a draw, the
+    // reference count before it included: the flags and the fields an update
+    // reads, and a sprite's drawing fields after them), and what the next
+    // member's update or draw will read. Hints only: they change nothing.
+    void prefetchAhead(int i, bool forUpdate) const {
         const int n = boundedLength();
         if (i + 2 < n) {
             // Addresses as integers: a hint may reach past the object.
             const auto p = reinterpret_cast<std::uintptr_t>(members[static_cast<std::size_t>(i + 2)].get());
             if (p) {
-                for (std::uintptr_t at = p - 16; at < p + 304; at += 64)
+                const std::uintptr_t end = p + (forUpdate ? 304 : 624);
+                for (std::uintptr_t at = p - 16; at < end; at += 64)
                     __builtin_prefetch(reinterpret_cast<const void*>(at));
             }
         }
         if (i + 1 < n) {
-            if (const T* next = members[static_cast<std::size_t>(i + 1)].get()) next->prefetchForUpdate();
+            if (const T* next = members[static_cast<std::size_t>(i + 1)].get()) {
+                if (forUpdate)
+                    next->prefetchForUpdate();
+                else
+                    next->prefetchForDraw();
+            }
         }
     }
 
