@@ -1,9 +1,12 @@
 // Velora Razizur: the program entry. Runs the application's start (see
 // ApplicationMain); an error that escapes it ends the program with a message
-// box.
+// box. The heap is first given huge pages (the program starts itself again
+// once for that).
 #include "game/ApplicationMain.h"
 #include "hostkit/system/System.h"
+#include "runtime/Heap.h"
 
 int main(int argc, char** argv) {
+    runtime::Heap::useHugePages(argv);
     return hostkit::system::System::run(argc, argv, &game::ApplicationMain::main);
 }

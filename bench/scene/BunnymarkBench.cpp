@@ -367,7 +367,7 @@ void printTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool tuned = benchsupport::tuneAllocator();
+    const bool tuned = benchsupport::tuneAllocator(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchWindow::get();
@@ -392,6 +392,7 @@ int main(int argc, char** argv) {
             ->MinTime(minTime);
     }
     benchmark::AddCustomContext("mallopt", tuned ? "tuned for frames" : "C library defaults");
+    benchmark::AddCustomContext("huge pages", benchsupport::heapHasHugePages() ? "asked for" : "no");
     benchmark::RunSpecifiedBenchmarks();
     printTable();
     benchmark::Shutdown();

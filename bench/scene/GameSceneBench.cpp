@@ -209,10 +209,11 @@ BENCHMARK(BM_GameScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool tuned = benchsupport::tuneAllocator();
+    const bool tuned = benchsupport::tuneAllocator(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::AddCustomContext("mallopt", tuned ? "tuned for frames" : "C library defaults");
+    benchmark::AddCustomContext("huge pages", benchsupport::heapHasHugePages() ? "asked for" : "no");
     BenchWindow::get();
     benchmark::RunSpecifiedBenchmarks();
     std::printf("%s\n", summary().c_str());

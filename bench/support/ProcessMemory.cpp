@@ -24,10 +24,15 @@ ResidentMemory residentMemory() {
     return m;
 }
 
-bool tuneAllocator() {
+bool tuneAllocator(char** argv) {
     const char* keep = std::getenv("ORB_HEAP_DEFAULTS");
     if (keep && std::strcmp(keep, "1") == 0) return false;
+    runtime::Heap::useHugePages(argv);
     return runtime::Heap::tuneForFrames();
+}
+
+bool heapHasHugePages() {
+    return runtime::Heap::hugePagesSetting(std::getenv("GLIBC_TUNABLES")).value_or(false);
 }
 
 }  // namespace benchsupport

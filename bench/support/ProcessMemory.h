@@ -11,9 +11,12 @@ struct ResidentMemory {
 ResidentMemory residentMemory();
 
 // Gives the allocator the settings the game's start-up gives it
-// (runtime::Heap::tuneForFrames), unless ORB_HEAP_DEFAULTS=1 is in the
+// (runtime::Heap::useHugePages, which starts the program again once, and
+// runtime::Heap::tuneForFrames), unless ORB_HEAP_DEFAULTS=1 is in the
 // environment, which keeps the C library's defaults for a figure without
-// them. Returns whether the settings were applied.
-bool tuneAllocator();
+// them. Call it first in main. Returns whether the thresholds were set.
+bool tuneAllocator(char** argv);
+// Whether the heap asks for huge pages.
+bool heapHasHugePages();
 
 }  // namespace benchsupport
