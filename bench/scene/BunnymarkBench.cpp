@@ -167,6 +167,33 @@ void BM_Engine(benchmark::State& state) {
     engine.hide();
 }
 
+// The engine's frames alone, never rendered: update, draw and batch run back
+// to back, so the scene's memory stays as warm as the engine's own work
+// leaves it. Beside BM_Engine's engine CPU it shows what the GL work between
+// two frames costs the engine in cache misses.
+void BM_EngineUnrendered(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    hideOthers();
+    auto& engine = benchscene::EngineRunner::get(kW, kH);
+    auto scene = BunnyState::make();
+    scene->count = n;
+    engine.show(scene);
+    scene.reset();
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.enterFrame();
+    benchscene::FrameSums sums;
+    for (auto _ : state) sums.add(engine.frameUnrendered());
+    std::vector<double> update, draw;
+    for (const auto& s : sums.samples) {
+        update.push_back(s.update);
+        draw.push_back(s.draw);
+    }
+    state.counters["engine_cpu_ns/sprite"] = sums.medianEngineCpuNs() / n;
+    state.counters["update_ns/sprite"] = median(update) / n;
+    state.counters["draw_ns/sprite"] = median(draw) / n;
+    results()[{"unrendered", n}].engineCpuNsPerSprite.push_back(sums.medianEngineCpuNs() / n);
+    engine.hide();
+}
+
 // --- the platform path ---------------------------------------------------------
 
 struct PlatformScene {
@@ -343,8 +370,9 @@ void BM_Reference(benchmark::State& state) {
 
 void printTable() {
     std::printf("\nBunnymark, %d x %d window, medians of the whole frame (glFinish and swap):\n", kW, kH);
-    std::printf("%8s %12s %12s %12s %9s %9s %18s %18s\n", "sprites", "engine ms", "platform ms",
-                "reference ms", "eng/ref", "eng/plat", "engine ns/sprite", "engine cpu ns/spr");
+    std::printf("%8s %12s %12s %12s %9s %9s %18s %18s %18s\n", "sprites", "engine ms", "platform ms",
+                "reference ms", "eng/ref", "eng/plat", "engine ns/sprite", "engine cpu ns/spr",
+                "unrendered cpu ns");
     std::vector<int> counts;
     for (const auto& [key, f] : results())
         if (std::find(counts.begin(), counts.end(), key.second) == counts.end()) counts.push_back(key.second);
@@ -356,9 +384,10 @@ void printTable() {
     };
     for (int n : counts) {
         const double e = get("engine", n), p = get("platform", n), r = get("reference", n);
-        std::printf("%8d %12.3f %12.3f %12.3f %9.3f %9.3f %18.1f %18.1f\n", n, e, p, r, r > 0 ? e / r : 0,
-                    p > 0 ? e / p : 0, get("engine", n, &Figures::engineNsPerSprite),
-                    get("engine", n, &Figures::engineCpuNsPerSprite));
+        std::printf("%8d %12.3f %12.3f %12.3f %9.3f %9.3f %18.1f %18.1f %18.1f\n", n, e, p, r,
+                    r > 0 ? e / r : 0, p > 0 ? e / p : 0, get("engine", n, &Figures::engineNsPerSprite),
+                    get("engine", n, &Figures::engineCpuNsPerSprite),
+                    get("unrendered", n, &Figures::engineCpuNsPerSprite));
     }
     const auto mem = benchsupport::residentMemory();
     std::printf("resident memory: peak %ld kB, now %ld kB\n", mem.peakKb, mem.currentKb);
@@ -376,6 +405,11 @@ int main(int argc, char** argv) {
     for (int n : {1000, 10000, 50000, 100000}) {
         const double minTime = n >= 100000 ? 5.0 : n >= 50000 ? 3.0 : 1.0;
         benchmark::RegisterBenchmark("BM_Engine", BM_Engine)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(minTime);
+        benchmark::RegisterBenchmark("BM_EngineUnrendered", BM_EngineUnrendered)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

@@ -108,6 +108,32 @@ void EngineRunner::hide() {
     enterFrame();
 }
 
+namespace {
+// The engine's parts of a frame whose enterFrame took `enterNs`, from the
+// stamps its state and signals left.
+void engineParts(FrameSample& s, std::int64_t enterNs) {
+    s.update = double(stamps.updateEnd - stamps.updateStart);
+    s.draw = double(stamps.drawEnd - stamps.drawStart);
+    s.batch = double(stamps.drawDone - stamps.drawEnd);
+    s.loop = double(enterNs) - s.update - double(stamps.drawDone - stamps.drawStart);
+    s.engineCpu = double(stamps.cpuUpdateEnd - stamps.cpuUpdateStart) +
+                  double(stamps.cpuDrawDone - stamps.cpuDrawStart);
+    s.allocUpdate = double(stamps.aUpdateEnd - stamps.aUpdateStart);
+    s.allocDraw = double(stamps.aDrawEnd - stamps.aDrawStart);
+    s.allocBatch = double(stamps.aDrawDone - stamps.aDrawEnd);
+}
+}  // namespace
+
+FrameSample EngineRunner::frameUnrendered() {
+    FrameSample s;
+    const std::int64_t t0 = nowNs();
+    enterFrame();
+    const std::int64_t t1 = nowNs();
+    engineParts(s, t1 - t0);
+    s.total = double(t1 - t0);
+    return s;
+}
+
 FrameSample EngineRunner::frame() {
     auto& w = BenchWindow::get();
     FrameSample s;
@@ -126,20 +152,12 @@ FrameSample EngineRunner::frame() {
     const std::int64_t t3 = nowNs();
     w.swap();
     const std::int64_t t4 = nowNs();
-    s.update = double(stamps.updateEnd - stamps.updateStart);
-    s.draw = double(stamps.drawEnd - stamps.drawStart);
-    s.batch = double(stamps.drawDone - stamps.drawEnd);
-    s.loop = double(t1 - t0) - s.update - double(stamps.drawDone - stamps.drawStart);
+    engineParts(s, t1 - t0);
     s.submit = double(t2 - t1);
     s.finish = double(t3 - t2);
     s.swap = double(t4 - t3);
     s.total = double(t4 - t0);
     s.pageFaults = double(minorFaults() - faultsBefore);
-    s.engineCpu = double(stamps.cpuUpdateEnd - stamps.cpuUpdateStart) +
-                  double(stamps.cpuDrawDone - stamps.cpuDrawStart);
-    s.allocUpdate = double(stamps.aUpdateEnd - stamps.aUpdateStart);
-    s.allocDraw = double(stamps.aDrawEnd - stamps.aDrawStart);
-    s.allocBatch = double(stamps.aDrawDone - stamps.aDrawEnd);
     s.allocSubmit = double(a2 - a1);
     s.allocMain = double(allocationsHere() - mainBefore);
     s.allocAll = double(allocationsTotal() - allBefore);

@@ -65,6 +65,9 @@ public:
     void hide();
     // One whole measured frame.
     FrameSample frame();
+    // One measured frame of the game alone, not rendered: only its update,
+    // draw, batch and loop parts and its total are filled in.
+    FrameSample frameUnrendered();
     // One frame of the game alone (no rendering).
     void enterFrame();
 
