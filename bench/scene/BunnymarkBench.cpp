@@ -140,15 +140,20 @@ void hideOthers() {
     if (auto& c = platformCanvas()) c->set_visible(false);
 }
 
-void BM_Engine(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    auto& w = BenchWindow::get();
+// The engine showing a fresh scene of n bunnies, the other paths hidden.
+benchscene::EngineRunner& showBunnies(int n) {
     hideOthers();
     auto& engine = benchscene::EngineRunner::get(kW, kH);
     auto scene = BunnyState::make();
     scene->count = n;
     engine.show(scene);
-    scene.reset();
+    return engine;
+}
+
+void BM_Engine(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& w = BenchWindow::get();
+    auto& engine = showBunnies(n);
     for (int i = 0; i < kWarmUpFrames; ++i) engine.frame();
     w.pollEvents();
     benchscene::FrameSums sums;
@@ -173,12 +178,7 @@ void BM_Engine(benchmark::State& state) {
 // two frames costs the engine in cache misses.
 void BM_EngineUnrendered(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    hideOthers();
-    auto& engine = benchscene::EngineRunner::get(kW, kH);
-    auto scene = BunnyState::make();
-    scene->count = n;
-    engine.show(scene);
-    scene.reset();
+    auto& engine = showBunnies(n);
     for (int i = 0; i < kWarmUpFrames; ++i) engine.enterFrame();
     benchscene::FrameSums sums;
     for (auto _ : state) sums.add(engine.frameUnrendered());
