@@ -21,6 +21,7 @@
 #include "orb/math/OrbRandom.h"
 #include "runtime/Dynamic.h"
 #include "support/CountingAllocator.h"
+#include "support/SteadySteps.h"
 
 namespace {
 
@@ -56,17 +57,8 @@ void BM_SpawnerWaves(benchmark::State& state) {
         spawner->update(kStep, progress);
         group->update(kStep);
     };
-    for (int i = 0; i < 60 * 60; ++i) step();
-    const auto settled = group->members.size();
-    const std::uint64_t before = benchsupport::allocationsHere();
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] = double(benchsupport::allocationsHere() - before) / double(steps);
-    state.counters["members"] = double(group->members.size());
-    state.counters["growth"] = double(group->members.size() - settled);
+    benchsupport::measureSteadySteps(
+        state, 60 * 60, step, [&] { return group->members.size(); }, "members", "growth");
     group->destroy();
     parts->destroy();
 }
@@ -104,17 +96,8 @@ void BM_BossWithVolleys(benchmark::State& state) {
         parts->update(kStep);
         group->update(kStep);
     };
-    for (int i = 0; i < 60 * 60; ++i) step();
-    const auto settled = group->members.size();
-    const std::uint64_t before = benchsupport::allocationsHere();
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] = double(benchsupport::allocationsHere() - before) / double(steps);
-    state.counters["members"] = double(group->members.size());
-    state.counters["growth"] = double(group->members.size() - settled);
+    benchsupport::measureSteadySteps(
+        state, 60 * 60, step, [&] { return group->members.size(); }, "members", "growth");
     group->destroy();
     parts->destroy();
 }

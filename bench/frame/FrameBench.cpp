@@ -126,29 +126,43 @@ struct Scene {
     }
 };
 
+// The fill that draws the scene's batch with a pair of the engine's quad
+// programs: per-vertex alphas, no colour transform.
+native::gl::ShaderFill sceneFill(const Sheet& sheet, const Scene& scene, const std::string& vertex,
+                                 const std::string& fragment) {
+    static const std::vector<double> none, hasColorTransform{0}, hasTransform{1};
+    native::gl::ShaderFill fill;
+    fill.vertexSource = &vertex;
+    fill.fragmentSource = &fragment;
+    fill.params = {{"alpha", scene.alphas},
+                   {"colorMultiplier", none},
+                   {"colorOffset", none},
+                   {"hasColorTransform", hasColorTransform},
+                   {"hasTransform", hasTransform}};
+    fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
+    return fill;
+}
+
+// One frame of the scene into the off-screen target, finished.
+void drawScene(gltest::OffscreenGl& g, const Sheet& sheet, const Scene& scene, const std::string& vertex,
+               const std::string& fragment) {
+    const native::gl::ShaderFill fill = sceneFill(sheet, scene, vertex, fragment);
+    g.target.bind();
+    g.renderer.beginFrame(kWidth, kHeight, 0xFF000000u);
+    g.renderer.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);
+    g.renderer.endFrame();
+    g.renderer.finish();
+}
+
 void BM_GlFrame(benchmark::State& state) {
     gltest::OffscreenGl& g = gl();
     Sheet sheet;
     Scene scene(static_cast<int>(state.range(0)));
-    std::vector<double> colorMultiplier, colorOffset, hasColorTransform{0}, hasTransform{1};
     int drawCalls = 0;
     const long faults = pageFaults();
     for (auto _ : state) {
         scene.step();
-        native::gl::ShaderFill fill;
-        fill.vertexSource = &testsupport::engineQuadVertex();
-        fill.fragmentSource = &testsupport::engineQuadFragment();
-        fill.params = {{"alpha", scene.alphas},
-                       {"colorMultiplier", colorMultiplier},
-                       {"colorOffset", colorOffset},
-                       {"hasColorTransform", hasColorTransform},
-                       {"hasTransform", hasTransform}};
-        fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
-        g.target.bind();
-        g.renderer.beginFrame(kWidth, kHeight, 0xFF000000u);
-        g.renderer.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);
-        g.renderer.endFrame();
-        g.renderer.finish();
+        drawScene(g, sheet, scene, testsupport::engineQuadVertex(), testsupport::engineQuadFragment());
         drawCalls = g.renderer.stats().drawCalls;
     }
     reportFaults(state, faults);
@@ -178,24 +192,10 @@ void BM_GlFrameProgram(benchmark::State& state) {
     Sheet sheet;
     Scene scene(static_cast<int>(state.range(0)));
     const int program = static_cast<int>(state.range(1));
-    std::vector<double> none, hasColorTransform{0}, hasTransform{1};
     const long faults = pageFaults();
     for (auto _ : state) {
         scene.step();
-        native::gl::ShaderFill fill;
-        fill.vertexSource = &programSource(program, true);
-        fill.fragmentSource = &programSource(program, false);
-        fill.params = {{"alpha", scene.alphas},
-                       {"colorMultiplier", none},
-                       {"colorOffset", none},
-                       {"hasColorTransform", hasColorTransform},
-                       {"hasTransform", hasTransform}};
-        fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
-        g.target.bind();
-        g.renderer.beginFrame(kWidth, kHeight, 0xFF000000u);
-        g.renderer.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);
-        g.renderer.endFrame();
-        g.renderer.finish();
+        drawScene(g, sheet, scene, programSource(program, true), programSource(program, false));
     }
     reportFaults(state, faults);
     state.counters["fps"] =
@@ -217,7 +217,7 @@ void BM_QuadSubmit(benchmark::State& state) {
     gltest::OffscreenGl& g = gl();
     Sheet sheet;
     Scene scene(static_cast<int>(state.range(0)));
-    std::vector<double> none, hasColorTransform{0}, hasTransform{1};
+    std::vector<double> hasColorTransform{0}, hasTransform{1};
     std::vector<double> cpu;
     for (auto _ : state) {
         scene.step();
@@ -337,19 +337,11 @@ void BM_GlWindow(benchmark::State& state) {
     native::gl::Renderer& r = *w.renderer().gl();
     Sheet sheet;
     Scene scene(static_cast<int>(state.range(0)));
-    std::vector<double> colorMultiplier, colorOffset, hasColorTransform{0}, hasTransform{1};
     int drawCalls = 0;
     for (auto _ : state) {
         scene.step();
-        native::gl::ShaderFill fill;
-        fill.vertexSource = &testsupport::engineQuadVertex();
-        fill.fragmentSource = &testsupport::engineQuadFragment();
-        fill.params = {{"alpha", scene.alphas},
-                       {"colorMultiplier", colorMultiplier},
-                       {"colorOffset", colorOffset},
-                       {"hasColorTransform", hasColorTransform},
-                       {"hasTransform", hasTransform}};
-        fill.samplers = {{"bitmap", sheet.source, native::gl::Filter::Nearest, native::gl::Wrap::Clamp}};
+        const native::gl::ShaderFill fill =
+            sceneFill(sheet, scene, testsupport::engineQuadVertex(), testsupport::engineQuadFragment());
         w.window().makeCurrent();
         r.beginFrame(kWidth, kHeight, 0xFF000000u);
         r.drawQuads(native::gl::DrawState{}, fill, scene.rects, {}, scene.transforms);

@@ -21,6 +21,7 @@
 #include "runtime/Dynamic.h"
 #include "stagekit/display/Stage.h"
 #include "support/CountingAllocator.h"
+#include "support/SteadySteps.h"
 
 namespace {
 
@@ -64,17 +65,9 @@ void BM_CharacterShootingAtQuadPower(benchmark::State& state) {
         velora->update(kStep);
         halos->update(kStep);
     };
-    for (int i = 0; i < kWarmUpSteps; ++i) step();
-    const auto pool = halos->group->members.size();
-    const std::uint64_t before = benchsupport::allocationsHere();
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] = double(benchsupport::allocationsHere() - before) / double(steps);
-    state.counters["halo_sprites"] = double(halos->group->members.size());
-    state.counters["pool_growth"] = double(halos->group->members.size() - pool);
+    benchsupport::measureSteadySteps(
+        state, kWarmUpSteps, step, [&] { return halos->group->members.size(); }, "halo_sprites",
+        "pool_growth");
     w.stage->dispatchKey(false, orb::input::keyboard::OrbKey::SPACE, ' ');
     velora->destroy();
     halos->destroy();
@@ -104,17 +97,9 @@ void BM_FireModeAndHalos(benchmark::State& state) {
         mode->update(kStep, 480, 510, true);
         halos->update(kStep);
     };
-    for (int i = 0; i < kWarmUpSteps; ++i) step();
-    const auto pool = halos->group->members.size();
-    const std::uint64_t before = benchsupport::allocationsHere();
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        step();
-        ++steps;
-    }
-    state.counters["allocs_per_step"] = double(benchsupport::allocationsHere() - before) / double(steps);
-    state.counters["halo_sprites"] = double(halos->group->members.size());
-    state.counters["pool_growth"] = double(halos->group->members.size() - pool);
+    benchsupport::measureSteadySteps(
+        state, kWarmUpSteps, step, [&] { return halos->group->members.size(); }, "halo_sprites",
+        "pool_growth");
     halos->destroy();
 }
 BENCHMARK(BM_FireModeAndHalos)->DenseRange(0, 3);
