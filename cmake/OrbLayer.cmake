@@ -14,7 +14,14 @@ function(orb_layer target)
   cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
   add_library(${target} STATIC)
   set_property(GLOBAL APPEND PROPERTY ORB_LAYERS ${target})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+  # Platform layers see platform/ alone ("runtime/...", "hostkit/..."); the
+  # engine and the game see the project root as well ("orb/...", "game/...").
+  # So nothing under platform/ can even find a header of orb/ or game/.
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
+  file(RELATIVE_PATH _orb_rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT _orb_rel MATCHES "^platform(/|$)")
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
   orb_link(${target} PUBLIC ${L_LIBS})
   orb_add_subfolders(${CMAKE_CURRENT_SOURCE_DIR})
   get_target_property(srcs ${target} SOURCES)

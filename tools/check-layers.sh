@@ -1,5 +1,14 @@
 #!/bin/sh
-# Checks that no library header is included above platform/native: nothing in
+# Checks the layers' includes.
+#
+# 1. Each layer includes only itself and the layers below it:
+#      runtime <- native <- hostkit <- stagekit <- orb <- game
+#    (runtime may be used by all; orb and game do not reach past hostkit and
+#    stagekit into native; game may use its generated "assets/..." headers).
+#    So nothing under platform/ includes orb/ or game/, and the engine never
+#    includes the game.
+#
+# 2. No library header is included above platform/native: nothing in
 # platform/hostkit, platform/stagekit, orb/ or game/, and no header of
 # platform/runtime (its .cpp files may use their libraries), includes SDL,
 # GL/epoxy, cairo, FreeType, HarfBuzz, OpenAL, libsndfile, mbed TLS, PCRE2,
@@ -24,3 +33,29 @@ if [ -n "$bad" ]; then
   exit 1
 fi
 echo "check-layers: no library header above platform/native"
+
+# The roots each layer may include from, as '#include "<root>/..."'.
+allowed() {
+  case "$1" in
+    platform/runtime) echo 'runtime' ;;
+    platform/native) echo 'runtime|native' ;;
+    platform/hostkit) echo 'runtime|native|hostkit' ;;
+    platform/stagekit) echo 'runtime|native|hostkit|stagekit' ;;
+    orb) echo 'runtime|hostkit|stagekit|orb' ;;
+    game) echo 'runtime|hostkit|stagekit|orb|game|assets' ;;
+  esac
+}
+roots='runtime|native|hostkit|stagekit|orb|game|assets|tests|bench|support|scene'
+status=0
+for layer in platform/runtime platform/native platform/hostkit platform/stagekit orb game; do
+  up=$(find "$layer" -name '*.h' -o -name '*.cpp' -o -name '*.hpp' | sort |
+       xargs grep -nE "$(include_of "($roots)/")" 2>/dev/null |
+       grep -vE ":[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($(allowed "$layer"))/" || true)
+  if [ -n "$up" ]; then
+    echo "check-layers: $layer includes a layer above it or beside it:" >&2
+    echo "$up" | sed 's/^/  /' >&2
+    status=1
+  fi
+done
+[ "$status" -eq 0 ] || exit 1
+echo "check-layers: every layer includes only itself and the layers below it"
