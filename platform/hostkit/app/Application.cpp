@@ -39,6 +39,9 @@ constexpr double kSlackMs = 1e-6;
 Application::Application() : preloader(std::make_shared<utils::Preloader>()) { current = this; }
 
 Application::~Application() {
+    // What the preloader's listeners hold (the display layer, the stage and
+    // its renderer) goes before the window it draws into.
+    preloader.reset();
     window.reset();
     if (current == this) current = nullptr;
 }

@@ -88,7 +88,17 @@ Window::Window(Application* application, const runtime::Dynamic& attributes)
     }
 }
 
-Window::~Window() = default;
+Window::~Window() { detachClient(); }
+
+void Window::detachClient() {
+    WindowClient* client = client_;
+    client_ = nullptr;
+    if (!client) return;
+    // The client frees its GL objects in the window's own context, which is
+    // still alive here.
+    if (native_) native_->makeCurrent();
+    client->onWindowClosing(*this);
+}
 
 std::string Window::renderContextVersion() const { return native_ ? native_->glVersion() : std::string(); }
 
@@ -128,7 +138,10 @@ void Window::resize(int width, int height) {
     if (native_ && width > 0 && height > 0) native_->resize(width, height);
 }
 
-void Window::close() { native_.reset(); }
+void Window::close() {
+    detachClient();
+    native_.reset();
+}
 
 std::uint32_t Window::nativeId() const { return native_ ? native_->id() : 0; }
 

@@ -82,7 +82,9 @@ public:
     // through the event loop like any other.
     void resize(int width, int height);
 
-    // Closes the window; the main loop ends once its window is closed.
+    // Closes the window; the main loop ends once its window is closed. The
+    // client hears onWindowClosing first and is detached; so it is when the
+    // window is destroyed without being closed.
     void close();
     bool closed() const { return native_ == nullptr; }
 
@@ -96,6 +98,7 @@ public:
 
 private:
     void updateSize();
+    void detachClient();
     void setFocus(bool gained);
 
     Application* application_;

@@ -23,6 +23,11 @@ public:
     // The window gained or lost the input focus. The loop never reports two
     // losses (or two gains) in a row.
     virtual void onFocus(bool gained) = 0;
+    // The window is closing (close() or its destruction) and detaches its
+    // client. Its GL context is still current: what the client made for the
+    // window (textures, buffers, programs) is freed here, and the window is
+    // never used by the client again.
+    virtual void onWindowClosing(Window& window) { (void)window; }
 };
 
 }  // namespace hostkit::app

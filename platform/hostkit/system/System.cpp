@@ -15,6 +15,19 @@
 #include "runtime/Exception.h"
 #include "runtime/Heap.h"
 
+// Builds with AddressSanitizer (which brings LeakSanitizer) end the program
+// the orderly way: see System::exit.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORB_ORDERLY_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ORB_ORDERLY_EXIT 1
+#endif
+#endif
+#ifdef ORB_ORDERLY_EXIT
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Hints that ask hybrid-graphics drivers for the discrete GPU. Only some
 // drivers read them; exporting them is harmless everywhere.
 extern "C" {
@@ -96,6 +109,29 @@ void flushOutput() {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+}
+
+#ifdef ORB_ORDERLY_EXIT
+// Thrown by exit() while run() is on the stack: the entry unwinds, so the
+// application, its window and everything its frames hold are destroyed in
+// order, and run() ends the process with the code.
+struct ExitRequest {
+    int code;
+};
+int runDepth = 0;
+#endif
+
+// Ends the process with the code, output flushed and no static destructors
+// (worker threads may still use process-wide objects). A sanitizer build
+// first looks for leaks, as its runtime would at an ordinary exit; leaks end
+// the process with the checker's own code.
+[[noreturn]] void endProcess(int code) {
+    flushOutput();
+#ifdef ORB_ORDERLY_EXIT
+    __lsan_do_leak_check();
+    flushOutput();
+#endif
+    std::_Exit(code);
 }
 
 }  // namespace
@@ -217,8 +253,13 @@ void System::exit(int code) {
         a->onExit.dispatch(code);
         if (a->onExit.canceled()) return;
     }
-    flushOutput();
-    std::_Exit(code);
+#ifdef ORB_ORDERLY_EXIT
+    if (runDepth > 0) {
+        flushOutput();
+        throw ExitRequest{code};
+    }
+#endif
+    endProcess(code);
 }
 
 std::string System::get_applicationStorageDirectory() {
@@ -236,9 +277,24 @@ int System::run(int argc, const char* const* argv, const runtime::Func<void()>& 
     // Before anything is allocated: the frames' large blocks stay resident.
     runtime::Heap::tuneForFrames();
     setArguments(argc, argv);
+#ifdef ORB_ORDERLY_EXIT
+    struct Depth {
+        Depth() { ++runDepth; }
+        ~Depth() { --runDepth; }
+    };
+#endif
     try {
+#ifdef ORB_ORDERLY_EXIT
+        Depth depth;
+#endif
         if (entry) entry();
+#ifdef ORB_ORDERLY_EXIT
+    } catch (const ExitRequest& request) {
+        endProcess(request.code);
+#endif
     } catch (...) {
+        // The entry has unwound by now: its window and stage are gone before
+        // the error box comes up.
         fatalError(errorText(std::current_exception()));
     }
     return 0;
@@ -250,8 +306,7 @@ void System::fatalError(const std::string& text) {
     // A signal or the box's window destroyed while it is up ends the process
     // with the same code as closing the box.
     native::sdl::MessageBox::showFatalError("Error", text, 255);
-    flushOutput();
-    std::_Exit(-1);
+    endProcess(-1);
 }
 
 std::string System::errorText(const std::exception_ptr& error) {

@@ -44,7 +44,10 @@ public:
     // Raises the current application's exit event with the code; unless a
     // listener cancelled it, ends the process with that code (output flushed,
     // no static destructors: worker threads may still hold process-wide
-    // objects). Returns only when the exit was cancelled.
+    // objects). Returns only when the exit was cancelled. In a build with
+    // AddressSanitizer, an exit inside run() first unwinds the entry, so that
+    // what it made is destroyed in order, and every exit looks for leaks
+    // before the process ends.
     static void exit(int code);
 
     // The per-user storage folder from the current application's metadata
@@ -56,7 +59,8 @@ public:
     // Runs the program's entry: tunes the allocator for frames
     // (runtime/Heap.h), sets the arguments, calls entry, and returns 0 when it
     // returns. An error that escapes it ends the process through
-    // fatalError with exit code -1.
+    // fatalError with exit code -1, after the entry has unwound (its window
+    // and stage are gone before the box shows).
     static int run(int argc, const char* const* argv, const runtime::Func<void()>& entry);
     // Shows a message box captioned "Error" with the text (on standard error
     // when no display can show it) and ends the process with code -1.

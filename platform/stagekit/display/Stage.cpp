@@ -114,6 +114,12 @@ void Stage::onFrame(hostkit::app::Window& window) {
     frame();
 }
 
+void Stage::onWindowClosing(hostkit::app::Window& window) {
+    if (window_ != &window) return;
+    renderer_.reset();
+    window_ = nullptr;
+}
+
 void Stage::resize(int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;

@@ -108,6 +108,9 @@ public:
     void onFrame(hostkit::app::Window& window) override;
     void onResize(int width, int height) override { resize(width, height); }
     void onFocus(bool gained) override { setWindowFocus(gained); }
+    // The window goes: the renderer (and its GL objects) goes with it, in the
+    // window's context, and the stage stays on as a stage without a window.
+    void onWindowClosing(hostkit::app::Window& window) override;
 
     // Stage overrides of display properties: the stage does not move.
     bool getLocalBounds(geom::Rectangle& out) const override;

@@ -1,11 +1,16 @@
 #include "stagekit/utils/Assets.h"
 
+#include <exception>
+#include <iostream>
+#include <iterator>
 #include <map>
+#include <set>
 
 #include "hostkit/graphics/Image.h"
 #include "hostkit/utils/AssetCache.h"
 #include "hostkit/utils/Assets.h"
 #include "hostkit/utils/Bytes.h"
+#include "runtime/Exception.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/media/Sound.h"
 #include "stagekit/text/Font.h"
@@ -23,6 +28,8 @@ struct Store {
     std::map<std::string, std::shared_ptr<display::BitmapData>> bitmaps;
     std::map<std::string, std::shared_ptr<media::Sound>> sounds;
     std::map<std::string, std::shared_ptr<text::Font>> fonts;
+    // Sound ids whose data did not decode, each reported once.
+    std::set<std::string> undecodable;
     std::shared_ptr<events::EventDispatcher> dispatcher = std::make_shared<events::EventDispatcher>();
     bool hooked = false;
 };
@@ -43,6 +50,24 @@ std::shared_ptr<display::BitmapData> bitmapOf(const hostkit::graphics::Image& im
     auto bd = std::make_shared<display::BitmapData>(0, 0, image.get_transparent());
     bd->takeOver(image.get_width(), image.get_height(), image.pixels(), image.get_transparent());
     return bd;
+}
+
+// Decodes a sound asset's data. Data that does not decode (a wrong header, a
+// corrupt chunk, a cut file) gives an empty sound, which plays nothing: one
+// bad file must not end the game. The decoder's reason is written once per id.
+std::shared_ptr<media::Sound> decodeSound(Store& s, const hostkit::utils::Bytes& bytes,
+                                          const std::string& id) {
+    std::string reason;
+    try {
+        return media::Sound::fromBytes(bytes.span(), id);
+    } catch (const runtime::Exception& e) {
+        reason = e.text();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (s.undecodable.insert(id).second)
+        std::cerr << "Assets: sound \"" << id << "\" plays as silence: " << reason << std::endl;
+    return media::Sound::create();
 }
 
 template <class Map>
@@ -92,8 +117,7 @@ std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCa
         return nullptr;
     auto bytes = HA::Assets::getAudioBytes(id, caching);
     if (!bytes) return nullptr;
-    auto sound = media::Sound::fromBytes(bytes->span(), id);
-    if (!sound) return nullptr;
+    auto sound = decodeSound(s, *bytes, id);
     if (caching) s.sounds[id] = sound;
     return sound;
 }
@@ -130,6 +154,7 @@ void Assets::Cache::removeBitmapData(const std::string& id) {
 
 void Assets::Cache::removeSound(const std::string& id) {
     store().sounds.erase(id);
+    store().undecodable.erase(id);
     HA::Assets::cache.removeBytes(id);
 }
 
@@ -143,6 +168,8 @@ void Assets::Cache::clear(const std::string& prefix) {
     eraseByPrefix(s.bitmaps, prefix);
     eraseByPrefix(s.sounds, prefix);
     eraseByPrefix(s.fonts, prefix);
+    for (auto it = s.undecodable.begin(); it != s.undecodable.end();)
+        it = it->compare(0, prefix.size(), prefix) == 0 ? s.undecodable.erase(it) : std::next(it);
     HA::Assets::cache.clear(prefix);
 }
 

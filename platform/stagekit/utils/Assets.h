@@ -5,7 +5,9 @@
 // getBitmapData with the cache on hands out one shared bitmap per id (the
 // same object on every call); with the cache off a new bitmap each time.
 // getSound and getFont cache by default the same way. An unknown id gives
-// null. cache.removeBitmapData(id) drops the display layer's bitmap and the
+// null. A sound whose data cannot be decoded is reported once on standard
+// error (its id and the decoder's reason) and given as an empty sound, which
+// plays nothing. cache.removeBitmapData(id) drops the display layer's bitmap and the
 // registry's image of that id (harmless for ids never cached). "change" is
 // raised (on the dispatcher below) whenever the registry's libraries change.
 #include <memory>

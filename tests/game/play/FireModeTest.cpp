@@ -13,6 +13,7 @@
 #include "game/play/AbstractFireMode.h"
 #include "game/play/Halo.h"
 #include "orb/math/OrbPoint.h"
+#include "runtime/Resources.h"
 
 namespace {
 
@@ -280,6 +281,35 @@ TEST_F(FireModeTest, DeadHalosAreTakenAgainAndFlyStraight) {
     first->update(0.125);
     EXPECT_DOUBLE_EQ(first->x, 760);
     EXPECT_DOUBLE_EQ(first->y, 100);
+}
+
+// A shot sound whose data does not decode: the mode fires as ever, the sound
+// plays as silence, and the reason is reported once.
+TEST_F(FireModeTest, AnUndecodableShotSoundFiresSilently) {
+    const std::string resource = "__ASSET__:file___ASSET__assets_sounds_shoot_wav";
+    const auto original = runtime::Resources::get(resource);
+    ASSERT_TRUE(original);
+    std::vector<std::uint8_t> rifx(original->begin(), original->end());
+    rifx[3] = 'X';  // "RIFX": not the header of any sound this reads
+    PlayerAssets::unload();
+    runtime::Resources::add(resource, rifx);
+    PlayerAssets::load();
+
+    testing::internal::CaptureStderr();
+    auto mode = SingleFireMode::make(halos);
+    EXPECT_NO_THROW({
+        for (int i = 0; i < 12; ++i) mode->update(0.125, 300, 400, true);
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    runtime::Resources::add(resource, *original);
+
+    EXPECT_EQ(halos->group->members.size(), 3u) << "fired three times in 1.5 s";
+    EXPECT_TRUE(playing(SHOOT).empty());
+    EXPECT_NE(err.find(SHOOT), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot decode"), std::string::npos) << err;
+    const auto report = err.find("plays as silence");
+    ASSERT_NE(report, std::string::npos) << err;
+    EXPECT_EQ(err.find("plays as silence", report + 1), std::string::npos) << "reported twice:\n" << err;
 }
 
 }  // namespace

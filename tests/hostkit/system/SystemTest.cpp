@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "hostkit/app/Application.h"
 #include "hostkit/system/System.h"
@@ -91,6 +92,56 @@ TEST(SystemDeathTest, ErrorEscapingTheEntryEndsWithMinusOne) {
             System::run(1, argv, [] { throw 42; });
         },
         ::testing::ExitedWithCode(255), "Error: Unknown error");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// A block the program lost: nothing refers to it any more. Made on a thread
+// that has ended, so no stack or register of a live thread still holds it.
+void loseABlock() {
+    std::thread([] {
+        auto* lost = new std::string(64, 'x');
+        std::fprintf(stderr, "lost a block of %zu bytes\n", lost->size());
+    }).join();
+}
+
+// With the leak checker in the build, every way out of the program still
+// checks for leaks: a leak turns the exit into the checker's failure.
+TEST(SystemDeathTest, ExitsLookForLeaksInASanitizerBuild) {
+    if (!kLeakChecked) GTEST_SKIP() << "no leak checker in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* argv[] = {"velora", nullptr};
+    // The checker's default exit code.
+    const auto leaked = ::testing::ExitedWithCode(23);
+    const char* report = "LeakSanitizer: detected memory leaks";
+    EXPECT_EXIT(System::run(1, argv,
+                            [] {
+                                Application app;
+                                loseABlock();
+                                System::exit(0);
+                            }),
+                leaked, report);
+    EXPECT_EXIT(
+        {
+            loseABlock();
+            System::exit(0);  // outside run
+        },
+        leaked, report);
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            System::run(1, argv, [] {
+                loseABlock();
+                throw runtime::Exception("Cannot find the stage");
+            });
+        },
+        leaked, report);
+    // Without a leak the code is the program's own.
+    EXPECT_EXIT(System::run(1, argv, [] { System::exit(5); }), ::testing::ExitedWithCode(5), "");
 }
 
 TEST(System, RunReturnsZeroWhenTheEntryReturns) {

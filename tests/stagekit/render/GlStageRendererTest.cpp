@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
@@ -365,6 +366,43 @@ TEST(StageRenderers, StageOnASoftwareWindowRendersOnTheCpu) {
     auto sw = app.createWindow(soft);
     auto stage2 = Stage::create(sw.get());
     EXPECT_NE(dynamic_cast<SoftwareRenderer*>(stage2->renderer().get()), nullptr);
+}
+
+// The window may go before its stage (an error unwinding the program, the
+// window closed): the stage's renderer, with its GL objects, goes with the
+// window, in its context, and the stage never touches the window again.
+TEST(StageRenderers, AStageOutlivingItsWindowLetsItsRendererGoWithIt) {
+    for (bool hardware : {true, false}) {
+        for (bool closeFirst : {true, false}) {
+            SCOPED_TRACE(std::string(hardware ? "GL" : "software") +
+                         (closeFirst ? ", closed" : ", destroyed"));
+            std::shared_ptr<Stage> stage;
+            std::weak_ptr<stagekit::display::StageRenderer> renderer;
+            {
+                hostkit::app::Application app;
+                runtime::Dynamic rec = runtime::Dynamic::record({{"width", 48}, {"height", 32}});
+                rec.asRecord().set("context",
+                                   runtime::Dynamic::record({{"hardware", hardware}, {"vsync", false}}));
+                auto window = app.createWindow(rec);
+                ASSERT_EQ(window->isGL(), hardware);
+                stage = Stage::create(window.get());
+                auto bitmap = std::make_shared<BitmapData>(8, 8, false, 0xFF336699);
+                stage->addChild(std::make_shared<Bitmap>(bitmap));
+                stage->onFrame(*window);  // textures and programs made in the window's context
+                renderer = stage->renderer();
+                ASSERT_FALSE(renderer.expired());
+                if (closeFirst) {
+                    window->close();
+                    EXPECT_TRUE(renderer.expired()) << "the renderer outlived the closed window";
+                    EXPECT_EQ(stage->window(), nullptr);
+                }
+            }
+            EXPECT_TRUE(renderer.expired()) << "the renderer outlived the window";
+            EXPECT_EQ(stage->window(), nullptr);
+            stage->frame();  // a stage without a window: nothing to draw into
+            stage.reset();
+        }
+    }
 }
 
 // A camera-like background (an opaque rectangle a pixel larger than the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostkit/graphics/Image.h"
+#include "hostkit/media/AudioDevice.h"
 #include "hostkit/utils/Assets.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/media/Sound.h"
@@ -46,6 +47,39 @@ std::vector<std::uint8_t> wav() {
     return b;
 }
 
+std::vector<std::uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sound files that do not decode, each with a word of the decoder's reason.
+struct BadSound {
+    std::string id;
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+};
+
+const std::vector<BadSound>& badSounds() {
+    static const std::vector<BadSound> cases = [] {
+        const auto good = wav();
+        auto rifx = good;
+        rifx[3] = 'X';
+        auto garbageFmt = good;
+        for (size_t i = 20; i < 36; ++i) garbageFmt[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 37));
+        std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 30);
+        auto huge = good;
+        for (size_t i = 40; i < 44; ++i) huge[i] = 0xF0;  // the data chunk claims 4 GB
+        auto ogg = fileBytes(std::string(ORB_SOURCE_DIR) + "/tests/native/audio/fixtures/tone.ogg");
+        for (size_t i = 100; i < ogg.size(); i += 3) ogg[i] ^= 0x5A;
+        return std::vector<BadSound>{
+            {"rifx", rifx, "cannot decode"},    {"garbage-fmt", garbageFmt, "cannot decode"},
+            {"truncated", truncated, "cannot"}, {"huge", huge, "truncated"},
+            {"corrupt-ogg", ogg, "rrupt"},
+        };
+    }();
+    return cases;
+}
+
 class AssetsFacade : public testing::Test {
 protected:
     std::filesystem::path dir =
@@ -68,6 +102,11 @@ protected:
             {"id": "tune", "path": "snd.wav", "type": "MUSIC"},
             {"id": "note", "path": "note.txt", "type": "TEXT"}]})";
         write("note.txt", std::vector<std::uint8_t>{'h', 'i'});
+        for (const auto& bad : badSounds()) {
+            write(bad.id + ".snd", bad.bytes);
+            manifest.insert(manifest.size() - 2, R"(, {"id": ")" + bad.id + R"(", "path": ")" + bad.id +
+                                                     R"(.snd", "type": "SOUND"})");
+        }
         write("default.json", std::vector<std::uint8_t>(manifest.begin(), manifest.end()));
         hostkit::utils::Assets::libraryPaths["default"] = (dir / "default.json").string();
         hostkit::utils::Assets::loadLibrary("default");
@@ -120,6 +159,37 @@ TEST_F(AssetsFacade, ExistsByKindSoundsAndTexts) {
     EXPECT_TRUE(Assets::getSound("tune"));
     EXPECT_EQ(Assets::getSound("nothing"), nullptr);
     EXPECT_EQ(Assets::getText("note"), std::optional<std::string>("hi"));
+}
+
+// A sound that does not decode is reported once, with its id and the
+// decoder's reason, and plays as silence: it never throws at its player.
+TEST_F(AssetsFacade, UndecodableSoundsPlayAsSilenceAndAreReportedOnce) {
+    hostkit::media::AudioDevice::select(hostkit::media::AudioDevice::Output::Silent);
+    for (const auto& bad : badSounds()) {
+        SCOPED_TRACE(bad.id);
+        testing::internal::CaptureStderr();
+        std::shared_ptr<stagekit::media::Sound> cached, again, uncached;
+        EXPECT_NO_THROW({
+            cached = Assets::getSound(bad.id);
+            again = Assets::getSound(bad.id);
+            uncached = Assets::getSound(bad.id, false);
+        });
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(cached && uncached);
+        EXPECT_EQ(again, cached);
+        for (const auto& s : {cached, uncached}) {
+            EXPECT_EQ(s->get_length(), 0);
+            EXPECT_EQ(s->play(), nullptr);
+        }
+        EXPECT_NE(err.find("\"" + bad.id + "\""), std::string::npos) << err;
+        EXPECT_NE(err.find(bad.reason), std::string::npos) << err;
+        auto first = err.find(bad.id);
+        EXPECT_EQ(err.find(bad.id, err.find('\n', first)), std::string::npos) << "reported twice:\n" << err;
+    }
+    // The good sound beside them still plays.
+    EXPECT_GT(Assets::getSound("snd")->get_length(), 0);
+    hostkit::media::AudioDevice::stopAll();
+    hostkit::media::AudioDevice::select(hostkit::media::AudioDevice::Output::Automatic);
 }
 
 TEST_F(AssetsFacade, ChangeIsRaisedWhenLibrariesChange) {
