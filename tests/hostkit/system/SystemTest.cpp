@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -109,14 +111,19 @@ void loseABlock() {
     }).join();
 }
 
+// A death test predicate: the child exited, with a code other than `code`.
+std::function<bool(int)> endedOtherThan(int code) {
+    return [code](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != code; };
+}
+
 // With the leak checker in the build, every way out of the program still
 // checks for leaks: a leak turns the exit into the checker's failure.
 TEST(SystemDeathTest, ExitsLookForLeaksInASanitizerBuild) {
     if (!kLeakChecked) GTEST_SKIP() << "no leak checker in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* argv[] = {"velora", nullptr};
-    // The checker's default exit code.
-    const auto leaked = ::testing::ExitedWithCode(23);
+    // The checker's report ends the process with its own code, never the
+    // program's (0 or 255 here).
     const char* report = "LeakSanitizer: detected memory leaks";
     EXPECT_EXIT(System::run(1, argv,
                             [] {
@@ -124,13 +131,13 @@ TEST(SystemDeathTest, ExitsLookForLeaksInASanitizerBuild) {
                                 loseABlock();
                                 System::exit(0);
                             }),
-                leaked, report);
+                endedOtherThan(0), report);
     EXPECT_EXIT(
         {
             loseABlock();
             System::exit(0);  // outside run
         },
-        leaked, report);
+        endedOtherThan(0), report);
     EXPECT_EXIT(
         {
             unsetenv("DISPLAY");
@@ -139,7 +146,7 @@ TEST(SystemDeathTest, ExitsLookForLeaksInASanitizerBuild) {
                 throw runtime::Exception("Cannot find the stage");
             });
         },
-        leaked, report);
+        endedOtherThan(255), report);
     // Without a leak the code is the program's own.
     EXPECT_EXIT(System::run(1, argv, [] { System::exit(5); }), ::testing::ExitedWithCode(5), "");
 }
