@@ -5,7 +5,7 @@ BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench fuzz format check-clang clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz format check-clang clean
 
 all: build
 
@@ -26,6 +26,15 @@ test: build
 	@tools/check-layers.sh
 	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
+
+# The whole suite again, built with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer in a build folder of its own; any report fails
+# its test. Only the test programs are built.
+SANITIZE_BUILD ?= $(BUILD)-asan
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target orb_tests
+	@tools/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 
 # The fuzz targets (tests/fuzz), FUZZ_TIME seconds each; not part of make test.
 FUZZ_TIME ?= 60

@@ -3,6 +3,8 @@
 # Without DISPLAY the tests run on SDL's dummy video driver; with it they use
 # the X display that tools/run-tests.sh provides (Xvfb with Mesa's software GL).
 # Sound always goes to OpenAL Soft's null output unless a test chooses otherwise.
+# Every test program is a dependency of the target orb_tests (see
+# orb_add_test_target), which builds the tests and nothing else.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -18,6 +20,12 @@ function(orb_test name)
   # tests/TestEnvironment.cpp: a list-valued ENVIRONMENT property does not
   # survive gtest_discover_tests, which would keep only its first entry.
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
+  if(ORB_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/SanitizerOptions.cpp)
+    # Its dlclose must be the one the libraries call.
+    target_link_options(${name} PRIVATE "LINKER:--export-dynamic-symbol=dlclose")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
   if(NOT T_DISPLAY)
     target_compile_definitions(${name} PRIVATE ORB_TEST_HEADLESS=1)
   endif()
@@ -25,4 +33,13 @@ function(orb_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT 120)
+endfunction()
+
+# The target orb_tests: every program made by orb_test, and what they need,
+# without the game, the benchmarks or the fuzz targets. Called once, after
+# every folder is added.
+function(orb_add_test_target)
+  get_property(tests GLOBAL PROPERTY ORB_TEST_TARGETS)
+  add_custom_target(orb_tests)
+  add_dependencies(orb_tests ${tests})
 endfunction()

@@ -6,6 +6,42 @@
 #include <cstdint>
 #include <new>
 
+namespace {
+
+std::atomic<std::uint64_t> total{0};
+// Initial-exec TLS of the program itself: reading it never allocates.
+thread_local std::uint64_t here = 0;
+
+inline void count() {
+    total.fetch_add(1, std::memory_order_relaxed);
+    ++here;
+}
+
+}  // namespace
+
+namespace benchsupport {
+std::uint64_t allocationsTotal() { return total.load(std::memory_order_relaxed); }
+std::uint64_t allocationsHere() { return here; }
+}  // namespace benchsupport
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the sanitizer owns malloc and operator new, and
+// replacing them would take the heap away from its checks. Its allocator
+// calls a hook for every block it hands out instead (a reallocation always
+// hands out a new block), so the hook counts.
+// (gcc ships no header for the hook; the sanitizer runtime defines it.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*onFree)(const volatile void*));
+
+namespace {
+void onAllocate(const volatile void*, std::size_t) { count(); }
+void onFree(const volatile void*) {}
+const int hooked = __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree);
+}  // namespace
+
+#else
+
 // glibc's own allocator under its internal names; the replacements below
 // count and forward to these.
 extern "C" {
@@ -18,26 +54,12 @@ void __libc_free(void* p);
 
 namespace {
 
-std::atomic<std::uint64_t> total{0};
-// Initial-exec TLS of the program itself: reading it never allocates.
-thread_local std::uint64_t here = 0;
-
-inline void count() {
-    total.fetch_add(1, std::memory_order_relaxed);
-    ++here;
-}
-
 void* alignedOrNull(std::size_t alignment, std::size_t size) {
     count();
     return __libc_memalign(alignment, size);
 }
 
 }  // namespace
-
-namespace benchsupport {
-std::uint64_t allocationsTotal() { return total.load(std::memory_order_relaxed); }
-std::uint64_t allocationsHere() { return here; }
-}  // namespace benchsupport
 
 extern "C" {
 
@@ -98,3 +120,5 @@ void operator delete(void* p, std::align_val_t) noexcept { free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { free(p); }
+
+#endif  // __SANITIZE_ADDRESS__

@@ -36,7 +36,12 @@ BlockTrip trip(std::size_t bytes) {
 #endif
 
 TEST(Heap, LargeFrameBlocksStayInTheHeapOnceTuned) {
-#if !defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's allocator stands in for the C library's and takes
+    // none of its settings: the tuning reports that it did not happen.
+    EXPECT_FALSE(runtime::Heap::tuneForFrames());
+    EXPECT_FALSE(runtime::Heap::tuned());
+#elif !defined(__GLIBC__)
     GTEST_SKIP() << "the C library has no allocator settings";
 #else
     const std::size_t block = std::size_t(8) << 20;

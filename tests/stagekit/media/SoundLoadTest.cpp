@@ -36,12 +36,15 @@ protected:
         audiotest::writeFile(path, bytes);
         return path;
     }
-    // Records the order of the load events of a sound.
+    // Records the order of the load events of a sound. The listeners hold
+    // the sound by plain pointer: the sound holds them, and a shared one
+    // would keep both alive for good.
     void watch(const std::shared_ptr<Sound>& s) {
+        Sound* sound = s.get();
         for (const char* type : {Event::ID3, Event::COMPLETE, Sound::IO_ERROR}) {
-            s->addEventListener(type, [this, s](Event& e) {
+            s->addEventListener(type, [this, sound](Event& e) {
                 events.push_back(e.type);
-                lengthAtEvent.push_back(s->get_length());
+                lengthAtEvent.push_back(sound->get_length());
             });
         }
     }
