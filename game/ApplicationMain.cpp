@@ -10,7 +10,10 @@
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
 #include "hostkit/system/System.h"
+#include "hostkit/utils/Assets.h"
 #include "hostkit/utils/Preloader.h"
+#include "runtime/File.h"
+#include "runtime/Path.h"
 #include "stagekit/display/MovieClip.h"
 #include "stagekit/display/Preloader.h"
 #include "stagekit/display/Stage.h"
@@ -55,7 +58,45 @@ Dynamic windowDefaults() {
                             {"y", nullptr}});
 }
 
+const char* const kManifest = "manifest/default.json";
+
+// Where the game's data is looked for, and the fatal message when it is
+// nowhere: the program cannot run without its assets.
+void useDataFolder() {
+    const std::string program = System::get_applicationDirectory();
+    if (program.empty()) return;  // unknown: the working folder, as before
+    const std::string data = ApplicationMain::dataFolder(program);
+    if (data.empty()) {
+        System::fatalError(std::string("The game's data cannot be found: there is no ") + kManifest + " in " +
+                           program + " nor in " +
+                           runtime::Path::normalize(program + "../share/" + ApplicationMain::kShareName) +
+                           "/. Run the program from its build folder or from an installed prefix "
+                           "(cmake --install).");
+    }
+    hostkit::utils::Assets::basePath = data;
+}
+
+// The reason the library "default" did not load, from the preloader's
+// messages.
+std::string libraryFailure(const std::vector<std::string>& errors) {
+    for (const std::string& e : errors)
+        if (e.find("\"default\"") != std::string::npos) return e;
+    return "the asset library \"default\" could not be loaded";
+}
+
 }  // namespace
+
+std::string ApplicationMain::dataFolder(const std::string& programFolder) {
+    std::string folder = programFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    for (const std::string& candidate :
+         {folder, runtime::Path::normalize(folder + "../share/" + kShareName) + "/"}) {
+        // Anything of that name counts, so that reading it tells what is
+        // wrong with it (a folder, a device, bad JSON).
+        if (runtime::File::present(candidate + kManifest)) return candidate;
+    }
+    return "";
+}
 
 const std::vector<std::pair<std::string, std::string>>& ApplicationMain::metadata() {
     static const std::vector<std::pair<std::string, std::string>> entries = {
@@ -93,6 +134,7 @@ void ApplicationMain::main() {
 
 void ApplicationMain::create(const Dynamic& config) {
     hostkit::app::Application app;
+    useDataFolder();
     ManifestResources::init(config);
     for (const auto& [key, value] : metadata()) app.meta.set(key, value);
 
@@ -108,6 +150,14 @@ void ApplicationMain::create(const Dynamic& config) {
     // The game's loading screen, shown by the display layer's loader driver.
     auto loader = std::make_shared<stagekit::display::Preloader>(game::Preloader::make(), stage);
     app.preloader->onProgress.add([loader](int loaded, int total) { loader->update(loaded, total); });
+    // Without its library the game would run half drawn: a manifest that is
+    // missing or unreadable ends the program before the game starts.
+    hostkit::utils::Preloader* platformLoader = app.preloader.get();
+    app.preloader->onComplete.add([platformLoader] {
+        if (!hostkit::utils::Assets::getLibrary("default"))
+            System::fatalError("The game's assets cannot be loaded: " +
+                               libraryFailure(platformLoader->errors()));
+    });
     app.preloader->onComplete.add([loader] { loader->start(); });
     loader->onComplete.add([stage] { start(stage); });
     for (const auto& library : ManifestResources::preloadLibraries) app.preloader->addLibrary(library);

@@ -5,6 +5,13 @@
 // the loading screen, and, once loading has finished, the display root
 // (DocumentClass) on the window's stage. Then the main loop runs until the
 // window closes and the process ends with its result.
+//
+// The game's data (manifest/default.json) is found from the program's own
+// folder, not the working one: beside the program in the build tree, or in
+// ../share/velora-razizur under an installed prefix. The manifest's "./" then
+// means that folder. A manifest that is missing or cannot be read ends the
+// program through the fatal-error path (standard error, the "Error" box, a
+// non-zero exit) instead of running the game without its assets.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +49,15 @@ public:
     // record; others are ignored), then the command line's settings applied.
     static runtime::Dynamic windowAttributes(const runtime::Dynamic& config,
                                              const std::vector<std::string>& arguments);
+    // The folder of the game's data for a program in `programFolder` (ending
+    // in "/"): the program's folder itself when it has a
+    // manifest/default.json (of any kind: reading it reports what is wrong),
+    // else <programFolder>../share/velora-razizur/ when that has one; empty
+    // when neither has. Ends in "/".
+    static std::string dataFolder(const std::string& programFolder);
+    // The data folder's name under an installed prefix's share/.
+    static constexpr const char* kShareName = "velora-razizur";
+
     // The metadata entries, in the order they are set.
     static const std::vector<std::pair<std::string, std::string>>& metadata();
 };

@@ -45,24 +45,43 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool present(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string readText(const std::string& path, std::size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+// Reads the whole regular file at `path` into `out` (a std::string or a byte
+// vector). O_NONBLOCK keeps the open of a pipe from waiting for a writer; it
+// is cleared again before reading.
+template <class Buffer>
+void readWhole(const std::string& path, std::size_t maxBytes, Buffer& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) fail("Cannot open", path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
         ::close(fd);
-        throw Exception("Cannot read " + path + ": not a file");
+        fail("Cannot read", path, err);
     }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Exception("Cannot read " + path +
+                        (S_ISDIR(st.st_mode) ? ": it is a folder, not a file" : ": not a regular file"));
+    }
+    auto tooLarge = [&] {
         ::close(fd);
         throw Exception("Cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
-    }
-    std::string out;
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) tooLarge();
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    out.clear();
     out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -74,14 +93,29 @@ std::string readText(const std::string& path, std::size_t maxBytes) {
             fail("Cannot read", path, err);
         }
         if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            throw Exception("Cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
-        }
-        out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) tooLarge();
+        out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
+}
+}  // namespace
+
+std::string readText(const std::string& path, std::size_t maxBytes) {
+    std::string out;
+    readWhole(path, maxBytes, out);
     return out;
+}
+
+std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t maxBytes) {
+    std::vector<std::uint8_t> out;
+    readWhole(path, maxBytes, out);
+    return out;
+}
+
+std::string reason(const std::string& errorText, const std::string& path) {
+    const std::string marker = " " + path + ": ";
+    const std::size_t at = errorText.find(marker);
+    return at == std::string::npos ? errorText : errorText.substr(at + marker.size());
 }
 
 void writeTextDurably(const std::string& path, std::string_view text) {

@@ -2,16 +2,29 @@
 // Whole-file reads and writes of texts, and the few file-system steps around
 // them. Failures throw runtime::Exception with the path and the reason.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runtime::File {
 
 // True for an existing regular file (or a link to one).
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
-// The whole file. Throws when it cannot be read or is larger than maxBytes.
+// True when anything is at the path (links followed): a file, a folder, a
+// device.
+bool present(const std::string& path);
+// The whole file. Only a regular file (or a link to one) is read: a folder,
+// a device or a pipe is refused without waiting on it. Throws when it cannot
+// be read or is larger than maxBytes; the size is checked before anything is
+// read, and again while reading (a file that grows meanwhile).
 std::string readText(const std::string& path, std::size_t maxBytes);
+std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t maxBytes);
+// The reason in the text of a failure of the functions here, without the
+// step and the path: "Cannot open a/b.png: No such file or directory" gives
+// "No such file or directory" (a text of another form comes back whole).
+std::string reason(const std::string& errorText, const std::string& path);
 // Replaces the file's content so that a crash at any moment leaves either the
 // old content or the new one, never a part: the text goes to a temporary file
 // beside it, which is flushed to disk and then renamed over the file.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,51 @@ TEST_F(FileTest, AFailedWriteKeepsTheOldContent) {
     // A file of its own cannot be replaced by a text into a missing folder.
     EXPECT_THROW(runtime::File::writeTextDurably((dir / "missing" / "b.txt").string(), "x"),
                  runtime::Exception);
+}
+
+// Only regular files are read, and none beyond its limit: a folder, a device,
+// a pipe without a writer and a link to a device are refused at once with a
+// reason, never read without end or waited on.
+TEST_F(FileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    const std::string file = (dir / "data.bin").string();
+    runtime::File::writeTextDurably(file, std::string("\x89PNG\0\1", 6));
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zeroLink = (dir / "zero.json").string();
+    fs::create_symlink("/dev/zero", zeroLink);
+    const std::string fileLink = (dir / "link.bin").string();
+    fs::create_symlink(file, fileLink);
+
+    EXPECT_EQ(runtime::File::readBytes(file, 6), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 1}));
+    EXPECT_EQ(runtime::File::readBytes(fileLink, 6).size(), 6u);
+    struct C {
+        std::string path;
+        std::size_t limit;
+        const char* reason;
+    };
+    const C cases[] = {
+        {dir.string(), 1000, "it is a folder, not a file"},
+        {"/dev/zero", 1000, "not a regular file"},
+        {zeroLink, 1000, "not a regular file"},
+        {pipe, 1000, "not a regular file"},
+        {file, 5, "larger than 5 bytes"},
+        {(dir / "none").string(), 1000, "No such file"},
+    };
+    for (const C& c : cases) {
+        for (bool asText : {false, true}) {
+            try {
+                if (asText) {
+                    runtime::File::readText(c.path, c.limit);
+                } else {
+                    runtime::File::readBytes(c.path, c.limit);
+                }
+                ADD_FAILURE() << c.path << " was read";
+            } catch (const runtime::Exception& e) {
+                EXPECT_NE(e.text().find(c.path), std::string::npos) << e.text();
+                EXPECT_NE(e.text().find(c.reason), std::string::npos) << e.text();
+            }
+        }
+    }
 }
 
 // A writer killed at a random moment leaves the old or the new content whole.

@@ -1,10 +1,10 @@
 #include "hostkit/graphics/Image.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "native/image/Png.h"
+#include "runtime/Exception.h"
+#include "runtime/File.h"
 #include "runtime/Resources.h"
 #include "runtime/Type.h"
 
@@ -49,9 +49,12 @@ std::shared_ptr<Image> Image::fromBytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = runtime::File::readBytes(path, kMaxFileBytes);
+    } catch (const runtime::Exception&) {
+        return nullptr;
+    }
     return fromBytes(bytes);
 }
 

@@ -9,6 +9,7 @@
 //
 // Asset classes derive from Image, read their embedded resource and decode it
 // into themselves with loadBytes().
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,6 +29,9 @@ public:
     Image(int width, int height, std::uint32_t argb = 0);
 
     static std::shared_ptr<Image> fromBytes(std::span<const std::uint8_t> bytes);
+    // Reads a regular file of at most kMaxFileBytes; null when it cannot be
+    // read or decoded.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
     static std::shared_ptr<Image> fromFile(const std::string& path);
     // Decodes into this image, replacing its content; on failure the image is
     // left as it was and false is returned (the reason in lastError()).

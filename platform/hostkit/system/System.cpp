@@ -1,5 +1,7 @@
 #include "hostkit/system/System.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -260,6 +262,15 @@ void System::exit(int code) {
     }
 #endif
     endProcess(code);
+}
+
+std::string System::get_applicationDirectory() {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return "";
+    const std::string path(self, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
 std::string System::get_applicationStorageDirectory() {

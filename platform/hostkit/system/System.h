@@ -50,6 +50,10 @@ public:
     // before the process ends.
     static void exit(int code);
 
+    // The folder of the running program's file, ending in "/" (links
+    // resolved, as the system started it); empty when it cannot be told.
+    static std::string get_applicationDirectory();
+
     // The per-user storage folder from the current application's metadata
     // "company" and "file" (created when missing; ends in "/"). Empty when
     // there is no application or the folder cannot be made.

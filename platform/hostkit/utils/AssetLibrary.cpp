@@ -115,9 +115,27 @@ std::shared_ptr<runtime::Object> AssetLibrary::createEmbedded(const AssetEntry& 
 }
 
 std::shared_ptr<Bytes> AssetLibrary::readFile(const AssetEntry& e) {
-    std::string path = getPath(e.id);
-    auto bytes = path.empty() ? nullptr : Bytes::fromFile(path);
-    if (!bytes) lastError_ = "asset \"" + e.id + "\": cannot read \"" + path + "\"";
+    const std::string path = getPath(e.id);
+    const std::string what = "asset \"" + e.id + "\": cannot read \"" + path + "\": ";
+    if (path.empty()) {
+        lastError_ = "asset \"" + e.id + "\": it has no file path";
+        return nullptr;
+    }
+    // The entry's own size is checked before the file is opened: it is the
+    // most the file may hold, within the bound of its kind.
+    std::size_t limit = maxAssetBytes(e.type);
+    if (e.declaredBytes) {
+        if (*e.declaredBytes > limit) {
+            lastError_ = what + "its manifest entry gives " + std::to_string(*e.declaredBytes) +
+                         " bytes, more than the " + std::to_string(limit) + " allowed for " +
+                         assetTypeName(e.type) + " assets";
+            return nullptr;
+        }
+        limit = static_cast<std::size_t>(*e.declaredBytes);
+    }
+    std::string reason;
+    auto bytes = Bytes::fromFile(path, limit, &reason);
+    if (!bytes) lastError_ = what + reason;
     return bytes;
 }
 
@@ -223,16 +241,24 @@ void AssetLibrary::load(const runtime::Func<void(long long, long long)>& progres
         if (e.preload && !preloaded_.count(e.id)) {
             lastError_.clear();
             std::shared_ptr<runtime::Object> obj;
-            switch (e.type) {
-                case AssetType::IMAGE:
-                    obj = getImage(e.id);
-                    break;
-                case AssetType::FONT:
-                    obj = getFont(e.id);
-                    break;
-                default:
-                    obj = getBytes(e.id);
-                    break;
+            // One asset that fails, whatever the way, is reported under its
+            // id; the others still load.
+            try {
+                switch (e.type) {
+                    case AssetType::IMAGE:
+                        obj = getImage(e.id);
+                        break;
+                    case AssetType::FONT:
+                        obj = getFont(e.id);
+                        break;
+                    default:
+                        obj = getBytes(e.id);
+                        break;
+                }
+            } catch (const runtime::Exception& ex) {
+                lastError_ = "asset \"" + e.id + "\": " + ex.text();
+            } catch (const std::exception& ex) {
+                lastError_ = "asset \"" + e.id + "\": " + ex.what();
             }
             if (obj) {
                 preloaded_[e.id] = obj;

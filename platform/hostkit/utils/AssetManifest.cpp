@@ -1,10 +1,10 @@
 #include "hostkit/utils/AssetManifest.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include "runtime/Exception.h"
+#include "runtime/File.h"
 #include "runtime/Json.h"
 
 namespace hostkit::utils {
@@ -62,13 +62,32 @@ const char* assetTypeName(AssetType type) {
     return "BINARY";
 }
 
+std::size_t maxAssetBytes(AssetType type) {
+    constexpr std::size_t MiB = std::size_t(1) << 20;
+    switch (type) {
+        case AssetType::MUSIC:
+            return 128 * MiB;
+        case AssetType::FONT:
+            return 32 * MiB;
+        case AssetType::TEXT:
+        case AssetType::TEMPLATE:
+            return 16 * MiB;
+        case AssetType::IMAGE:
+        case AssetType::SOUND:
+        case AssetType::BINARY:
+            break;
+    }
+    return 64 * MiB;
+}
+
 AssetManifest AssetManifest::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(path, "cannot read the asset manifest (missing or unreadable)");
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) fail(path, "cannot read the asset manifest");
-    return parse(buf.str(), path);
+    std::string json;
+    try {
+        json = runtime::File::readText(path, kMaxFileBytes);
+    } catch (const runtime::Exception& e) {
+        fail(path, "cannot read the asset manifest (" + runtime::File::reason(e.text(), path) + ")");
+    }
+    return parse(json, path);
 }
 
 AssetManifest AssetManifest::parse(std::string_view json, const std::string& source) {
@@ -128,6 +147,9 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
             if (!size.isNumber() || !std::isfinite(size.asFloat()) || size.asFloat() < 0)
                 fail(source, where + "\"size\" must be a number of bytes, not " + size.toString());
             a.size = size.asInt();
+            const double bytes = size.asFloat();
+            a.declaredBytes = bytes >= 1.8e19 ? std::numeric_limits<std::uint64_t>::max()
+                                              : static_cast<std::uint64_t>(bytes);
         }
         const runtime::Dynamic& preload = e.get("preload");
         if (!preload.isNull()) {

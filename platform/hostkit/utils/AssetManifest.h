@@ -6,10 +6,14 @@
 //         "type": "IMAGE", "size": 16035, "preload": true,
 //         "className": "__ASSET__assets_images_cloud_8_png" }, ... ] }
 // "id" defaults to "path"; "size" (the weight in the preload progress) to 100.
+// A given "size" is also the most bytes the asset's file may have: a larger
+// file is refused unread.
 // "rootPath" is joined after the manifest's own folder; entry paths are
 // relative to the result. Up to version 2 "assets" may be a text in the
 // platform's serialised form, which this reader does not take: such a
 // manifest must list its entries as a JSON array.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +30,8 @@ struct AssetEntry {
     std::vector<std::string> pathGroup;
     AssetType type = AssetType::BINARY;
     int size = 100;
+    // The "size" given in the manifest, in bytes (none when it has none).
+    std::optional<std::uint64_t> declaredBytes;
     bool preload = false;
     std::string className;  // embedded asset: made by this class, its file never opened
 };
@@ -40,7 +46,12 @@ public:
     std::string rootPath;
     std::vector<AssetEntry> assets;
 
-    // Reads and checks the manifest file. Throws runtime::Exception with a
+    // The largest manifest file read (a manifest lists a few hundred entries
+    // of some 200 bytes each; what is larger is not a manifest).
+    static constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+
+    // Reads and checks the manifest file (a regular file of at most
+    // kMaxFileBytes). Throws runtime::Exception with a
     // message naming the file and what is wrong.
     static AssetManifest fromFile(const std::string& path);
     // Parses manifest text; `source` names it in error messages and its folder

@@ -6,6 +6,7 @@
 #include "hostkit/utils/AssetLibrary.h"
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
+#include "runtime/Path.h"
 
 namespace hostkit::utils {
 
@@ -15,6 +16,10 @@ namespace {
 std::map<std::string, std::string>& paths() {
     static auto* p = new std::map<std::string, std::string>();
     return *p;
+}
+std::string& base() {
+    static auto* b = new std::string();
+    return *b;
 }
 AssetCache& theCache() {
     static auto* c = new AssetCache();
@@ -39,6 +44,7 @@ void failed(const std::string& id, const std::string& reason) {
 }  // namespace
 
 std::map<std::string, std::string>& Assets::libraryPaths = paths();
+std::string& Assets::basePath = base();
 AssetCache& Assets::cache = theCache();
 app::Event<void()>& Assets::onChange = changeEvent();
 
@@ -69,7 +75,10 @@ std::shared_ptr<AssetLibrary> Assets::loadLibrary(const std::string& name) {
     auto it = libraryPaths.find(name);
     if (it == libraryPaths.end())
         throw runtime::Exception("Assets: no manifest path for the library \"" + name + "\"");
-    auto lib = AssetLibrary::loadFromFile(it->second);
+    std::string path = it->second;
+    if (!basePath.empty() && !path.empty() && path.front() != '/')
+        path = runtime::Path::normalize(basePath + "/" + path);
+    auto lib = AssetLibrary::loadFromFile(path);
     registerLibrary(name, lib);
     return lib;
 }

@@ -32,6 +32,10 @@ class Assets {
 public:
     // Library name -> manifest path, read by loadLibrary.
     static std::map<std::string, std::string>& libraryPaths;
+    // The folder a relative manifest path is read under ("./manifest/x.json"
+    // is "<basePath>/manifest/x.json"); empty: the working folder. A program
+    // sets it to where its data lies, so that it runs from any folder.
+    static std::string& basePath;
     static AssetCache& cache;
     // Raised when a library is registered, replaced or unloaded.
     static app::Event<void()>& onChange;
@@ -40,8 +44,8 @@ public:
     static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
     // Registers (or, with null, removes) a library under a name.
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
-    // Reads the library's manifest from libraryPaths, registers and returns
-    // it. Throws runtime::Exception naming the file and the fault (no path
+    // Reads the library's manifest from libraryPaths (under basePath when
+    // relative), registers and returns it. Throws runtime::Exception naming the file and the fault (no path
     // for the name, missing or malformed manifest).
     static std::shared_ptr<AssetLibrary> loadLibrary(const std::string& name);
     static void unloadLibrary(const std::string& name);

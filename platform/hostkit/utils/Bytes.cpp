@@ -1,8 +1,7 @@
 #include "hostkit/utils/Bytes.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "runtime/Exception.h"
+#include "runtime/File.h"
 #include "runtime/Resources.h"
 #include "runtime/Type.h"
 
@@ -29,12 +28,13 @@ std::shared_ptr<Bytes> Bytes::ofResource(std::string_view name) {
     return b;
 }
 
-std::shared_ptr<Bytes> Bytes::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    return ofData(std::move(data));
+std::shared_ptr<Bytes> Bytes::fromFile(const std::string& path, std::size_t maxBytes, std::string* error) {
+    try {
+        return ofData(runtime::File::readBytes(path, maxBytes));
+    } catch (const runtime::Exception& e) {
+        if (error) *error = runtime::File::reason(e.text(), path);
+        return nullptr;
+    }
 }
 
 bool Bytes::shareResource(std::string_view name) {

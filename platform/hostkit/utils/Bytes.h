@@ -27,8 +27,11 @@ public:
     static std::shared_ptr<Bytes> ofString(std::string_view text);
     // Shares the embedded resource's bytes; null when there is none of that name.
     static std::shared_ptr<Bytes> ofResource(std::string_view name);
-    // Reads a whole file; null when it cannot be read.
-    static std::shared_ptr<Bytes> fromFile(const std::string& path);
+    // Reads a whole regular file of at most maxBytes bytes; null when it
+    // cannot be read, with the reason in *error when given.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+    static std::shared_ptr<Bytes> fromFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes,
+                                           std::string* error = nullptr);
 
     // Makes this buffer share the resource's bytes (false, and empty, when
     // there is no resource of that name).

@@ -6,6 +6,7 @@
 
 #include "hostkit/utils/AssetLibrary.h"
 #include "hostkit/utils/Assets.h"
+#include "native/sdl/Events.h"
 #include "runtime/Exception.h"
 
 namespace hostkit::utils {
@@ -14,6 +15,9 @@ namespace {
 int clampInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, 0, std::numeric_limits<int>::max()));
 }
+
+// Thrown out of a library's load when the program is asked to end.
+struct Stop {};
 }  // namespace
 
 void Preloader::addLibrary(std::shared_ptr<AssetLibrary> library) {
@@ -32,6 +36,7 @@ void Preloader::load() {
     if (loading_) return;
     loading_ = true;
     complete_ = false;
+    stopped_ = false;
     errors_.clear();
 
     // Libraries first, then names, each in the order they were added.
@@ -56,10 +61,16 @@ void Preloader::load() {
         if (lib->loaded()) continue;
         long long base = before;
         try {
+            if (native::sdl::Events::quitPending()) throw Stop{};
             lib->load([&](long long done, long long) {
                 loaded_ = clampInt(base + done);
                 onProgress.dispatch(loaded_, total_);
+                if (native::sdl::Events::quitPending()) throw Stop{};
             });
+        } catch (const Stop&) {
+            std::cerr << "Preloader: loading stopped, the program is asked to end" << std::endl;
+            stopped_ = true;
+            break;
         } catch (const std::exception& e) {
             fail(std::string("loading the asset library \"") + lib->name() + "\" failed: " + e.what());
         }
@@ -70,6 +81,7 @@ void Preloader::load() {
     libraries_.clear();
     names_.clear();
     loading_ = false;
+    if (stopped_) return;
     complete_ = true;
     onComplete.dispatch();
 }

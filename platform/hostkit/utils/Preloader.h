@@ -11,7 +11,11 @@
 // load() works synchronously: it raises onProgress as each entry is done and
 // then onComplete. Completion always comes: a library that cannot be loaded
 // (no path, a missing or malformed manifest) is reported through onError and
-// on standard error, and loading goes on with the others.
+// on standard error, and loading goes on with the others. The one exception
+// is a program asked to end while it loads (SIGTERM, SIGINT, the system's
+// quit): loading stops after the asset at hand, stopped() turns true, no
+// completion comes, and the quit stays queued for the main loop, which then
+// ends the program at once.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +37,7 @@ public:
     void load();
 
     bool complete() const { return complete_; }
+    bool stopped() const { return stopped_; }
     int bytesLoaded() const { return loaded_; }
     int bytesTotal() const { return total_; }
     // The messages of every failure of the last load.
@@ -46,6 +51,7 @@ private:
     std::vector<std::string> errors_;
     bool loading_ = false;
     bool complete_ = false;
+    bool stopped_ = false;
     int loaded_ = 0;
     int total_ = 0;
 };

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "runtime/Exception.h"
+#include "runtime/File.h"
 
 namespace native::audio {
 
@@ -17,7 +17,7 @@ namespace {
 // that the data is not a game sound and holding it in memory would be a risk.
 constexpr std::int64_t kMaxFrames = 48000LL * 60 * 30;
 constexpr int kChunkFrames = 4096;
-constexpr std::streamoff kMaxFileBytes = 512LL * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t(512) << 20;
 
 // A read cursor over caller-owned bytes, for libsndfile's virtual I/O.
 struct MemoryFile {
@@ -171,15 +171,12 @@ Pcm decode(std::span<const std::uint8_t> bytes, const std::string& what) {
 }
 
 Pcm decodeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw runtime::Exception("Sound " + path + ": cannot open the file");
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes)
-        throw runtime::Exception("Sound " + path + ": cannot read the file");
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        throw runtime::Exception("Sound " + path + ": cannot read the file");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = runtime::File::readBytes(path, kMaxFileBytes);
+    } catch (const runtime::Exception& e) {
+        throw runtime::Exception("Sound " + path + ": cannot read the file (" +
+                                 runtime::File::reason(e.text(), path) + ")");
     }
     return decode(bytes, path);
 }

@@ -66,6 +66,14 @@ int poll(const runtime::Func<void(const WindowEvent&)>& onWindowEvent) {
     return n;
 }
 
+bool quitPending() {
+    if (!Video::ready()) return false;
+    // SDL's own signal handler only notes the signal; the pump turns it into
+    // the quit event.
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 void push(const WindowEvent& w) {
     Video::ensure();
     SDL_Event e;

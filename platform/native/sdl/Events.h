@@ -31,6 +31,12 @@ namespace Events {
 // Polls every pending event. Returns the number of events polled.
 int poll(const runtime::Func<void(const WindowEvent&)>& onWindowEvent);
 
+// True when the program has been asked to end (a termination signal such as
+// SIGTERM or SIGINT, or the system's quit request) and the quit still waits
+// in the queue. Pumps the system's events to learn it and leaves the quit
+// queued for the main loop. False before the video system has started.
+bool quitPending();
+
 // Queues a window event as if the system had sent it (tests, and the window's
 // own close request).
 void push(const WindowEvent& event);

@@ -1,10 +1,10 @@
 #include "native/text/FontFace.h"
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "native/text/FontFaceImpl.h"
+#include "runtime/Exception.h"
+#include "runtime/File.h"
 
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
@@ -200,9 +200,13 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::span<const std::uint8_t> data
 }
 
 std::shared_ptr<FontFace> FontFace::fromFile(const std::string& path, int index) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A regular file of at most 32 MiB: font files are a few MiB at most.
+    std::vector<std::uint8_t> data;
+    try {
+        data = runtime::File::readBytes(path, std::size_t(32) << 20);
+    } catch (const runtime::Exception&) {
+        return nullptr;
+    }
     return fromBytes(data, index);
 }
 

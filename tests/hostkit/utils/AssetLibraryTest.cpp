@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AssetFixtures.h"
@@ -204,6 +207,97 @@ TEST(AssetRegistry, LibrariesByNameLookupsCacheAndChange) {
     Assets::unloadLibrary("default");
     Assets::libraryPaths.clear();
     Assets::cache.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A file of `bytes` bytes that takes no disk space (a hole), as a hostile
+// asset of several hundred MiB would be.
+std::string sparseFile(const assettest::TempDir& dir, const std::string& name, off_t bytes) {
+    const std::string path = dir.write(name, std::string());
+    EXPECT_EQ(::truncate(path.c_str(), bytes), 0) << path;
+    return path;
+}
+
+// One asset that cannot be made is reported under its id with what is wrong,
+// and the others of the library still load.
+TEST(AssetLibraryLoad, ABadFileIsNamedAndTheRestStillLoad) {
+    assettest::TempDir dir;
+    dir.write("images/a.png", assettest::tinyPng());
+    dir.write("images/z.png", assettest::tinyPng());
+    std::filesystem::create_directories(dir.path() / "images" / "folder.png");
+    auto lib = AssetLibrary::loadFromFile(dir.write("m.json", R"({"assets": [
+        {"id": "a", "path": "images/a.png", "type": "IMAGE", "preload": true},
+        {"id": "folder", "path": "images/folder.png", "type": "IMAGE", "preload": true},
+        {"id": "text", "path": "images/folder.png", "type": "TEXT", "preload": true},
+        {"id": "z", "path": "images/z.png", "type": "IMAGE", "preload": true}]})"));
+    ASSERT_NO_THROW(lib->load());
+    EXPECT_TRUE(lib->loaded());
+    ASSERT_EQ(lib->errors().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& error = lib->errors()[i];
+        EXPECT_EQ(error.rfind(i == 0 ? "asset \"folder\": " : "asset \"text\": ", 0), 0u) << error;
+        EXPECT_NE(error.find("images/folder.png\": it is a folder, not a file"), std::string::npos) << error;
+    }
+    EXPECT_EQ(lib->getImage("a"), lib->getImage("a"));  // preloaded: kept
+    EXPECT_EQ(lib->getImage("z"), lib->getImage("z"));
+}
+
+// Each kind has a bound, a manifest's "size" is the most its file may have,
+// and only regular files are read: nothing here is read whole.
+TEST(AssetLibraryLoad, FilesBeyondTheirBoundsOrNotRegularAreRefused) {
+    assettest::TempDir dir;
+    sparseFile(dir, "huge.png", off_t(100) << 20);  // beyond the 64 MiB of an image
+    dir.write("small.png", assettest::tinyPng());
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.txt");
+    auto lib = AssetLibrary::loadFromFile(dir.write("m.json", R"({"assets": [
+        {"id": "huge", "path": "huge.png", "type": "IMAGE"},
+        {"id": "claimsHuge", "path": "absent.png", "type": "IMAGE", "size": 2000000000},
+        {"id": "claimsLess", "path": "small.png", "type": "IMAGE", "size": 10},
+        {"id": "claimsEnough", "path": "small.png", "type": "IMAGE", "size": 200},
+        {"id": "zero", "path": "zero.txt", "type": "TEXT"}]})"));
+    struct C {
+        const char* id;
+        const char* reason;
+    };
+    for (const C& c :
+         {C{"huge", "larger than 67108864 bytes"},
+          C{"claimsHuge", "its manifest entry gives 2000000000 bytes, more than the 67108864 allowed"},
+          C{"claimsLess", "larger than 10 bytes"}, C{"zero", "not a regular file"}}) {
+        EXPECT_EQ(lib->getBytes(c.id), nullptr) << c.id;
+        EXPECT_EQ(lib->lastError().rfind(std::string("asset \"") + c.id + "\": cannot read", 0), 0u)
+            << lib->lastError();
+        EXPECT_NE(lib->lastError().find(c.reason), std::string::npos) << c.id << ": " << lib->lastError();
+    }
+    ASSERT_NE(lib->getImage("claimsEnough"), nullptr);
+    EXPECT_EQ(lib->getImage("claimsEnough")->get_width(), 2);
+}
+
+// The manifest itself: a link to a device, a pipe and a file beyond its bound
+// are refused at once, naming the file and the reason.
+TEST(AssetLibraryLoad, AManifestThatIsNoFileOrTooLargeIsRefused) {
+    assettest::TempDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.json");
+    const std::string pipe = (dir.path() / "pipe.json").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    sparseFile(dir, "large.json", off_t(100) << 20);
+    struct C {
+        std::string path;
+        const char* reason;
+    };
+    for (const C& c :
+         {C{(dir.path() / "zero.json").string(), "(not a regular file)"}, C{pipe, "(not a regular file)"},
+          C{(dir.path() / "large.json").string(), "(larger than 4194304 bytes)"},
+          C{dir.path().string(), "(it is a folder, not a file)"}}) {
+        try {
+            AssetLibrary::loadFromFile(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.text(), c.path + ": cannot read the asset manifest " + c.reason);
+        }
+    }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(Manifest, AMissingFileIsAClearError) {
         ADD_FAILURE();
     } catch (const runtime::Exception& e) {
         EXPECT_EQ(std::string(e.text()),
-                  "/no/such/manifest.json: cannot read the asset manifest (missing or unreadable)");
+                  "/no/such/manifest.json: cannot read the asset manifest (No such file or directory)");
     }
 }
 

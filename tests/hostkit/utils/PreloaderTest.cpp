@@ -1,6 +1,7 @@
 #include "hostkit/utils/Preloader.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "hostkit/app/Application.h"
 #include "hostkit/utils/AssetLibrary.h"
 #include "hostkit/utils/Assets.h"
+#include "native/sdl/Events.h"
+#include "native/sdl/Video.h"
 
 namespace {
 
@@ -112,6 +115,50 @@ TEST_F(PreloaderTest, TheApplicationHasOneFromTheStart) {
     app.preloader->onComplete.add([&] { ++done; });
     app.preloader->load();
     EXPECT_EQ(done, 1);
+}
+
+// A termination signal that arrives while assets load stops the loading
+// after the asset at hand: nothing more is made, no completion starts the
+// game, and the quit stays queued for the main loop to end the program.
+TEST_F(PreloaderTest, ATerminationSignalStopsTheLoading) {
+    native::sdl::Video::ensure();  // SDL's handler notes SIGTERM from here on
+    Assets::libraryPaths["default"] = dir.write("default.json", R"({"assets": [
+        {"id": "a", "path": "a", "type": "BINARY", "size": 10, "className": "__ASSET__test_sounds_beep_wav", "preload": true},
+        {"id": "b", "path": "b", "type": "BINARY", "size": 10, "className": "__ASSET__test_sounds_beep_wav", "preload": true},
+        {"id": "c", "path": "c", "type": "BINARY", "size": 10, "className": "__ASSET__test_sounds_beep_wav", "preload": true}]})");
+    Assets::libraryPaths["more"] = dir.write("more.json", R"({"assets": [
+        {"id": "d", "path": "d", "type": "BINARY", "className": "__ASSET__test_sounds_beep_wav", "preload": true}]})");
+    Preloader p;
+    Recorder r;
+    r.attach(p);
+    p.onProgress.add([](int loaded, int) {
+        if (loaded == 10) ::raise(SIGTERM);
+    });
+    p.addLibraryName("default");
+    p.addLibraryName("more");
+    p.load();
+
+    EXPECT_EQ(r.progress, (std::vector<std::pair<int, int>>{{10, 130}}));
+    EXPECT_EQ(r.completions, 0);
+    EXPECT_TRUE(p.stopped());
+    EXPECT_FALSE(p.complete());
+    EXPECT_FALSE(Assets::getLibrary("default")->loaded());
+    EXPECT_FALSE(Assets::getLibrary("more")->loaded());
+    EXPECT_TRUE(native::sdl::Events::quitPending());  // still there for the main loop
+    int quits = 0;
+    native::sdl::Events::poll([&quits](const native::sdl::WindowEvent& e) {
+        if (e.type == native::sdl::WindowEvent::Type::Quit) ++quits;
+    });
+    EXPECT_EQ(quits, 1);
+
+    // A later load, with no signal waiting, goes to its end.
+    Preloader again;
+    Recorder r2;
+    r2.attach(again);
+    again.addLibraryName("default");
+    again.load();
+    EXPECT_EQ(r2.completions, 1);
+    EXPECT_FALSE(again.stopped());
 }
 
 }  // namespace

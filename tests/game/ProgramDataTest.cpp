@@ -1,0 +1,254 @@
+// The program finds its data from its own folder, whatever the working
+// folder: in the build tree and under an installed prefix. Without a
+// readable manifest it ends with a clear message and a non-zero exit, never
+// a game without its assets. Each run starts the real program in a software
+// window on SDL's dummy video driver with a probe (probe/FrameProbe.cpp)
+// that ends it (exit 0) at its 30th frame with the picture, so a run that
+// reaches the game ends by itself and shows what it drew.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/ApplicationMain.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::ApplicationMain;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct Outcome {
+    int exitCode = -1000;  // -1000: killed after the time limit
+    bool shown = false;    // the probe's frame was reached
+    std::string err;
+    int width = 0, height = 0;
+    std::string rgb;  // the picture, 3 bytes a pixel
+    std::array<int, 3> at(int x, int y) const {
+        const std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+        if (x >= width || y >= height || i + 2 >= rgb.size()) return {-1, -1, -1};
+        return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+                static_cast<unsigned char>(rgb[i + 2])};
+    }
+};
+
+// A binary PPM ("P6", as the probe writes it).
+void readPicture(const fs::path& path, Outcome& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> out.width >> out.height >> maxValue) || magic != "P6") return;
+    in.get();
+    out.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ProgramData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(root / "elsewhere");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Runs `program` with the working folder root/elsewhere (no data there).
+    Outcome run(const fs::path& program) {
+        const fs::path frame = root / "frame.ppm";
+        const fs::path errFile = root / "stderr.txt";
+        fs::remove(frame);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v(*e);
+            if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(v);
+        }
+        env.push_back(std::string("LD_PRELOAD=") + ORB_FRAME_PROBE);
+        env.push_back("ORB_PROBE_FRAME=30");
+        env.push_back("ORB_PROBE_SHOT=" + frame.string());
+        env.push_back("SDL_VIDEODRIVER=dummy");
+        env.push_back("ORB_HUGE_PAGES=0");
+        std::vector<char*> envp;
+        for (auto& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string path = program.string();
+        std::string software = "--window-hardware=false";
+        char* argv[] = {path.data(), software.data(), nullptr};
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, (root / "elsewhere").c_str());
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        Outcome out;
+        const int started = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (started != 0) {
+            ADD_FAILURE() << "cannot start " << path;
+            return out;
+        }
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                out.err = readAll(errFile);
+                return out;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        out.shown = fs::exists(frame);
+        out.err = readAll(errFile);
+        if (out.shown) readPicture(frame, out);
+        return out;
+    }
+
+    // A prefix made by the project's own install step.
+    fs::path install(const std::string& name) {
+        const fs::path prefix = root / name;
+        fs::remove_all(prefix);
+        const std::string command = std::string("'") + ORB_CMAKE + "' --install '" + ORB_BUILD_DIR +
+                                    "' --prefix '" + prefix.string() + "' > /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return prefix;
+    }
+
+    fs::path root = fs::current_path() / ("program-data-" + std::to_string(::getpid()));
+};
+
+// A run that reached the title screen with its images, not a half-drawn game
+// (a bare gradient with the texts): exit 0, no asset that failed to load, and
+// in the 854 x 480 window the menu's light panel, the light "High Scores"
+// button and a red heart, where a game without its images has the purple of
+// its gradient.
+void expectTheTitleScreen(const Outcome& r, const std::string& where) {
+    EXPECT_EQ(r.exitCode, 0) << where << "\n" << r.err;
+    ASSERT_TRUE(r.shown) << where << "\n" << r.err;
+    EXPECT_EQ(r.err.find("could not be"), std::string::npos) << where << "\n" << r.err;
+    EXPECT_EQ(r.err.find("cannot read"), std::string::npos) << where << "\n" << r.err;
+    ASSERT_EQ(r.width, 854) << where;
+    ASSERT_EQ(r.height, 480) << where;
+    struct P {
+        int x, y;
+        int minR, maxR, minG, maxG, minB, maxB;
+    };
+    const P probes[] = {
+        {330, 200, 200, 255, 200, 255, 200, 255},  // the menu's panel
+        {520, 280, 200, 255, 200, 255, 200, 255},
+        {760, 80, 200, 255, 200, 255, 200, 255},  // the "High Scores" button
+        {366, 36, 200, 255, 0, 110, 0, 140},      // a heart
+    };
+    for (const P& p : probes) {
+        const auto c = r.at(p.x, p.y);
+        EXPECT_TRUE(c[0] >= p.minR && c[0] <= p.maxR && c[1] >= p.minG && c[1] <= p.maxG && c[2] >= p.minB &&
+                    c[2] <= p.maxB)
+            << where << ": (" << p.x << ", " << p.y << ") is " << c[0] << " " << c[1] << " " << c[2];
+    }
+}
+
+TEST_F(ProgramData, TheBuiltProgramRunsFromAnotherFolder) {
+    expectTheTitleScreen(run(ORB_VELORA), "build tree");
+}
+
+TEST_F(ProgramData, AnInstalledPrefixRunsFromAnotherFolder) {
+    const fs::path prefix = install("prefix");
+    ASSERT_TRUE(fs::exists(prefix / "bin" / "velora"));
+    ASSERT_TRUE(fs::exists(prefix / "share" / ApplicationMain::kShareName / "manifest" / "default.json"));
+    expectTheTitleScreen(run(prefix / "bin" / "velora"), "installed");
+}
+
+// A manifest that is missing or cannot be read ends the program with the
+// reason on standard error and a non-zero exit, before any frame.
+TEST_F(ProgramData, WithoutAReadableManifestTheProgramEndsWithTheReason) {
+    const fs::path prefix = install("prefix");
+    const fs::path manifest = prefix / "share" / ApplicationMain::kShareName / "manifest" / "default.json";
+    struct C {
+        const char* name;
+        void (*spoil)(const fs::path& manifest);
+        const char* says;
+    };
+    const C cases[] = {
+        {"no data", [](const fs::path& m) { fs::remove_all(m.parent_path().parent_path()); },
+         "The game's data cannot be found: there is no manifest/default.json in "},
+        {"a link to /dev/zero",
+         [](const fs::path& m) {
+             fs::remove(m);
+             fs::create_symlink("/dev/zero", m);
+         },
+         "default.json: cannot read the asset manifest (not a regular file)"},
+        {"a folder",
+         [](const fs::path& m) {
+             fs::remove(m);
+             fs::create_directories(m);
+         },
+         "default.json: cannot read the asset manifest (it is a folder, not a file)"},
+        {"not JSON", [](const fs::path& m) { std::ofstream(m) << "{\"assets\": ["; },
+         "default.json: not valid JSON"},
+    };
+    for (const C& c : cases) {
+        install("prefix");
+        c.spoil(manifest);
+        const Outcome r = run(prefix / "bin" / "velora");
+        EXPECT_NE(r.exitCode, 0) << c.name << "\n" << r.err;
+        EXPECT_NE(r.exitCode, -1000) << c.name << ": still running after 60 s\n" << r.err;
+        EXPECT_FALSE(r.shown) << c.name;
+        EXPECT_NE(r.err.find("Error: "), std::string::npos) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
+    }
+}
+
+TEST(ProgramDataFolder, BesideTheProgramThenUnderShare) {
+    const fs::path root = fs::current_path() / ("data-folder-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto put = [&](const fs::path& dir) {
+        fs::create_directories(dir / "manifest");
+        std::ofstream(dir / "manifest" / "default.json") << "{}";
+    };
+    put(root / "build");
+    put(root / "both" / "bin");
+    put(root / "both" / "share" / ApplicationMain::kShareName);
+    put(root / "prefix" / "share" / ApplicationMain::kShareName);
+    fs::create_directories(root / "prefix" / "bin");
+    fs::create_directories(root / "none" / "bin");
+    // Present but not a file: found, so that reading it says what is wrong.
+    fs::create_directories(root / "folder" / "bin" / "manifest" / "default.json");
+
+    const std::string r = root.string();
+    struct C {
+        std::string program;
+        std::string data;
+    };
+    const C cases[] = {
+        {r + "/build/", r + "/build/"},
+        {r + "/build", r + "/build/"},
+        {r + "/both/bin/", r + "/both/bin/"},
+        {r + "/prefix/bin/", r + "/prefix/share/velora-razizur/"},
+        {r + "/none/bin/", ""},
+        {r + "/folder/bin/", r + "/folder/bin/"},
+    };
+    for (const C& c : cases) EXPECT_EQ(ApplicationMain::dataFolder(c.program), c.data) << c.program;
+    fs::remove_all(root);
+}
+
+}  // namespace
