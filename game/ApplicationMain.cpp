@@ -61,8 +61,12 @@ Dynamic windowDefaults() {
 const char* const kManifest = "manifest/default.json";
 
 // Where the game's data is looked for, and the fatal message when it is
-// nowhere: the program cannot run without its assets.
-void useDataFolder() {
+// nowhere: the program cannot run without its assets. A configuration that
+// names its own "rootPath" is taken as it is (relative: to the working
+// folder).
+void useDataFolder(const Dynamic& config) {
+    const Dynamic& root = config["rootPath"];
+    if (!root.isNull() && !root.toString().empty()) return;
     const std::string program = System::get_applicationDirectory();
     if (program.empty()) return;  // unknown: the working folder, as before
     const std::string data = ApplicationMain::dataFolder(program);
@@ -134,7 +138,7 @@ void ApplicationMain::main() {
 
 void ApplicationMain::create(const Dynamic& config) {
     hostkit::app::Application app;
-    useDataFolder();
+    useDataFolder(config);
     ManifestResources::init(config);
     for (const auto& [key, value] : metadata()) app.meta.set(key, value);
 
