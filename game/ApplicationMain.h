@@ -9,9 +9,9 @@
 // The game's data (manifest/default.json) is found from the program's own
 // folder, not the working one: beside the program in the build tree, or in
 // ../share/velora-razizur under an installed prefix. The manifest's "./" then
-// means that folder (unless the configuration record names a "rootPath"). A manifest that is missing or cannot be read ends the
-// program through the fatal-error path (standard error, the "Error" box, a
-// non-zero exit) instead of running the game without its assets.
+// means that folder (unless the configuration record names a "rootPath"). A manifest that is missing or
+// cannot be read ends the program through the fatal-error path (standard error, the "Error" box, a non-zero
+// exit) instead of running the game without its assets.
 #include <memory>
 #include <string>
 #include <vector>
