@@ -167,7 +167,7 @@ private:
         if (down) {
             key->press();
         } else {
-            key->release();
+            key->releaseFromEvent();
         }
     }
 

@@ -21,7 +21,7 @@ void OrbMouseButton::onDown(stagekit::events::Event&) {
 void OrbMouseButton::onUp(stagekit::events::Event&) { onUp(); }
 
 void OrbMouseButton::onUp() {
-    if (OrbG::mouse && OrbG::mouse->enabled) release();
+    if (OrbG::mouse && OrbG::mouse->enabled) releaseFromEvent();
 }
 
 void OrbMouseButton::update() {

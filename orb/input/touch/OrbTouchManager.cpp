@@ -76,7 +76,7 @@ void OrbTouchManager::handleTouchEnd(stagekit::events::Event& event) {
     auto* e = dynamic_cast<TouchEvent*>(&event);
     if (!e) return;
     if (auto touch = cached(e->touchPointID))
-        if (touch->input) touch->input->release();
+        if (touch->input) touch->input->releaseFromEvent();
 }
 
 void OrbTouchManager::update() {

@@ -245,6 +245,48 @@ TEST_F(AbstractMenuStateTest, ClicksDuringTheDelayOrOfAHeldButtonBeforeItIsFreeD
     EXPECT_TRUE(menu->checkClicked(sprite));
 }
 
+// A key tap, click or touch whose press and release both come between two
+// steps: the release counts in the step after the one that sees the press.
+TEST_F(AbstractMenuStateTest, PressesQuickerThanAStepCountLikeSlowOnes) {
+    auto sprite = halfOpaque();
+    menu->add(sprite);
+    waitOutDelay();
+    step();
+    ASSERT_FALSE(menu->pointerBlocked);
+    ASSERT_FALSE(menu->buttonBlocked);
+
+    key(true, OrbKey::SPACE);
+    key(false, OrbKey::SPACE);
+    step();
+    EXPECT_EQ(menu->confirms, 0) << "seen pressed";
+    step();
+    EXPECT_EQ(menu->confirms, 1) << "then released";
+    step();
+    EXPECT_EQ(menu->confirms, 1);
+
+    struct Case {
+        const char* what;
+        bool touch;
+    } cases[] = {{"click", false}, {"tap", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.touch) {
+            touchBegin(4, 130, 120);
+            touchEnd(4, 130, 120);
+        } else {
+            mouseMove(130, 120);
+            mouseDown(130, 120);
+            mouseUp(130, 120);
+        }
+        step();
+        EXPECT_FALSE(menu->checkClicked(sprite));
+        step();
+        EXPECT_TRUE(menu->checkClicked(sprite));
+        step();
+        EXPECT_FALSE(menu->checkClicked(sprite));
+    }
+}
+
 TEST_F(AbstractMenuStateTest, ThePointerIsRoundedHalfUpForThePixelTest) {
     // A one-pixel opaque sprite at (11, 11) in a transparent 3 x 3 box.
     auto sprite = orb::OrbSprite::make(10, 10);

@@ -297,6 +297,35 @@ TEST_F(ScoreList, BackWhileLoadingClosesAndTheLateReplyStillFillsTheCache) {
     ASSERT_EQ(screen->nameTexts.size(), 1u);
 }
 
+// A click or tap on the back arrow whose press and release both come
+// between two steps closes the screen like a slower one.
+TEST_F(ScoreList, AQuickClickOrTapOnTheBackArrowCloses) {
+    serve(R"([{"name":"Ada","value":5}])");
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "tap" : "click");
+        openList();
+        settle();
+        const double bx = screen->back->x + screen->back->get_width() / 2;
+        const double by = screen->back->y + screen->back->get_height() / 2;
+        if (touch) {
+            // Touches are tested when the mouse is not over the button.
+            mouseMove(bx, 0);
+            step();
+            touchBegin(3, bx, by);
+            touchEnd(3, bx, by);
+        } else {
+            mouseMove(bx, by);
+            step();
+            mouseDown(bx, by);
+            mouseUp(bx, by);
+        }
+        steps(3);
+        EXPECT_EQ(host->subState, nullptr);
+        if (host->subState) host->closeSubState();
+        steps(2);
+    }
+}
+
 TEST_F(ScoreList, IsMadeByItsClassName) {
     const auto* type = runtime::Type::byName("menu.ScoreSubState");
     ASSERT_NE(type, nullptr);

@@ -21,6 +21,7 @@
 #include "stagekit/utils/Assets.h"
 #include "support/net/TestHttpsServer.h"
 #include "tests/game/OnlineSettle.h"
+#include "tests/orb/input/InputFixture.h"
 
 class PlayFixture : public ::testing::Test {
 protected:
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         stopGame();
+        input_test::forgetEngineInputs();
         settleOnlineRequests();
         score::OnlineConfig::reset();
         if (orb::OrbG::bitmap) orb::OrbG::bitmap->reset();
@@ -46,6 +48,9 @@ protected:
     // Starts a game whose first state is a play state and runs its first
     // frame, which creates the state. The shared generator gets the seed.
     void startGame(int seed = 1, const char* contextType = "cairo") {
+        // The new game registers its own input managers, which its frames
+        // then update, as in a program with one game.
+        input_test::forgetEngineInputs();
         stage = stagekit::display::Stage::create(nullptr, 1920, 1080);
         stage->setContextType(contextType);
         gameObject = orb::OrbGame::make(

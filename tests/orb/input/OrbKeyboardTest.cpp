@@ -101,11 +101,16 @@ TEST_F(KeyboardTest, PressShowsJustPressedForOneStep) {
 }
 
 TEST_F(KeyboardTest, PressAndReleaseBetweenTwoStepsAndTwoPresses) {
+    // A quick tap: the step sees the press, the next one the release.
     down(OrbKey::A);
     up(OrbKey::A);
     keys->update();
+    EXPECT_TRUE(keys->checkStatus(OrbKey::A, S::JUST_PRESSED));
+    EXPECT_TRUE(keys->justPressed->get_ANY());
+    EXPECT_FALSE(keys->checkStatus(OrbKey::A, S::JUST_RELEASED));
+    keys->update();
     EXPECT_TRUE(keys->checkStatus(OrbKey::A, S::JUST_RELEASED));
-    EXPECT_FALSE(keys->checkStatus(OrbKey::A, S::JUST_PRESSED));
+    EXPECT_FALSE(keys->checkStatus(OrbKey::A, S::PRESSED));
     keys->update();
     EXPECT_EQ(state(OrbKey::A), S::RELEASED);
 

@@ -388,8 +388,12 @@ TEST_F(SoundGameTest, VolumeKeysAreReadInTheStepAfterTheirRelease) {
     EXPECT_DOUBLE_EQ(front->volume, 0.2);
     frame();
     EXPECT_DOUBLE_EQ(front->volume, 0.2);
+    // Down and up between two frames: the first step sees the press, the
+    // next one the release.
     stage->dispatchKey(true, 96, 0);
     stage->dispatchKey(false, 96, 0);
+    frame();
+    EXPECT_FALSE(front->muted);
     frame();
     EXPECT_TRUE(front->muted);
 }

@@ -94,6 +94,8 @@ TEST_F(MouseTest, AClickMakesOneSwipe) {
     EXPECT_DOUBLE_EQ(swipe->startPosition->x, 5) << "a kept swipe shows the new press position";
 }
 
+// Clicks quicker than a step: each button is seen just pressed in the next
+// step and just released, with its swipe, in the step after.
 TEST_F(MouseTest, PressAndReleaseInOneStepAndSwipeOrder) {
     moveMouse(10, 10);
     press(2);
@@ -103,16 +105,29 @@ TEST_F(MouseTest, PressAndReleaseInOneStepAndSwipeOrder) {
     press(1);
     release(1);
     step(50);
+    EXPECT_TRUE(OrbG::swipes.empty());
+    for (const auto& b : {mouse->_leftButton, mouse->_middleButton, mouse->_rightButton}) {
+        EXPECT_TRUE(b->get_justPressed()) << b->ID;
+        EXPECT_EQ(b->justPressedTimeInTicks, 50) << b->ID;
+        EXPECT_DOUBLE_EQ(b->justPressedPosition->x, 10) << b->ID;
+    }
+    moveMouse(30, 10);
+    step(60);
     ASSERT_EQ(OrbG::swipes.size(), 3u);
     EXPECT_EQ(OrbG::swipes[0]->ID, -1);
     EXPECT_EQ(OrbG::swipes[1]->ID, -2);
     EXPECT_EQ(OrbG::swipes[2]->ID, -3);
     for (const auto& s : OrbG::swipes) {
-        EXPECT_EQ(s->_startTimeInTicks, -1) << "never seen pressed";
-        EXPECT_DOUBLE_EQ(s->startPosition->x, 0);
+        EXPECT_EQ(s->_startTimeInTicks, 50);
+        EXPECT_EQ(s->_endTimeInTicks, 60);
+        EXPECT_DOUBLE_EQ(s->endPosition->x, 30);
     }
     EXPECT_FALSE(mouse->_leftButton->get_justPressed());
     EXPECT_TRUE(mouse->_leftButton->get_justReleased());
+    OrbG::swipes.clear();
+    step(70);
+    EXPECT_EQ(mouse->_leftButton->current, S::RELEASED);
+    EXPECT_TRUE(OrbG::swipes.empty());
 }
 
 TEST_F(MouseTest, SwipesAreDroppedAtTheEndOfAFrameStep) {

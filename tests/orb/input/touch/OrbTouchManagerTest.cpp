@@ -69,6 +69,30 @@ TEST_F(TouchTest, ATapLivesTwoStepsAfterTheFingerLifts) {
     EXPECT_TRUE(OrbG::swipes.empty());
 }
 
+// A tap quicker than a step: seen just pressed in the next step, just
+// released with its swipe in the step after, then gone as any other touch.
+TEST_F(TouchTest, ATapBetweenTwoStepsIsSeenDownThenUp) {
+    begin(3, 40, 50);
+    end(3);
+    auto touch = touches->getFirst();
+    ASSERT_NE(touch, nullptr);
+    step(100);
+    EXPECT_TRUE(touch->get_justPressed());
+    EXPECT_EQ(touch->justPressedTimeInTicks, 100);
+    EXPECT_TRUE(OrbG::swipes.empty());
+    step(200);
+    EXPECT_TRUE(touch->get_justReleased());
+    EXPECT_FALSE(touch->get_pressed());
+    ASSERT_EQ(OrbG::swipes.size(), 1u);
+    EXPECT_EQ(OrbG::swipes[0]->ID, 3);
+    EXPECT_EQ(OrbG::swipes[0]->_startTimeInTicks, 100);
+    OrbG::swipes.clear();
+    step(300);
+    EXPECT_EQ(touch->input->current, S::RELEASED);
+    step(400);
+    EXPECT_TRUE(touches->list.empty());
+}
+
 TEST_F(TouchTest, PooledTouchesAreReusedLastInFirstOut) {
     begin(1, 0, 0);
     begin(2, 0, 0);
@@ -76,7 +100,8 @@ TEST_F(TouchTest, PooledTouchesAreReusedLastInFirstOut) {
     auto second = touches->list[1];
     end(1);
     end(2);
-    for (int t = 1; t <= 3; ++t) step(t);
+    // Quick taps: down, up, released, then pooled.
+    for (int t = 1; t <= 4; ++t) step(t);
     ASSERT_EQ(touches->_inactiveTouches.size(), 2u);
     // update walks the list from its end, so the second touch is pooled first.
     EXPECT_EQ(touches->_inactiveTouches[0], second);
@@ -107,16 +132,21 @@ TEST_F(TouchTest, IdsEventsAndOrder) {
     EXPECT_DOUBLE_EQ(t3->pressure, 0.9);
     EXPECT_EQ(touches->getFirst(), t3) << "the earliest contact";
 
-    // A begin and an end between two steps: just released without just pressed.
+    // A begin and an end between two steps: just pressed, then just released.
     begin(5, 0, 0);
     end(5);
     OrbG::swipes.clear();
     step(3);
     auto t5 = touches->list.back();
+    EXPECT_TRUE(t5->get_justPressed());
+    EXPECT_TRUE(OrbG::swipes.empty());
+    OrbG::swipes.clear();
+    step(4);
     EXPECT_TRUE(t5->get_justReleased());
     EXPECT_FALSE(t5->get_pressed());
     ASSERT_EQ(OrbG::swipes.size(), 1u);
-    EXPECT_EQ(OrbG::swipes[0]->_startTimeInTicks, -1);
+    EXPECT_EQ(OrbG::swipes[0]->ID, 5);
+    EXPECT_EQ(OrbG::swipes[0]->_startTimeInTicks, 3);
 }
 
 TEST_F(TouchTest, MouseSwipesComeBeforeTouchSwipesLastTouchFirst) {
