@@ -164,6 +164,7 @@ void Serializer::serialize(const Dynamic& v) {
             enter(v);
             buf_ += 'a';
             std::size_t nulls = 0;
+            std::size_t values = 0;  // the elements that are not null
             auto flushNulls = [&] {
                 if (nulls == 1) {
                     buf_ += 'n';
@@ -179,9 +180,14 @@ void Serializer::serialize(const Dynamic& v) {
                 } else {
                     flushNulls();
                     serialize(e);
+                    ++values;
                 }
             }
             flushNulls();
+            if (!nullsFit(v.asArray().size() - values, values))
+                throw Exception("Cannot serialize an array of " +
+                                std::to_string(v.asArray().size() - values) + " nulls and " +
+                                std::to_string(values) + " other values");
             buf_ += 'h';
             leave();
             return;

@@ -39,13 +39,23 @@ class Serializer {
 public:
     // Containers nested deeper than this are refused (the reader's limit too).
     static constexpr int maxDepth = 512;
+    // An array may hold freeNulls nulls and nullsPerValue more for each of
+    // its other elements (the reader's limit too): a run of nulls costs a
+    // few bytes however long it is, and this keeps what a text can make in
+    // proportion to the values it holds.
+    static constexpr std::size_t freeNulls = 4096;
+    static constexpr std::size_t nullsPerValue = 64;
+    static constexpr bool nullsFit(std::size_t nulls, std::size_t values) {
+        return nulls <= freeNulls + nullsPerValue * values;
+    }
 
     // Which registered classes may be written; empty: every one.
     Func<bool(const Type&)> classFilter;
 
     // Appends the value. Throws runtime::Exception "Cannot serialize function"
     // for a function, "Cannot serialize <value>" for what has no written form,
-    // and a clear error for a value that holds itself or nests too deeply.
+    // and a clear error for a value that holds itself, nests too deeply or
+    // holds an array of more nulls than nullsFit allows.
     void serialize(const Dynamic& value);
     const std::string& text() const { return buf_; }
 

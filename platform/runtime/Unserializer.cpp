@@ -272,6 +272,12 @@ Dynamic Unserializer::readValue() {
             Dynamic arr{DynArray()};
             Scope s = open(arr);
             DynArray& a = arr.asArray();
+            // The nulls an array may hold grow with its other elements
+            // (Serializer::nullsFit). Each element still to come takes at
+            // least one byte of the text, so a run that could not fit even
+            // if every byte left were one is refused before it is made.
+            std::size_t nulls = 0;
+            std::size_t values = 0;
             for (;;) {
                 char c = peek();
                 if (pos_ >= text_.size()) fail("Invalid data: the text ends inside an array");
@@ -279,16 +285,28 @@ Dynamic Unserializer::readValue() {
                     ++pos_;
                     break;
                 }
-                if (c == 'u') {
-                    ++pos_;
-                    std::int64_t k = readDigits();
-                    if (k < 0) fail("Invalid array format");
+                if (c == 'u' || c == 'n') {
+                    const std::size_t start = pos_++;
+                    std::int64_t k = 1;
+                    if (c == 'u') {
+                        k = readDigits();
+                        if (k < 0) fail("Invalid array format");
+                    }
+                    const std::size_t left = text_.size() - pos_;
+                    if (!Serializer::nullsFit(nulls + static_cast<std::size_t>(k), values + left))
+                        fail("Invalid array format: more nulls than the text can hold at position " +
+                             std::to_string(start));
                     charge(static_cast<std::size_t>(k));
+                    nulls += static_cast<std::size_t>(k);
                     a.resize(a.size() + static_cast<std::size_t>(k));
                     continue;
                 }
                 a.push_back(readValue());
+                ++values;
             }
+            if (!Serializer::nullsFit(nulls, values))
+                fail("Invalid array format: " + std::to_string(nulls) + " nulls beside " +
+                     std::to_string(values) + " other values, more than the text can hold");
             close(s);
             return arr;
         }

@@ -9,8 +9,9 @@
 // object", "Invalid object key", "Invalid IntMap format", "Invalid bytes
 // length", "Invalid custom data", "Invalid enum format", "Class not found
 // <name>", "Enum not found <name>", "Unknown enum index <enum>@<index>", and
-// clear texts for nesting deeper than Serializer::maxDepth, bad escapes and
-// data that would expand past the reader's budget).
+// clear texts for nesting deeper than Serializer::maxDepth, bad escapes,
+// an array of more nulls than Serializer::nullsFit allows for its other
+// elements, and data that would expand past the reader's budget).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -238,6 +238,66 @@ TEST(Unserializer, ClassesAreMadeOnlyWhenTheResolverAllowsThem) {
     EXPECT_EQ(Unserializer::run("wy10:test.Colory3:RED:0"), Dynamic::enumValue("test.Color", "RED"));
 }
 
+// An array holds at most Serializer::freeNulls nulls and nullsPerValue more
+// per other element, however they are written; the reader refuses more, as
+// soon as the text left could not make up for them, and the writer never
+// writes more.
+TEST(Unserializer, NullsInAnArrayAreBoundedByItsOtherElements) {
+    static_assert(Serializer::freeNulls == 4096 && Serializer::nullsPerValue == 64);
+    const std::string n4097(4097, 'n');
+    struct Case {
+        std::string text;
+        std::size_t size;  // 0: refused
+    } cases[] = {
+        {"au4096h", 4096},
+        {"au4097h", 0},
+        {"a" + std::string(4096, 'n') + "h", 4096},
+        {"a" + n4097 + "h", 0},
+        {"au4000u96h", 4096},
+        {"au4000nu96h", 0},
+        {"ai1u4160h", 4161},
+        {"ai1u4161h", 0},
+        {"au4160i1h", 4161},  // the values may come after the nulls
+        {"au4161i1h", 0},
+        {"ai1u2000i2u2000y1:xu288h", 4291},
+        {"oy1:xau4000000hg", 0},
+        {"aau4096hau4096hh", 2},  // per array
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        if (c.size == 0) {
+            EXPECT_NE(errorOf(c.text).find("nulls"), std::string::npos) << errorOf(c.text);
+            continue;
+        }
+        Dynamic v;
+        ASSERT_NO_THROW(v = read(c.text));
+        EXPECT_EQ(v.size(), c.size);
+        // Written again, it reads back the same.
+        const std::string again = Serializer::run(v);
+        EXPECT_EQ(Serializer::run(read(again)), again);
+    }
+    // A run that the rest of the text could never balance is refused where
+    // it stands, before its nulls are made; one the rest could balance
+    // waits for the end of the array.
+    EXPECT_NE(errorOf("au4000000h" + std::string(100, 'i')).find("at position 1"), std::string::npos);
+    std::string balanced = "au10000";
+    for (int i = 0; i < 100; ++i) balanced += "i1";
+    EXPECT_EQ(read(balanced + "h").size(), 10100u);
+    EXPECT_NE(errorOf(balanced + "tttttt").find("ends inside an array"), std::string::npos);
+
+    // The writer keeps the same bound.
+    runtime::DynArray ok(4160), tooMany(4161);
+    ok.push_back(Dynamic(1));
+    tooMany.push_back(Dynamic(1));
+    EXPECT_EQ(read(Serializer::run(Dynamic(ok))).size(), 4161u);
+    try {
+        Serializer::run(Dynamic(tooMany));
+        ADD_FAILURE() << "written";
+    } catch (const runtime::Exception& e) {
+        EXPECT_NE(e.text().find("4161 nulls"), std::string::npos) << e.text();
+    }
+}
+
 // Small hostile texts that would build huge values, recurse without end or
 // copy without end are refused with a message.
 TEST(Unserializer, HostileTextsEndInAnError) {
@@ -251,12 +311,17 @@ TEST(Unserializer, HostileTextsEndInAnError) {
     for (int i = 0; i < Serializer::maxDepth; ++i) deepOk += 'a';
     deepOk += std::string(Serializer::maxDepth, 'h');
     EXPECT_NO_THROW(read(deepOk));
-    expectError("au2000000000h", "expands");
-    // A million nulls are fine; four references to them are too many.
-    EXPECT_EQ(read("aau1000000hr1r1h").size(), 3u);
-    expectError("aau1000000hr1r1r1r1h", "expands");
-    expectError("au999999999999999999999999h", "expands");
+    expectError("au2000000000h", "more nulls than the text can hold");
+    expectError("au999999999999999999999999h", "more nulls than the text can hold");
     expectError("au-5h", "Invalid array format");
+    // An array of 4096 nulls is fine, and so are a thousand references to
+    // it; eleven hundred are too many.
+    const std::string nulls = "aau4096h";
+    std::string refs = nulls;
+    for (int i = 0; i < 1000; ++i) refs += "r1";
+    EXPECT_EQ(read(refs + "h").size(), 1001u);
+    for (int i = 0; i < 100; ++i) refs += "r1";
+    expectError(refs + "h", "expands");
 
     // Each array holds the previous one twice: 60 levels would be 2^60 values
     // once written out again.

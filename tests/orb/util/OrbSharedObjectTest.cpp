@@ -80,13 +80,10 @@ TEST_F(OrbSharedObjectTest, OneObjectPerFileReadOnlyOnce) {
 }
 
 TEST_F(OrbSharedObjectTest, UnreadableFilesGiveAnEmptyRecordAndStayUntouched) {
-    const std::string bad[] = {"oy1:x",
-                               "garbage",
-                               "i5",
-                               "oy1:xi5gEXTRA",
-                               "oy1:xy99:ab",
-                               std::string(3000, 'a'),
-                               "oy1:xcy12:orb.OrbBasicgg"};
+    const std::string bad[] = {"oy1:x", "garbage", "i5", "oy1:xi5gEXTRA", "oy1:xy99:ab",
+                               std::string(3000, 'a'), "oy1:xcy12:orb.OrbBasicgg",
+                               // Four million nulls from sixteen bytes.
+                               "oy1:xau4000000hg"};
     int i = 0;
     for (const std::string& text : bad) {
         const std::string name = "bad" + std::to_string(i++);
