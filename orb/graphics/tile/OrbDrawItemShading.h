@@ -44,6 +44,11 @@ inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& 
     const auto& bitmap = graphic->bitmap;
     if (!shader || !bitmap || bitmap->isDisposed()) return nullptr;
     const bool colorTransform = item.colored || item.hasColorOffsets;
+    // The two switches are set on the shader the item names even when a
+    // lighter variant draws the batch: whoever reads that shader sees the
+    // values of its last batch.
+    setSwitch(shader->hasTransform.get(), true);
+    setSwitch(shader->hasColorTransform.get(), colorTransform);
     if (!colorTransform) {
         const bool opaque = alphas.size() >= vertices &&
                             std::all_of(alphas.begin(), alphas.end(), [](double a) { return a == 1.0; });
@@ -54,6 +59,7 @@ inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& 
     shader->bitmap->filter = camera.antialiasing || item.antialiasing
                                  ? stagekit::display::ShaderFilter::LINEAR
                                  : stagekit::display::ShaderFilter::NEAREST;
+    // And on the variant drawn with, where its programs declare them.
     setSwitch(shader->hasTransform.get(), true);
     setSwitch(shader->hasColorTransform.get(), colorTransform);
     return shader;

@@ -308,6 +308,12 @@ TEST_F(OrbDrawQuadsItemTest, EachBatchIsDrawnWithTheLightestProgramOfTheSameOutp
         if (c.alphasRecorded) EXPECT_EQ(quads->snapshot->value("alpha"), item->alphas);
         EXPECT_EQ(quads->snapshot->input("bitmap")->bitmap, graphic->bitmap);
         EXPECT_EQ(quads->snapshot->value("hasTransform"), (std::vector<double>{1}));
+        // The named shader holds the two switches of its last batch whichever
+        // program drew it.
+        ASSERT_TRUE(base->hasTransform && base->hasColorTransform);
+        EXPECT_EQ(base->hasTransform->value, (std::optional<std::vector<bool>>{{true}}));
+        EXPECT_EQ(base->hasColorTransform->value,
+                  (std::optional<std::vector<bool>>{{item->colored || item->hasColorOffsets}}));
     }
     // A shader whose sources were changed after it was made has no variants.
     own->glFragmentSource = "uniform sampler2D bitmap; void main() {}";
