@@ -77,10 +77,17 @@ protected:
         const fs::path errFile = root / "stderr.txt";
         fs::remove(frame);
         std::vector<std::string> env;
+        std::string asan = "ASAN_OPTIONS=";
         for (char** e = environ; *e; ++e) {
             const std::string v(*e);
-            if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(v);
+            if (v.rfind("ASAN_OPTIONS=", 0) == 0) {
+                asan = v + ":";
+            } else if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0) {
+                env.push_back(v);
+            }
         }
+        // In a sanitizer build the probe comes before the sanitizer's runtime.
+        env.push_back(asan + "verify_asan_link_order=0");
         env.push_back(std::string("LD_PRELOAD=") + ORB_FRAME_PROBE);
         env.push_back("ORB_PROBE_FRAME=30");
         env.push_back("ORB_PROBE_SHOT=" + frame.string());
