@@ -72,7 +72,9 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     // Runs `program` with the working folder root/elsewhere (no data there).
-    Outcome run(const fs::path& program) {
+    // With `terminateAfter`, the program gets SIGTERM as soon as its
+    // standard error holds that text, and then has 30 s to end.
+    Outcome run(const fs::path& program, const std::string& terminateAfter = "") {
         const fs::path frame = root / "frame.ppm";
         const fs::path errFile = root / "stderr.txt";
         fs::remove(frame);
@@ -114,8 +116,15 @@ protected:
             return out;
         }
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool terminated = false;
         while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (!terminateAfter.empty() && !terminated &&
+                readAll(errFile).find(terminateAfter) != std::string::npos) {
+                kill(pid, SIGTERM);
+                terminated = true;
+                deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
@@ -223,6 +232,33 @@ TEST_F(ProgramData, WithoutAReadableManifestTheProgramEndsWithTheReason) {
         EXPECT_NE(r.err.find("Error: "), std::string::npos) << c.name << "\n" << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
     }
+}
+
+// SIGTERM while the assets load ends the program then, through its normal
+// exit, not after the load. The manifest here lists thousands of images that
+// each read a 60 MiB file (within the bound of an image) and fail to decode:
+// a load of minutes.
+TEST_F(ProgramData, ATerminationSignalWhileLoadingEndsTheProgram) {
+    const fs::path prefix = install("prefix");
+    const fs::path data = prefix / "share" / ApplicationMain::kShareName;
+    const fs::path blank = data / "blank.png";
+    std::ofstream(blank).close();
+    fs::resize_file(blank, std::uintmax_t(60) << 20);
+    {
+        std::ofstream m(data / "manifest" / "default.json");
+        m << R"({"rootPath": "..", "assets": [)";
+        for (int i = 0; i < 20000; ++i)
+            m << (i ? "," : "") << R"({"id": "b)" << i
+              << R"(", "path": "blank.png", "type": "IMAGE", "preload": true})";
+        m << "]}";
+    }
+    const Outcome r = run(prefix / "bin" / "velora", "Preloader: asset \"b3\"");
+    ASSERT_NE(r.exitCode, -1000) << "still loading 30 s after SIGTERM\n" << r.err.substr(0, 2000);
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    EXPECT_NE(r.err.find("Preloader: loading stopped, the program is asked to end"), std::string::npos)
+        << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    EXPECT_EQ(r.err.find("Preloader: asset \"b19999\""), std::string::npos);  // the load did not run out
+    EXPECT_FALSE(r.shown);                                                    // and the game never started
 }
 
 TEST(ProgramDataFolder, BesideTheProgramThenUnderShare) {

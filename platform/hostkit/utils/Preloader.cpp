@@ -60,21 +60,29 @@ void Preloader::load() {
     for (const auto& lib : todo) {
         if (lib->loaded()) continue;
         long long base = before;
+        // Each asset's failure is reported as the load passes it, so that
+        // what went wrong is known even when the load is stopped.
+        std::size_t reported = 0;
+        auto reportNew = [&] {
+            for (; reported < lib->errors().size(); ++reported) fail(lib->errors()[reported]);
+        };
         try {
             if (native::sdl::Events::quitPending()) throw Stop{};
             lib->load([&](long long done, long long) {
+                reportNew();
                 loaded_ = clampInt(base + done);
                 onProgress.dispatch(loaded_, total_);
                 if (native::sdl::Events::quitPending()) throw Stop{};
             });
         } catch (const Stop&) {
+            reportNew();
             std::cerr << "Preloader: loading stopped, the program is asked to end" << std::endl;
             stopped_ = true;
             break;
         } catch (const std::exception& e) {
             fail(std::string("loading the asset library \"") + lib->name() + "\" failed: " + e.what());
         }
-        for (const std::string& err : lib->errors()) fail(err);
+        reportNew();
         before += lib->totalSize();
         loaded_ = clampInt(before);
     }

@@ -11,7 +11,8 @@
 // load() works synchronously: it raises onProgress as each entry is done and
 // then onComplete. Completion always comes: a library that cannot be loaded
 // (no path, a missing or malformed manifest) is reported through onError and
-// on standard error, and loading goes on with the others. The one exception
+// on standard error, and loading goes on with the others; so is each asset
+// that cannot be made, as the load passes it. The one exception
 // is a program asked to end while it loads (SIGTERM, SIGINT, the system's
 // quit): loading stops after the asset at hand, stopped() turns true, no
 // completion comes, and the quit stays queued for the main loop, which then
