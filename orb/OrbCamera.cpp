@@ -5,17 +5,13 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
-#include "orb/OrbSprite.h"
 #include "orb/graphics/OrbGraphic.h"
-#include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbRandom.h"
-#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
-#include "orb/util/OrbColorTransformUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Construct.h"
 #include "runtime/Int.h"
@@ -28,8 +24,6 @@ using graphics::tile::OrbDrawItemType;
 using graphics::tile::OrbDrawQuadsItem;
 using graphics::tile::OrbDrawTrianglesItem;
 using math::OrbPoint;
-using stagekit::display::Bitmap;
-using stagekit::display::BitmapData;
 using stagekit::display::Sprite;
 using stagekit::geom::Rectangle;
 
@@ -45,23 +39,6 @@ double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
 
 void dispatchResized(OrbCamera& c) {
     if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch(c.self<OrbCamera>());
-}
-
-// The two colour tests that key a batch; no transform counts as neither.
-bool hasRGBMultipliers(const stagekit::geom::ColorTransform* t) {
-    return t && util::OrbColorTransformUtil::hasRGBMultipliers(*t);
-}
-bool hasRGBAOffsets(const stagekit::geom::ColorTransform* t) {
-    return t && util::OrbColorTransformUtil::hasRGBAOffsets(*t);
-}
-
-// Whether a quad batch's settings, all but its graphic, are these.
-bool takesQuad(const OrbDrawQuadsItem& batch, bool colored, bool colorOffsets,
-               const stagekit::display::OptBlendMode& blend, bool smoothing,
-               const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
-    return batch.colored == colored && batch.hasColorOffsets == colorOffsets &&
-           batch.blending == OrbDrawBaseItem::blendToInt(blend) && batch.blend == blend &&
-           batch.antialiasing == smoothing && batch.shader == shader;
 }
 
 // Whether an object is a sprite (or of a class derived from it).
@@ -84,6 +61,7 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
     _scrollTarget = OrbPoint::get(0, 0);
     _point = OrbPoint::get(0, 0);
     _scrollRect = std::make_shared<Sprite>();
+    renderTarget = OrbRenderTarget::make(*this);
     OrbBasic::construct();
 
     x = x_;
@@ -95,19 +73,8 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
     _flashRect = Rectangle(0, 0, width, height);
     flashSprite->addChild(_scrollRect);
     _scrollRect->set_scrollRect(Rectangle(0, 0, 0, 0));
-    pixelPerfectRender = OrbG::renderBlit;
-    if (OrbG::renderBlit) {
-        buffer = std::make_shared<BitmapData>(width, height, true, 0);
-        screen = OrbSprite::make();
-        screen->set_pixels(buffer);
-        screen->origin->set(0, 0);
-        _flashBitmap = std::make_shared<Bitmap>(buffer);
-        _scrollRect->addChild(_flashBitmap);
-        _fill = std::make_shared<BitmapData>(width, height, true, 0);
-    } else {
-        canvas = std::make_shared<Sprite>();
-        _scrollRect->addChild(canvas);
-    }
+    pixelPerfectRender = renderTarget->drawsPaintedPixels;
+    renderTarget->build();
     set_color(static_cast<int>(0xFFFFFFFFu));
     initialZoom = zoom_ == 0 ? defaultZoom : zoom_;
     zoom = initialZoom;
@@ -121,21 +88,7 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
 
 void OrbCamera::destroy() {
     util::OrbDestroyUtil::removeChild(flashSprite, _scrollRect);
-    if (OrbG::renderBlit) {
-        util::OrbDestroyUtil::removeChild(_scrollRect, _flashBitmap);
-        screen = util::OrbDestroyUtil::destroy(screen);
-        buffer = nullptr;
-        _flashBitmap = nullptr;
-        _fill = util::OrbDestroyUtil::dispose(_fill);
-    } else {
-        util::OrbDestroyUtil::removeChild(_scrollRect, canvas);
-        if (canvas) {
-            const int n = canvas->get_numChildren();
-            for (int i = 0; i < n; ++i) canvas->removeChildAt(0);
-            canvas = nullptr;
-        }
-        if (_headOfDrawStack) clearDrawStack();
-    }
+    renderTarget->release();
     scroll = util::OrbDestroyUtil::put(scroll);
     targetOffset = util::OrbDestroyUtil::put(targetOffset);
     deadzone = util::OrbDestroyUtil::put(deadzone);
@@ -212,12 +165,7 @@ double OrbCamera::set_zoom(double value) {
 
 int OrbCamera::set_color(int value) {
     color = value;
-    std::shared_ptr<stagekit::display::DisplayObject> node;
-    if (OrbG::renderBlit) {
-        node = _flashBitmap;
-    } else {
-        node = canvas;
-    }
+    auto* node = renderTarget->pictureNode();
     if (!node) return value;
     auto ct = node->get_colorTransform();
     const auto c = static_cast<std::uint32_t>(value);
@@ -228,25 +176,12 @@ int OrbCamera::set_color(int value) {
     return value;
 }
 
-void OrbCamera::updateBlitMatrix() {
-    _blitMatrix.identity();
-    _blitMatrix.translate(-viewMarginX, -viewMarginY);
-    _blitMatrix.scale(scaleX, scaleY);
-    _useBlitMatrix = initialZoom > scaleX || initialZoom > scaleY;
-}
-
 void OrbCamera::setScale(double x_, double y_) {
     scaleX = x_;
     scaleY = y_;
     totalScaleX = scaleX * sx();
     totalScaleY = scaleY * sy();
-    if (OrbG::renderBlit) {
-        updateBlitMatrix();
-        if (_flashBitmap) {
-            _flashBitmap->set_scaleX(_useBlitMatrix ? initialZoom * sx() : totalScaleX);
-            _flashBitmap->set_scaleY(_useBlitMatrix ? initialZoom * sy() : totalScaleY);
-        }
-    }
+    renderTarget->scaled();
     viewMarginX = width * 0.5 * (scaleX - initialZoom) / scaleX;
     viewMarginY = height * 0.5 * (scaleY - initialZoom) / scaleY;
     updateScrollRect();
@@ -257,29 +192,6 @@ void OrbCamera::setScale(double x_, double y_) {
 void OrbCamera::onResize() {
     updateFlashOffset();
     setScale(scaleX, scaleY);
-}
-
-void OrbCamera::checkResize() {
-    if (!OrbG::renderBlit) return;
-    if (buffer && (width != buffer->get_width() || height != buffer->get_height())) {
-        // The cache entry that wraps the old surface leaves the cache once
-        // nothing uses it.
-        auto oldGraphic = screen ? screen->graphic : nullptr;
-        buffer = std::make_shared<BitmapData>(width, height, true, 0);
-        if (screen) {
-            screen->set_pixels(buffer);
-            screen->origin->set(0, 0);
-        }
-        if (_flashBitmap) _flashBitmap->set_bitmapData(buffer);
-        if (_flashRect) {
-            _flashRect->width = width;
-            _flashRect->height = height;
-        }
-        _fill = util::OrbDestroyUtil::dispose(_fill);
-        _fill = std::make_shared<BitmapData>(width, height, true, 0);
-        if (oldGraphic && OrbG::bitmap) OrbG::bitmap->removeIfNoUse(oldGraphic);
-    }
-    updateBlitMatrix();
 }
 
 void OrbCamera::updateFlashOffset() {
@@ -306,19 +218,7 @@ void OrbCamera::updateScrollRect() {
     _scrollRect->set_y(rect->height * -0.5);
 }
 
-void OrbCamera::updateInternalSpritePositions() {
-    if (OrbG::renderBlit) {
-        if (_flashBitmap) {
-            _flashBitmap->set_x(0);
-            _flashBitmap->set_y(0);
-        }
-    } else if (canvas) {
-        canvas->set_x((scaleX - initialZoom) * (width * -0.5) * sx());
-        canvas->set_y((scaleY - initialZoom) * (height * -0.5) * sy());
-        canvas->set_scaleX(totalScaleX);
-        canvas->set_scaleY(totalScaleY);
-    }
-}
+void OrbCamera::updateInternalSpritePositions() { renderTarget->placeNodes(); }
 
 void OrbCamera::updateFlash(double elapsed) {
     if (_fxFlashAlpha > 0) {
@@ -372,38 +272,10 @@ void OrbCamera::drawFX() {
         if (!(alpha > 0)) return;
         const auto c = static_cast<std::uint32_t>(fxColor);
         const double a = (c >> 24) == 0 ? 255 : (c >> 24);
-        const double o = alpha * a;
-        if (OrbG::renderBlit) {
-            const auto ob = static_cast<std::uint32_t>(runtime::toInt(o)) & 0xFF;
-            fill(runtime::fromUint((ob << 24) | (c & 0xFFFFFF)), true);
-        } else {
-            fill(runtime::fromUint(c & 0xFFFFFF), true, o / 255, canvas ? canvas->get_graphics() : nullptr);
-        }
+        renderTarget->fillEffect(runtime::fromUint(c & 0xFFFFFF), alpha * a);
     };
     paint(_fxFlashAlpha, _fxFlashColor);
     paint(_fxFadeAlpha, _fxFadeColor);
-}
-
-void OrbCamera::fill(int fillColor, bool blendAlpha, double fxAlpha,
-                     std::shared_ptr<stagekit::display::Graphics> graphics) {
-    const auto c = static_cast<std::uint32_t>(fillColor);
-    if (OrbG::renderBlit) {
-        if (!buffer || !_flashRect) return;
-        if (blendAlpha && _fill) {
-            _fill->fillRect(*_flashRect, c);
-            buffer->copyPixels(*_fill, *_flashRect, _flashPoint, nullptr, nullptr, true);
-        } else {
-            buffer->fillRect(*_flashRect, c);
-        }
-        return;
-    }
-    if (fxAlpha == 0) return;
-    if (!graphics) graphics = canvas ? canvas->get_graphics() : nullptr;
-    if (!graphics) return;
-    graphics->beginFill(c & 0xFFFFFF, fxAlpha);
-    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2,
-                       height - 2 * viewMarginY + 2);
-    graphics->endFill();
 }
 
 void OrbCamera::updateFollow() {
@@ -470,83 +342,6 @@ void OrbCamera::updateScroll() {
     if (sx_ != scroll->x || sy_ != scroll->y) scroll->set(sx_, sy_);
 }
 
-void OrbCamera::drawPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
-                           const std::shared_ptr<BitmapData>& pixels, const math::OrbMatrix& matrix,
-                           const stagekit::geom::ColorTransform* transform,
-                           stagekit::display::OptBlendMode blend, bool smoothing,
-                           const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
-    if (OrbG::renderBlit) {
-        if (!pixels || !buffer) return;
-        _helperMatrix.copyFrom(matrix);
-        if (_useBlitMatrix) {
-            // First the object's transform, then the view's.
-            _helperMatrix.concat(_blitMatrix);
-            buffer->draw(*pixels, _helperMatrix, std::nullopt, std::nullopt, std::nullopt,
-                         smoothing || antialiasing);
-        } else {
-            _helperMatrix.translate(-viewMarginX, -viewMarginY);
-            buffer->draw(*pixels, _helperMatrix, std::nullopt, blend, std::nullopt,
-                         smoothing || antialiasing);
-        }
-        return;
-    }
-    if (!frame || !frame->frame) return;
-    const bool colored = hasRGBMultipliers(transform);
-    const bool colorOffsets = hasRGBAOffsets(transform);
-    // The newest batch of the frame's own graphic takes the quad. The batch
-    // holds its graphic, so a parent that shares the batch graphic's
-    // ownership is that very graphic and alive: no lock of the frame's
-    // weak parent is needed to tell.
-    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES) {
-        auto& head = *_headTiles;
-        if (head.graphics && !frame->parent.owner_before(head.graphics) &&
-            !head.graphics.owner_before(frame->parent) &&
-            takesQuad(head, colored, colorOffsets, blend, smoothing, shader)) {
-            head.addQuad(*frame, matrix, transform);
-            return;
-        }
-    }
-    const auto& item = startQuadBatch(frame->get_parent(), colored, colorOffsets, blend, smoothing, shader);
-    item->addQuad(*frame, matrix, transform);
-}
-
-void OrbCamera::copyPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
-                           const std::shared_ptr<BitmapData>& pixels, const Rectangle* sourceRect,
-                           const stagekit::geom::Point& destPoint,
-                           const stagekit::geom::ColorTransform* transform,
-                           stagekit::display::OptBlendMode blend, bool smoothing,
-                           const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
-    if (OrbG::renderBlit) {
-        if (!buffer) return;
-        if (pixels) {
-            if (_useBlitMatrix) {
-                _helperMatrix.identity();
-                _helperMatrix.translate(destPoint.x, destPoint.y);
-                _helperMatrix.concat(_blitMatrix);
-                buffer->draw(*pixels, _helperMatrix, std::nullopt, std::nullopt, std::nullopt,
-                             smoothing || antialiasing);
-            } else {
-                // Only the margins are truncated; the destination keeps its fraction.
-                _helperPoint.x = destPoint.x - runtime::toInt(viewMarginX);
-                _helperPoint.y = destPoint.y - runtime::toInt(viewMarginY);
-                buffer->copyPixels(*pixels, sourceRect ? *sourceRect : pixels->get_rect(), _helperPoint,
-                                   nullptr, nullptr, true);
-            }
-        } else if (frame) {
-            frame->paint(buffer, destPoint, true);
-        }
-        return;
-    }
-    if (!frame || !frame->frame) return;
-    _helperMatrix.identity();
-    const double ox = frame->offset ? frame->offset->x : 0;
-    const double oy = frame->offset ? frame->offset->y : 0;
-    _helperMatrix.translate(destPoint.x + ox, destPoint.y + oy);
-    const auto& item = startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
-                                      hasRGBAOffsets(transform), blend, smoothing, shader);
-    item->addQuad(*frame, _helperMatrix, transform);
-}
-
 const std::shared_ptr<OrbDrawQuadsItem>& OrbCamera::startQuadBatch(
     const std::shared_ptr<graphics::OrbGraphic>& graphic, bool colored, bool hasColorOffsets,
     stagekit::display::OptBlendMode blend, bool smoothing,
@@ -555,7 +350,7 @@ const std::shared_ptr<OrbDrawQuadsItem>& OrbCamera::startQuadBatch(
     // the order of the calls.
     if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES) {
         const auto& head = *_headTiles;
-        if (head.graphics == graphic && takesQuad(head, colored, hasColorOffsets, blend, smoothing, shader))
+        if (head.graphics == graphic && head.takes(colored, hasColorOffsets, blend, smoothing, shader))
             return _headTiles;
     }
     const int blending = OrbDrawBaseItem::blendToInt(blend);
@@ -604,10 +399,6 @@ void OrbCamera::clearDrawStack() {
     _headOfDrawStack = nullptr;
     _headTiles = nullptr;
     _headTriangles = nullptr;
-}
-
-void OrbCamera::render() {
-    for (OrbDrawBaseItem* item = _headOfDrawStack; item; item = item->next) item->render(*this);
 }
 
 void OrbCamera::attachTo(OrbGame* game) {

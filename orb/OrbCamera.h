@@ -4,15 +4,18 @@
 // colour. It owns the display nodes that put its picture in the window and
 // runs the flash, fade and shake effects.
 //
-// Tile method: draws collect in the camera's draw stack and are turned into
-// vector drawing on `canvas` once per frame. Blit method: draws go straight
-// into the pixel surface `buffer`, which a bitmap node shows.
+// How the picture is drawn is the camera's render target (`renderTarget`,
+// made for the game's render method): the tile target collects draws in the
+// camera's draw stack and turns them into vector drawing on `canvas` once
+// per frame; the blit target draws straight into the pixel surface `buffer`,
+// which a bitmap node shows. The camera hands every draw and fill to it.
 #include <memory>
 #include <optional>
 
 #include "orb/OrbBasic.h"
 #include "orb/OrbCameraFollowStyle.h"
 #include "orb/OrbClass.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
@@ -64,7 +67,7 @@ class OrbCamera : public OrbBasic {
     // The window was resized: the scale mode has new factors.
     void onResize();
     // Blit method: brings the pixel surfaces to the view size before drawing.
-    void checkResize();
+    void checkResize() { renderTarget->checkResize(); }
 
     void updateFlashOffset();
     void updateFlashSpritePosition();
@@ -82,7 +85,9 @@ class OrbCamera : public OrbBasic {
     // a graphics target (the canvas by default); under the blit method into
     // the buffer, blended or replacing.
     void fill(int color, bool blendAlpha = true, double fxAlpha = 1.0,
-              std::shared_ptr<stagekit::display::Graphics> graphics = nullptr);
+              std::shared_ptr<stagekit::display::Graphics> graphics = nullptr) {
+        renderTarget->fill(color, blendAlpha, fxAlpha, std::move(graphics));
+    }
 
     // Following the target (when there is one), then the scroll bounds.
     void updateFollow();
@@ -97,7 +102,9 @@ class OrbCamera : public OrbBasic {
                     const std::shared_ptr<stagekit::display::BitmapData>& pixels,
                     const math::OrbMatrix& matrix, const stagekit::geom::ColorTransform* transform = nullptr,
                     stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
-                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr);
+                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr) {
+        renderTarget->drawPixels(frame, pixels, matrix, transform, blend, smoothing, shader);
+    }
     // Draws a frame or a part of a bitmap untransformed at a point. Blit
     // method: without a bitmap the frame paints itself into the buffer.
     void copyPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
@@ -105,7 +112,9 @@ class OrbCamera : public OrbBasic {
                     const stagekit::geom::Rectangle* sourceRect, const stagekit::geom::Point& destPoint,
                     const stagekit::geom::ColorTransform* transform = nullptr,
                     stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
-                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr);
+                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr) {
+        renderTarget->copyPixels(frame, pixels, sourceRect, destPoint, transform, blend, smoothing, shader);
+    }
     // The quad batch to add to: the newest one when it is the current item
     // and matches in every setting, else a new one from the free list.
     const std::shared_ptr<graphics::tile::OrbDrawQuadsItem>& startQuadBatch(
@@ -116,7 +125,7 @@ class OrbCamera : public OrbBasic {
     // oldest item ends on top, so the next frame reuses items in order.
     void clearDrawStack();
     // Each item of the stack, in drawing order, draws into the canvas.
-    void render();
+    void render() { renderTarget->render(); }
 
     // Puts the camera's display node into the game's display list, directly
     // below the game's input container; detach() takes it out.
@@ -143,6 +152,9 @@ class OrbCamera : public OrbBasic {
     std::shared_ptr<math::OrbRect> deadzone;
     std::optional<double> minScrollX, maxScrollX, minScrollY, maxScrollY;
     std::shared_ptr<math::OrbPoint> scroll;
+    // Draws the camera's picture under the game's render method; lives as
+    // long as the camera.
+    std::unique_ptr<OrbRenderTarget> renderTarget;
     std::shared_ptr<stagekit::display::BitmapData> buffer;
     // Blit method: a sprite whose pixels are buffer, with origin (0, 0).
     std::shared_ptr<OrbSprite> screen;
@@ -195,9 +207,6 @@ class OrbCamera : public OrbBasic {
     graphics::tile::OrbDrawBaseItem* _headOfDrawStack = nullptr;
     std::shared_ptr<graphics::tile::OrbDrawQuadsItem> _headTiles;
     std::shared_ptr<graphics::tile::OrbDrawTrianglesItem> _headTriangles;
-
-private:
-    void updateBlitMatrix();
 };
 
 }  // namespace orb

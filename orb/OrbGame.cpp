@@ -181,27 +181,13 @@ void OrbGame::updateInput() {
 void OrbGame::draw() {
     if (!_state->visible || !_state->exists) return;
     OrbG::signals->preDraw->dispatch();
-    if (OrbG::renderTile) graphics::tile::OrbDrawBaseItem::drawCalls = 0;
+    // Only the tile target's batches count draw calls.
+    graphics::tile::OrbDrawBaseItem::drawCalls = 0;
     auto& cams = OrbG::cameras->list;
     auto drawn = [](const std::shared_ptr<OrbCamera>& c) { return c && c->exists && c->visible; };
     for (std::size_t i = 0; i < cams.size(); ++i) {
         auto c = cams[i];
-        if (!drawn(c)) continue;
-        if (OrbG::renderBlit) {
-            c->checkResize();
-            if (OrbG::cameras->useBufferLocking && c->buffer) c->buffer->lock();
-        }
-        if (OrbG::renderTile) {
-            c->clearDrawStack();
-            if (c->canvas) c->canvas->get_graphics()->clear();
-        }
-        if (OrbG::renderBlit) {
-            c->fill(c->bgColor, c->useBgAlphaBlending);
-            if (c->screen) c->screen->dirty = true;
-        } else {
-            const auto bg = static_cast<std::uint32_t>(c->bgColor);
-            c->fill(static_cast<int>(bg & 0xFFFFFF), c->useBgAlphaBlending, (bg >> 24) / 255.0);
-        }
+        if (drawn(c)) c->renderTarget->beginFrame();
     }
     auto& plugins = OrbG::plugins->list;
     for (std::size_t i = 0; i < plugins.size(); ++i) {
@@ -209,20 +195,15 @@ void OrbGame::draw() {
         if (p->exists && p->visible) p->draw();
     }
     _state->draw();
-    if (OrbG::renderTile) {
-        for (std::size_t i = 0; i < cams.size(); ++i) {
-            auto c = cams[i];
-            if (drawn(c)) c->render();
-        }
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        auto c = cams[i];
+        if (drawn(c)) c->renderTarget->render();
     }
     for (std::size_t i = 0; i < cams.size(); ++i) {
         auto c = cams[i];
         if (!drawn(c)) continue;
         c->drawFX();
-        if (OrbG::renderBlit) {
-            if (OrbG::cameras->useBufferLocking && c->buffer) c->buffer->unlock();
-            if (c->screen) c->screen->dirty = true;
-        }
+        c->renderTarget->endFrame();
     }
     OrbG::signals->postDraw->dispatch();
 }
@@ -276,7 +257,8 @@ void OrbGame::onResize(Event&) {
     if (!stage) return;
     const int w = stage->get_stageWidth();
     const int h = stage->get_stageHeight();
-    if (OrbG::renderTile) OrbG::bitmap->onContext();
+    // Graphics dumped after their upload are made again for the new context.
+    if (OrbG::bitmap) OrbG::bitmap->onContext();
     resizeGame(w, h);
 }
 

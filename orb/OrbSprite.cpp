@@ -6,6 +6,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbFrame.h"
@@ -69,7 +70,7 @@ void OrbSprite::construct(double x_, double y_, const graphics::OrbGraphicAsset&
     (void)hooks;
     antialiasing = defaultAntialiasing;
     OrbObject::construct(x_, y_);
-    set_useFramePixels(OrbG::renderBlit);
+    set_useFramePixels(OrbRenderTarget::paintsPixels());
     if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
 }
 
@@ -206,7 +207,8 @@ OrbSprite::FrameRef OrbSprite::set_frame(FrameRef value) {
         return nullptr;
     }
     dirty = true;
-    if (OrbG::renderTile) _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
+    // The graphic over the old frame's painted pixels shows the old frame.
+    _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
     _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
@@ -236,7 +238,7 @@ void OrbSprite::resetHelpers() {
         _flashRect2.height = graphic->height;
     }
     if (origin) origin->set(0.5 * frameWidth, 0.5 * frameHeight);
-    if (OrbG::renderBlit) {
+    if (OrbRenderTarget::paintsPixels()) {
         dirty = true;
         updateFramePixels();
     }
@@ -292,13 +294,13 @@ stagekit::display::OptBlendMode OrbSprite::set_blend(stagekit::display::OptBlend
 }
 
 bool OrbSprite::set_flipX(bool value) {
-    if (OrbG::renderTile) _facingHorizontalMult = value ? -1 : 1;
+    _facingHorizontalMult = value ? -1 : 1;
     if (value != flipX) dirty = true;
     return flipX = value;
 }
 
 bool OrbSprite::set_flipY(bool value) {
-    if (OrbG::renderTile) _facingVerticalMult = value ? -1 : 1;
+    _facingVerticalMult = value ? -1 : 1;
     if (value != flipY) dirty = true;
     return flipY = value;
 }
@@ -422,7 +424,8 @@ void OrbSprite::draw() {
         const auto& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
-        if (OrbG::renderBlit && isSimpleRenderBlit(camera))
+        // A target that draws painted pixels copies what needs no transform.
+        if (camera->renderTarget->drawsPaintedPixels && isSimpleRenderBlit(camera))
             drawSimple(camera);
         else
             drawComplex(camera);
@@ -431,12 +434,12 @@ void OrbSprite::draw() {
 
 void OrbSprite::calcFrame(bool runOnCpp) {
     checkEmptyFrame();
-    if (OrbG::renderTile && !runOnCpp) return;
+    if (OrbRenderTarget::batchesQuads() && !runOnCpp) return;
     updateFramePixels();
 }
 
 void OrbSprite::drawFrame(bool force) {
-    if (OrbG::renderBlit) {
+    if (OrbRenderTarget::paintsPixels()) {
         if (force || dirty) {
             dirty = true;
             calcFrame(false);
@@ -448,7 +451,8 @@ void OrbSprite::drawFrame(bool force) {
 }
 
 bool OrbSprite::set_useFramePixels(bool value) {
-    if (OrbG::renderBlit) return useFramePixels = true;
+    // Painted pixels are what such a method draws: they are always kept.
+    if (OrbRenderTarget::paintsPixels()) return useFramePixels = true;
     if (value == useFramePixels) return value;
     useFramePixels = value;
     set_frame(frame);
@@ -458,7 +462,8 @@ bool OrbSprite::set_useFramePixels(bool value) {
 
 OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
     if (!_frame || !dirty) return framePixels;
-    if (OrbG::renderTile && _frameGraphic) {
+    // The graphic over the painted pixels is current: nothing to paint.
+    if (_frameGraphic) {
         dirty = false;
         return framePixels;
     }
@@ -472,7 +477,7 @@ OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
             _frame->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
     if (useColorTransform && framePixels && colorTransform)
         framePixels->colorTransform(_flashRect, *colorTransform);
-    if (OrbG::renderTile && useFramePixels && framePixels) {
+    if (OrbRenderTarget::batchesQuads() && useFramePixels && framePixels) {
         _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = OrbGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         if (auto image = _frameGraphic->get_imageFrame())
@@ -489,7 +494,7 @@ bool OrbSprite::isSimpleRenderBlit(CameraRef camera) {
 }
 
 bool OrbSprite::isSimpleRender(CameraRef camera) {
-    if (OrbG::renderTile) return false;
+    if (OrbRenderTarget::batchesQuads()) return false;
     return isSimpleRenderBlit(std::move(camera));
 }
 
@@ -506,9 +511,9 @@ void OrbSprite::drawSimple(const CameraRef& camera) {
 void OrbSprite::drawComplex(const CameraRef& camera) {
     bool doFlipX = false;
     bool doFlipY = false;
-    // Tile method drawing from painted pixels: flips and tint are already in
-    // them, so they are not applied a second time.
-    const bool painted = OrbG::renderTile && _frameGraphic && _frame->get_parent() == _frameGraphic;
+    // Quads drawn from painted pixels: flips and tint are already in them,
+    // so they are not applied a second time.
+    const bool painted = _frameGraphic && _frame->get_parent() == _frameGraphic;
     if (painted) {
         doFlipX = _frame->flipX;
         doFlipY = _frame->flipY;
@@ -689,7 +694,7 @@ void OrbSprite::stamp(const std::shared_ptr<OrbSprite>& brush, int x_, int y_) {
         _matrix.translate(x_ + fx + brush->origin->x, y_ + fy + brush->origin->y);
         target.draw(*source, _matrix, std::nullopt, brush->blend, std::nullopt, brush->antialiasing);
     }
-    if (OrbG::renderBlit) {
+    if (OrbRenderTarget::paintsPixels()) {
         dirty = true;
         calcFrame(false);
     }

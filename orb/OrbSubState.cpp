@@ -2,6 +2,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/system/OrbBGSprite.h"
 #include "runtime/Construct.h"
 #include "runtime/Type.h"
@@ -14,13 +15,14 @@ void OrbSubState::construct(int bgColor) {
     OrbState::construct();
     closeCallback = nullptr;
     openCallback = nullptr;
-    // Under the tile render method a one-pixel sprite paints the background.
-    if (OrbG::renderTile) _bgSprite = system::OrbBGSprite::make();
+    // Where quads are batched, a fill would land under everything the frame
+    // draws: a one-pixel sprite's quad paints the background in its turn.
+    if (OrbRenderTarget::batchesQuads()) _bgSprite = system::OrbBGSprite::make();
     set_bgColor(bgColor);
 }
 
 void OrbSubState::draw() {
-    if (OrbG::renderBlit) {
+    if (OrbRenderTarget::paintsPixels()) {
         if (auto cams = get_cameras()) {
             for (std::size_t i = 0; i < cams->size(); ++i) {
                 if (auto c = (*cams)[i]) c->fill(_bgColor);
@@ -35,7 +37,7 @@ void OrbSubState::draw() {
 int OrbSubState::get_bgColor() { return _bgColor; }
 
 int OrbSubState::set_bgColor(int value) {
-    if (OrbG::renderTile && _bgSprite)
+    if (_bgSprite)
         if (auto pixels = _bgSprite->get_pixels()) {
             pixels->setPixel32(0, 0, static_cast<std::uint32_t>(value));
             // The sprite's frame copy and texture follow the changed pixel.

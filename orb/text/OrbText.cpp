@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/text/OrbTextAlign.h"
@@ -463,7 +464,7 @@ void OrbText::updateColorTransform() {
 
 void OrbText::calcFrame(bool runOnCpp) {
     if (!textField) return;
-    if (OrbG::renderTile && !runOnCpp) return;
+    if (OrbRenderTarget::batchesQuads() && !runOnCpp) return;
     regenGraphic();
     OrbSprite::calcFrame(runOnCpp);
 }

@@ -7,6 +7,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbFrameKind.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
@@ -61,7 +62,7 @@ void OrbBar::construct(double x_, double y_, OrbBarFillDirection direction, int 
     barHeight = height_;
     _filledBarPoint = Point(0, 0);
     _filledBarRect = Rectangle(0, 0, 0, 0);
-    if (OrbG::renderBlit) {
+    if (OrbRenderTarget::paintsPixels()) {
         _zeroOffset = Point(0, 0);
         _emptyBarRect = Rectangle(0, 0, 0, 0);
         makeGraphic(width_, height_, 0, true);
@@ -132,7 +133,7 @@ OrbBar& OrbBar::createFilledBar(int emptyColor, int fillColor, bool showBorder, 
 }
 
 OrbBar& OrbBar::createColoredEmptyBar(int color, bool showBorder, int borderColor) {
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         const std::string key =
             "empty: " + sizeText() + ":" + colorText(color) + borderText(showBorder, borderColor);
         showEmptyGraphic(cachedImage(key, [&] { return coloredImage(color, showBorder, borderColor); }));
@@ -143,7 +144,7 @@ OrbBar& OrbBar::createColoredEmptyBar(int color, bool showBorder, int borderColo
 }
 
 OrbBar& OrbBar::createColoredFilledBar(int color, bool showBorder, int borderColor) {
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         const std::string key =
             "filled: " + sizeText() + ":" + colorText(color) + borderText(showBorder, borderColor);
         if (auto g = cachedImage(key, [&] { return coloredImage(color, showBorder, borderColor); }))
@@ -175,7 +176,7 @@ std::string gradientKey(const std::string& size, const std::vector<int>& colors,
 
 OrbBar& OrbBar::createGradientEmptyBar(const std::vector<int>& colors, int chunkSize, int rotation,
                                        bool showBorder, int borderColor) {
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         const auto key = gradientKey(sizeText(), colors, chunkSize, rotation, showBorder, borderColor);
         showEmptyGraphic(cachedImage(
             key, [&] { return gradientImage(colors, chunkSize, rotation, showBorder, borderColor); }));
@@ -187,7 +188,7 @@ OrbBar& OrbBar::createGradientEmptyBar(const std::vector<int>& colors, int chunk
 
 OrbBar& OrbBar::createGradientFilledBar(const std::vector<int>& colors, int chunkSize, int rotation,
                                         bool showBorder, int borderColor) {
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         const auto key = gradientKey(sizeText(), colors, chunkSize, rotation, showBorder, borderColor);
         if (auto g = cachedImage(
                 key, [&] { return gradientImage(colors, chunkSize, rotation, showBorder, borderColor); }))
@@ -215,7 +216,7 @@ void OrbBar::ensureSurface() {
 OrbBar& OrbBar::createImageEmptyBar(const graphics::OrbGraphicAsset& source, int backgroundColor) {
     const auto g = source.isNull() || !OrbG::bitmap ? nullptr : OrbG::bitmap->add(source);
     if (!g || !g->bitmap) return createColoredEmptyBar(backgroundColor);
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         showEmptyGraphic(g);
     } else {
         _emptyBar = g->bitmap->clone();
@@ -231,7 +232,7 @@ OrbBar& OrbBar::createImageEmptyBar(const graphics::OrbGraphicAsset& source, int
 OrbBar& OrbBar::createImageFilledBar(const graphics::OrbGraphicAsset& source, int backgroundColor) {
     const auto g = source.isNull() || !OrbG::bitmap ? nullptr : OrbG::bitmap->add(source);
     if (!g || !g->bitmap) return createColoredFilledBar(backgroundColor);
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         set_frontFrames(g->get_imageFrame());
     } else {
         _filledBar = g->bitmap->clone();
@@ -243,10 +244,12 @@ OrbBar& OrbBar::createImageFilledBar(const graphics::OrbGraphicAsset& source, in
     return *this;
 }
 
-OrbBar::ImageFrameRef OrbBar::get_frontFrames() const { return OrbG::renderTile ? frontFrames : nullptr; }
+OrbBar::ImageFrameRef OrbBar::get_frontFrames() const {
+    return OrbRenderTarget::batchesQuads() ? frontFrames : nullptr;
+}
 
 OrbBar::ImageFrameRef OrbBar::set_frontFrames(ImageFrameRef frames_) {
-    if (OrbG::renderBlit) {
+    if (OrbRenderTarget::paintsPixels()) {
         const auto f = frames_ ? frames_->get_frame() : nullptr;
         if (f) createImageFilledBar(f->paint());
         return frames_;
@@ -269,7 +272,7 @@ OrbBar::ImageFrameRef OrbBar::set_frontFrames(ImageFrameRef frames_) {
 }
 
 OrbBar::BitmapRef OrbBar::set_pixels(BitmapRef bitmap) {
-    if (OrbG::renderTile) return bitmap;
+    if (OrbRenderTarget::batchesQuads()) return bitmap;
     return OrbSprite::set_pixels(std::move(bitmap));
 }
 
@@ -323,7 +326,7 @@ void OrbBar::updateBar() {
 }
 
 void OrbBar::updateEmptyBar() {
-    if (!OrbG::renderBlit) return;
+    if (!OrbRenderTarget::paintsPixels()) return;
     const auto pixels = get_pixels();
     if (pixels && _emptyBar && _emptyBarRect && _zeroOffset)
         pixels->copyPixels(*_emptyBar, *_emptyBarRect, *_zeroOffset, nullptr, nullptr, false);
@@ -378,7 +381,7 @@ void OrbBar::updateFilledBar() {
                 point.y = runtime::toInt((barHeight - rect.height) * 0.5);
                 break;
         }
-        if (OrbG::renderBlit) {
+        if (OrbRenderTarget::paintsPixels()) {
             const auto pixels = get_pixels();
             if (pixels && _filledBar) pixels->copyPixels(*_filledBar, rect, point, nullptr, nullptr, true);
         } else if (frontFrames && _filledOrbRect) {
@@ -388,12 +391,12 @@ void OrbBar::updateFilledBar() {
             if (f && runtime::toInt(percentFill) > 0) _frontFrame = f->clipTo(_filledOrbRect, _frontFrame);
         }
     }
-    if (OrbG::renderBlit) dirty = true;
+    if (OrbRenderTarget::paintsPixels()) dirty = true;
 }
 
 void OrbBar::draw() {
     OrbSprite::draw();
-    if (OrbG::renderBlit) return;
+    if (OrbRenderTarget::paintsPixels()) return;
     if (!scale || !origin || !offset || !_point) return;
     if (alpha == 0 || get_percent() <= 0 || !_frontFrame || _frontFrame->type == OrbFrameKind::EMPTY) return;
     const auto cameras = get_cameras();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/OrbSprite.h"
 #include "orb/math/OrbMath.h"
 #include "orb/util/OrbBitmapDataPool.h"
@@ -105,7 +106,8 @@ bool OrbCollision::pixelPerfectPointCheck(int pointX, int pointY, const std::sha
                                            runtime::toInt(sprite->get_width()),
                                            runtime::toInt(sprite->get_height())))
         return false;
-    if (OrbG::renderTile) sprite->drawFrame(true);
+    // Pixels painted only on demand are painted now.
+    if (OrbRenderTarget::batchesQuads()) sprite->drawFrame(true);
     if (!sprite->framePixels) return false;
     const int px = runtime::toInt(std::floor(pointX - sprite->x));
     const int py = runtime::toInt(std::floor(pointY - sprite->y));

@@ -1,11 +1,12 @@
 // Camera geometry under both render methods: scale, view margins, the
 // display nodes (flash sprite, scroll rectangle, canvas or bitmap), the
-// background rectangle, tint and visibility.
+// background rectangle, tint, visibility, and the render target that draws.
 #include "orb/OrbCamera.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "orb/OrbG.h"
@@ -197,6 +198,29 @@ TEST_P(CameraGeometry, DestroyReleasesNodesAndPooledPoints) {
     EXPECT_EQ(c->scroll, nullptr);
     EXPECT_EQ(c->targetOffset, nullptr);
     made.clear();
+}
+
+// The picture nodes and the drawing belong together: a camera draws through
+// the target of the method it was made under, whatever the flags say later.
+TEST_P(CameraGeometry, ACameraDrawsIntoThePictureItWasMadeWith) {
+    auto c = camera(0, 0, 8, 4);
+    ASSERT_TRUE(c->renderTarget);
+    EXPECT_EQ(c->renderTarget->drawsPaintedPixels, !tile());
+    EXPECT_EQ(
+        c->renderTarget->pictureNode(),
+        tile() ? static_cast<stagekit::display::DisplayObject*>(c->canvas.get()) : c->_flashBitmap.get());
+    OrbG::renderTile = !tile();
+    OrbG::renderBlit = tile();
+    c->fill(static_cast<int>(0xFF112233u), false);
+    if (tile()) {
+        const auto& cmds = c->canvas->get_graphics()->commands();
+        ASSERT_EQ(cmds.size(), 3u);
+        ASSERT_TRUE(std::holds_alternative<gfx::BeginFill>(cmds[0]));
+        EXPECT_EQ(std::get<gfx::BeginFill>(cmds[0]).color, 0x112233u);
+    } else {
+        EXPECT_EQ(c->buffer->getPixel32(0, 0), 0xFF112233u);
+        EXPECT_EQ(c->buffer->getPixel32(7, 3), 0xFF112233u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderMethods, CameraGeometry, ::testing::Values(true, false),

@@ -20,6 +20,7 @@
 
 #include "orb/OrbClass.h"
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/effects/particles/OrbEmitterMode.h"
 #include "orb/group/OrbTypedGroup.h"
 #include "orb/math/OrbPoint.h"
@@ -101,7 +102,8 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
         Particle particle = newParticle();
         if (!particle) return nullptr;
         const int frame = multiple ? OrbG::random->int_(0, totalFrames - 1) : -1;
-        if (OrbG::renderBlit && bakedRotationAngles > 0) {
+        // Pre-rotated copies only help where painted pixels are drawn; quads turn freely.
+        if (OrbRenderTarget::paintsPixels() && bakedRotationAngles > 0) {
             particle->loadRotatedGraphic(graphics, bakedRotationAngles, frame, false, autoBuffer);
         } else {
             particle->loadGraphic(graphics, multiple);

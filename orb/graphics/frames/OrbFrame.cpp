@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrameKind.h"
 #include "orb/util/OrbDestroyUtil.h"
@@ -48,7 +49,7 @@ void OrbFrame::construct(const std::shared_ptr<OrbGraphic>& parent_, int angle_,
     sourceSize = OrbPoint::get(0, 0);
     offset = OrbPoint::get(0, 0);
     blitMatrix = Matrix6{0, 0, 0, 0, 0, 0};
-    if (OrbG::renderTile) tileMatrix = Matrix6{0, 0, 0, 0, 0, 0};
+    if (OrbRenderTarget::batchesQuads()) tileMatrix = Matrix6{0, 0, 0, 0, 0, 0};
 }
 
 std::shared_ptr<OrbRect> OrbFrame::set_frame(std::shared_ptr<OrbRect> value) {
@@ -84,7 +85,7 @@ void OrbFrame::cacheFrameMatrix() {
     turn();
     matrix.translate(ox, oy);
     blitMatrix = six(matrix);
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         matrix.identity();
         turn();
         matrix.translate(ox, oy);
@@ -118,7 +119,8 @@ void OrbFrame::turnAndFlip(OrbMatrix& m, int rotation, bool doFlipX, bool doFlip
 }
 
 OrbMatrix& OrbFrame::prepareMatrix(OrbMatrix& m, int rotation, bool flipX_, bool flipY_) {
-    if (OrbG::renderBlit) {
+    // Painted pixels already hold the turn and the flips.
+    if (OrbRenderTarget::paintsPixels()) {
         m.identity();
         return m;
     }

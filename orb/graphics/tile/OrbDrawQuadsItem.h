@@ -48,6 +48,14 @@ class OrbDrawQuadsItem : public OrbDrawBaseItem {
     void render(OrbCamera& camera) override;
     void reset() override;
 
+    // Whether the batch's settings, all but its graphic, are these: only
+    // then may it take another quad.
+    bool takes(bool colored_, bool colorOffsets, const stagekit::display::OptBlendMode& blend_,
+               bool smoothing, const std::shared_ptr<OrbGraphicsShader>& shader_) const {
+        return colored == colored_ && hasColorOffsets == colorOffsets && blending == blendToInt(blend_) &&
+               blend == blend_ && antialiasing == smoothing && shader == shader_;
+    }
+
     // Quads held.
     int numQuads() const { return static_cast<int>(rects.size() / 4); }
 

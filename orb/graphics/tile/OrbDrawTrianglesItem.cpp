@@ -1,6 +1,7 @@
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/graphics/tile/OrbDrawItemShading.h"
 #include "stagekit/display/Graphics.h"
 
@@ -12,7 +13,7 @@ void OrbDrawTrianglesItem::construct() {
 }
 
 void OrbDrawTrianglesItem::render(OrbCamera& camera) {
-    if (!OrbG::renderTile) return;
+    if (!OrbRenderTarget::batchesQuads()) return;
     if (get_numTriangles() < 1) return;
     auto s = prepareShading(*this, shader, camera, vertices.size() / 2, alphas);
     if (!s) return;

@@ -4,6 +4,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 
 namespace orb::system::frontEnds {
 
@@ -35,7 +36,7 @@ void CameraFrontEnd::remove(const std::shared_ptr<OrbCamera>& cameraRef, bool de
     list.erase(it);
     auto d = std::find(defaults->begin(), defaults->end(), camera);
     if (d != defaults->end()) defaults->erase(d);
-    if (OrbG::renderTile) {
+    if (OrbRenderTarget::batchesQuads()) {
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->ID = static_cast<int>(i);
     }
     // The main camera never stays pointing at a removed camera.

@@ -5,6 +5,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbRenderTarget.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/system/debug/DebuggerIcons.h"
 #include "orb/system/debug/OrbDebugger.h"
@@ -154,14 +155,14 @@ bool Interaction::keyPressed(int keyCode) const {
 }
 
 stagekit::display::Graphics* Interaction::getDebugGraphics() {
-    if (!OrbG::renderBlit) return nullptr;
+    if (!OrbRenderTarget::paintsPixels()) return nullptr;
     auto& gfx = util::OrbSpriteUtil::flashGfx();
     gfx.clear();
     return &gfx;
 }
 
 void Interaction::copyDebugGraphicsToCamera() {
-    if (!OrbG::renderBlit || !OrbG::camera || !OrbG::camera->buffer) return;
+    if (!OrbRenderTarget::paintsPixels() || !OrbG::camera || !OrbG::camera->buffer) return;
     OrbG::camera->buffer->draw(util::OrbSpriteUtil::flashGfxSprite());
 }
 

@@ -1,0 +1,172 @@
+#include "orb/OrbBlitTarget.h"
+
+#include <cstdint>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbSprite.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
+#include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Int.h"
+#include "stagekit/display/Bitmap.h"
+#include "stagekit/display/BitmapData.h"
+
+namespace orb {
+
+using stagekit::display::Bitmap;
+using stagekit::display::BitmapData;
+
+namespace {
+// The scale mode's factor from game pixels to window pixels.
+double sx() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
+double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
+
+bool locksBuffers() { return OrbG::cameras && OrbG::cameras->useBufferLocking; }
+}  // namespace
+
+void OrbBlitTarget::build() {
+    auto& c = camera;
+    c.buffer = std::make_shared<BitmapData>(c.width, c.height, true, 0);
+    c.screen = OrbSprite::make();
+    c.screen->set_pixels(c.buffer);
+    c.screen->origin->set(0, 0);
+    c._flashBitmap = std::make_shared<Bitmap>(c.buffer);
+    c._scrollRect->addChild(c._flashBitmap);
+    c._fill = std::make_shared<BitmapData>(c.width, c.height, true, 0);
+}
+
+void OrbBlitTarget::release() {
+    auto& c = camera;
+    util::OrbDestroyUtil::removeChild(c._scrollRect, c._flashBitmap);
+    c.screen = util::OrbDestroyUtil::destroy(c.screen);
+    c.buffer = nullptr;
+    c._flashBitmap = nullptr;
+    c._fill = util::OrbDestroyUtil::dispose(c._fill);
+}
+
+stagekit::display::DisplayObject* OrbBlitTarget::pictureNode() const { return camera._flashBitmap.get(); }
+
+void OrbBlitTarget::updateBlitMatrix() {
+    auto& c = camera;
+    c._blitMatrix.identity();
+    c._blitMatrix.translate(-c.viewMarginX, -c.viewMarginY);
+    c._blitMatrix.scale(c.scaleX, c.scaleY);
+    c._useBlitMatrix = c.initialZoom > c.scaleX || c.initialZoom > c.scaleY;
+}
+
+void OrbBlitTarget::scaled() {
+    auto& c = camera;
+    updateBlitMatrix();
+    if (c._flashBitmap) {
+        c._flashBitmap->set_scaleX(c._useBlitMatrix ? c.initialZoom * sx() : c.totalScaleX);
+        c._flashBitmap->set_scaleY(c._useBlitMatrix ? c.initialZoom * sy() : c.totalScaleY);
+    }
+}
+
+void OrbBlitTarget::placeNodes() {
+    if (camera._flashBitmap) {
+        camera._flashBitmap->set_x(0);
+        camera._flashBitmap->set_y(0);
+    }
+}
+
+void OrbBlitTarget::checkResize() {
+    auto& c = camera;
+    if (c.buffer && (c.width != c.buffer->get_width() || c.height != c.buffer->get_height())) {
+        // The cache entry that wraps the old surface leaves the cache once
+        // nothing uses it.
+        auto oldGraphic = c.screen ? c.screen->graphic : nullptr;
+        c.buffer = std::make_shared<BitmapData>(c.width, c.height, true, 0);
+        if (c.screen) {
+            c.screen->set_pixels(c.buffer);
+            c.screen->origin->set(0, 0);
+        }
+        if (c._flashBitmap) c._flashBitmap->set_bitmapData(c.buffer);
+        if (c._flashRect) {
+            c._flashRect->width = c.width;
+            c._flashRect->height = c.height;
+        }
+        c._fill = util::OrbDestroyUtil::dispose(c._fill);
+        c._fill = std::make_shared<BitmapData>(c.width, c.height, true, 0);
+        if (oldGraphic && OrbG::bitmap) OrbG::bitmap->removeIfNoUse(oldGraphic);
+    }
+    updateBlitMatrix();
+}
+
+void OrbBlitTarget::beginFrame() {
+    auto& c = camera;
+    checkResize();
+    if (locksBuffers() && c.buffer) c.buffer->lock();
+    fill(c.bgColor, c.useBgAlphaBlending, 1.0, nullptr);
+    if (c.screen) c.screen->dirty = true;
+}
+
+void OrbBlitTarget::endFrame() {
+    auto& c = camera;
+    if (locksBuffers() && c.buffer) c.buffer->unlock();
+    if (c.screen) c.screen->dirty = true;
+}
+
+void OrbBlitTarget::drawPixels(const FrameRef&, const BitmapRef& pixels, const math::OrbMatrix& matrix,
+                               const stagekit::geom::ColorTransform*, stagekit::display::OptBlendMode blend,
+                               bool smoothing, const ShaderRef&) {
+    auto& c = camera;
+    if (!pixels || !c.buffer) return;
+    c._helperMatrix.copyFrom(matrix);
+    if (c._useBlitMatrix) {
+        // First the object's transform, then the view's.
+        c._helperMatrix.concat(c._blitMatrix);
+        c.buffer->draw(*pixels, c._helperMatrix, std::nullopt, std::nullopt, std::nullopt,
+                       smoothing || c.antialiasing);
+    } else {
+        c._helperMatrix.translate(-c.viewMarginX, -c.viewMarginY);
+        c.buffer->draw(*pixels, c._helperMatrix, std::nullopt, blend, std::nullopt,
+                       smoothing || c.antialiasing);
+    }
+}
+
+void OrbBlitTarget::copyPixels(const FrameRef& frame, const BitmapRef& pixels,
+                               const stagekit::geom::Rectangle* sourceRect,
+                               const stagekit::geom::Point& destPoint, const stagekit::geom::ColorTransform*,
+                               stagekit::display::OptBlendMode, bool smoothing, const ShaderRef&) {
+    auto& c = camera;
+    if (!c.buffer) return;
+    if (pixels) {
+        if (c._useBlitMatrix) {
+            c._helperMatrix.identity();
+            c._helperMatrix.translate(destPoint.x, destPoint.y);
+            c._helperMatrix.concat(c._blitMatrix);
+            c.buffer->draw(*pixels, c._helperMatrix, std::nullopt, std::nullopt, std::nullopt,
+                           smoothing || c.antialiasing);
+        } else {
+            // Only the margins are truncated; the destination keeps its fraction.
+            c._helperPoint.x = destPoint.x - runtime::toInt(c.viewMarginX);
+            c._helperPoint.y = destPoint.y - runtime::toInt(c.viewMarginY);
+            c.buffer->copyPixels(*pixels, sourceRect ? *sourceRect : pixels->get_rect(), c._helperPoint,
+                                 nullptr, nullptr, true);
+        }
+    } else if (frame) {
+        frame->paint(c.buffer, destPoint, true);
+    }
+}
+
+void OrbBlitTarget::fill(int color, bool blendAlpha, double, std::shared_ptr<stagekit::display::Graphics>) {
+    auto& c = camera;
+    if (!c.buffer || !c._flashRect) return;
+    const auto argb = static_cast<std::uint32_t>(color);
+    if (blendAlpha && c._fill) {
+        c._fill->fillRect(*c._flashRect, argb);
+        c.buffer->copyPixels(*c._fill, *c._flashRect, c._flashPoint, nullptr, nullptr, true);
+    } else {
+        c.buffer->fillRect(*c._flashRect, argb);
+    }
+}
+
+void OrbBlitTarget::fillEffect(int rgb, double opacity) {
+    const auto alpha = static_cast<std::uint32_t>(runtime::toInt(opacity)) & 0xFF;
+    fill(runtime::fromUint((alpha << 24) | (static_cast<std::uint32_t>(rgb) & 0xFFFFFF)), true, 1.0, nullptr);
+}
+
+}  // namespace orb

@@ -1,0 +1,124 @@
+#pragma once
+// Where and how a camera's picture is drawn: the one place that knows the
+// render method. A camera owns one target, made for the method the game runs
+// under when the camera is made:
+//
+//   OrbBlitTarget  draws every call at once into the camera's pixel surface
+//                  (`buffer`), from the pixels each sprite paints of itself.
+//   OrbTileTarget  collects textured quads and triangles in the camera's draw
+//                  stack and turns them into vector drawing on `canvas` when
+//                  the frame is finished.
+//
+// A drawable works out its matrix once, from its frame's pixels to the view,
+// and hands it over with its colour transform: drawPixels for any matrix,
+// copyPixels for an untransformed copy at a point. A frame runs beginFrame
+// (background), the draws, render (what was collected), the camera's effects
+// and endFrame.
+//
+// Code that has no camera at hand (a sprite being built, a frame's matrices,
+// a bar's images) asks the game's method through paintsPixels() and
+// batchesQuads(); nothing else reads OrbG's render flags.
+#include <memory>
+
+#include "orb/OrbG.h"
+#include "stagekit/display/BlendMode.h"
+
+namespace stagekit::display {
+class BitmapData;
+class DisplayObject;
+class Graphics;
+}  // namespace stagekit::display
+namespace stagekit::geom {
+class ColorTransform;
+class Point;
+class Rectangle;
+}  // namespace stagekit::geom
+
+namespace orb {
+
+class OrbCamera;
+namespace math {
+class OrbMatrix;
+}
+namespace graphics::frames {
+class OrbFrame;
+}
+namespace graphics::tile {
+class OrbGraphicsShader;
+}
+
+class OrbRenderTarget {
+public:
+    using FrameRef = std::shared_ptr<graphics::frames::OrbFrame>;
+    using BitmapRef = std::shared_ptr<stagekit::display::BitmapData>;
+    using ShaderRef = std::shared_ptr<graphics::tile::OrbGraphicsShader>;
+
+    // The target of the game's render method for the camera (the tile target
+    // unless the blit method is on).
+    static std::unique_ptr<OrbRenderTarget> make(OrbCamera& camera);
+
+    // The game's method: sprites keep pixels painted on the CPU (flips, tint
+    // and clipping baked in) and cameras draw those into pixel surfaces.
+    static bool paintsPixels() { return OrbG::renderBlit; }
+    // The game's method: cameras batch textured quads drawn at the frame's end.
+    static bool batchesQuads() { return OrbG::renderTile; }
+
+    virtual ~OrbRenderTarget() = default;
+    OrbRenderTarget(const OrbRenderTarget&) = delete;
+    OrbRenderTarget& operator=(const OrbRenderTarget&) = delete;
+
+    // --- the camera's display nodes ------------------------------------------
+    // Makes the nodes that show the picture and puts them under the camera's
+    // scroll rectangle; release() takes them out and lets them go.
+    virtual void build() = 0;
+    virtual void release() = 0;
+    // The node the camera's colour tints.
+    virtual stagekit::display::DisplayObject* pictureNode() const = 0;
+    // The camera's scale changed (its fields already hold the new one).
+    virtual void scaled() = 0;
+    // Places the picture node inside the scroll rectangle.
+    virtual void placeNodes() = 0;
+    // Brings the pixel surfaces to the camera's size before a frame.
+    virtual void checkResize() = 0;
+
+    // --- one frame -------------------------------------------------------------
+    // Starts the camera's frame: the previous picture goes, the background
+    // colour (0xAARRGGBB) is laid.
+    virtual void beginFrame() = 0;
+    // Draws what the frame's calls collected (after every object has drawn).
+    virtual void render() = 0;
+    // Ends the frame, after the camera's effects.
+    virtual void endFrame() = 0;
+
+    // --- what drawables hand over ----------------------------------------------
+    virtual void drawPixels(const FrameRef& frame, const BitmapRef& pixels, const math::OrbMatrix& matrix,
+                            const stagekit::geom::ColorTransform* transform,
+                            stagekit::display::OptBlendMode blend, bool smoothing,
+                            const ShaderRef& shader) = 0;
+    virtual void copyPixels(const FrameRef& frame, const BitmapRef& pixels,
+                            const stagekit::geom::Rectangle* sourceRect,
+                            const stagekit::geom::Point& destPoint,
+                            const stagekit::geom::ColorTransform* transform,
+                            stagekit::display::OptBlendMode blend, bool smoothing,
+                            const ShaderRef& shader) = 0;
+    // Paints the view with a colour. Blit: the 0xAARRGGBB colour into the
+    // pixel surface, blended or replacing. Tile: 0xRRGGBB at the opacity
+    // fxAlpha into the graphics target (the canvas when none is given).
+    virtual void fill(int color, bool blendAlpha, double fxAlpha,
+                      std::shared_ptr<stagekit::display::Graphics> graphics) = 0;
+    // Paints an effect (flash or fade) of the colour 0xRRGGBB over the
+    // picture at the opacity (0 to 255, fractions kept).
+    virtual void fillEffect(int rgb, double opacity) = 0;
+
+    // Whether this target draws the pixels sprites paint of themselves: a
+    // frame then adds nothing to a drawable's matrix, and a sprite that needs
+    // no transform is copied rather than drawn.
+    const bool drawsPaintedPixels;
+
+protected:
+    OrbRenderTarget(OrbCamera& camera_, bool paints) : drawsPaintedPixels(paints), camera(camera_) {}
+
+    OrbCamera& camera;
+};
+
+}  // namespace orb

@@ -1,0 +1,132 @@
+#include "orb/OrbTileTarget.h"
+
+#include <cstdint>
+
+#include "orb/OrbCamera.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
+#include "orb/util/OrbColorTransformUtil.h"
+#include "orb/util/OrbDestroyUtil.h"
+#include "stagekit/display/Graphics.h"
+#include "stagekit/display/Sprite.h"
+
+namespace orb {
+
+using graphics::tile::OrbDrawBaseItem;
+using graphics::tile::OrbDrawItemType;
+using graphics::tile::OrbDrawQuadsItem;
+
+namespace {
+// The scale mode's factor from game pixels to window pixels.
+double sx() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
+double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
+
+// The two colour tests that key a batch; no transform counts as neither.
+bool hasRGBMultipliers(const stagekit::geom::ColorTransform* t) {
+    return t && util::OrbColorTransformUtil::hasRGBMultipliers(*t);
+}
+bool hasRGBAOffsets(const stagekit::geom::ColorTransform* t) {
+    return t && util::OrbColorTransformUtil::hasRGBAOffsets(*t);
+}
+
+}  // namespace
+
+void OrbTileTarget::build() {
+    camera.canvas = std::make_shared<stagekit::display::Sprite>();
+    camera._scrollRect->addChild(camera.canvas);
+}
+
+void OrbTileTarget::release() {
+    auto& c = camera;
+    util::OrbDestroyUtil::removeChild(c._scrollRect, c.canvas);
+    if (c.canvas) {
+        const int n = c.canvas->get_numChildren();
+        for (int i = 0; i < n; ++i) c.canvas->removeChildAt(0);
+        c.canvas = nullptr;
+    }
+    if (c._headOfDrawStack) c.clearDrawStack();
+}
+
+stagekit::display::DisplayObject* OrbTileTarget::pictureNode() const { return camera.canvas.get(); }
+
+void OrbTileTarget::placeNodes() {
+    auto& c = camera;
+    if (!c.canvas) return;
+    c.canvas->set_x((c.scaleX - c.initialZoom) * (c.width * -0.5) * sx());
+    c.canvas->set_y((c.scaleY - c.initialZoom) * (c.height * -0.5) * sy());
+    c.canvas->set_scaleX(c.totalScaleX);
+    c.canvas->set_scaleY(c.totalScaleY);
+}
+
+void OrbTileTarget::beginFrame() {
+    auto& c = camera;
+    c.clearDrawStack();
+    if (c.canvas) c.canvas->get_graphics()->clear();
+    const auto bg = static_cast<std::uint32_t>(c.bgColor);
+    fill(static_cast<int>(bg & 0xFFFFFF), c.useBgAlphaBlending, (bg >> 24) / 255.0, nullptr);
+}
+
+void OrbTileTarget::render() {
+    for (OrbDrawBaseItem* item = camera._headOfDrawStack; item; item = item->next) item->render(camera);
+}
+
+void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const math::OrbMatrix& matrix,
+                               const stagekit::geom::ColorTransform* transform,
+                               stagekit::display::OptBlendMode blend, bool smoothing,
+                               const ShaderRef& shader) {
+    if (!frame || !frame->frame) return;
+    auto& c = camera;
+    const bool colored = hasRGBMultipliers(transform);
+    const bool colorOffsets = hasRGBAOffsets(transform);
+    // The newest batch of the frame's own graphic takes the quad. The batch
+    // holds its graphic, so a parent that shares the batch graphic's
+    // ownership is that very graphic and alive: no lock of the frame's
+    // weak parent is needed to tell.
+    if (c._currentDrawItem && c._currentDrawItem->type == OrbDrawItemType::TILES) {
+        auto& head = *c._headTiles;
+        if (head.graphics && !frame->parent.owner_before(head.graphics) &&
+            !head.graphics.owner_before(frame->parent) &&
+            head.takes(colored, colorOffsets, blend, smoothing, shader)) {
+            head.addQuad(*frame, matrix, transform);
+            return;
+        }
+    }
+    const auto& item = c.startQuadBatch(frame->get_parent(), colored, colorOffsets, blend, smoothing, shader);
+    item->addQuad(*frame, matrix, transform);
+}
+
+void OrbTileTarget::copyPixels(const FrameRef& frame, const BitmapRef&, const stagekit::geom::Rectangle*,
+                               const stagekit::geom::Point& destPoint,
+                               const stagekit::geom::ColorTransform* transform,
+                               stagekit::display::OptBlendMode blend, bool smoothing,
+                               const ShaderRef& shader) {
+    if (!frame || !frame->frame) return;
+    auto& c = camera;
+    c._helperMatrix.identity();
+    const double ox = frame->offset ? frame->offset->x : 0;
+    const double oy = frame->offset ? frame->offset->y : 0;
+    c._helperMatrix.translate(destPoint.x + ox, destPoint.y + oy);
+    const auto& item = c.startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
+                                        hasRGBAOffsets(transform), blend, smoothing, shader);
+    item->addQuad(*frame, c._helperMatrix, transform);
+}
+
+void OrbTileTarget::fill(int color, bool, double fxAlpha,
+                         std::shared_ptr<stagekit::display::Graphics> graphics) {
+    if (fxAlpha == 0) return;
+    auto& c = camera;
+    if (!graphics) graphics = c.canvas ? c.canvas->get_graphics() : nullptr;
+    if (!graphics) return;
+    graphics->beginFill(static_cast<std::uint32_t>(color) & 0xFFFFFF, fxAlpha);
+    graphics->drawRect(c.viewMarginX - 1, c.viewMarginY - 1, c.width - 2 * c.viewMarginX + 2,
+                       c.height - 2 * c.viewMarginY + 2);
+    graphics->endFill();
+}
+
+void OrbTileTarget::fillEffect(int rgb, double opacity) {
+    fill(static_cast<int>(static_cast<std::uint32_t>(rgb) & 0xFFFFFF), true, opacity / 255,
+         camera.canvas ? camera.canvas->get_graphics() : nullptr);
+}
+
+}  // namespace orb
