@@ -27,6 +27,15 @@ bool holds(const OrbMouseEventManager::List& list, const std::shared_ptr<OrbObje
 }
 
 int ticks() { return OrbG::game ? OrbG::game->ticks : 0; }
+
+// Runs one of a registration's callbacks. The callback and the object are
+// copies: a callback may remove its own registration, which clears both
+// while the callback still runs.
+void fire(const OrbMouseEvent::Callback& callback, const std::shared_ptr<OrbObject>& object) {
+    const OrbMouseEvent::Callback running = callback;
+    const std::shared_ptr<OrbObject> target = object;
+    running(target);
+}
 }  // namespace
 
 void OrbMouseEventManager::construct() {
@@ -172,19 +181,19 @@ void OrbMouseEventManager::update(double elapsed) {
     for (const auto& r : List(_overList)) {
         if (!r->onMouseOut) continue;
         if (shown(r->object) && holds(current, r->object)) continue;
-        r->onMouseOut(r->object);
+        fire(r->onMouseOut, r->object);
     }
     // Over.
     for (const auto& r : current) {
         if (!r->onMouseOver || !shown(r->object)) continue;
-        if (!holds(_overList, r->object)) r->onMouseOver(r->object);
+        if (!holds(_overList, r->object)) fire(r->onMouseOver, r->object);
     }
     const auto& mouse = OrbG::mouse;
     if (mouse && mouse->enabled) {
         // Move.
         if (mouse->x != mouse->_prevX || mouse->y != mouse->_prevY) {
             for (const auto& r : current)
-                if (r->onMouseMove && shown(r->object)) r->onMouseMove(r->object);
+                if (r->onMouseMove && shown(r->object)) fire(r->onMouseMove, r->object);
         }
         // Down, for every listed button that went down in this step.
         for (const auto& r : current) {
@@ -194,7 +203,7 @@ void OrbMouseEventManager::update(double elapsed) {
             for (int id : *buttons) {
                 auto button = OrbMouseButton::getByID(id);
                 if (button && button->get_justPressed() && r->onMouseDown && shown(r->object))
-                    r->onMouseDown(r->object);
+                    fire(r->onMouseDown, r->object);
             }
         }
         auto left = OrbMouseButton::getByID(OrbMouseButton::LEFT);
@@ -210,7 +219,7 @@ void OrbMouseEventManager::update(double elapsed) {
             for (int id : *buttons) {
                 auto button = OrbMouseButton::getByID(id);
                 if (button && button->get_justReleased() && r->onMouseUp && shown(r->object))
-                    r->onMouseUp(r->object);
+                    fire(r->onMouseUp, r->object);
             }
         }
         // A first click waits no longer than maxDoubleClickDelay for its second.
@@ -222,10 +231,10 @@ void OrbMouseEventManager::update(double elapsed) {
             _clickList.clear();
             for (const auto& r : List(_downList)) {
                 if (!shown(r->object) || !holds(current, r->object)) continue;
-                if (r->onMouseClick) r->onMouseClick(r->object);
+                if (r->onMouseClick) fire(r->onMouseClick, r->object);
                 if (r->onMouseDoubleClick) {
                     if (holds(previous, r->object)) {
-                        r->onMouseDoubleClick(r->object);
+                        fire(r->onMouseDoubleClick, r->object);
                     } else {
                         _clickList.push_back(r);
                     }
@@ -236,7 +245,7 @@ void OrbMouseEventManager::update(double elapsed) {
         // Wheel.
         if (mouse->wheel != 0) {
             for (const auto& r : current)
-                if (r->onMouseWheel && shown(r->object)) r->onMouseWheel(r->object);
+                if (r->onMouseWheel && shown(r->object)) fire(r->onMouseWheel, r->object);
         }
     }
     // Kept also while the mouse is disabled, so over and out are each called

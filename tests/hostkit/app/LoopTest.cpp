@@ -74,8 +74,10 @@ protected:
 
     runtime::Clock::Manual clock{0};
     std::vector<double> waits;
-    Application app;
+    // Declared before the application: its window tells the client that it
+    // closes when the application goes, so the client must still be there.
     Client client;
+    Application app;
 };
 
 TEST_F(Loop, FramesPerSimulatedSecondFollowTheFrameRate) {
