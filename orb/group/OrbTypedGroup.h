@@ -3,6 +3,13 @@
 // loop's update and draw on to its members, kills, revives and destroys them
 // together, and recycles dead members so that short-lived objects are reused.
 // A group with a maximum size hands out its members in rotation once full.
+//
+// update and draw walk the member list by index without taking a reference
+// per member. A member that leaves the list while a walk is running (remove,
+// clear, a smaller maxSize, the group's destroy) is parked on the group and
+// released when the outermost walk ends, so a member's update or draw may
+// remove itself, another member or destroy the whole group and no object is
+// freed while its code still runs. The walk also keeps the group itself alive.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -60,6 +67,7 @@ class OrbTypedGroup : public OrbGroupBase {
     Member remove(const Member& member, bool splice = false) {
         const int i = indexOf(member);
         if (i < 0) return nullptr;
+        park(members[static_cast<std::size_t>(i)]);
         if (splice) {
             members.erase(members.begin() + i);
             length -= 1;
@@ -72,6 +80,7 @@ class OrbTypedGroup : public OrbGroupBase {
 
     void clear() {
         length = 0;
+        parkAll(0);
         if (_memberRemoved) {
             for (std::size_t i = 0; i < members.size(); ++i)
                 if (auto m = members[i]) _memberRemoved->dispatch(m);
@@ -155,15 +164,17 @@ class OrbTypedGroup : public OrbGroupBase {
             if (_memberRemoved) _memberRemoved->dispatch(m);
             m->destroy();
         }
+        parkAll(static_cast<std::size_t>(maxSize));
         util::OrbArrayUtil::setLength(members, maxSize);
         length = static_cast<int>(members.size());
         return maxSize;
     }
 
     void update(double elapsed) override {
+        const Walk walk(*this);
         for (int i = 0; i < boundedLength(); ++i) {
             prefetchAhead(i, true);
-            Member m = members[static_cast<std::size_t>(i)];
+            T* m = members[static_cast<std::size_t>(i)].get();
             if (m && m->exists && m->active) m->update(elapsed);
         }
     }
@@ -175,9 +186,10 @@ class OrbTypedGroup : public OrbGroupBase {
             OrbCameraListRef saved;
             ~Restore() { OrbCamera::_defaultCameras = saved; }
         } restore{saved};
+        const Walk walk(*this);
         for (int i = 0; i < boundedLength(); ++i) {
             prefetchAhead(i, false);
-            Member m = members[static_cast<std::size_t>(i)];
+            T* m = members[static_cast<std::size_t>(i)].get();
             if (m && m->exists && m->visible) m->draw();
         }
     }
@@ -207,6 +219,7 @@ class OrbTypedGroup : public OrbGroupBase {
                 Member m = members[static_cast<std::size_t>(i)];
                 if (m) m->destroy();
             }
+            parkAll(0);
             members.clear();
             members.shrink_to_fit();
             _membersDropped = true;
@@ -246,6 +259,35 @@ class OrbTypedGroup : public OrbGroupBase {
     std::shared_ptr<MemberSignal> _memberRemoved;
 
 protected:
+    // Marks a running update or draw walk; the outermost one releases what
+    // was parked during it. It holds the group too, so a member that drops
+    // the last other reference to the group does not free it mid-walk.
+    class Walk {
+    public:
+        explicit Walk(OrbTypedGroup& group) : group_(group), keep_(group.weak_from_this().lock()) {
+            ++group_._walking;
+        }
+        ~Walk() {
+            if (--group_._walking == 0 && !group_._parked.empty()) group_._parked.clear();
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        OrbTypedGroup& group_;
+        std::shared_ptr<OrbBasic> keep_;
+    };
+
+    // Keeps a member that leaves the list alive until the walk ends.
+    void park(const Member& m) {
+        if (_walking > 0 && m) _parked.push_back(m);
+    }
+    // park for every entry from index `from` on.
+    void parkAll(std::size_t from) {
+        if (_walking == 0) return;
+        for (std::size_t i = from; i < members.size(); ++i) park(members[i]);
+    }
+
     // The loop bound: length, but never past the array (after destroy the
     // array is gone while length keeps its value).
     int boundedLength() const {
@@ -315,6 +357,10 @@ private:
     }
 
     bool _membersDropped = false;
+    // Nesting depth of running update and draw walks, and the members that
+    // left the list during them.
+    int _walking = 0;
+    std::vector<Member> _parked;
 };
 
 using OrbGroup = OrbTypedGroup<OrbBasic>;
