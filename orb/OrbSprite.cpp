@@ -340,12 +340,24 @@ void OrbSprite::update(double elapsed) {
 }
 
 void OrbSprite::updateAnimation(double elapsed) {
-    if (animation) animation->update(elapsed);
+    if (animation && animation.get() != _idleAnimation) animation->update(elapsed);
+}
+
+void OrbSprite::noteIdleAnimation(const animation::OrbAnimationController* controller) {
+    if (!controller || animation.get() != controller) return;
+    _idleAnimation = controller;
+    _idleAnimationHold = animation;
+}
+
+void OrbSprite::wakeAnimation() {
+    _idleAnimation = nullptr;
+    _idleAnimationHold.reset();
 }
 
 void OrbSprite::destroy() {
     OrbObject::destroy();
     animation = OrbDestroyUtil::destroy(animation);
+    wakeAnimation();
     offset = OrbDestroyUtil::put(offset);
     origin = OrbDestroyUtil::put(origin);
     scale = OrbDestroyUtil::put(scale);

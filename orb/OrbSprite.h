@@ -122,7 +122,15 @@ class OrbSprite : public OrbObject {
     bool set_useFramePixels(bool value);
 
     // --- animation ----------------------------------------------------------
+    // Runs the controller's step, unless the controller said it has nothing
+    // to run (no current and no pre-rotated animation): then it costs a
+    // comparison of two pointers in the sprite.
     void updateAnimation(double elapsed);
+    // Called by a controller whose step found nothing to run; counts only
+    // while that controller is this sprite's `animation`.
+    void noteIdleAnimation(const animation::OrbAnimationController* controller);
+    // Called by a controller of this sprite that has something to run again.
+    void wakeAnimation();
 
     // --- properties ---------------------------------------------------------
     virtual BitmapRef get_pixels();
@@ -142,6 +150,8 @@ class OrbSprite : public OrbObject {
     // The sprite's own copy of frame, clipped to clipRect: what is drawn.
     FrameRef _frame;
     std::shared_ptr<animation::OrbAnimationController> animation;
+    // The controller whose step has nothing to run, or null.
+    const animation::OrbAnimationController* _idleAnimation = nullptr;
     math::OrbPointRef scale;
     math::OrbPointRef origin;
     math::OrbPointRef offset;
@@ -181,6 +191,9 @@ class OrbSprite : public OrbObject {
     stagekit::geom::Point _flashPointZero;
     math::OrbPointRef _halfSize;
     math::OrbPointRef _scaledOrigin;
+    // Holds the idle controller's memory, so that no other controller can
+    // come to live at the address that _idleAnimation names.
+    std::weak_ptr<animation::OrbAnimationController> _idleAnimationHold;
 
 private:
     // Asks for the separate objects draw() reads.

@@ -55,6 +55,7 @@ void OrbAnimationController::play(const std::optional<std::string>& name, bool f
         _curAnim->stop();
     }
     _curAnim = anim;
+    if (_sprite) _sprite->wakeAnimation();
     // A frame callback may destroy the sprite, and with it this controller.
     auto keep = owner();
     anim->play(force, reversed, frame);
@@ -70,6 +71,9 @@ void OrbAnimationController::update(double elapsed) {
         current->update(elapsed);
     } else if (_prerotated && _sprite) {
         _prerotated->set_angle(_sprite->angle);
+    } else if (_sprite) {
+        // Nothing to run until play or a pre-rotated animation wakes it.
+        _sprite->noteIdleAnimation(this);
     }
 }
 
@@ -104,7 +108,10 @@ void OrbAnimationController::createPrerotated(OrbAnimationController* parent) {
     if (!parent) parent = this;
     const double baked = parent->_sprite ? parent->_sprite->bakedRotationAngle : 0;
     _prerotated = OrbPrerotatedAnimation::make(parent, baked);
-    if (_sprite) _prerotated->set_angle(_sprite->angle);
+    if (_sprite) {
+        _sprite->wakeAnimation();
+        _prerotated->set_angle(_sprite->angle);
+    }
 }
 
 void OrbAnimationController::clearAnimations() {

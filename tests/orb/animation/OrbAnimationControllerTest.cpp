@@ -163,3 +163,48 @@ TEST_F(Controller, PlayWhoseFrameCallbackDestroysTheSprite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A step with nothing to run is skipped by the sprite until the controller
+// has something to run again; a controller put in its place always runs.
+TEST_F(Controller, AnIdleControllerWakesOnPlayPrerotationOrReplacement) {
+    anim->add("a", list({1, 2, 3}), 10);
+    sprite->update(0.5);  // nothing playing
+    EXPECT_EQ(anim->frameIndex, 0);
+    EXPECT_EQ(sprite->_idleAnimation, anim.get());
+
+    anim->play("a");
+    EXPECT_EQ(anim->frameIndex, 1);
+    sprite->update(0.15);
+    EXPECT_EQ(anim->frameIndex, 2);
+
+    anim->play(std::nullopt);
+    sprite->update(0.15);
+    EXPECT_EQ(anim->frameIndex, 2);
+    sprite->bakedRotationAngle = 45;
+    anim->createPrerotated();
+    sprite->set_angle(0);
+    sprite->update(0);
+    const int upright = anim->frameIndex;
+    sprite->set_angle(180);
+    sprite->update(0);
+    EXPECT_NE(anim->frameIndex, upright);
+
+    // Another sprite's playing controller in this sprite's slot runs when
+    // this sprite updates (it moves the other sprite's frame).
+    auto other = orb::OrbSprite::make();
+    other->loadGraphic(cache().add(bitmap(64, 8), false, std::string("eight")), true);
+    other->animation->add("b", list({4, 5, 6}), 10);
+    other->animation->play("b");
+    auto own = sprite->animation;
+    own->createPrerotated();  // idle again below once the pre-rotation is gone
+    own->clearPrerotated();
+    sprite->update(0);
+    EXPECT_EQ(sprite->_idleAnimation, own.get());
+    sprite->animation = other->animation;
+    sprite->update(0.15);
+    EXPECT_EQ(other->animation->frameIndex, 5);
+}
+
+}  // namespace
