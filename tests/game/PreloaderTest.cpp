@@ -6,14 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hostkit/app/Application.h"
+#include "hostkit/app/Window.h"
+#include "native/image/Png.h"
 #include "runtime/Clock.h"
+#include "stagekit/display/Graphics.h"
 #include "stagekit/display/LoaderInfo.h"
 #include "stagekit/display/Preloader.h"
 #include "stagekit/display/Shape.h"
+#include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/display/StageAlign.h"
 #include "stagekit/display/StageScaleMode.h"
@@ -159,6 +167,69 @@ TEST_F(PreloaderTest, DestroyLeavesNoChildrenAndMayRunTwice) {
     EXPECT_EQ(screen->progress, nullptr);
     screen->destroy();
     EXPECT_EQ(screen->get_numChildren(), 0);
+}
+
+// In a real window, through the main loop: the frame in which the screen
+// hands over shows the screen (gradient and "100%"), not the stage without
+// it, and that picture stays until the program's own first frame. The
+// program here starts with nothing to show in its first frame, as the game
+// does while its first state is being built. The shown frame is saved as
+// preloader-first-frame.png.
+TEST_F(PreloaderTest, TheWindowShowsTheScreenFromTheFirstFrameUntilTheProgramDraws) {
+    hostkit::app::Application app;
+    hostkit::app::Application::setWait([this](double ms) { clock.advance(ms); });
+    runtime::Dynamic ctx = runtime::Dynamic::record({{"hardware", false}, {"background", 0}});
+    runtime::Dynamic rec = runtime::Dynamic::record({{"width", 320}, {"height", 200}, {"title", "first"}});
+    rec.asRecord().set("context", ctx);
+    app.createWindow(rec);
+    stage = Stage::create(app.window.get());
+    auto renderer = std::dynamic_pointer_cast<stagekit::display::SoftwareRenderer>(stage->renderer());
+    ASSERT_TRUE(renderer);
+
+    auto screen = Preloader::make();
+    stagekit::display::Preloader driver(screen, stage);
+    // The program: a picture from its second frame on.
+    auto program = std::make_shared<stagekit::display::Shape>();
+    int programFrames = 0;
+    driver.onComplete.add([&] {
+        stage->addChild(program);
+        program->addEventListener(stagekit::events::Event::ENTER_FRAME, [&](stagekit::events::Event&) {
+            if (++programFrames == 1) {
+                program->get_graphics()->beginFill(0x00FF00);
+                program->get_graphics()->drawRect(0, 0, 320, 200);
+            }
+        });
+    });
+    driver.start();
+
+    auto diff = [](std::uint32_t a, std::uint32_t b) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        return d;
+    };
+    ASSERT_EQ(app.runFrames(1), 1);
+    EXPECT_EQ(screen->get_stage(), nullptr) << "handed over in the first frame";
+    EXPECT_EQ(programFrames, 0);
+    std::vector<std::uint32_t> shown(320 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) shown[std::size_t(y) * 320 + x] = renderer->pixel(x, y);
+    auto png = native::image::Png::encode(shown.data(), 320, 200, 320 * 4, false);
+    std::ofstream("preloader-first-frame.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_LE(diff(renderer->pixel(2, 0), Preloader::TOP_COLOR), 3) << "the gradient's top";
+    EXPECT_GT(diff(renderer->pixel(2, 199), Preloader::TOP_COLOR), 20) << "running down";
+    int white = 0;
+    for (int y = 65; y < 135; ++y)
+        for (int x = 60; x < 260; ++x) white += diff(renderer->pixel(x, y), 0xFFFFFF) <= 20;
+    EXPECT_GT(white, 100) << "the percentage";
+
+    // The next frame is the program's own.
+    ASSERT_EQ(app.runFrames(1), 1);
+    EXPECT_EQ(programFrames, 1);
+    EXPECT_EQ(renderer->pixel(2, 0), 0xFF00FF00u);
+    stage.reset();
+    hostkit::app::Application::setWait(nullptr);
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ void Window::makeCurrent() {
 }
 
 void Window::swap() {
+    if (holdSwap_) {
+        holdSwap_ = false;
+        return;
+    }
     if (native_) native_->swap();
 }
 

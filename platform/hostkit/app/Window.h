@@ -60,6 +60,9 @@ public:
     // (GL: swaps buffers; software: puts the surface on the screen).
     void makeCurrent();
     void swap();
+    // The frame on the screen was shown already in the middle of this frame:
+    // the next swap() leaves it there and only clears this.
+    void holdNextSwap() { holdSwap_ = true; }
     // Software windows: copies a frame of premultiplied ARGB32 pixels
     // (0xAARRGGBB in native byte order, stride in bytes) into the window; it
     // shows at the next swap(). Ignored by a GL window.
@@ -114,6 +117,7 @@ private:
     int height_ = 0;
     double scale_ = 1;
     bool focused_ = true;
+    bool holdSwap_ = false;
 };
 
 }  // namespace hostkit::app

@@ -50,6 +50,11 @@ void Preloader::start() {
 void Preloader::onUnload(Event&) {
     if (unloaded_) return;
     unloaded_ = true;
+    // The screen is still whole here (it takes its content down after this
+    // event): show it now. The program's first picture may be a long frame
+    // of work away, and until then the window keeps this one rather than an
+    // empty stage.
+    if (Stage* stage = screen_ ? screen_->get_stage() : nullptr) stage->presentNow();
     removeScreen();
     if (loaded_) finish();
 }

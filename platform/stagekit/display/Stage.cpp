@@ -104,9 +104,26 @@ std::string Stage::metadata(const std::string& key) const {
 }
 
 void Stage::frame() {
+    inFrame_ = true;
+    shownEarly_ = false;
     events::EventDispatcher::broadcast(events::Event::ENTER_FRAME);
     events::EventDispatcher::broadcast(events::Event::EXIT_FRAME);
+    inFrame_ = false;
+    if (shownEarly_) {
+        shownEarly_ = false;
+        return;
+    }
     if (renderer_) renderer_->render(*this, window_);
+}
+
+void Stage::presentNow() {
+    if (!renderer_ || !window_) return;
+    renderer_->render(*this, window_);
+    window_->swap();
+    if (inFrame_) {
+        window_->holdNextSwap();
+        shownEarly_ = true;
+    }
 }
 
 void Stage::onFrame(hostkit::app::Window& window) {

@@ -70,6 +70,10 @@ public:
     void setRenderer(std::shared_ptr<StageRenderer> r) { renderer_ = std::move(r); }
     const std::shared_ptr<StageRenderer>& renderer() const { return renderer_; }
 
+    // Draws the display list as it stands and shows it in the window at once.
+    // Called during a frame, that frame's own picture is then neither drawn
+    // nor shown: what was shown stays up until the next frame.
+    void presentNow();
     // One frame: "enterFrame" to every listener, then render.
     void frame();
     // Size changes from the window (or a test): updates the size, raises "resize".
@@ -132,6 +136,8 @@ private:
     std::shared_ptr<MovieClip> root_;
     std::shared_ptr<StageRenderer> renderer_;
     bool windowFocus_ = true;
+    // Inside frame(), and whether presentNow() showed this frame's picture.
+    bool inFrame_ = false, shownEarly_ = false;
     double pointerX_ = 0, pointerY_ = 0;
     bool buttonDown_ = false;
     bool ctrl_ = false, alt_ = false, shift_ = false;
