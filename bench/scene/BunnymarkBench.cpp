@@ -20,6 +20,12 @@
 // time glFinish waits. At the end a table puts the three side by side with the ratios
 // engine / reference and engine / platform.
 //
+// The user's frame is the form a player sees: the engine scene and the
+// reference loop each drawing into the window and swapping, with no glFinish,
+// so the software rasteriser's work on one frame may overlap the CPU work of
+// the next. The two run alternately, several times per count, with the same
+// heap settings; a second table gives their frame medians and the ratio.
+//
 // Run through tools/run-bench.sh (it starts a private Xvfb); ORB_HEAP_DEFAULTS=1
 // leaves the allocator's thresholds at the C library's defaults for a figure
 // without the game's settings.
@@ -86,6 +92,8 @@ std::shared_ptr<stagekit::display::BitmapData> sheetBitmap() {
 struct Figures {
     std::vector<double> frameMs, engineNsPerSprite, engineCpuNsPerSprite;
 };
+// Alternating runs per count of the user's frame.
+constexpr int kUserFrameRounds = 3;
 std::map<std::pair<std::string, int>, Figures>& results() {
     static auto* r = new std::map<std::pair<std::string, int>, Figures>();
     return *r;
@@ -368,6 +376,94 @@ void BM_Reference(benchmark::State& state) {
     results()[{"reference", n}].frameMs.push_back(median(frames));
 }
 
+// --- the user's frame -------------------------------------------------------------
+
+void BM_EngineUserFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& w = BenchWindow::get();
+    auto& engine = showBunnies(n);
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.frame(false);
+    w.pollEvents();
+    benchscene::FrameSums sums;
+    const benchsupport::WorkerCpu workers;
+    for (auto _ : state) sums.add(engine.frame(false));
+    state.counters["workers_cpu_ms"] = workers.msPer(double(state.iterations()));
+    sums.report(state, n);
+    auto& f = results()[{"engine-user", n}];
+    f.frameMs.push_back(sums.medianFrameMs());
+    f.engineCpuNsPerSprite.push_back(sums.medianEngineCpuNs() / n);
+    engine.hide();
+}
+
+void BM_ReferenceUserFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& w = BenchWindow::get();
+    hideOthers();
+    const auto pixels = benchscene::bunnySheetPixels();
+    benchsupport::ReferenceLoop loop(pixels.data(), benchscene::kSheetSide, benchscene::kSheetSide);
+    std::vector<Bunny> bunnies = benchscene::spawnBunnies(n, kW, kH);
+    std::vector<benchsupport::ReferenceLoop::Quad> quads(bunnies.size());
+    benchscene::XorShift rng;
+    constexpr float kUv = float(benchscene::kFrameSide) / benchscene::kSheetSide;
+    auto step = [&] {
+        benchscene::stepBunnies(bunnies, 1.0 / 60, kMaxX, kMaxY, rng);
+        for (std::size_t i = 0; i < bunnies.size(); ++i) {
+            const Bunny& b = bunnies[i];
+            const float u = float(b.frame % 4) * kUv, v = float(b.frame / 4) * kUv;
+            quads[i] = {float(b.x),
+                        float(b.y),
+                        u,
+                        v,
+                        u + kUv,
+                        v + kUv,
+                        float(benchscene::kFrameSide),
+                        float(benchscene::kFrameSide)};
+        }
+        loop.draw(kW, kH, quads);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        step();
+        w.swap();
+    }
+    w.pollEvents();
+    double cpu = 0;
+    std::vector<double> frames;
+    const benchsupport::WorkerCpu workers;
+    for (auto _ : state) {
+        const std::int64_t t0 = nowNs();
+        step();
+        const std::int64_t t1 = nowNs();
+        w.swap();
+        const std::int64_t t2 = nowNs();
+        cpu += double(t1 - t0);
+        frames.push_back(double(t2 - t0) / 1e6);
+    }
+    const double it = double(state.iterations());
+    state.counters["workers_cpu_ms"] = workers.msPer(it);
+    state.counters["cpu_ms"] = cpu / it / 1e6;
+    state.counters["frame_ms_med"] = median(frames);
+    results()[{"reference-user", n}].frameMs.push_back(median(frames));
+}
+
+void printUserFrameTable() {
+    std::printf("\nUser's frame, %d x %d window, swaps and no glFinish, medians of %d alternating runs:\n",
+                kW, kH, kUserFrameRounds);
+    std::printf("%8s %12s %12s %9s %18s\n", "sprites", "engine ms", "reference ms", "eng/ref",
+                "engine cpu ns/spr");
+    std::vector<int> counts;
+    for (const auto& [key, f] : results())
+        if (key.first == "engine-user" && std::find(counts.begin(), counts.end(), key.second) == counts.end())
+            counts.push_back(key.second);
+    std::sort(counts.begin(), counts.end());
+    for (int n : counts) {
+        const auto& e = results()[{"engine-user", n}];
+        const auto& r = results()[{"reference-user", n}];
+        const double em = median(e.frameMs), rm = median(r.frameMs);
+        std::printf("%8d %12.3f %12.3f %9.3f %18.1f\n", n, em, rm, rm > 0 ? em / rm : 0,
+                    median(e.engineCpuNsPerSprite));
+    }
+}
+
 void printTable() {
     std::printf("\nBunnymark, %d x %d window, medians of the whole frame (glFinish and swap):\n", kW, kH);
     std::printf("%8s %12s %12s %12s %9s %9s %18s %18s %18s\n", "sprites", "engine ms", "platform ms",
@@ -425,10 +521,27 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->MinTime(minTime);
     }
+    // The user's frame: engine and reference alternating, round after round.
+    for (int n : {1000, 10000, 50000}) {
+        const double minTime = n >= 50000 ? 2.0 : 1.0;
+        for (int round = 0; round < kUserFrameRounds; ++round) {
+            benchmark::RegisterBenchmark("BM_EngineUserFrame", BM_EngineUserFrame)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(minTime);
+            benchmark::RegisterBenchmark("BM_ReferenceUserFrame", BM_ReferenceUserFrame)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(minTime);
+        }
+    }
     benchmark::AddCustomContext("mallopt", tuned ? "tuned for frames" : "C library defaults");
     benchmark::AddCustomContext("huge pages", benchsupport::heapHasHugePages() ? "asked for" : "no");
     benchmark::RunSpecifiedBenchmarks();
     printTable();
+    printUserFrameTable();
     benchmark::Shutdown();
     return 0;
 }

@@ -134,7 +134,7 @@ FrameSample EngineRunner::frameUnrendered() {
     return s;
 }
 
-FrameSample EngineRunner::frame() {
+FrameSample EngineRunner::frame(bool finish) {
     auto& w = BenchWindow::get();
     FrameSample s;
     const std::uint64_t mainBefore = allocationsHere(), allBefore = allocationsTotal();
@@ -148,7 +148,7 @@ FrameSample EngineRunner::frame() {
     s.submitCpu = double(threadCpuNs() - c1);
     const std::int64_t t2 = nowNs();
     const std::uint64_t a2 = allocationsHere();
-    w.finish();
+    if (finish) w.finish();
     const std::int64_t t3 = nowNs();
     w.swap();
     const std::int64_t t4 = nowNs();
