@@ -169,9 +169,10 @@ TEST_F(PreloaderTest, DestroyLeavesNoChildrenAndMayRunTwice) {
     EXPECT_EQ(screen->get_numChildren(), 0);
 }
 
-// In a real window, through the main loop: the frame in which the screen
-// hands over shows the screen (gradient and "100%"), not the stage without
-// it, and that picture stays until the program's own first frame. The
+// In a real window, through the main loop: the screen shows as soon as the
+// driver puts it on the stage, before loading and before the first frame;
+// the frame in which it hands over shows it again with "100%", not the stage
+// without it, and that picture stays until the program's own first frame. The
 // program here starts with nothing to show in its first frame, as the game
 // does while its first state is being built. The shown frame is saved as
 // preloader-first-frame.png.
@@ -200,14 +201,17 @@ TEST_F(PreloaderTest, TheWindowShowsTheScreenFromTheFirstFrameUntilTheProgramDra
             }
         });
     });
-    driver.start();
-
     auto diff = [](std::uint32_t a, std::uint32_t b) {
         int d = 0;
         for (int shift : {0, 8, 16})
             d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
         return d;
     };
+    // Shown as soon as it is on the stage, before loading and before any
+    // frame: the gradient, the percentage still empty.
+    EXPECT_LE(diff(renderer->pixel(2, 0), Preloader::TOP_COLOR), 3) << "shown before the first frame";
+    driver.start();
+
     ASSERT_EQ(app.runFrames(1), 1);
     EXPECT_EQ(screen->get_stage(), nullptr) << "handed over in the first frame";
     EXPECT_EQ(programFrames, 0);

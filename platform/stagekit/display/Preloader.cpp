@@ -15,7 +15,11 @@ Preloader::Preloader(std::shared_ptr<DisplayObject> screen, std::shared_ptr<Stag
     if (!screen_) return;
     screen_->addEventListener(Event::UNLOAD, Listener(this, &Preloader::onUnload));
     if (!stage) stage = Stage::current();
-    if (stage) stage->addChild(screen_);
+    if (!stage) return;
+    stage->addChild(screen_);
+    // Shown at once: the asset libraries load before the first frame, and
+    // the window should show the screen, not stay empty, meanwhile.
+    stage->presentNow();
 }
 
 Preloader::~Preloader() {
