@@ -193,8 +193,12 @@ void OrbSound::startSound(double startTime) {
     _channel = _sound->play(_time, 0, _transform);
     if (_channel) {
         if (const auto& source = _channel->audioSource()) source->set_pitch(_pitch);
-        _channel->addEventListener(Event::SOUND_COMPLETE,
-                                   Listener(self<OrbSound>(), &OrbSound::onChannelComplete));
+        // Bound to this object without owning it: the channel is ours, so an
+        // owning listener would keep both alive for good once the channel is
+        // stopped from elsewhere or the program ends while it plays. A sound
+        // dropped while it plays is freed at once; its channel plays out the
+        // current pass and its end reaches nobody.
+        _channel->addEventListener(Event::SOUND_COMPLETE, Listener(this, &OrbSound::onChannelComplete));
         set_active(true);
     } else {
         set_exists(false);

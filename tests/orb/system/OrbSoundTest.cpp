@@ -379,6 +379,38 @@ TEST_F(OrbSoundTest, AStreamingSoundDoesNotKeepItselfAlive) {
     step(16);  // the delivery finds nobody
 }
 
+// A playing sound that its owner drops, without a stop or destroy, is freed
+// with its data at once, whether it would have ended by itself, was looping,
+// or had its channel stopped from outside; its channel plays out the current
+// pass, gives its voice back and its end reaches nobody.
+TEST_F(OrbSoundTest, ASoundDroppedWhilePlayingIsFreed) {
+    enum class Then { Nothing, Loop, DeviceStopsAll };
+    for (const Then then : {Then::Nothing, Then::Loop, Then::DeviceStopsAll}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        const int voicesBefore = AudioDevice::voicesInUse();
+        std::weak_ptr<OrbSound> weakSound;
+        std::weak_ptr<Sound> weakData;
+        int completions = 0;
+        {
+            auto data = toneSound(1000);
+            weakData = data;
+            auto s = OrbSound::make();
+            s->loadEmbedded(data, then == Then::Loop, false, [&] { ++completions; });
+            s->play();
+            ASSERT_TRUE(s->_channel);
+            EXPECT_EQ(AudioDevice::voicesInUse(), voicesBefore + 1);
+            weakSound = s;
+            step(100);
+            if (then == Then::DeviceStopsAll) AudioDevice::stopAll();
+        }
+        EXPECT_TRUE(weakSound.expired());
+        EXPECT_TRUE(weakData.expired());
+        step(2000);
+        EXPECT_EQ(AudioDevice::voicesInUse(), voicesBefore);
+        EXPECT_EQ(completions, 0);
+    }
+}
+
 TEST_F(OrbSoundTest, AssetForms) {
     // Loaded data, a class whose instance is sound data, and library ids of
     // both kinds; a class of something else and an unknown id give no data.
