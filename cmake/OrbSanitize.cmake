@@ -2,9 +2,9 @@
 # included) and UndefinedBehaviorSanitizer, as `make test-sanitize` does in a
 # build folder of its own. Undefined behaviour stops the program at its first
 # report, like an ASan report does, so a test cannot pass over one.
-# Test programs also get the sanitizers' default options and the
-# suppressions of tools/sanitize/ (tests/SanitizerOptions.cpp), so a test
-# program started by hand reports the same way as under ctest.
+# Test programs and the game program also get the sanitizers' default options
+# and the suppressions of tools/sanitize/ (tests/SanitizerOptions.cpp), so a
+# program started by hand, or by a test, reports the same way as under ctest.
 option(ORB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer (gcc)" OFF)
 
 if(ORB_SANITIZE)
@@ -19,3 +19,14 @@ if(ORB_SANITIZE)
   set(CMAKE_CXX_FLAGS_DEBUG "-g1 -O1" CACHE STRING "" FORCE)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Links the sanitizers' default options and suppressions into a program of a
+# sanitizer build (nothing otherwise). Its dlclose must be the one the
+# libraries call, so it is exported.
+function(orb_sanitizer_options target)
+  if(ORB_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/SanitizerOptions.cpp)
+    target_compile_definitions(${target} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=dlclose")
+  endif()
+endfunction()

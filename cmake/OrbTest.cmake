@@ -20,11 +20,7 @@ function(orb_test name)
   # tests/TestEnvironment.cpp: a list-valued ENVIRONMENT property does not
   # survive gtest_discover_tests, which would keep only its first entry.
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
-  if(ORB_SANITIZE)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/SanitizerOptions.cpp)
-    # Its dlclose must be the one the libraries call.
-    target_link_options(${name} PRIVATE "LINKER:--export-dynamic-symbol=dlclose")
-  endif()
+  orb_sanitizer_options(${name})
   set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
   if(NOT T_DISPLAY)
     target_compile_definitions(${name} PRIVATE ORB_TEST_HEADLESS=1)
