@@ -1,28 +1,54 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Checks (or, with --fix, applies) the house formatting of every C++ file that
 # git tracks or would track (new files too),
 # with clang-format and the project's .clang-format.
 #   tools/check-format.sh          lists unformatted files, fails if any
 #   tools/check-format.sh --fix    reformats them in place
-set -eu
+# Files go to clang-format in batches of many, a few batches at a time: one
+# process per file spends most of its time starting up.
+set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang-format >/dev/null 2>&1; then
   echo "check-format: clang-format not found; skipping the format check" >&2
   exit 0
 fi
-files=$(git ls-files --cached --others --exclude-standard '*.h' '*.cpp' 2>/dev/null || find platform orb game tests bench tools -name '*.h' -o -name '*.cpp')
-if [ "${1:-}" = "--fix" ]; then
-  echo "$files" | xargs clang-format -i
+BATCH=200
+PROCS=${FORMAT_JOBS:-4}
+list=$(mktemp)
+report=$(mktemp)
+trap 'rm -f "$list" "$report"' EXIT
+# Every file that exists (a tracked file may be deleted in the worktree),
+# NUL-separated for xargs.
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard '*.h' '*.cpp'
+else
+  find platform orb game tests bench tools \( -name '*.h' -o -name '*.cpp' \) -print0
+fi | while IFS= read -r -d '' f; do
+  if [ -f "$f" ]; then printf '%s\0' "$f"; fi
+done >"$list"
+if [ ! -s "$list" ]; then
+  echo "check-format: no C++ files found" >&2
   exit 0
 fi
-bad=""
-for f in $files; do
-  [ -f "$f" ] || continue
-  if ! clang-format "$f" | cmp -s - "$f"; then bad="$bad $f"; fi
-done
+if [ "${1:-}" = "--fix" ]; then
+  xargs -0 -n "$BATCH" -P "$PROCS" clang-format -i <"$list"
+  exit 0
+fi
+# --dry-run -Werror reports every unformatted spot as "file:line:col: error:";
+# a batch's status is not enough, because it stops nothing and names no file.
+set +e
+xargs -0 -n "$BATCH" -P "$PROCS" clang-format --dry-run -Werror --ferror-limit=1 <"$list" 2>"$report"
+status=$?
+set -e
+bad=$(sed -n 's/^\(.*\):[0-9][0-9]*:[0-9][0-9]*: error: .*/\1/p' "$report" | sort -u)
 if [ -n "$bad" ]; then
   echo "check-format: these files are not formatted (run 'make format'):" >&2
-  for f in $bad; do echo "  $f" >&2; done
+  echo "$bad" | sed 's/^/  /' >&2
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  echo "check-format: clang-format failed:" >&2
+  cat "$report" >&2
   exit 1
 fi
 echo "check-format: all files formatted"
