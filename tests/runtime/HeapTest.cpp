@@ -13,6 +13,8 @@
 #include <malloc.h>
 #endif
 
+#include "tests/support/Unavailable.h"
+
 namespace {
 
 #if defined(__GLIBC__)
@@ -42,7 +44,7 @@ TEST(Heap, LargeFrameBlocksStayInTheHeapOnceTuned) {
     EXPECT_FALSE(runtime::Heap::tuneForFrames());
     EXPECT_FALSE(runtime::Heap::tuned());
 #elif !defined(__GLIBC__)
-    GTEST_SKIP() << "the C library has no allocator settings";
+    ORB_UNAVAILABLE() << "the C library has no allocator settings";
 #else
     const std::size_t block = std::size_t(8) << 20;
     ASSERT_LT(block, runtime::Heap::kMapThreshold);

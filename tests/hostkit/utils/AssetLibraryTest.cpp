@@ -13,6 +13,7 @@
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
 #include "runtime/Resources.h"
+#include "tests/support/Unavailable.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(Library, ExistsByKind) {
 TEST(AssetLibraryFonts, AFontFileBecomesAFont) {
     const char* system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     auto bytes = hostkit::utils::Bytes::fromFile(system);
-    if (!bytes) GTEST_SKIP() << "no " << system;
+    if (!bytes) ORB_UNAVAILABLE() << "no " << system;
     assettest::TempDir dir;
     dir.write("fonts/face.ttf", std::vector<std::uint8_t>(bytes->data(), bytes->data() + bytes->length()));
     dir.write("fonts/bad.ttf", std::string("no font here"));

@@ -7,6 +7,7 @@
 
 #include "WavBytes.h"
 #include "runtime/Clock.h"
+#include "tests/support/Unavailable.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(SilentEngine, PeaksOfTheClipData) {
 TEST(OpenAlEngine, PlaysToTheEndOnTheDevice) {
     Engine::select(Output::OpenAL);
     Engine::open();
-    if (Engine::activeName() != "openal") GTEST_SKIP() << "no OpenAL device: " << Engine::lastError();
+    if (Engine::activeName() != "openal") ORB_UNAVAILABLE() << "no OpenAL device: " << Engine::lastError();
     EXPECT_GE(Engine::gainLimit(), 1.0);
     auto v = Engine::acquire(toneClip(2205));  // 50 ms
     ASSERT_TRUE(v);
@@ -131,7 +132,7 @@ TEST(OpenAlEngine, PlaysToTheEndOnTheDevice) {
 TEST(OpenAlEngine, ClosingTheDeviceLetsVoicesGoOnSilently) {
     Engine::select(Output::OpenAL);
     Engine::open();
-    if (Engine::activeName() != "openal") GTEST_SKIP() << "no OpenAL device: " << Engine::lastError();
+    if (Engine::activeName() != "openal") ORB_UNAVAILABLE() << "no OpenAL device: " << Engine::lastError();
     auto v = Engine::acquire(toneClip(441000));  // 10 s
     ASSERT_TRUE(v);
     v->start(1000);

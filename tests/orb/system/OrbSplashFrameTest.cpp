@@ -18,6 +18,7 @@
 #include "stagekit/text/Font.h"
 #include "tests/orb/GameFrame.h"
 #include "tests/support/EmbeddedFont.h"
+#include "tests/support/Unavailable.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_P(OrbSplashFrameTest, FourPiecesAndTheNameHalfWay) {
     try {
         f = std::make_unique<GameFrame>(GetParam(), kW, kH, false);
     } catch (const std::exception& e) {
-        GTEST_SKIP() << "no GL context: " << e.what();
+        ORB_UNAVAILABLE() << "no GL context: " << e.what();
     }
     auto splash = std::dynamic_pointer_cast<OrbSplash>(orb::OrbG::get_state());
     ASSERT_NE(splash, nullptr);

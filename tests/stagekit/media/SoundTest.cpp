@@ -12,6 +12,7 @@
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/Resources.h"
+#include "tests/support/Unavailable.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST(SoundOnOpenAl, CompletesOnceInRealTime) {
     AudioDevice::select(AudioDevice::Output::OpenAL);
     AudioDevice::open();
     if (AudioDevice::outputName() != "openal")
-        GTEST_SKIP() << "no OpenAL device: " << AudioDevice::lastError();
+        ORB_UNAVAILABLE() << "no OpenAL device: " << AudioDevice::lastError();
     auto ch = toneSound(2205)->play();  // 50 ms
     ASSERT_TRUE(ch);
     Recorder done;
