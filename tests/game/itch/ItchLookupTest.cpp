@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "hostkit/net/HttpSettings.h"
 #include "runtime/Env.h"
 #include "runtime/Json.h"
+#include "support/net/HttpsServerTest.h"
 #include "support/net/TestHttpsServer.h"
 #include "tests/game/OnlineSettle.h"
 
@@ -54,18 +54,10 @@ runtime::Func<void(std::string, int)> recorder(const std::shared_ptr<Users>& use
 
 void settle() { settleOnlineRequests(); }
 
-class ItchLookupTest : public ::testing::Test {
+class ItchLookupTest : public orbtest::HttpsServerTest<> {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(server);
-        server->clear();
-        HttpSettings s = HttpSettings::defaults();
-        s.caFile = server->caFile();
-        s.timeoutMs = 1000;
-        HttpSettings::set(s);
+        ASSERT_TRUE(useServer(1000));
         OnlineConfig::setItchHost(server->host());
         OnlineConfig::setScoreHost(server->host());
         runtime::Env::set(ItchUtilities::apiKeyVariable, kKey);
@@ -74,13 +66,9 @@ protected:
         settle();
         runtime::Env::unset(ItchUtilities::apiKeyVariable);
         OnlineConfig::reset();
-        HttpSettings::set(HttpSettings::defaults());
+        restoreHttpSettings();
     }
-
-    static std::unique_ptr<TestHttpsServer> server;
 };
-
-std::unique_ptr<TestHttpsServer> ItchLookupTest::server;
 
 TEST_F(ItchLookupTest, WithoutAKeyNothingIsSent) {
     server->route("/api/1/jwt/me", Route(200, R"({"user":{"display_name":"X","id":1}})"));
@@ -99,9 +87,16 @@ TEST_F(ItchLookupTest, WithoutAKeyNothingIsSent) {
         settle();
         EXPECT_TRUE(users->seen.empty());
     }
-    // Give a stray connection time to show before looking.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(server->requests(0, 0).empty());
+    // One lookup with the key, afterwards: once it has ended, the server has
+    // seen it alone; a request from the attempts above would stand before it.
+    runtime::Env::set(ItchUtilities::apiKeyVariable, kKey);
+    auto users = std::make_shared<Users>();
+    ItchUtilities::getUser(recorder(users));
+    settle();
+    EXPECT_EQ(users->seen.size(), 1u);
+    auto log = server->requests(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].raw.find(std::string("Authorization: ") + kKey), std::string::npos) << log[0].raw;
 }
 
 TEST_F(ItchLookupTest, AUserIsReportedOnceOnTheMainThread) {

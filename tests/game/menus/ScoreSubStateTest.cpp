@@ -17,6 +17,7 @@
 #include "orb/ui/OrbButton.h"
 #include "runtime/Json.h"
 #include "runtime/Type.h"
+#include "support/net/HttpsServerTest.h"
 
 namespace {
 
@@ -73,19 +74,12 @@ TEST(ScoreEntries, WhatARowShows) {
     }
 }
 
-class ScoreList : public MenuFixture {
+class ScoreList : public orbtest::HttpsServerTest<MenuFixture> {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
         MenuFixture::SetUp();
         ScoreSubState::clearCache();
-        server->clear();
-        auto s = hostkit::net::HttpSettings::defaults();
-        s.caFile = server->caFile();
-        s.timeoutMs = 2000;
-        hostkit::net::HttpSettings::set(s);
+        ASSERT_TRUE(useServer(2000));
         score::OnlineConfig::setScoreHost(server->host());
     }
     void TearDown() override {
@@ -93,7 +87,7 @@ protected:
         screen = nullptr;
         MenuFixture::TearDown();
         ScoreSubState::clearCache();
-        hostkit::net::HttpSettings::set(hostkit::net::HttpSettings::defaults());
+        restoreHttpSettings();
     }
 
     // Opens a fresh list screen over the host.
@@ -116,10 +110,7 @@ protected:
     static void serve(const std::string& json) { server->route("/velora", Route(200, json)); }
 
     std::shared_ptr<ScoreSubState> screen;
-    static std::unique_ptr<TestHttpsServer> server;
 };
-
-std::unique_ptr<TestHttpsServer> ScoreList::server;
 
 TEST_F(ScoreList, LoadsThenShowsOneRowPerNameWithTheValuesInOneColumn) {
     serve(R"([{"name":"Velora","value":1500},{"name":"Bo","value":900,"supporter":true},)"

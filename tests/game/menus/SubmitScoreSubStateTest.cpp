@@ -29,6 +29,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/text/TextFormat.h"
 #include "stagekit/ui/StageInput.h"
+#include "support/net/HttpsServerTest.h"
 
 namespace {
 
@@ -39,19 +40,12 @@ using orb::input::keyboard::OrbKey;
 using orbtest::Route;
 using orbtest::TestHttpsServer;
 
-class SubmitScore : public MenuFixture {
+class SubmitScore : public orbtest::HttpsServerTest<MenuFixture> {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
         MenuFixture::SetUp();
         Main::set_player({});
-        server->clear();
-        auto s = hostkit::net::HttpSettings::defaults();
-        s.caFile = server->caFile();
-        s.timeoutMs = 2000;
-        hostkit::net::HttpSettings::set(s);
+        ASSERT_TRUE(useServer(2000));
         score::OnlineConfig::setScoreHost(server->host());
         server->route("/velora", Route(201, ""));
     }
@@ -61,7 +55,7 @@ protected:
         MenuFixture::TearDown();
         Main::set_player({});
         ScoreSubState::clearCache();
-        hostkit::net::HttpSettings::set(hostkit::net::HttpSettings::defaults());
+        restoreHttpSettings();
     }
 
     // Opens the screen for a run with the token and the total, with a close
@@ -96,10 +90,7 @@ protected:
 
     std::shared_ptr<SubmitScoreSubState> screen;
     int closes = 0;
-    static std::unique_ptr<TestHttpsServer> server;
 };
-
-std::unique_ptr<TestHttpsServer> SubmitScore::server;
 
 TEST_F(SubmitScore, PanelFieldAndButtonsAreLaidOutOnThePanel) {
     openSubmit();

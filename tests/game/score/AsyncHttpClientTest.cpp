@@ -17,6 +17,7 @@
 
 #include "game/score/HttpClient.h"
 #include "hostkit/net/HttpSettings.h"
+#include "support/net/HttpsServerTest.h"
 #include "support/net/TestHttpsServer.h"
 
 namespace {
@@ -70,22 +71,12 @@ void waitIdle() {
 
 bool lockFree(AsyncHttpClient& client) { return client.idle(); }
 
-class AsyncHttpClientTest : public ::testing::Test {
+class AsyncHttpClientTest : public orbtest::HttpsServerTest<> {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(server);
-        server->clear();
-        HttpSettings s = HttpSettings::defaults();
-        s.caFile = server->caFile();
-        s.timeoutMs = 5000;
-        HttpSettings::set(s);
-    }
+    void SetUp() override { ASSERT_TRUE(useServer(5000)); }
     void TearDown() override {
         waitIdle();
-        HttpSettings::set(HttpSettings::defaults());
+        restoreHttpSettings();
     }
 
     // Sends one request, waits for it and its worker, and returns what completed.
@@ -105,11 +96,7 @@ protected:
         EXPECT_TRUE(lockFree(client));
         return c->wait(1);
     }
-
-    static std::unique_ptr<TestHttpsServer> server;
 };
-
-std::unique_ptr<TestHttpsServer> AsyncHttpClientTest::server;
 
 using Events = std::vector<std::string>;
 

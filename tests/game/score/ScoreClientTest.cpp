@@ -19,6 +19,7 @@
 #include "game/score/OnlineConfig.h"
 #include "hostkit/net/HttpSettings.h"
 #include "runtime/Json.h"
+#include "support/net/HttpsServerTest.h"
 #include "support/net/TestHttpsServer.h"
 #include "tests/game/OnlineSettle.h"
 
@@ -52,33 +53,21 @@ auto recorder(const std::shared_ptr<Seen<T>>& seen) {
 
 void settle() { settleOnlineRequests(); }
 
-class ScoreClientTest : public ::testing::Test {
+class ScoreClientTest : public orbtest::HttpsServerTest<> {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(server);
-        server->clear();
-        HttpSettings s = HttpSettings::defaults();
-        s.caFile = server->caFile();
-        s.timeoutMs = 1000;
-        HttpSettings::set(s);
+        ASSERT_TRUE(useServer(1000));
         OnlineConfig::setScoreHost(server->host());
     }
     void TearDown() override {
         settle();
         ScoreClient::setClock(nullptr);
         OnlineConfig::reset();
-        HttpSettings::set(HttpSettings::defaults());
+        restoreHttpSettings();
     }
 
     std::string hostLine() const { return "Host: " + server->host() + "\r\n"; }
-
-    static std::unique_ptr<TestHttpsServer> server;
 };
-
-std::unique_ptr<TestHttpsServer> ScoreClientTest::server;
 
 TEST_F(ScoreClientTest, TokenRequestBytesAndReplies) {
     struct Case {

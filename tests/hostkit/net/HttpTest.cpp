@@ -6,13 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "native/net/NetError.h"
 #include "native/net/Resolver.h"
+#include "support/net/HttpsServerTest.h"
 #include "support/net/TestHttpsServer.h"
 
 namespace {
@@ -25,20 +27,10 @@ using native::net::Resolver;
 using orbtest::Route;
 using orbtest::TestHttpsServer;
 
-class HttpTest : public ::testing::Test {
+class HttpTest : public orbtest::HttpsServerTest<> {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<TestHttpsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(server);
-        server->clear();
-        HttpSettings s = HttpSettings::defaults();
-        s.caFile = server->caFile();
-        s.timeoutMs = 5000;
-        HttpSettings::set(s);
-    }
-    void TearDown() override { HttpSettings::set(HttpSettings::defaults()); }
+    void SetUp() override { ASSERT_TRUE(useServer(5000)); }
+    void TearDown() override { restoreHttpSettings(); }
 
     // Every notification, in order, as "status N", "data TEXT" or "error TEXT".
     static std::vector<std::string> run(Http& http, bool post) {
@@ -58,13 +50,38 @@ protected:
         if (post) http.setPostData("{}");
         return run(http, post);
     }
-
-    static std::unique_ptr<TestHttpsServer> server;
 };
 
-std::unique_ptr<TestHttpsServer> HttpTest::server;
-
 using Events = std::vector<std::string>;
+
+// Holds lookups until opened. A held lookup gives up after a long while, so a
+// request that wrongly waits for it still ends, and the test then fails.
+class LookupGate {
+public:
+    void hold() {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+        ++released_;
+    }
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    // Lookups that have come out of hold().
+    int released() {
+        std::lock_guard<std::mutex> lock(m_);
+        return released_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool open_ = false;
+    int released_ = 0;
+};
 
 TEST_F(HttpTest, StatusesAndFramings) {
     const std::string hundred(100, 'x');
@@ -213,14 +230,21 @@ TEST_F(HttpTest, ARequestHasAnOverallTimeLimit) {
 
 TEST_F(HttpTest, ConnectionAndAddressFailures) {
     // Names are answered here: no lookup leaves the machine.
-    // Shared with the lookup helpers, which may outlive the test.
+    // Shared with the lookup helpers, which may outlive the test. A lookup of
+    // slow.test holds until the test opens the gate, so a request that ends
+    // while it is still held cannot have waited for it.
     auto lookups = std::make_shared<std::atomic<int>>(0);
-    Resolver::Override fake([lookups](const std::string& host, int port) -> std::vector<Address> {
+    auto gate = std::make_shared<LookupGate>();
+    Resolver::Override fake([lookups, gate](const std::string& host, int port) -> std::vector<Address> {
         ++*lookups;
         if (host == "localhost") return {Address::numeric("127.0.0.1", port)};
-        if (host == "slow.test") std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (host == "slow.test") gate->hold();
         throw NetError(Resolver::failure(host, "Name or service not known"));
     });
+    struct OpenAtEnd {
+        std::shared_ptr<LookupGate> gate;
+        ~OpenAtEnd() { gate->open(); }
+    } openAtEnd{gate};
     int closed = TestHttpsServer::closedPort();
     EXPECT_EQ(
         run("https://localhost:" + std::to_string(closed) + "/"),
@@ -230,12 +254,13 @@ TEST_F(HttpTest, ConnectionAndAddressFailures) {
     EXPECT_EQ(bad[0].rfind("error Invalid URL \"http://localhost/velora\"", 0), 0u) << bad[0];
     EXPECT_EQ(run("https://no-such-host.invalid/"),
               (Events{"error Cannot resolve host no-such-host.invalid: Name or service not known"}));
-    // A lookup slower than the time limit ends the request at the limit.
-    auto start = std::chrono::steady_clock::now();
+    // A lookup that outlasts the time limit ends the request at the limit,
+    // with the lookup still unanswered.
     EXPECT_EQ(run("https://slow.test/", false, 300), (Events{"error Timed out resolving host slow.test"}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(run("https://slow.test/", false, 5000, 0, 300),
               (Events{"error Timed out: the request to slow.test:443 took longer than 300 ms"}));
+    EXPECT_EQ(gate->released(), 0) << "a request waited for its lookup";
+    gate->open();
     // Addresses are taken as they are, with no lookup.
     server->route("/t", Route(200, "ok"));
     int before = *lookups;
