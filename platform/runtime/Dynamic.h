@@ -4,7 +4,8 @@
 //
 // Scalars (null, bool, int, float, string, date) are held by value. Arrays,
 // records, maps, enum values, bytes, class instances and functions are held by
-// reference: copying a Dynamic shares them, as the documents' records are shared.
+// reference: copying a Dynamic shares them, so a record handed to a tween, a
+// save or a callback is the same record its owner goes on changing.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>

@@ -64,6 +64,8 @@ std::string outputName() { return native::audio::Engine::activeName(); }
 std::string lastError() { return native::audio::Engine::lastError(); }
 void open() { native::audio::Engine::open(); }
 void close() { native::audio::Engine::close(); }
+void renderOffline(int rate) { native::audio::Engine::renderOffline(rate); }
+std::vector<std::int16_t> render(int frames) { return native::audio::Engine::render(frames); }
 void setMaxVoices(int n) { native::audio::Engine::setMaxVoices(n); }
 int maxVoices() { return native::audio::Engine::maxVoices(); }
 int voicesInUse() { return native::audio::Engine::voicesInUse(); }

@@ -8,8 +8,10 @@
 // the silent output: positions advance with runtime::Clock and completions
 // arrive as if they sounded. ORB_AUDIO=silent in the environment chooses the
 // silent output from the start.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Func.h"
 
@@ -34,6 +36,15 @@ void open();
 // Closes the device: a wave file output is completed, playing sounds continue
 // silently. The next sound opens the output again.
 void close();
+
+// With a rate above 0, the OpenAL output mixes 16-bit stereo at that rate
+// into memory instead of playing, and its time moves only as render() takes
+// frames (for tests that check what was played); 0 goes back to the sound
+// card. Closes the device that is open.
+void renderOffline(int rate);
+// The next `frames` frames of the offline output, interleaved left, right;
+// empty when that output is not the one open.
+std::vector<std::int16_t> render(int frames);
 
 // How many sounds may play at once (32 unless changed).
 void setMaxVoices(int n);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "runtime/Clock.h"
@@ -36,6 +37,10 @@ struct EngineState {
     std::vector<std::array<ALuint, 2>> freeSources;
     int maxVoices = 32;
     std::vector<Voice*> voices;  // every live voice
+    // Offline output: a loopback device at this rate (0: a real device),
+    // mixed only when render() asks.
+    int offlineRate = 0;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
 };
 
 EngineState& state() {
@@ -56,13 +61,42 @@ bool silentByEnvironment() {
     return v && (*v == "silent" || *v == "none" || *v == "off");
 }
 
+// A loopback device mixing 16-bit stereo at `rate` into memory, with its
+// context attributes (the limiter off, so loud voices are not squeezed).
+ALCdevice* openLoopback(EngineState& s, int rate, std::array<ALCint, 9>& attributes) {
+    s.renderSamples = nullptr;
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
+        s.lastError = "OpenAL has no loopback device";
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = open && supported && render ? open(nullptr) : nullptr;
+    if (!device || supported(device, rate, ALC_STEREO_SOFT, ALC_SHORT_SOFT) != ALC_TRUE) {
+        if (device) alcCloseDevice(device);
+        s.lastError = "OpenAL has no loopback device for 16-bit stereo at " + std::to_string(rate) + " Hz";
+        return nullptr;
+    }
+    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                  ALC_SHORT_SOFT,           ALC_FREQUENCY,   rate,
+                  ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
+    s.renderSamples = render;
+    return device;
+}
+
 bool openAl(EngineState& s) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    std::array<ALCint, 9> attributes{};
+    ALCdevice* device =
+        s.offlineRate > 0 ? openLoopback(s, s.offlineRate, attributes) : alcOpenDevice(nullptr);
     if (!device) {
-        s.lastError = "no audio device could be opened";
+        if (s.offlineRate <= 0) s.lastError = "no audio device could be opened";
         return false;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = alcCreateContext(device, s.offlineRate > 0 ? attributes.data() : nullptr);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
@@ -395,6 +429,7 @@ void Engine::shutDown(bool readPositions) {
         if (s.device) alcCloseDevice(s.device);
         s.context = nullptr;
         s.device = nullptr;
+        s.renderSamples = nullptr;
         s.freeSources.clear();
     }
     s.active = Active::None;
@@ -432,6 +467,19 @@ void Engine::poll() {
         shutDown(false);
         s.lastError = "the audio device was disconnected";
     }
+}
+
+void Engine::renderOffline(int rate) {
+    close();
+    state().offlineRate = std::max(0, rate);
+}
+
+std::vector<std::int16_t> Engine::render(int frames) {
+    EngineState& s = state();
+    if (s.active != Active::OpenAL || !s.renderSamples || frames <= 0) return {};
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
+    s.renderSamples(s.device, out.data(), frames);
+    return out;
 }
 
 double Engine::gainLimit() {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "native/audio/Decoder.h"
 
@@ -132,6 +133,16 @@ public:
 
     // Largest gain a voice can apply (unbounded on the silent output).
     static double gainLimit();
+
+    // With a rate above 0, the OpenAL output opens as a device that mixes
+    // 16-bit stereo at that rate into memory instead of playing: its time
+    // moves only as render() takes frames, so what it holds at any point is
+    // exact, however fast the machine is. 0 goes back to the sound card.
+    // Closes the device that is open.
+    static void renderOffline(int rate);
+    // Mixes the next `frames` frames of the offline output (interleaved left,
+    // right); empty when that output is not the one open.
+    static std::vector<std::int16_t> render(int frames);
 
 private:
     static void shutDown(bool readPositions);
