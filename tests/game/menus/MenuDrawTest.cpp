@@ -20,28 +20,15 @@
 #include "stagekit/display/BitmapData.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
 using game::menu::AbstractMenuState;
 using game::menu::TitleText;
 
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
-
-// How many screen pixels inside the object's box are within 12 of the colour.
-int pixelsLike(const GameFrame& f, orb::OrbObject& o, std::uint32_t color) {
-    int n = 0;
-    const int x0 = static_cast<int>(o.x), y0 = static_cast<int>(o.y);
-    for (int y = std::max(0, y0); y < std::min(1080, y0 + static_cast<int>(o.get_height())); ++y)
-        for (int x = std::max(0, x0); x < std::min(1920, x0 + static_cast<int>(o.get_width())); ++x)
-            if (channelDiff(f.at(x, y), color) <= 12) ++n;
-    return n;
-}
+using orbtest::channelDiff;
+using orbtest::pixelsLike;
 
 // The screen pixel at (dx, dy) of the sprite is the sprite's own opaque pixel.
 void expectOwnPixel(const GameFrame& f, orb::OrbSprite& s, int dx, int dy) {

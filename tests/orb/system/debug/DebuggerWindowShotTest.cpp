@@ -24,6 +24,7 @@
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextField.h"
 #include "tests/support/EmbeddedFont.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -34,21 +35,9 @@ constexpr std::uint32_t kSky = 0x224466;
 constexpr std::uint32_t kGround = 0x33AA33;
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
-    for (int s : {0, 8, 16})
-        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-    return true;
+    return orbtest::channelDiff(a, b) <= tolerance;
 }
-
-// The colour (0xAARRGGBB) drawn over an opaque RGB background.
-std::uint32_t over(std::uint32_t argb, std::uint32_t rgb) {
-    const double a = (argb >> 24) / 255.0;
-    std::uint32_t out = 0;
-    for (int s : {0, 8, 16}) {
-        const double c = ((argb >> s) & 0xFF) * a + ((rgb >> s) & 0xFF) * (1 - a);
-        out |= static_cast<std::uint32_t>(c + 0.5) << s;
-    }
-    return out;
-}
+using orbtest::over;
 
 TEST(DebuggerWindowShot, AWindowWithATooltipOverAScene) {
     std::unique_ptr<native::gl::HiddenContext> context;

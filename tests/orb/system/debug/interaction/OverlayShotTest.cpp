@@ -24,6 +24,7 @@
 #include "stagekit/render/GlStageRenderer.h"
 #include "stagekit/text/Font.h"
 #include "tests/support/EmbeddedFont.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -39,20 +40,9 @@ constexpr std::uint32_t kSky = 0x2A6FB0;
 constexpr std::uint32_t kBlock = 0xE0A020;
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3) {
-    for (int s : {0, 8, 16})
-        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-    return true;
+    return orbtest::channelDiff(a, b) <= tolerance;
 }
-// An ARGB colour over an opaque RGB one.
-std::uint32_t over(std::uint32_t argb, std::uint32_t rgb) {
-    const double a = ((argb >> 24) & 0xFF) / 255.0;
-    std::uint32_t out = 0;
-    for (int s : {0, 8, 16}) {
-        const double top = (argb >> s) & 0xFF, bottom = (rgb >> s) & 0xFF;
-        out |= static_cast<std::uint32_t>(top * a + bottom * (1 - a) + 0.5) << s;
-    }
-    return out;
-}
+using orbtest::over;
 
 TEST(DebuggerOverlayShot, ToolsWindowAndCompletionListOverAScene) {
     std::unique_ptr<native::gl::HiddenContext> context;
