@@ -3,7 +3,8 @@
 // questions about them: is this key pressed, was any key just released, is
 // none pressed. Generic over the key code type (a 32-bit integer code) and the
 // class of its four key lists; a subclass creates the key inputs. Once per step
-// the input front end ages every key through update().
+// the game (OrbGame::updateInput, over every registered input manager) ages
+// every key through update().
 //
 // reset() and a lost window focus release every key (held keys then read just
 // released once); they do not clear them.

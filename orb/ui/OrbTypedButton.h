@@ -357,7 +357,7 @@ class OrbTypedButton : public OrbSprite, public input::IOrbInput {
     // True once destroy() has run.
     bool destroyed() const { return !input; }
 
-    // --- fields, in their documented order --------------------------------------
+    // --- fields ------------------------------------------------------------------
     LabelRef label;
     // Per status: the label's offset from the button's position.
     std::vector<math::OrbPointRef> labelOffsets;

@@ -44,7 +44,7 @@ TEST(OrbInput, Sequences) {
         {"one press and release, a step each",
          "puurruu",
          {"0,2", "2,2", "1,1", "1,-1", "-1,0", "0,0", "0,0"}},
-        {"the documented press: just pressed one step, just released one step",
+        {"a press held two steps: just pressed one step, just released one step",
          "puuruu",
          {"0,2", "2,2", "1,1", "1,-1", "-1,-1", "0,0"}},
         {"press and release between two steps: just released, never just pressed",

@@ -46,7 +46,7 @@ TEST(TextFormat, MergeTakesSetAttributesAndIntersectKeepsCommonOnes) {
     EXPECT_FALSE(common.bold);
 }
 
-TEST(TextFormat, CloneIsIndependentAndAlignCodesAreTheDocumentedOnes) {
+TEST(TextFormat, CloneIsIndependentAndAlignCodesAreFixed) {
     auto a = TextFormat::create("x", 10.0);
     auto b = a->clone();
     b->size = 11.0;
