@@ -56,20 +56,36 @@ void PlayState::construct() {
     super::construct();
 }
 
+// The members in drawing order: the scenery behind, the particles, the
+// player's side, the enemies, the front clouds, then the display on top.
 void PlayState::create() {
     super::create();
-    const double W = OrbG::width;
+    addBackground();
+    addEnemyParticles();
+    addPlayerSide();
+    boss = orb::group::OrbTypedSpriteGroup<OrbSprite>::make();
+    add(boss);
+    enemy = enemy::EnemyGroup::make();
+    add(enemy);
+    cloudFront = makeCloudLayer(0.2, 0.5, -70);
+    addScoreAndHearts();
+    addBossHealthBar();
+    openTitleOrStart();
+}
 
+// The sky gradient, two star layers and the back clouds.
+void PlayState::addBackground() {
     auto sky = orb::util::OrbGradient::createGradientOrbSprite(OrbG::width, OrbG::height, {skyTop, skyBottom},
                                                                1, 90, true);
     sky->set_solid(false);
     add(sky);
-
     makeStarLayer(-30);
     makeStarLayer(-15, true);
-
     cloudBack = makeCloudLayer(0.4, 0.8, -50);
+}
 
+// The burst shown where an enemy dies.
+void PlayState::addEnemyParticles() {
     enemyParticles = orb::effects::particles::OrbEmitter::make(0, 0, 0);
     enemyParticles->loadParticles("assets/images/enemy_particle.png", 200, 0);
     enemyParticles->launchMode = orb::effects::particles::OrbEmitterMode::CIRCLE;
@@ -77,14 +93,17 @@ void PlayState::create() {
     enemyParticles->speed->set(100, 300);
     enemyParticles->lifespan->set(0.25, 0.75);
     add(enemyParticles);
+}
 
+// The pickups, the player's halos, the player and her three boxes.
+void PlayState::addPlayerSide() {
     pickup = PickupGroup::make();
     add(pickup);
     playerBullet = orb::group::OrbTypedSpriteGroup<Halo>::make(0, 0);
     add(playerBullet);
 
     velora = Velora::make(playerBullet);
-    velora->set_x(W * 0.25);
+    velora->set_x(OrbG::width * 0.25);
     velora->set_y(OrbG::height * 0.5);
     add(velora);
 
@@ -98,14 +117,10 @@ void PlayState::create() {
     hitBox = OrbSprite::make(0, 0, "assets/images/boss_bullet.png");
     hitBox->set_visible(false);
     add(hitBox);
+}
 
-    boss = orb::group::OrbTypedSpriteGroup<OrbSprite>::make();
-    add(boss);
-    enemy = enemy::EnemyGroup::make();
-    add(enemy);
-
-    cloudFront = makeCloudLayer(0.2, 0.5, -70);
-
+// The score, the power meter and the three hearts.
+void PlayState::addScoreAndHearts() {
     scoreText = menu::TitleText::make(40, 20, "0", 90);
     add(scoreText);
     powerMeter = PowerMeter::make(std::vector<int>{10, 30, 70});
@@ -113,11 +128,15 @@ void PlayState::create() {
 
     hearts.clear();
     for (int i = 0; i < 3; ++i) {
-        auto heart = OrbSprite::make(W * 0.5 - 172.5 + i * 138, 40, "assets/images/heart.png");
+        auto heart = OrbSprite::make(OrbG::width * 0.5 - 172.5 + i * 138, 40, "assets/images/heart.png");
         add(heart);
         hearts.push_back(heart);
     }
+}
 
+// The boss's health bar, hidden until the boss comes: a fill and a white
+// outline.
+void PlayState::addBossHealthBar() {
     bossHealthBar.clear();
     const int barWidth = OrbG::width - 1320;
     auto fill = OrbSprite::make(1280, 40);
@@ -136,10 +155,13 @@ void PlayState::create() {
     outline->set_visible(false);
     add(outline);
     bossHealthBar.push_back(outline);
+}
 
+// The first play opens the title menu over the running field and starts the
+// run when it closes; later plays start at once.
+void PlayState::openTitleOrStart() {
     if (firstPlay) {
         firstPlay = false;
-        // The field keeps running under the title menu; its close starts the run.
         persistentUpdate = true;
         auto title = menu::InitialSubState::make();
         title->closeCallback = [this] { startGame(); };

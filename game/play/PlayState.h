@@ -60,7 +60,6 @@ class PlayState : public orb::OrbState {
     CloudGroupRef makeCloudLayer(double low, double high, double velocity);
 
     // Overlap handlers: the member of the first group comes first.
-    // Overlap handlers: the member of the first group comes first.
     // A halo hits only an enemy that halos can kill, where both have opaque
     // pixels.
     bool onBulletEnemyCheck(const std::shared_ptr<Halo>& halo, const enemy::EnemyRef& target);
@@ -122,6 +121,15 @@ class PlayState : public orb::OrbState {
     double gameEndTimer = 3.0;
     double bossPickupTimer = 9.0;
     std::optional<std::string> scoreToken;
+
+private:
+    // The steps of create(), in order.
+    void addBackground();
+    void addEnemyParticles();
+    void addPlayerSide();
+    void addScoreAndHearts();
+    void addBossHealthBar();
+    void openTitleOrStart();
 };
 
 }  // namespace game

@@ -131,155 +131,42 @@ void Serializer::serialize(const Dynamic& v) {
         case K::Int:
             writeInt(v.asInt());
             return;
-        case K::Float: {
-            double d = v.asFloat();
-            if (std::isnan(d)) {
-                buf_ += 'k';
-            } else if (std::isinf(d)) {
-                buf_ += d < 0 ? 'm' : 'p';
-            } else if (d >= -1 && d <= 255 && d == std::floor(d)) {
-                // A dynamic value holds such a float as an integer.
-                writeInt(static_cast<int>(d));
-            } else {
-                buf_ += 'd';
-                buf_ += formatFloat(d);
-            }
+        case K::Float:
+            writeFloat(v.asFloat());
             return;
-        }
         case K::String:
             writeString(v.asString());
             return;
-        case K::Record: {
-            enter(v);
-            buf_ += 'o';
-            for (const auto& [name, value] : v.asRecord().fields) {
-                writeString(name);
-                serialize(value);
-            }
-            buf_ += 'g';
-            leave();
+        case K::Record:
+            writeRecord(v);
             return;
-        }
-        case K::Array: {
-            enter(v);
-            buf_ += 'a';
-            std::size_t nulls = 0;
-            std::size_t values = 0;  // the elements that are not null
-            auto flushNulls = [&] {
-                if (nulls == 1) {
-                    buf_ += 'n';
-                } else if (nulls > 1) {
-                    buf_ += 'u';
-                    buf_ += std::to_string(nulls);
-                }
-                nulls = 0;
-            };
-            for (const Dynamic& e : v.asArray()) {
-                if (e.isNull()) {
-                    ++nulls;
-                } else {
-                    flushNulls();
-                    serialize(e);
-                    ++values;
-                }
-            }
-            flushNulls();
-            if (!nullsFit(v.asArray().size() - values, values))
-                throw Exception("Cannot serialize an array of " +
-                                std::to_string(v.asArray().size() - values) + " nulls and " +
-                                std::to_string(values) + " other values");
-            buf_ += 'h';
-            leave();
+        case K::Array:
+            writeArray(v);
             return;
-        }
-        case K::List: {
-            enter(v);
-            buf_ += 'l';
-            for (const Dynamic& e : v.asList().items) serialize(e);
-            buf_ += 'h';
-            leave();
+        case K::List:
+            writeList(v);
             return;
-        }
-        case K::Date: {
-            double ms = v.asDate().ms;
-            if (!std::isfinite(ms)) throw Exception("Cannot serialize " + v.toString());
-            buf_ += 'v';
-            buf_ += formatFloat(ms);
+        case K::Date:
+            writeDate(v);
             return;
-        }
-        case K::StringMap: {
-            enter(v);
-            buf_ += 'b';
-            for (const auto& [key, value] : v.asStringMap().entries) {
-                writeString(key);
-                serialize(value);
-            }
-            buf_ += 'h';
-            leave();
+        case K::StringMap:
+            writeStringMap(v);
             return;
-        }
-        case K::IntMap: {
-            enter(v);
-            buf_ += 'q';
-            for (const auto& [key, value] : v.asIntMap().entries) {
-                buf_ += ':';
-                buf_ += std::to_string(key);
-                serialize(value);
-            }
-            buf_ += 'h';
-            leave();
+        case K::IntMap:
+            writeIntMap(v);
             return;
-        }
-        case K::ObjectMap: {
-            enter(v);
-            buf_ += 'M';
-            for (const auto& [key, value] : v.asObjectMap().entries) {
-                serialize(key);
-                serialize(value);
-            }
-            buf_ += 'h';
-            leave();
+        case K::ObjectMap:
+            writeObjectMap(v);
             return;
-        }
-        case K::Bytes: {
-            std::string e = encodeBytes(v.asBytes());
-            buf_ += 's';
-            buf_ += std::to_string(e.size());
-            buf_ += ':';
-            buf_ += e;
+        case K::Bytes:
+            writeBytes(v.asBytes());
             return;
-        }
-        case K::Enum: {
-            enter(v);
-            const EnumValue& e = v.asEnum();
-            buf_ += 'w';
-            writeString(e.enumName);
-            writeString(e.constructor);
-            buf_ += ':';
-            buf_ += std::to_string(e.args.size());
-            for (const Dynamic& a : e.args) serialize(a);
-            leave();
+        case K::Enum:
+            writeEnum(v);
             return;
-        }
-        case K::Instance: {
-            const Object& obj = *v.asInstance();
-            const Type* type = Type::of(obj);
-            if (!type || (classFilter && !classFilter(*type)))
-                throw Exception("Cannot serialize " + v.toString());
-            enter(v);
-            if (auto* custom = dynamic_cast<const Serializable*>(&obj)) {
-                buf_ += 'C';
-                writeString(type->name());
-                custom->serialize(*this);
-            } else {
-                buf_ += 'c';
-                writeString(type->name());
-                writeFields(v, *type);
-            }
-            buf_ += 'g';
-            leave();
+        case K::Instance:
+            writeInstance(v);
             return;
-        }
         case K::Class:
             buf_ += v.asClassRef().isEnum ? 'B' : 'A';
             writeString(v.asClassRef().name);
@@ -288,6 +175,152 @@ void Serializer::serialize(const Dynamic& v) {
             throw Exception("Cannot serialize function");
     }
     throw Exception("Cannot serialize " + v.toString());
+}
+
+void Serializer::writeFloat(double d) {
+    if (std::isnan(d)) {
+        buf_ += 'k';
+    } else if (std::isinf(d)) {
+        buf_ += d < 0 ? 'm' : 'p';
+    } else if (d >= -1 && d <= 255 && d == std::floor(d)) {
+        // A dynamic value holds such a float as an integer.
+        writeInt(static_cast<int>(d));
+    } else {
+        buf_ += 'd';
+        buf_ += formatFloat(d);
+    }
+}
+
+void Serializer::writeRecord(const Dynamic& v) {
+    enter(v);
+    buf_ += 'o';
+    for (const auto& [name, value] : v.asRecord().fields) {
+        writeString(name);
+        serialize(value);
+    }
+    buf_ += 'g';
+    leave();
+}
+
+void Serializer::writeArray(const Dynamic& v) {
+    enter(v);
+    buf_ += 'a';
+    // A run of nulls is written as one item: n for one, u<count> for more.
+    std::size_t nulls = 0;
+    std::size_t values = 0;  // the elements that are not null
+    auto flushNulls = [&] {
+        if (nulls == 1) {
+            buf_ += 'n';
+        } else if (nulls > 1) {
+            buf_ += 'u';
+            buf_ += std::to_string(nulls);
+        }
+        nulls = 0;
+    };
+    for (const Dynamic& e : v.asArray()) {
+        if (e.isNull()) {
+            ++nulls;
+        } else {
+            flushNulls();
+            serialize(e);
+            ++values;
+        }
+    }
+    flushNulls();
+    if (!nullsFit(v.asArray().size() - values, values))
+        throw Exception("Cannot serialize an array of " + std::to_string(v.asArray().size() - values) +
+                        " nulls and " + std::to_string(values) + " other values");
+    buf_ += 'h';
+    leave();
+}
+
+void Serializer::writeList(const Dynamic& v) {
+    enter(v);
+    buf_ += 'l';
+    for (const Dynamic& e : v.asList().items) serialize(e);
+    buf_ += 'h';
+    leave();
+}
+
+void Serializer::writeDate(const Dynamic& v) {
+    double ms = v.asDate().ms;
+    if (!std::isfinite(ms)) throw Exception("Cannot serialize " + v.toString());
+    buf_ += 'v';
+    buf_ += formatFloat(ms);
+}
+
+void Serializer::writeStringMap(const Dynamic& v) {
+    enter(v);
+    buf_ += 'b';
+    for (const auto& [key, value] : v.asStringMap().entries) {
+        writeString(key);
+        serialize(value);
+    }
+    buf_ += 'h';
+    leave();
+}
+
+void Serializer::writeIntMap(const Dynamic& v) {
+    enter(v);
+    buf_ += 'q';
+    for (const auto& [key, value] : v.asIntMap().entries) {
+        buf_ += ':';
+        buf_ += std::to_string(key);
+        serialize(value);
+    }
+    buf_ += 'h';
+    leave();
+}
+
+void Serializer::writeObjectMap(const Dynamic& v) {
+    enter(v);
+    buf_ += 'M';
+    for (const auto& [key, value] : v.asObjectMap().entries) {
+        serialize(key);
+        serialize(value);
+    }
+    buf_ += 'h';
+    leave();
+}
+
+void Serializer::writeBytes(const Bytes& bytes) {
+    std::string e = encodeBytes(bytes);
+    buf_ += 's';
+    buf_ += std::to_string(e.size());
+    buf_ += ':';
+    buf_ += e;
+}
+
+void Serializer::writeEnum(const Dynamic& v) {
+    enter(v);
+    const EnumValue& e = v.asEnum();
+    buf_ += 'w';
+    writeString(e.enumName);
+    writeString(e.constructor);
+    buf_ += ':';
+    buf_ += std::to_string(e.args.size());
+    for (const Dynamic& a : e.args) serialize(a);
+    leave();
+}
+
+// An instance of a registered class the filter lets through: C and the
+// class's own writing for a Serializable, else c and its settable fields.
+void Serializer::writeInstance(const Dynamic& v) {
+    const Object& obj = *v.asInstance();
+    const Type* type = Type::of(obj);
+    if (!type || (classFilter && !classFilter(*type))) throw Exception("Cannot serialize " + v.toString());
+    enter(v);
+    if (auto* custom = dynamic_cast<const Serializable*>(&obj)) {
+        buf_ += 'C';
+        writeString(type->name());
+        custom->serialize(*this);
+    } else {
+        buf_ += 'c';
+        writeString(type->name());
+        writeFields(v, *type);
+    }
+    buf_ += 'g';
+    leave();
 }
 
 }  // namespace runtime

@@ -73,6 +73,18 @@ private:
     void enter(const Dynamic& container);
     void leave() { open_.pop_back(); }
     void writeFields(const Dynamic& instance, const Type& type);
+    // One writer per kind of value that takes more than a tag.
+    void writeFloat(double d);
+    void writeRecord(const Dynamic& v);
+    void writeArray(const Dynamic& v);
+    void writeList(const Dynamic& v);
+    void writeDate(const Dynamic& v);
+    void writeStringMap(const Dynamic& v);
+    void writeIntMap(const Dynamic& v);
+    void writeObjectMap(const Dynamic& v);
+    void writeBytes(const Bytes& bytes);
+    void writeEnum(const Dynamic& v);
+    void writeInstance(const Dynamic& v);
 
     std::string buf_;
     std::unordered_map<std::string, int> strings_;

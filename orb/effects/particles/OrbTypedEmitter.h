@@ -177,135 +177,23 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
         _quantity = 0;
     }
 
-    // One launch.
+    // One launch: the particle's values are drawn in a fixed order (the
+    // steps below, in this order), so a seeded generator repeats a launch.
     Particle emitParticle() {
         Particle particle = recycleParticle();
         if (!particle) return nullptr;
-        particle->reset(0, 0);
-        particle->set_blend(blend);
-        particle->set_immovable(immovable);
-        particle->set_allowCollisions(allowCollisions);
-        particle->autoUpdateHitbox = autoUpdateHitbox;
-
+        prepareForLaunch(*particle);
         if (lifespan->active) particle->lifespan = drawBetween(lifespan->min, lifespan->max);
         const double life = particle->lifespan;
-
-        auto& vr = *particle->velocityRange;
-        if (velocity->active) {
-            if (launchMode == OrbEmitterMode::CIRCLE) {
-                const double theta =
-                    launchAngle->active ? drawBetween(launchAngle->min, launchAngle->max) : 0;
-                const double s0 = drawBetween(speed->start->min, speed->start->max);
-                const double r = std::numbers::pi / 180 * theta;
-                // The launch velocity is written into the emitter's own point.
-                _point->set(std::cos(r) * s0, std::sin(r) * s0);
-                particle->velocity->set(_point->x, _point->y);
-                vr.start->set(_point->x, _point->y);
-                const double s1 = drawBetween(speed->end->min, speed->end->max);
-                _point->set(std::cos(r) * s1, std::sin(r) * s1);
-                vr.end->set(_point->x, _point->y);
-            } else {
-                drawPoints(*velocity, vr);
-                particle->velocity->set(vr.start->x, vr.start->y);
-            }
-            vr.active = life > 0 && !samePoint(*vr.start, *vr.end);
-        } else {
-            vr.active = false;
-        }
-
-        auto& avr = *particle->angularVelocityRange;
-        if (!ignoreAngularVelocity) {
-            if (angularAcceleration->active)
-                particle->angularAcceleration =
-                    drawBetween(angularAcceleration->start->min, angularAcceleration->start->max);
-            if (angularVelocity->active) {
-                avr.start = drawBetween(angularVelocity->start->min, angularVelocity->start->max);
-                avr.end = drawBetween(angularVelocity->end->min, angularVelocity->end->max);
-                avr.active = life > 0;
-                particle->angularVelocity = avr.start;
-            } else {
-                avr.active = false;
-            }
-            if (angularDrag->active)
-                particle->angularDrag = drawBetween(angularDrag->start->min, angularDrag->start->max);
-        } else {
-            avr.active = false;
-            if (angularVelocity->active) {
-                const double a1 = drawBetween(angle->end->min, angle->end->max);
-                const double a0 = drawBetween(angle->start->min, angle->start->max);
-                const double l = drawBetween(lifespan->min, lifespan->max);
-                particle->angularVelocity = (a1 - a0) / l;
-            }
-        }
-
-        if (angle->active) particle->set_angle(drawBetween(angle->start->min, angle->start->max));
-
-        auto& sr = *particle->scaleRange;
-        if (scale->active) {
-            sr.start->set_x(drawBetween(scale->start->min->x, scale->start->max->x));
-            sr.start->set_y(keepScaleRatio ? sr.start->x
-                                           : drawBetween(scale->start->min->y, scale->start->max->y));
-            sr.end->set_x(drawBetween(scale->end->min->x, scale->end->max->x));
-            sr.end->set_y(keepScaleRatio ? sr.end->x : drawBetween(scale->end->min->y, scale->end->max->y));
-            sr.active = life > 0 && !samePoint(*sr.start, *sr.end);
-            particle->scale->set_x(sr.start->x);
-            particle->scale->set_y(sr.start->y);
-            if (particle->autoUpdateHitbox) particle->updateHitbox();
-        } else {
-            sr.active = false;
-        }
-
-        auto& ar = *particle->alphaRange;
-        if (alpha->active) {
-            ar.start = drawBetween(alpha->start->min, alpha->start->max);
-            ar.end = drawBetween(alpha->end->min, alpha->end->max);
-            ar.active = life > 0 && ar.start != ar.end;
-            particle->set_alpha(ar.start);
-        } else {
-            ar.active = false;
-        }
-
-        auto& cr = *particle->colorRange;
-        if (color->active) {
-            cr.start = OrbG::random->color(color->start->min, color->start->max);
-            cr.end = OrbG::random->color(color->end->min, color->end->max);
-            cr.active = life > 0 && cr.start != cr.end;
-            particle->set_color(cr.start);
-        } else {
-            cr.active = false;
-        }
-
-        auto& dr = *particle->dragRange;
-        if (drag->active) {
-            drawPoints(*drag, dr);
-            dr.active = life > 0 && !samePoint(*dr.start, *dr.end);
-            particle->drag->set(dr.start->x, dr.start->y);
-        } else {
-            dr.active = false;
-        }
-
-        auto& acr = *particle->accelerationRange;
-        if (acceleration->active) {
-            drawPoints(*acceleration, acr);
-            acr.active = life > 0 && !samePoint(*acr.start, *acr.end);
-            particle->acceleration->set(acr.start->x, acr.start->y);
-        } else {
-            acr.active = false;
-        }
-
-        auto& er = *particle->elasticityRange;
-        if (elasticity->active) {
-            er.start = drawBetween(elasticity->start->min, elasticity->start->max);
-            er.end = drawBetween(elasticity->end->min, elasticity->end->max);
-            er.active = life > 0 && er.start != er.end;
-            particle->elasticity = er.start;
-        } else {
-            er.active = false;
-        }
-
-        particle->set_x(drawBetween(x, x + width) - particle->get_width() * 0.5);
-        particle->set_y(drawBetween(y, y + height) - particle->get_height() * 0.5);
-
+        launchVelocity(*particle, life);
+        launchRotation(*particle, life);
+        launchScale(*particle, life);
+        launchAlpha(*particle, life);
+        launchColor(*particle, life);
+        launchDrag(*particle, life);
+        launchAcceleration(*particle, life);
+        launchElasticity(*particle, life);
+        placeInRect(*particle);
         if (particle->animation && particle->animation->_curAnim) particle->animation->_curAnim->restart();
         particle->onEmit();
         return particle;
@@ -375,6 +263,156 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
     bool _waitForKill = false;
 
 private:
+    // --- the steps of a launch, in emitParticle's order ------------------------
+
+    // Revived at the origin with the emitter's blend, collision settings and
+    // hitbox rule.
+    void prepareForLaunch(T& particle) {
+        particle.reset(0, 0);
+        particle.set_blend(blend);
+        particle.set_immovable(immovable);
+        particle.set_allowCollisions(allowCollisions);
+        particle.autoUpdateHitbox = autoUpdateHitbox;
+    }
+
+    // A velocity from the box of velocities, or in CIRCLE mode a speed along
+    // a launch angle; its range runs to the end values over the lifespan.
+    void launchVelocity(T& particle, double life) {
+        auto& vr = *particle.velocityRange;
+        if (!velocity->active) {
+            vr.active = false;
+            return;
+        }
+        if (launchMode == OrbEmitterMode::CIRCLE) {
+            const double theta = launchAngle->active ? drawBetween(launchAngle->min, launchAngle->max) : 0;
+            const double s0 = drawBetween(speed->start->min, speed->start->max);
+            const double r = std::numbers::pi / 180 * theta;
+            // The launch velocity is written into the emitter's own point.
+            _point->set(std::cos(r) * s0, std::sin(r) * s0);
+            particle.velocity->set(_point->x, _point->y);
+            vr.start->set(_point->x, _point->y);
+            const double s1 = drawBetween(speed->end->min, speed->end->max);
+            _point->set(std::cos(r) * s1, std::sin(r) * s1);
+            vr.end->set(_point->x, _point->y);
+        } else {
+            drawPoints(*velocity, vr);
+            particle.velocity->set(vr.start->x, vr.start->y);
+        }
+        vr.active = life > 0 && !samePoint(*vr.start, *vr.end);
+    }
+
+    // Angular acceleration, velocity and drag; with ignoreAngularVelocity the
+    // angular velocity is the one that turns the start angle into the end
+    // angle over a lifespan instead. Then the start angle.
+    void launchRotation(T& particle, double life) {
+        auto& avr = *particle.angularVelocityRange;
+        if (!ignoreAngularVelocity) {
+            if (angularAcceleration->active)
+                particle.angularAcceleration =
+                    drawBetween(angularAcceleration->start->min, angularAcceleration->start->max);
+            if (angularVelocity->active) {
+                avr.start = drawBetween(angularVelocity->start->min, angularVelocity->start->max);
+                avr.end = drawBetween(angularVelocity->end->min, angularVelocity->end->max);
+                avr.active = life > 0;
+                particle.angularVelocity = avr.start;
+            } else {
+                avr.active = false;
+            }
+            if (angularDrag->active)
+                particle.angularDrag = drawBetween(angularDrag->start->min, angularDrag->start->max);
+        } else {
+            avr.active = false;
+            if (angularVelocity->active) {
+                const double a1 = drawBetween(angle->end->min, angle->end->max);
+                const double a0 = drawBetween(angle->start->min, angle->start->max);
+                const double l = drawBetween(lifespan->min, lifespan->max);
+                particle.angularVelocity = (a1 - a0) / l;
+            }
+        }
+        if (angle->active) particle.set_angle(drawBetween(angle->start->min, angle->start->max));
+    }
+
+    void launchScale(T& particle, double life) {
+        auto& sr = *particle.scaleRange;
+        if (!scale->active) {
+            sr.active = false;
+            return;
+        }
+        sr.start->set_x(drawBetween(scale->start->min->x, scale->start->max->x));
+        sr.start->set_y(keepScaleRatio ? sr.start->x
+                                       : drawBetween(scale->start->min->y, scale->start->max->y));
+        sr.end->set_x(drawBetween(scale->end->min->x, scale->end->max->x));
+        sr.end->set_y(keepScaleRatio ? sr.end->x : drawBetween(scale->end->min->y, scale->end->max->y));
+        sr.active = life > 0 && !samePoint(*sr.start, *sr.end);
+        particle.scale->set_x(sr.start->x);
+        particle.scale->set_y(sr.start->y);
+        if (particle.autoUpdateHitbox) particle.updateHitbox();
+    }
+
+    void launchAlpha(T& particle, double life) {
+        auto& ar = *particle.alphaRange;
+        if (!alpha->active) {
+            ar.active = false;
+            return;
+        }
+        ar.start = drawBetween(alpha->start->min, alpha->start->max);
+        ar.end = drawBetween(alpha->end->min, alpha->end->max);
+        ar.active = life > 0 && ar.start != ar.end;
+        particle.set_alpha(ar.start);
+    }
+
+    void launchColor(T& particle, double life) {
+        auto& cr = *particle.colorRange;
+        if (!color->active) {
+            cr.active = false;
+            return;
+        }
+        cr.start = OrbG::random->color(color->start->min, color->start->max);
+        cr.end = OrbG::random->color(color->end->min, color->end->max);
+        cr.active = life > 0 && cr.start != cr.end;
+        particle.set_color(cr.start);
+    }
+
+    void launchDrag(T& particle, double life) {
+        auto& dr = *particle.dragRange;
+        if (!drag->active) {
+            dr.active = false;
+            return;
+        }
+        drawPoints(*drag, dr);
+        dr.active = life > 0 && !samePoint(*dr.start, *dr.end);
+        particle.drag->set(dr.start->x, dr.start->y);
+    }
+
+    void launchAcceleration(T& particle, double life) {
+        auto& acr = *particle.accelerationRange;
+        if (!acceleration->active) {
+            acr.active = false;
+            return;
+        }
+        drawPoints(*acceleration, acr);
+        acr.active = life > 0 && !samePoint(*acr.start, *acr.end);
+        particle.acceleration->set(acr.start->x, acr.start->y);
+    }
+
+    void launchElasticity(T& particle, double life) {
+        auto& er = *particle.elasticityRange;
+        if (!elasticity->active) {
+            er.active = false;
+            return;
+        }
+        er.start = drawBetween(elasticity->start->min, elasticity->start->max);
+        er.end = drawBetween(elasticity->end->min, elasticity->end->max);
+        er.active = life > 0 && er.start != er.end;
+        particle.elasticity = er.start;
+    }
+
+    // Centred on a random point of the emitter's rectangle.
+    void placeInRect(T& particle) {
+        particle.set_x(drawBetween(x, x + width) - particle.get_width() * 0.5);
+        particle.set_y(drawBetween(y, y + height) - particle.get_height() * 0.5);
+    }
+
     // One draw of the shared generator between the two limits (equal limits
     // give that limit without a draw).
     static double drawBetween(double min, double max) { return OrbG::random->float_(min, max); }

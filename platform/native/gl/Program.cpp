@@ -65,10 +65,9 @@ std::string baseName(const char* raw) {
     return n;
 }
 
-}  // namespace
-
-std::shared_ptr<Program> Program::build(const std::string& vertex, const std::string& fragment,
-                                        GlslDialect dialect) {
+// Compiles both stages and links them; the shaders are deleted either way.
+// Throws with the compiler's or the linker's log.
+GLuint compileAndLink(const std::string& vertex, const std::string& fragment, GlslDialect dialect) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex, dialect);
     GLuint fs = 0;
     try {
@@ -95,69 +94,94 @@ std::shared_ptr<Program> Program::build(const std::string& vertex, const std::st
         glDeleteProgram(id);
         throw runtime::Exception("shader program does not link: " + log);
     }
+    return id;
+}
 
+}  // namespace
+
+std::shared_ptr<Program> Program::build(const std::string& vertex, const std::string& fragment,
+                                        GlslDialect dialect) {
+    const GLuint id = compileAndLink(vertex, fragment, dialect);
     std::shared_ptr<Program> p(new Program());
     p->id_ = id;
+    p->readAttributes();
+    p->readUniforms();
+    p->findBuiltins();
+    return p;
+}
+
+// The active attributes, without the GL's own (gl_...).
+void Program::readAttributes() {
     char name[256];
     GLint count = 0;
-    glGetProgramiv(id, GL_ACTIVE_ATTRIBUTES, &count);
+    glGetProgramiv(id_, GL_ACTIVE_ATTRIBUTES, &count);
     for (GLint i = 0; i < count; ++i) {
         GLsizei len = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveAttrib(id, i, sizeof name, &len, &size, &type, name);
+        glGetActiveAttrib(id_, i, sizeof name, &len, &size, &type, name);
         Attribute a;
         a.name = baseName(name);
         if (a.name.rfind("gl_", 0) == 0) continue;
-        a.location = glGetAttribLocation(id, name);
+        a.location = glGetAttribLocation(id_, name);
         a.components = componentsOf(type);
-        p->attributes_.push_back(std::move(a));
+        attributes_.push_back(std::move(a));
     }
-    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
-    glUseProgram(id);
+}
+
+// The active uniforms, without the GL's own; every sampler gets the next
+// texture unit, in the order the GL lists them.
+void Program::readUniforms() {
+    char name[256];
+    GLint count = 0;
+    glGetProgramiv(id_, GL_ACTIVE_UNIFORMS, &count);
+    glUseProgram(id_);
     int unit = 0;
     for (GLint i = 0; i < count; ++i) {
         GLsizei len = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(id, i, sizeof name, &len, &size, &type, name);
+        glGetActiveUniform(id_, i, sizeof name, &len, &size, &type, name);
         Uniform u;
         u.name = baseName(name);
         if (u.name.rfind("gl_", 0) == 0) continue;
-        u.location = glGetUniformLocation(id, u.name.c_str());
+        u.location = glGetUniformLocation(id_, u.name.c_str());
         u.type = type;
         u.size = size;
         if (type == GL_SAMPLER_2D) {
             u.unit = unit++;
             glUniform1i(u.location, u.unit);
         }
-        p->uniforms_.push_back(std::move(u));
+        uniforms_.push_back(std::move(u));
     }
     glUseProgram(0);
+}
 
-    for (const Uniform& u : p->uniforms_) {
+// The main sampler ("bitmap", else the first sampler) and the locations of
+// the inputs the renderer fills itself (-1 where the program has none).
+void Program::findBuiltins() {
+    for (const Uniform& u : uniforms_) {
         if (u.unit < 0) continue;
-        if (u.name == "bitmap" || !p->mainSampler_) p->mainSampler_ = &u;
+        if (u.name == "bitmap" || !mainSampler_) mainSampler_ = &u;
         if (u.name == "bitmap") break;
     }
     auto attr = [&](const char* n) {
-        auto* a = p->attribute(n);
+        auto* a = attribute(n);
         return a ? a->location : -1;
     };
     auto unif = [&](const char* n) {
-        auto* u = p->uniform(n);
+        auto* u = uniform(n);
         return u ? u->location : -1;
     };
-    p->builtins_.position = attr("stagekit_Position");
-    p->builtins_.textureCoord = attr("stagekit_TextureCoord");
-    p->builtins_.alpha = attr("stagekit_Alpha");
-    p->builtins_.colorMultiplier = attr("stagekit_ColorMultiplier");
-    p->builtins_.colorOffset = attr("stagekit_ColorOffset");
-    p->builtins_.matrix = unif("stagekit_Matrix");
-    p->builtins_.hasColorTransform = unif("stagekit_HasColorTransform");
-    p->builtins_.textureSize = unif("stagekit_TextureSize");
-    p->builtins_.objectAlpha = unif("stagekit_ObjectAlpha");
-    return p;
+    builtins_.position = attr("stagekit_Position");
+    builtins_.textureCoord = attr("stagekit_TextureCoord");
+    builtins_.alpha = attr("stagekit_Alpha");
+    builtins_.colorMultiplier = attr("stagekit_ColorMultiplier");
+    builtins_.colorOffset = attr("stagekit_ColorOffset");
+    builtins_.matrix = unif("stagekit_Matrix");
+    builtins_.hasColorTransform = unif("stagekit_HasColorTransform");
+    builtins_.textureSize = unif("stagekit_TextureSize");
+    builtins_.objectAlpha = unif("stagekit_ObjectAlpha");
 }
 
 Program::~Program() {

@@ -50,6 +50,10 @@ public:
 
 private:
     Program() = default;
+    // The steps of build() after linking, in order.
+    void readAttributes();
+    void readUniforms();
+    void findBuiltins();
     unsigned id_ = 0;
     std::vector<Attribute> attributes_;
     std::vector<Uniform> uniforms_;

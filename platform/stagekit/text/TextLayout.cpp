@@ -51,6 +51,25 @@ bool TextLayout::Style::sameShaping(const Style& o) const {
 
 void TextLayout::layout(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
                         std::vector<Style> styles, const Style& emptyStyle, std::optional<double> wrapWidth) {
+    const std::uint32_t emptyIndex = start(text, styleOf, std::move(styles), emptyStyle);
+    if (text_.empty()) {
+        Line line;
+        line.ascent = emptyStyle.ascent();
+        line.descent = emptyStyle.descent();
+        line.paragraphStyle = emptyIndex;
+        lines_.push_back(line);
+        justifiable_.push_back(0);
+        return;
+    }
+    for (auto b : LB::breaks(text_)) breaks_.push_back(static_cast<std::uint8_t>(b));
+    std::vector<Glyph> glyphs = shape();
+    breakIntoLines(wrapWidth);
+    placeGlyphs(glyphs);
+    stackLines();
+}
+
+std::uint32_t TextLayout::start(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
+                                std::vector<Style> styles, const Style& emptyStyle) {
     text_ = text;
     styleOf_ = styleOf;
     styleOf_.resize(text_.size(), 0);
@@ -70,23 +89,16 @@ void TextLayout::layout(const std::u32string& text, const std::vector<std::uint3
     lineOf_.assign(n, 0);
     textWidth_ = 0;
     textHeight_ = 0;
+    return emptyIndex;
+}
 
-    if (n == 0) {
-        Line line;
-        line.ascent = emptyStyle.ascent();
-        line.descent = emptyStyle.descent();
-        line.paragraphStyle = emptyIndex;
-        lines_.push_back(line);
-        justifiable_.push_back(0);
-        return;
-    }
-
+// Advances per character, shaped per run of one style with the whole text as
+// context (kerning and joining see the neighbours). Glyphs of one character
+// (a base and its marks) follow each other from its pen; their x is relative
+// to it until placeGlyphs().
+std::vector<TextLayout::Glyph> TextLayout::shape() {
+    const std::size_t n = text_.size();
     const std::u32string shaped = shapingText(text_);
-    for (auto b : LB::breaks(text_)) breaks_.push_back(static_cast<std::uint8_t>(b));
-
-    // Advances per character, shaped per run of one style with the whole
-    // text as context (kerning and joining see the neighbours). Glyphs of
-    // one character (a base and its marks) follow each other from its pen.
     std::vector<Glyph> glyphs;
     for (std::size_t a = 0; a < n;) {
         std::size_t b = a + 1;
@@ -127,7 +139,13 @@ void TextLayout::layout(const std::u32string& text, const std::vector<std::uint3
         }
         a = b;
     }
+    return glyphs;
+}
 
+// Each paragraph (up to and with a hard line break) is laid out on its own;
+// a text that ends with a line break has an empty last line.
+void TextLayout::breakIntoLines(std::optional<double> wrapWidth) {
+    const std::size_t n = text_.size();
     for (std::size_t p = 0; p < n;) {
         std::size_t q = p;
         while (q < n &&
@@ -137,7 +155,6 @@ void TextLayout::layout(const std::u32string& text, const std::vector<std::uint3
         layoutParagraph(p, q, paraEnd, wrapWidth);
         p = paraEnd;
     }
-    // A text that ends with a line break has an empty last line.
     if (LB::isHardBreak(text_[n - 1])) {
         Line line;
         line.begin = line.end = n;
@@ -148,6 +165,12 @@ void TextLayout::layout(const std::u32string& text, const std::vector<std::uint3
         lines_.push_back(line);
         justifiable_.push_back(0);
     }
+}
+
+// Every character learns its line, and every glyph moves to its character's
+// pen on that line.
+void TextLayout::placeGlyphs(std::vector<Glyph>& glyphs) {
+    const std::size_t n = text_.size();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         for (std::size_t c = lines_[i].begin; c < lines_[i].end && c < n; ++c)
             lineOf_[c] = static_cast<std::uint32_t>(i);
@@ -156,7 +179,11 @@ void TextLayout::layout(const std::u32string& text, const std::vector<std::uint3
         g.x += penX_[g.character];
         lines_[lineOf_[g.character]].glyphs.push_back(g);
     }
+}
 
+// Lines one under the other from the gutter down, each followed by its
+// paragraph's leading; the text's size is the extent of the lines.
+void TextLayout::stackLines() {
     double y = GUTTER;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         Line& line = lines_[i];

@@ -107,6 +107,14 @@ public:
     double glyphX(const Line& line, const Glyph& g) const;
 
 private:
+    // The steps of layout(), in order. start() takes the text and its styles
+    // and clears the last layout; it gives the index of the empty style.
+    std::uint32_t start(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
+                        std::vector<Style> styles, const Style& emptyStyle);
+    std::vector<Glyph> shape();
+    void breakIntoLines(std::optional<double> wrapWidth);
+    void placeGlyphs(std::vector<Glyph>& glyphs);
+    void stackLines();
     void layoutParagraph(std::size_t p, std::size_t contentEnd, std::size_t paraEnd,
                          std::optional<double> wrapWidth);
     void emitLine(std::size_t begin, std::size_t end, std::size_t contentEnd, bool soft, bool first,
