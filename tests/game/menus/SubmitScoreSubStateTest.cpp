@@ -75,10 +75,12 @@ protected:
         e.text = text;
         stagekit::ui::StageInput::apply(*stage, e);
     }
-    // The POST requests the server has seen.
+    // The POST requests the server has seen: once at least `atLeast` are in,
+    // or with 0, every one sent before the requests settled.
     std::vector<orbtest::Recorded> submissions(std::size_t atLeast = 0) {
         std::vector<orbtest::Recorded> out;
-        for (const auto& r : server->requests(atLeast, atLeast ? 5 : 0.2))
+        if (atLeast == 0) settleOnlineRequests();
+        for (const auto& r : atLeast ? server->requests(atLeast) : requestsUpToAMark())
             if (r.method == "POST") out.push_back(r);
         return out;
     }

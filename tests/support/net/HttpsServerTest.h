@@ -8,8 +8,12 @@
 //   class ScreenTest : public orbtest::HttpsServerTest<MenuFixture> { ... };
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "hostkit/net/Http.h"
 #include "hostkit/net/HttpSettings.h"
 #include "support/net/TestHttpsServer.h"
 
@@ -32,6 +36,25 @@ protected:
         s.timeoutMs = timeoutMs;
         hostkit::net::HttpSettings::set(s);
         return ::testing::AssertionSuccess();
+    }
+    // Every request the server has seen, for checks that something was not
+    // sent: a request of its own to /mark goes last, and once the server has
+    // logged it, whatever reached the server before is logged too. (The mark
+    // is left out of the list.)
+    static std::vector<Recorded> requestsUpToAMark() {
+        hostkit::net::Http mark(server->url("/mark"));
+        mark.request(false);
+        std::vector<Recorded> log;
+        for (std::size_t n = 1;; ++n) {
+            log = server->requests(n);
+            const bool marked =
+                std::any_of(log.begin(), log.end(), [](const Recorded& r) { return r.target == "/mark"; });
+            if (marked || log.size() < n) break;
+        }
+        log.erase(
+            std::remove_if(log.begin(), log.end(), [](const Recorded& r) { return r.target == "/mark"; }),
+            log.end());
+        return log;
     }
     static void restoreHttpSettings() {
         hostkit::net::HttpSettings::set(hostkit::net::HttpSettings::defaults());
