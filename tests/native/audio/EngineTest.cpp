@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <cstddef>
 
 #include "WavBytes.h"
 #include "runtime/Clock.h"
@@ -104,10 +103,24 @@ TEST_F(SilentEngine, PeaksOfTheClipData) {
     EXPECT_NEAR(l, 0.5, 0.001);
 }
 
-// OpenAL Soft with the null output (ALSOFT_DRIVERS=null in the test environment).
-TEST(OpenAlEngine, PlaysToTheEndOnTheDevice) {
-    Engine::select(Output::OpenAL);
-    Engine::open();
+// OpenAL on a device that mixes into memory: its time moves only as the test
+// takes frames.
+class OfflineEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::renderOffline(44100);
+        Engine::select(Output::OpenAL);
+        Engine::open();
+    }
+    void TearDown() override {
+        Engine::renderOffline(0);
+        Engine::select(Output::Automatic);
+    }
+    // Mixes `frames` more frames.
+    static void mix(int frames) { ASSERT_EQ(Engine::render(frames).size(), std::size_t(frames) * 2); }
+};
+
+TEST_F(OfflineEngine, PlaysToTheEndOnTheDevice) {
     if (Engine::activeName() != "openal") ORB_UNAVAILABLE() << "no OpenAL device: " << Engine::lastError();
     EXPECT_GE(Engine::gainLimit(), 1.0);
     auto v = Engine::acquire(toneClip(2205));  // 50 ms
@@ -117,39 +130,42 @@ TEST(OpenAlEngine, PlaysToTheEndOnTheDevice) {
     v->start(0);
     EXPECT_TRUE(v->playing());
     double last = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!v->ended() && std::chrono::steady_clock::now() < until) {
+    int mixed = 0;
+    while (!v->ended() && mixed < 44100) {
+        mix(441);
+        mixed += 441;
         double p = v->positionMs();
         EXPECT_GE(p, last);
         last = p;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(v->ended());
+    EXPECT_GE(mixed, 2205);
+    EXPECT_LE(mixed, 2205 + 441);
     EXPECT_NEAR(v->positionMs(), 50, 1e-6);
-    Engine::select(Output::Automatic);
 }
 
-TEST(OpenAlEngine, ClosingTheDeviceLetsVoicesGoOnSilently) {
-    Engine::select(Output::OpenAL);
-    Engine::open();
+TEST_F(OfflineEngine, ClosingTheDeviceLetsVoicesGoOnSilently) {
     if (Engine::activeName() != "openal") ORB_UNAVAILABLE() << "no OpenAL device: " << Engine::lastError();
+    runtime::Clock::Manual clock{5000};
+    clock.install();
     auto v = Engine::acquire(toneClip(441000));  // 10 s
     ASSERT_TRUE(v);
     v->start(1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    mix(1323);  // 30 ms
     double before = v->positionMs();
+    EXPECT_NEAR(before, 1030, 1);
     Engine::close();
     EXPECT_EQ(Engine::activeName(), "");
     EXPECT_FALSE(v->onDevice());
     EXPECT_TRUE(v->playing());
-    EXPECT_GE(v->positionMs(), before);
-    EXPECT_LT(v->positionMs(), 10000);
+    EXPECT_NEAR(v->positionMs(), before, 1e-6) << "on from where it was";
+    clock.advance(100);
+    EXPECT_NEAR(v->positionMs(), before + 100, 1e-6) << "silently, with the clock";
     // A new voice opens the device again.
     auto w = Engine::acquire(toneClip(441));
     EXPECT_EQ(Engine::activeName(), "openal");
     v.reset();
     w.reset();
-    Engine::select(Output::Automatic);
 }
 
 }  // namespace

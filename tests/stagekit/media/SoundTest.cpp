@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <cstdint>
 #include <vector>
 
 #include "WavBytes.h"
@@ -13,6 +12,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Resources.h"
 #include "tests/support/Unavailable.h"
+#include "tests/support/audio/OfflineSound.h"
 
 namespace {
 
@@ -216,29 +216,28 @@ TEST_F(SoundTest, EmbeddedSoundsAndTheirTags) {
     EXPECT_THROW(Sound::fromResource("test/media/cut.ogg"), runtime::Exception);
 }
 
-// OpenAL Soft's null output: real time, so a short sound and a bounded wait.
-TEST(SoundOnOpenAl, CompletesOnceInRealTime) {
-    AudioDevice::select(AudioDevice::Output::OpenAL);
-    AudioDevice::open();
-    if (AudioDevice::outputName() != "openal")
-        ORB_UNAVAILABLE() << "no OpenAL device: " << AudioDevice::lastError();
+// On the OpenAL output mixing into memory: the completion comes at the first
+// poll after the sound's last frame is mixed, and once.
+TEST(SoundOnOpenAl, CompletesOnceWhenItsLastFrameIsMixed) {
+    orbtest::OfflineSound out;
+    if (!out.isOpen()) ORB_UNAVAILABLE() << "no OpenAL device: " << AudioDevice::lastError();
     auto ch = toneSound(2205)->play();  // 50 ms
     ASSERT_TRUE(ch);
     Recorder done;
     ch->addEventListener(Event::SOUND_COMPLETE, done.listener());
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     double last = 0;
-    while (done.count == 0 && std::chrono::steady_clock::now() < until) {
-        EXPECT_GE(ch->get_position(), last);
-        last = ch->get_position();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        AudioDevice::poll();
-    }
+    std::int64_t mixed = out.mixUntil(
+        [&] {
+            EXPECT_GE(ch->get_position(), last);
+            last = ch->get_position();
+            return done.count > 0;
+        },
+        44100, 441);
     EXPECT_EQ(done.count, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    AudioDevice::poll();
+    EXPECT_GE(mixed, 2205);
+    EXPECT_LE(mixed, 2205 + 441);
+    out.mix(4410);
     EXPECT_EQ(done.count, 1);
-    AudioDevice::select(AudioDevice::Output::Automatic);
 }
 
 }  // namespace
