@@ -56,7 +56,7 @@ TEST(SoundMixedOutput, EngineSoundsReachTheMixAtTheirComposedVolume) {
     EXPECT_FALSE(s->exists) << "emptied for reuse";
     runFrames(out, front, 9);  // about 150 ms apart
 
-    // A long tone at full volume, muted after 10 frames (7350 frames).
+    // A long tone at full volume, muted after 10 frames.
     front->set_volume(1);
     auto longTone = Sound::fromBytes(audiotest::wav(audiotest::tone(88200, 1, 440, 0.4)), "long");
     auto l = front->play(longTone);
@@ -74,10 +74,14 @@ TEST(SoundMixedOutput, EngineSoundsReachTheMixAtTheirComposedVolume) {
     EXPECT_NEAR(static_cast<double>(r[0].second - r[0].first + 1), 8820, 30);
     EXPECT_NEAR(orbtest::soundPeak(m, 0, r[0].first, r[0].second), 0.3, 0.01);
     EXPECT_NEAR(orbtest::soundPeak(m, 1, r[0].first, r[0].second), 0.3, 0.01);
-    // The mute takes hold with the update after the tenth frame's mix.
-    EXPECT_NEAR(static_cast<double>(r[1].second - r[1].first + 1), 10 * kFrame, 30);
-    EXPECT_NEAR(orbtest::soundPeak(m, 0, r[1].first, r[1].second), 0.4, 0.01);
-    EXPECT_GE(m.frames() - 1 - r[1].second, 18 * kFrame - 30) << "silence after the mute";
+    // The mute reaches the playing sound with the first update after it, at
+    // the end of frame 11; OpenAL fades a gain change over the next mix, so
+    // the tone ends within frame 12 and the rest is silent.
+    const std::int64_t muted = r[1].second - r[1].first + 1;
+    EXPECT_GT(muted, 11 * kFrame);
+    EXPECT_LE(muted, 12 * kFrame);
+    EXPECT_NEAR(orbtest::soundPeak(m, 0, r[1].first, r[1].first + 11 * kFrame - 1), 0.4, 0.01);
+    EXPECT_GE(m.frames() - 1 - r[1].second, 16 * kFrame) << "silence after the mute";
 }
 
 }  // namespace
