@@ -254,229 +254,290 @@ Dynamic Unserializer::readValue() {
             return Dynamic(std::numeric_limits<double>::infinity());
         case 'y':
             return Dynamic(readString());
-        case 'R': {
-            std::int64_t n = readDigits();
-            if (n < 0 || static_cast<std::uint64_t>(n) >= strings_.size()) fail("Invalid string reference");
-            const std::string& s = strings_[static_cast<std::size_t>(n)];
-            charge(1 + s.size() / 8);
-            return Dynamic(s);
-        }
-        case 'o': {
-            Dynamic rec = Dynamic::record();
-            Scope s = open(rec);
-            readFields(rec, nullptr);
-            close(s);
-            return rec;
-        }
-        case 'a': {
-            Dynamic arr{DynArray()};
-            Scope s = open(arr);
-            DynArray& a = arr.asArray();
-            // The nulls an array may hold grow with its other elements
-            // (Serializer::nullsFit). Each element still to come takes at
-            // least one byte of the text, so a run that could not fit even
-            // if every byte left were one is refused before it is made.
-            std::size_t nulls = 0;
-            std::size_t values = 0;
-            for (;;) {
-                char c = peek();
-                if (pos_ >= text_.size()) fail("Invalid data: the text ends inside an array");
-                if (c == 'h') {
-                    ++pos_;
-                    break;
-                }
-                if (c == 'u' || c == 'n') {
-                    const std::size_t start = pos_++;
-                    std::int64_t k = 1;
-                    if (c == 'u') {
-                        k = readDigits();
-                        if (k < 0) fail("Invalid array format");
-                    }
-                    const std::size_t left = text_.size() - pos_;
-                    if (!Serializer::nullsFit(nulls + static_cast<std::size_t>(k), values + left))
-                        fail("Invalid array format: more nulls than the text can hold at position " +
-                             std::to_string(start));
-                    charge(static_cast<std::size_t>(k));
-                    nulls += static_cast<std::size_t>(k);
-                    a.resize(a.size() + static_cast<std::size_t>(k));
-                    continue;
-                }
-                a.push_back(readValue());
-                ++values;
-            }
-            if (!Serializer::nullsFit(nulls, values))
-                fail("Invalid array format: " + std::to_string(nulls) + " nulls beside " +
-                     std::to_string(values) + " other values, more than the text can hold");
-            close(s);
-            return arr;
-        }
-        case 'l': {
-            Dynamic list(std::make_shared<DynList>());
-            Scope s = open(list);
-            for (;;) {
-                if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a list");
-                if (peek() == 'h') {
-                    ++pos_;
-                    break;
-                }
-                list.asList().items.push_back(readValue());
-            }
-            close(s);
-            return list;
-        }
-        case 'b': {
-            Dynamic map(std::make_shared<StringMap>());
-            Scope s = open(map);
-            for (;;) {
-                if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a map");
-                if (peek() == 'h') {
-                    ++pos_;
-                    break;
-                }
-                std::string key = readText("Invalid string map key");
-                map.asStringMap().set(key, readValue());
-            }
-            close(s);
-            return map;
-        }
-        case 'q': {
-            Dynamic map(std::make_shared<IntMap>());
-            Scope s = open(map);
-            for (;;) {
-                if (pos_ >= text_.size()) fail("Invalid IntMap format");
-                char c = text_[pos_++];
-                if (c == 'h') break;
-                if (c != ':') fail("Invalid IntMap format");
-                int key = readInt("Invalid IntMap format");
-                map.asIntMap().set(key, readValue());
-            }
-            close(s);
-            return map;
-        }
-        case 'M': {
-            Dynamic map(std::make_shared<ObjectMap>());
-            Scope s = open(map);
-            for (;;) {
-                if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a map");
-                if (peek() == 'h') {
-                    ++pos_;
-                    break;
-                }
-                Dynamic key = readValue();
-                map.asObjectMap().set(key, readValue());
-            }
-            close(s);
-            return map;
-        }
-        case 'v': {
-            charge(1);
-            const double ms = readFloat();
-            if (!std::isfinite(ms)) fail("Invalid date at position " + std::to_string(at));
-            Dynamic d(Date{ms});
-            cache_.push_back(Cached{d, 1, 0, false});
-            return d;
-        }
-        case 's': {
-            std::int64_t len = readDigits();
-            if (peek() != ':' || pos_ >= text_.size()) fail("Invalid bytes length");
-            ++pos_;
-            if (len < 0 || static_cast<std::uint64_t>(len) > text_.size() - pos_ || len % 4 == 1)
-                fail("Invalid bytes length");
-            const std::size_t n = static_cast<std::size_t>(len);
-            charge(1 + n / 8);
-            auto bytes = std::make_shared<Bytes>();
-            bytes->reserve(n * 3 / 4);
-            unsigned acc = 0;
-            int bits = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                int d = bytesDigit(text_[pos_ + i]);
-                if (d < 0) fail("Invalid bytes at position " + std::to_string(pos_ + i));
-                acc = (acc << 6) | static_cast<unsigned>(d);
-                bits += 6;
-                if (bits >= 8) {
-                    bits -= 8;
-                    bytes->push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
-                }
-            }
-            pos_ += n;
-            Dynamic b(bytes);
-            cache_.push_back(Cached{b, 1 + n / 8, 0, false});
-            return b;
-        }
+        case 'R':
+            return readStringReference();
+        case 'o':
+            return readRecord();
+        case 'a':
+            return readArray();
+        case 'l':
+            return readList();
+        case 'b':
+            return readStringMap();
+        case 'q':
+            return readIntMap();
+        case 'M':
+            return readObjectMap();
+        case 'v':
+            return readDate(at);
+        case 's':
+            return readBytes();
         case 'c':
-        case 'C': {
-            std::string name = readText("Invalid class name");
-            const Type* type = resolver_.resolveClass ? resolver_.resolveClass(name) : nullptr;
-            if (!type) fail("Class not found " + name);
-            std::shared_ptr<Object> obj = type->createInstance();
-            if (!obj) fail("Class not found " + name);
-            Dynamic inst(obj);
-            Scope s = open(inst);
-            if (tag == 'c') {
-                readFields(inst, type);
-            } else {
-                auto* custom = dynamic_cast<Serializable*>(obj.get());
-                if (!custom) fail("Invalid custom data");
-                try {
-                    custom->unserialize(*this);
-                } catch (const Exception&) {
-                    throw;
-                } catch (const std::exception& e) {
-                    fail(std::string("Invalid custom data: ") + e.what());
-                }
-                if (pos_ >= text_.size() || text_[pos_] != 'g') fail("Invalid custom data");
-                ++pos_;
-            }
-            close(s);
-            return inst;
-        }
-        case 'w': {
-            std::string name = readText("Invalid enum format");
-            const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
-            if (!e) fail("Enum not found " + name);
-            std::string constructor = readText("Invalid enum format");
-            return readEnum(*e, constructor, e->indexOf(constructor));
-        }
-        case 'j': {
-            std::string name = readText("Invalid enum format");
-            const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
-            if (!e) fail("Enum not found " + name);
-            expect(':', "Invalid enum format");
-            std::int64_t index = readDigits();
-            if (index < 0 || static_cast<std::uint64_t>(index) >= e->constructors().size())
-                fail("Unknown enum index " + name + "@" + std::to_string(index));
-            const std::string constructor = e->constructors()[static_cast<std::size_t>(index)].name;
-            return readEnum(*e, constructor, static_cast<int>(index));
-        }
-        case 'A': {
-            std::string name = readText("Invalid class name");
-            const Type* type = resolver_.resolveClass ? resolver_.resolveClass(name) : nullptr;
-            if (!type) fail("Class not found " + name);
-            charge(1);
-            return Dynamic(ClassRef{type->name(), false});
-        }
-        case 'B': {
-            std::string name = readText("Invalid enum format");
-            const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
-            if (!e) fail("Enum not found " + name);
-            charge(1);
-            return Dynamic(ClassRef{e->name(), true});
-        }
-        case 'r': {
-            std::int64_t n = readDigits();
-            if (n < 0 || static_cast<std::uint64_t>(n) >= cache_.size()) fail("Invalid reference");
-            const Cached& c = cache_[static_cast<std::size_t>(n)];
-            if (c.open) fail("Invalid reference");  // to a value that holds it: a cycle
-            if (depth_ + c.height > Serializer::maxDepth)
-                fail("Invalid data: nested deeper than " + std::to_string(Serializer::maxDepth) + " levels");
-            charge(c.cost);
-            deepest_ = std::max(deepest_, depth_ + c.height);
-            return c.value;
-        }
+        case 'C':
+            return readInstance(tag);
+        case 'w':
+            return readEnumByName();
+        case 'j':
+            return readEnumByIndex();
+        case 'A':
+            return readClassRef();
+        case 'B':
+            return readEnumRef();
+        case 'r':
+            return readReference();
         default:
             break;
     }
     fail("Invalid char " + shown(tag) + " at position " + std::to_string(at));
+}
+
+// R<index>: a text read before, by its place among the texts.
+Dynamic Unserializer::readStringReference() {
+    std::int64_t n = readDigits();
+    if (n < 0 || static_cast<std::uint64_t>(n) >= strings_.size()) fail("Invalid string reference");
+    const std::string& s = strings_[static_cast<std::size_t>(n)];
+    charge(1 + s.size() / 8);
+    return Dynamic(s);
+}
+
+// o<name><value>...g: an anonymous record.
+Dynamic Unserializer::readRecord() {
+    Dynamic rec = Dynamic::record();
+    Scope s = open(rec);
+    readFields(rec, nullptr);
+    close(s);
+    return rec;
+}
+
+// a...h: an array, where n is one null and u<k> a run of k nulls.
+Dynamic Unserializer::readArray() {
+    Dynamic arr{DynArray()};
+    Scope s = open(arr);
+    DynArray& a = arr.asArray();
+    // The nulls an array may hold grow with its other elements
+    // (Serializer::nullsFit). Each element still to come takes at
+    // least one byte of the text, so a run that could not fit even
+    // if every byte left were one is refused before it is made.
+    std::size_t nulls = 0;
+    std::size_t values = 0;
+    for (;;) {
+        char c = peek();
+        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside an array");
+        if (c == 'h') {
+            ++pos_;
+            break;
+        }
+        if (c == 'u' || c == 'n') {
+            const std::size_t start = pos_++;
+            std::int64_t k = 1;
+            if (c == 'u') {
+                k = readDigits();
+                if (k < 0) fail("Invalid array format");
+            }
+            const std::size_t left = text_.size() - pos_;
+            if (!Serializer::nullsFit(nulls + static_cast<std::size_t>(k), values + left))
+                fail("Invalid array format: more nulls than the text can hold at position " +
+                     std::to_string(start));
+            charge(static_cast<std::size_t>(k));
+            nulls += static_cast<std::size_t>(k);
+            a.resize(a.size() + static_cast<std::size_t>(k));
+            continue;
+        }
+        a.push_back(readValue());
+        ++values;
+    }
+    if (!Serializer::nullsFit(nulls, values))
+        fail("Invalid array format: " + std::to_string(nulls) + " nulls beside " + std::to_string(values) +
+             " other values, more than the text can hold");
+    close(s);
+    return arr;
+}
+
+// l...h: a list.
+Dynamic Unserializer::readList() {
+    Dynamic list(std::make_shared<DynList>());
+    Scope s = open(list);
+    for (;;) {
+        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a list");
+        if (peek() == 'h') {
+            ++pos_;
+            break;
+        }
+        list.asList().items.push_back(readValue());
+    }
+    close(s);
+    return list;
+}
+
+// b<key><value>...h: a map with text keys.
+Dynamic Unserializer::readStringMap() {
+    Dynamic map(std::make_shared<StringMap>());
+    Scope s = open(map);
+    for (;;) {
+        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a map");
+        if (peek() == 'h') {
+            ++pos_;
+            break;
+        }
+        std::string key = readText("Invalid string map key");
+        map.asStringMap().set(key, readValue());
+    }
+    close(s);
+    return map;
+}
+
+// q:<key><value>...h: a map with integer keys.
+Dynamic Unserializer::readIntMap() {
+    Dynamic map(std::make_shared<IntMap>());
+    Scope s = open(map);
+    for (;;) {
+        if (pos_ >= text_.size()) fail("Invalid IntMap format");
+        char c = text_[pos_++];
+        if (c == 'h') break;
+        if (c != ':') fail("Invalid IntMap format");
+        int key = readInt("Invalid IntMap format");
+        map.asIntMap().set(key, readValue());
+    }
+    close(s);
+    return map;
+}
+
+// M<key><value>...h: a map with any values as keys.
+Dynamic Unserializer::readObjectMap() {
+    Dynamic map(std::make_shared<ObjectMap>());
+    Scope s = open(map);
+    for (;;) {
+        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a map");
+        if (peek() == 'h') {
+            ++pos_;
+            break;
+        }
+        Dynamic key = readValue();
+        map.asObjectMap().set(key, readValue());
+    }
+    close(s);
+    return map;
+}
+
+// v<ms>: a date; `at` is where its tag stood.
+Dynamic Unserializer::readDate(std::size_t at) {
+    charge(1);
+    const double ms = readFloat();
+    if (!std::isfinite(ms)) fail("Invalid date at position " + std::to_string(at));
+    Dynamic d(Date{ms});
+    cache_.push_back(Cached{d, 1, 0, false});
+    return d;
+}
+
+// s<len>:<six bits a character>: bytes.
+Dynamic Unserializer::readBytes() {
+    std::int64_t len = readDigits();
+    if (peek() != ':' || pos_ >= text_.size()) fail("Invalid bytes length");
+    ++pos_;
+    if (len < 0 || static_cast<std::uint64_t>(len) > text_.size() - pos_ || len % 4 == 1)
+        fail("Invalid bytes length");
+    const std::size_t n = static_cast<std::size_t>(len);
+    charge(1 + n / 8);
+    auto bytes = std::make_shared<Bytes>();
+    bytes->reserve(n * 3 / 4);
+    unsigned acc = 0;
+    int bits = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        int d = bytesDigit(text_[pos_ + i]);
+        if (d < 0) fail("Invalid bytes at position " + std::to_string(pos_ + i));
+        acc = (acc << 6) | static_cast<unsigned>(d);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes->push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
+        }
+    }
+    pos_ += n;
+    Dynamic b(bytes);
+    cache_.push_back(Cached{b, 1 + n / 8, 0, false});
+    return b;
+}
+
+// c<class><fields>g, or C<class>...g for a class that reads itself: an
+// instance of a class the resolver knows.
+Dynamic Unserializer::readInstance(char tag) {
+    std::string name = readText("Invalid class name");
+    const Type* type = resolver_.resolveClass ? resolver_.resolveClass(name) : nullptr;
+    if (!type) fail("Class not found " + name);
+    std::shared_ptr<Object> obj = type->createInstance();
+    if (!obj) fail("Class not found " + name);
+    Dynamic inst(obj);
+    Scope s = open(inst);
+    if (tag == 'c') {
+        readFields(inst, type);
+    } else {
+        auto* custom = dynamic_cast<Serializable*>(obj.get());
+        if (!custom) fail("Invalid custom data");
+        try {
+            custom->unserialize(*this);
+        } catch (const Exception&) {
+            throw;
+        } catch (const std::exception& e) {
+            fail(std::string("Invalid custom data: ") + e.what());
+        }
+        if (pos_ >= text_.size() || text_[pos_] != 'g') fail("Invalid custom data");
+        ++pos_;
+    }
+    close(s);
+    return inst;
+}
+
+// w<enum><name>:<n><args>: an enum value by its constructor's name.
+Dynamic Unserializer::readEnumByName() {
+    std::string name = readText("Invalid enum format");
+    const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
+    if (!e) fail("Enum not found " + name);
+    std::string constructor = readText("Invalid enum format");
+    return readEnum(*e, constructor, e->indexOf(constructor));
+}
+
+// j<enum>:<index>:<n><args>: an enum value by its constructor's index.
+Dynamic Unserializer::readEnumByIndex() {
+    std::string name = readText("Invalid enum format");
+    const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
+    if (!e) fail("Enum not found " + name);
+    expect(':', "Invalid enum format");
+    std::int64_t index = readDigits();
+    if (index < 0 || static_cast<std::uint64_t>(index) >= e->constructors().size())
+        fail("Unknown enum index " + name + "@" + std::to_string(index));
+    const std::string constructor = e->constructors()[static_cast<std::size_t>(index)].name;
+    return readEnum(*e, constructor, static_cast<int>(index));
+}
+
+// A<name>: a class itself.
+Dynamic Unserializer::readClassRef() {
+    std::string name = readText("Invalid class name");
+    const Type* type = resolver_.resolveClass ? resolver_.resolveClass(name) : nullptr;
+    if (!type) fail("Class not found " + name);
+    charge(1);
+    return Dynamic(ClassRef{type->name(), false});
+}
+
+// B<name>: an enumeration itself.
+Dynamic Unserializer::readEnumRef() {
+    std::string name = readText("Invalid enum format");
+    const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
+    if (!e) fail("Enum not found " + name);
+    charge(1);
+    return Dynamic(ClassRef{e->name(), true});
+}
+
+// r<index>: a container or value read before, shared again.
+Dynamic Unserializer::readReference() {
+    std::int64_t n = readDigits();
+    if (n < 0 || static_cast<std::uint64_t>(n) >= cache_.size()) fail("Invalid reference");
+    const Cached& c = cache_[static_cast<std::size_t>(n)];
+    if (c.open) fail("Invalid reference");  // to a value that holds it: a cycle
+    if (depth_ + c.height > Serializer::maxDepth)
+        fail("Invalid data: nested deeper than " + std::to_string(Serializer::maxDepth) + " levels");
+    charge(c.cost);
+    deepest_ = std::max(deepest_, depth_ + c.height);
+    return c.value;
 }
 
 }  // namespace runtime

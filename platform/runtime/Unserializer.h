@@ -69,6 +69,22 @@ private:
     void expect(char c, const char* error);
     void charge(std::size_t units);
     Dynamic readValue();
+    // The readers of the tags that take more than one step, after the tag.
+    Dynamic readStringReference();
+    Dynamic readRecord();
+    Dynamic readArray();
+    Dynamic readList();
+    Dynamic readStringMap();
+    Dynamic readIntMap();
+    Dynamic readObjectMap();
+    Dynamic readDate(std::size_t at);
+    Dynamic readBytes();
+    Dynamic readInstance(char tag);
+    Dynamic readEnumByName();
+    Dynamic readEnumByIndex();
+    Dynamic readClassRef();
+    Dynamic readEnumRef();
+    Dynamic readReference();
     std::string readString();
     std::string readText(const char* error);  // a value that must be a text
     Scope open(const Dynamic& container, bool cached = true);
