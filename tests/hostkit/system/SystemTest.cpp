@@ -96,11 +96,8 @@ TEST(SystemDeathTest, ErrorEscapingTheEntryEndsWithMinusOne) {
         ::testing::ExitedWithCode(255), "Error: Unknown error");
 }
 
+// Only a build with the leak checker (AddressSanitizer) has these tests.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
 
 // A block the program lost: nothing refers to it any more. Made on a thread
 // that has ended, so no stack or register of a live thread still holds it.
@@ -119,7 +116,6 @@ std::function<bool(int)> endedOtherThan(int code) {
 // With the leak checker in the build, every way out of the program still
 // checks for leaks: a leak turns the exit into the checker's failure.
 TEST(SystemDeathTest, ExitsLookForLeaksInASanitizerBuild) {
-    if (!kLeakChecked) GTEST_SKIP() << "no leak checker in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* argv[] = {"velora", nullptr};
     // The checker's report ends the process with its own code, never the
@@ -150,6 +146,7 @@ TEST(SystemDeathTest, ExitsLookForLeaksInASanitizerBuild) {
     // Without a leak the code is the program's own.
     EXPECT_EXIT(System::run(1, argv, [] { System::exit(5); }), ::testing::ExitedWithCode(5), "");
 }
+#endif  // __SANITIZE_ADDRESS__
 
 TEST(System, RunReturnsZeroWhenTheEntryReturns) {
     const char* argv[] = {"velora", "a=b", nullptr};
