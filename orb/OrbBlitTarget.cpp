@@ -8,6 +8,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
+#include "orb/ui/OrbBarImages.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Int.h"
 #include "stagekit/display/Bitmap.h"
@@ -168,5 +169,60 @@ void OrbBlitTarget::fillEffect(int rgb, double opacity) {
     const auto alpha = static_cast<std::uint32_t>(runtime::toInt(opacity)) & 0xFF;
     fill(runtime::fromUint((alpha << 24) | (static_cast<std::uint32_t>(rgb) & 0xFFFFFF)), true, 1.0, nullptr);
 }
+
+}  // namespace orb
+
+namespace orb {
+
+namespace {
+
+// Sprites keep their frame painted into their own pixels, flips, tint and
+// clipping baked in, and repaint it whenever it changes; those pixels are
+// what the blit target draws, so a frame adds nothing to the matrix.
+class OrbBlitSteps final : public OrbRenderSteps {
+public:
+    std::unique_ptr<OrbRenderTarget> makeTarget(OrbCamera& camera) const override {
+        return std::make_unique<OrbBlitTarget>(camera);
+    }
+
+    void spriteMade(OrbSprite& sprite) const override { sprite.set_useFramePixels(true); }
+    // Painted pixels are what this method draws: they are always kept.
+    bool setUseFramePixels(OrbSprite& sprite, bool) const override { return sprite.useFramePixels = true; }
+    void frameChanged(OrbSprite& sprite) const override {
+        sprite.dirty = true;
+        sprite.updateFramePixels();
+    }
+    void paintFrame(bool, const std::function<void()>& paint) const override { paint(); }
+    void drawFrame(OrbSprite& sprite, bool force) const override {
+        if (!force && !sprite.dirty) return;
+        sprite.dirty = true;
+        sprite.calcFrame(false);
+    }
+    void framePainted(OrbSprite&) const override {}
+    bool isSimpleRender(OrbSprite& sprite, const CameraRef& camera) const override {
+        return sprite.isSimpleRenderBlit(camera);
+    }
+    void stamped(OrbSprite& sprite) const override {
+        sprite.dirty = true;
+        sprite.calcFrame(false);
+    }
+
+    void frameMade(graphics::frames::OrbFrame&) const override {}
+    void cacheFrameMatrix(graphics::frames::OrbFrame&) const override {}
+    // Painted pixels already hold the turn and the flips.
+    math::OrbMatrix& prepareMatrix(graphics::frames::OrbFrame&, math::OrbMatrix& matrix, int, bool,
+                                   bool) const override {
+        matrix.identity();
+        return matrix;
+    }
+
+    const ui::OrbBarImages& barImages() const override { return ui::OrbBarImages::painted(); }
+};
+
+constinit const OrbBlitSteps blitStepsOnly;
+
+}  // namespace
+
+const OrbRenderSteps* const OrbRenderTarget::blitSteps = &blitStepsOnly;
 
 }  // namespace orb

@@ -15,9 +15,11 @@
 // (background), the draws, render (what was collected), the camera's effects
 // and endFrame.
 //
-// Code that has no camera at hand (a sprite being built, a frame's matrices,
-// a bar's images) asks the game's method through paintsPixels() and
-// batchesQuads(); nothing else reads OrbG's render flags.
+// Code that has no camera at hand (a sprite being built or repainted, a
+// frame's matrices, a bar's images) runs the steps of the game's method,
+// got from OrbRenderTarget::steps(): each target's file holds its method's
+// steps, and nothing else reads OrbG's render flags.
+#include <functional>
 #include <memory>
 
 #include "orb/OrbG.h"
@@ -37,6 +39,8 @@ class Rectangle;
 namespace orb {
 
 class OrbCamera;
+class OrbSprite;
+class OrbRenderSteps;
 namespace math {
 class OrbMatrix;
 }
@@ -45,6 +49,9 @@ class OrbFrame;
 }
 namespace graphics::tile {
 class OrbGraphicsShader;
+}
+namespace ui {
+class OrbBarImages;
 }
 
 class OrbRenderTarget {
@@ -56,6 +63,10 @@ public:
     // The target of the game's render method for the camera (the tile target
     // unless the blit method is on).
     static std::unique_ptr<OrbRenderTarget> make(OrbCamera& camera);
+
+    // The steps of the game's render method (the tile method's unless the
+    // blit method is on), for code with no camera at hand.
+    static const OrbRenderSteps& steps() { return OrbG::renderBlit ? *blitSteps : *tileSteps; }
 
     // The game's method: sprites keep pixels painted on the CPU (flips, tint
     // and clipping baked in) and cameras draw those into pixel surfaces.
@@ -119,6 +130,62 @@ protected:
     OrbRenderTarget(OrbCamera& camera_, bool paints) : drawsPaintedPixels(paints), camera(camera_) {}
 
     OrbCamera& camera;
+
+private:
+    // Each defined in its target's file.
+    static const OrbRenderSteps* const blitSteps;
+    static const OrbRenderSteps* const tileSteps;
+};
+
+// What a render method does with a drawable that has no camera at hand: the
+// sprite keeps, paints and repaints its own pixels, a frame works out its
+// matrices, a bar keeps its images. OrbBlitSteps (painted pixels, drawn by the blit target) and
+// OrbTileSteps (frames drawn as quads by the tile target) are the two.
+class OrbRenderSteps {
+public:
+    using CameraRef = std::shared_ptr<OrbCamera>;
+
+    virtual ~OrbRenderSteps() = default;
+
+    // The target a camera draws through.
+    virtual std::unique_ptr<OrbRenderTarget> makeTarget(OrbCamera& camera) const = 0;
+
+    // --- a sprite's own pixels -------------------------------------------------
+    // A new sprite keeps painted pixels or not.
+    virtual void spriteMade(OrbSprite& sprite) const = 0;
+    // Whether the sprite keeps its frame painted into framePixels; the blit
+    // method always does. Returns what the sprite keeps.
+    virtual bool setUseFramePixels(OrbSprite& sprite, bool value) const = 0;
+    // The sprite's frame or size changed.
+    virtual void frameChanged(OrbSprite& sprite) const = 0;
+    // Runs paint, the repaint of a dirty frame, when this method paints
+    // frames now: always for painted pixels, only when asked to run on the
+    // CPU (runOnCpp) for quads.
+    virtual void paintFrame(bool runOnCpp, const std::function<void()>& paint) const = 0;
+    // drawFrame: repaints the frame, when dirty or forced.
+    virtual void drawFrame(OrbSprite& sprite, bool force) const = 0;
+    // framePixels were just painted.
+    virtual void framePainted(OrbSprite& sprite) const = 0;
+    // Whether the sprite can be copied untransformed into a camera.
+    virtual bool isSimpleRender(OrbSprite& sprite, const CameraRef& camera) const = 0;
+    // Something was stamped onto the sprite's graphic.
+    virtual void stamped(OrbSprite& sprite) const = 0;
+
+    // --- a frame's matrices ----------------------------------------------------
+    // A frame was set up (its matrices cleared).
+    virtual void frameMade(graphics::frames::OrbFrame& frame) const = 0;
+    // The frame's blit matrix was cached; the tile matrix follows.
+    virtual void cacheFrameMatrix(graphics::frames::OrbFrame& frame) const = 0;
+    // The frame's part of a drawable's matrix (OrbFrame::prepareMatrix).
+    virtual math::OrbMatrix& prepareMatrix(graphics::frames::OrbFrame& frame, math::OrbMatrix& matrix,
+                                           int rotation, bool flipX, bool flipY) const = 0;
+
+    // --- other drawables ------------------------------------------------------
+    // How a bar keeps and shows its two images.
+    virtual const ui::OrbBarImages& barImages() const = 0;
+
+protected:
+    OrbRenderSteps() = default;
 };
 
 }  // namespace orb

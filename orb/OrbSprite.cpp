@@ -70,7 +70,7 @@ void OrbSprite::construct(double x_, double y_, const graphics::OrbGraphicAsset&
     (void)hooks;
     antialiasing = defaultAntialiasing;
     OrbObject::construct(x_, y_);
-    set_useFramePixels(OrbRenderTarget::paintsPixels());
+    OrbRenderTarget::steps().spriteMade(*this);
     if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
 }
 
@@ -238,10 +238,7 @@ void OrbSprite::resetHelpers() {
         _flashRect2.height = graphic->height;
     }
     if (origin) origin->set(0.5 * frameWidth, 0.5 * frameHeight);
-    if (OrbRenderTarget::paintsPixels()) {
-        dirty = true;
-        updateFramePixels();
-    }
+    OrbRenderTarget::steps().frameChanged(*this);
 }
 
 void OrbSprite::updateHitbox() {
@@ -446,30 +443,13 @@ void OrbSprite::draw() {
 
 void OrbSprite::calcFrame(bool runOnCpp) {
     checkEmptyFrame();
-    if (OrbRenderTarget::batchesQuads() && !runOnCpp) return;
-    updateFramePixels();
+    OrbRenderTarget::steps().paintFrame(runOnCpp, [this] { updateFramePixels(); });
 }
 
-void OrbSprite::drawFrame(bool force) {
-    if (OrbRenderTarget::paintsPixels()) {
-        if (force || dirty) {
-            dirty = true;
-            calcFrame(false);
-        }
-    } else {
-        dirty = true;
-        calcFrame(true);
-    }
-}
+void OrbSprite::drawFrame(bool force) { OrbRenderTarget::steps().drawFrame(*this, force); }
 
 bool OrbSprite::set_useFramePixels(bool value) {
-    // Painted pixels are what such a method draws: they are always kept.
-    if (OrbRenderTarget::paintsPixels()) return useFramePixels = true;
-    if (value == useFramePixels) return value;
-    useFramePixels = value;
-    set_frame(frame);
-    if (value) updateFramePixels();
-    return value;
+    return OrbRenderTarget::steps().setUseFramePixels(*this, value);
 }
 
 OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
@@ -489,12 +469,7 @@ OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
             _frame->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
     if (useColorTransform && framePixels && colorTransform)
         framePixels->colorTransform(_flashRect, *colorTransform);
-    if (OrbRenderTarget::batchesQuads() && useFramePixels && framePixels) {
-        _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
-        _frameGraphic = OrbGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
-        if (auto image = _frameGraphic->get_imageFrame())
-            if (auto f = image->get_frame()) _frame = f->copyTo(_frame);
-    }
+    OrbRenderTarget::steps().framePainted(*this);
     dirty = false;
     return framePixels;
 }
@@ -506,8 +481,7 @@ bool OrbSprite::isSimpleRenderBlit(CameraRef camera) {
 }
 
 bool OrbSprite::isSimpleRender(CameraRef camera) {
-    if (OrbRenderTarget::batchesQuads()) return false;
-    return isSimpleRenderBlit(std::move(camera));
+    return OrbRenderTarget::steps().isSimpleRender(*this, camera);
 }
 
 void OrbSprite::drawSimple(const CameraRef& camera) {
@@ -706,10 +680,7 @@ void OrbSprite::stamp(const std::shared_ptr<OrbSprite>& brush, int x_, int y_) {
         _matrix.translate(x_ + fx + brush->origin->x, y_ + fy + brush->origin->y);
         target.draw(*source, _matrix, std::nullopt, brush->blend, std::nullopt, brush->antialiasing);
     }
-    if (OrbRenderTarget::paintsPixels()) {
-        dirty = true;
-        calcFrame(false);
-    }
+    OrbRenderTarget::steps().stamped(*this);
 }
 
 namespace {

@@ -3,9 +3,13 @@
 #include <cstdint>
 
 #include "orb/OrbCamera.h"
+#include "orb/OrbSprite.h"
+#include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
+#include "orb/ui/OrbBarImages.h"
 #include "orb/util/OrbColorTransformUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "stagekit/display/Graphics.h"
@@ -128,5 +132,65 @@ void OrbTileTarget::fillEffect(int rgb, double opacity) {
     fill(static_cast<int>(static_cast<std::uint32_t>(rgb) & 0xFFFFFF), true, opacity / 255,
          camera.canvas ? camera.canvas->get_graphics() : nullptr);
 }
+
+}  // namespace orb
+
+namespace orb {
+
+namespace {
+
+// Sprites draw their frames as quads, turned and flipped by the matrix, and
+// paint pixels of themselves only when asked to (useFramePixels, a pixel
+// test): those pixels then get a graphic of their own to be drawn from.
+class OrbTileSteps final : public OrbRenderSteps {
+public:
+    std::unique_ptr<OrbRenderTarget> makeTarget(OrbCamera& camera) const override {
+        return std::make_unique<OrbTileTarget>(camera);
+    }
+
+    void spriteMade(OrbSprite& sprite) const override { sprite.set_useFramePixels(false); }
+    bool setUseFramePixels(OrbSprite& sprite, bool value) const override {
+        if (value == sprite.useFramePixels) return value;
+        sprite.useFramePixels = value;
+        sprite.set_frame(sprite.frame);
+        if (value) sprite.updateFramePixels();
+        return value;
+    }
+    void frameChanged(OrbSprite&) const override {}
+    void paintFrame(bool runOnCpp, const std::function<void()>& paint) const override {
+        if (runOnCpp) paint();
+    }
+    void drawFrame(OrbSprite& sprite, bool) const override {
+        sprite.dirty = true;
+        sprite.calcFrame(true);
+    }
+    void framePainted(OrbSprite& sprite) const override {
+        if (!sprite.useFramePixels || !sprite.framePixels) return;
+        sprite._frameGraphic = util::OrbDestroyUtil::destroy(sprite._frameGraphic);
+        sprite._frameGraphic =
+            graphics::OrbGraphic::fromBitmapData(sprite.framePixels, false, std::nullopt, false);
+        if (auto image = sprite._frameGraphic->get_imageFrame())
+            if (auto f = image->get_frame()) sprite._frame = f->copyTo(sprite._frame);
+    }
+    bool isSimpleRender(OrbSprite&, const CameraRef&) const override { return false; }
+    void stamped(OrbSprite&) const override {}
+
+    void frameMade(graphics::frames::OrbFrame& frame) const override {
+        frame.tileMatrix = graphics::frames::OrbFrame::Matrix6{0, 0, 0, 0, 0, 0};
+    }
+    void cacheFrameMatrix(graphics::frames::OrbFrame& frame) const override { frame.cacheTileMatrix(); }
+    math::OrbMatrix& prepareMatrix(graphics::frames::OrbFrame& frame, math::OrbMatrix& matrix, int rotation,
+                                   bool flipX, bool flipY) const override {
+        return frame.prepareTileMatrix(matrix, rotation, flipX, flipY);
+    }
+
+    const ui::OrbBarImages& barImages() const override { return ui::OrbBarImages::batched(); }
+};
+
+constinit const OrbTileSteps tileStepsOnly;
+
+}  // namespace
+
+const OrbRenderSteps* const OrbRenderTarget::tileSteps = &tileStepsOnly;
 
 }  // namespace orb

@@ -12,6 +12,7 @@
 #include "orb/graphics/frames/OrbFrameKind.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/ui/OrbBarImages.h"
 #include "orb/util/LabelValuePair.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbGradient.h"
@@ -62,13 +63,7 @@ void OrbBar::construct(double x_, double y_, OrbBarFillDirection direction, int 
     barHeight = height_;
     _filledBarPoint = Point(0, 0);
     _filledBarRect = Rectangle(0, 0, 0, 0);
-    if (OrbRenderTarget::paintsPixels()) {
-        _zeroOffset = Point(0, 0);
-        _emptyBarRect = Rectangle(0, 0, 0, 0);
-        makeGraphic(width_, height_, 0, true);
-    } else {
-        _filledOrbRect = OrbRect::get(0, 0, 0, 0);
-    }
+    images().made(*this);
     if (!parent_.isNull()) {
         parent = std::move(parent_);
         parentVariable = std::move(variable);
@@ -133,25 +128,16 @@ OrbBar& OrbBar::createFilledBar(int emptyColor, int fillColor, bool showBorder, 
 }
 
 OrbBar& OrbBar::createColoredEmptyBar(int color, bool showBorder, int borderColor) {
-    if (OrbRenderTarget::batchesQuads()) {
-        const std::string key =
-            "empty: " + sizeText() + ":" + colorText(color) + borderText(showBorder, borderColor);
-        showEmptyGraphic(cachedImage(key, [&] { return coloredImage(color, showBorder, borderColor); }));
-    } else {
-        setEmptyImage(coloredImage(color, showBorder, borderColor));
-    }
+    const std::string key =
+        "empty: " + sizeText() + ":" + colorText(color) + borderText(showBorder, borderColor);
+    images().showEmpty(*this, key, [&] { return coloredImage(color, showBorder, borderColor); });
     return *this;
 }
 
 OrbBar& OrbBar::createColoredFilledBar(int color, bool showBorder, int borderColor) {
-    if (OrbRenderTarget::batchesQuads()) {
-        const std::string key =
-            "filled: " + sizeText() + ":" + colorText(color) + borderText(showBorder, borderColor);
-        if (auto g = cachedImage(key, [&] { return coloredImage(color, showBorder, borderColor); }))
-            set_frontFrames(g->get_imageFrame());
-    } else {
-        setFilledImage(coloredImage(color, showBorder, borderColor));
-    }
+    const std::string key =
+        "filled: " + sizeText() + ":" + colorText(color) + borderText(showBorder, borderColor);
+    images().showFilled(*this, key, [&] { return coloredImage(color, showBorder, borderColor); });
     return *this;
 }
 
@@ -176,26 +162,15 @@ std::string gradientKey(const std::string& size, const std::vector<int>& colors,
 
 OrbBar& OrbBar::createGradientEmptyBar(const std::vector<int>& colors, int chunkSize, int rotation,
                                        bool showBorder, int borderColor) {
-    if (OrbRenderTarget::batchesQuads()) {
-        const auto key = gradientKey(sizeText(), colors, chunkSize, rotation, showBorder, borderColor);
-        showEmptyGraphic(cachedImage(
-            key, [&] { return gradientImage(colors, chunkSize, rotation, showBorder, borderColor); }));
-    } else {
-        setEmptyImage(gradientImage(colors, chunkSize, rotation, showBorder, borderColor));
-    }
+    images().showEmpty(*this, gradientKey(sizeText(), colors, chunkSize, rotation, showBorder, borderColor),
+                       [&] { return gradientImage(colors, chunkSize, rotation, showBorder, borderColor); });
     return *this;
 }
 
 OrbBar& OrbBar::createGradientFilledBar(const std::vector<int>& colors, int chunkSize, int rotation,
                                         bool showBorder, int borderColor) {
-    if (OrbRenderTarget::batchesQuads()) {
-        const auto key = gradientKey(sizeText(), colors, chunkSize, rotation, showBorder, borderColor);
-        if (auto g = cachedImage(
-                key, [&] { return gradientImage(colors, chunkSize, rotation, showBorder, borderColor); }))
-            set_frontFrames(g->get_imageFrame());
-    } else {
-        setFilledImage(gradientImage(colors, chunkSize, rotation, showBorder, borderColor));
-    }
+    images().showFilled(*this, gradientKey(sizeText(), colors, chunkSize, rotation, showBorder, borderColor),
+                        [&] { return gradientImage(colors, chunkSize, rotation, showBorder, borderColor); });
     return *this;
 }
 
@@ -216,64 +191,26 @@ void OrbBar::ensureSurface() {
 OrbBar& OrbBar::createImageEmptyBar(const graphics::OrbGraphicAsset& source, int backgroundColor) {
     const auto g = source.isNull() || !OrbG::bitmap ? nullptr : OrbG::bitmap->add(source);
     if (!g || !g->bitmap) return createColoredEmptyBar(backgroundColor);
-    if (OrbRenderTarget::batchesQuads()) {
-        showEmptyGraphic(g);
-    } else {
-        _emptyBar = g->bitmap->clone();
-        barWidth = _emptyBar->get_width();
-        barHeight = _emptyBar->get_height();
-        _emptyBarRect = Rectangle(0, 0, barWidth, barHeight);
-        ensureSurface();
-        updateBar();
-    }
+    images().showEmptyGraphic(*this, g);
     return *this;
 }
 
 OrbBar& OrbBar::createImageFilledBar(const graphics::OrbGraphicAsset& source, int backgroundColor) {
     const auto g = source.isNull() || !OrbG::bitmap ? nullptr : OrbG::bitmap->add(source);
     if (!g || !g->bitmap) return createColoredFilledBar(backgroundColor);
-    if (OrbRenderTarget::batchesQuads()) {
-        set_frontFrames(g->get_imageFrame());
-    } else {
-        _filledBar = g->bitmap->clone();
-        _filledBarRect = Rectangle(0, 0, barWidth, barHeight);
-        ensureSurface();
-        pxPerPercent = (_fillHorizontal ? barWidth : barHeight) / static_cast<double>(_maxPercent);
-        updateFilledBar();
-    }
+    images().showFilledGraphic(*this, g);
     return *this;
 }
 
-OrbBar::ImageFrameRef OrbBar::get_frontFrames() const {
-    return OrbRenderTarget::batchesQuads() ? frontFrames : nullptr;
-}
+OrbBar::ImageFrameRef OrbBar::get_frontFrames() const { return images().frontFrames(*this); }
 
 OrbBar::ImageFrameRef OrbBar::set_frontFrames(ImageFrameRef frames_) {
-    if (OrbRenderTarget::paintsPixels()) {
-        const auto f = frames_ ? frames_->get_frame() : nullptr;
-        if (f) createImageFilledBar(f->paint());
-        return frames_;
-    }
-    // The filled image is shown as much as the empty one, so it counts as a
-    // use of its graphic: the cache keeps it while the bar shows it.
-    const auto newGraphic = frames_ ? frames_->get_parent() : nullptr;
-    const auto oldGraphic = frontFrames ? frontFrames->get_parent() : nullptr;
-    if (newGraphic && newGraphic != oldGraphic) newGraphic->set_useCount(newGraphic->get_useCount() + 1);
-    if (oldGraphic && oldGraphic != newGraphic) oldGraphic->set_useCount(oldGraphic->get_useCount() - 1);
-    frontFrames = frames_;
-    const auto f = frames_ ? frames_->get_frame() : nullptr;
-    if (f)
-        _frontFrame = f->copyTo(_frontFrame);
-    else
-        _frontFrame = OrbDestroyUtil::destroy(_frontFrame);
-    // The new image is clipped to the current value at once.
-    if (f) updateFilledBar();
+    images().setFrontFrames(*this, frames_);
     return frames_;
 }
 
 OrbBar::BitmapRef OrbBar::set_pixels(BitmapRef bitmap) {
-    if (OrbRenderTarget::batchesQuads()) return bitmap;
-    return OrbSprite::set_pixels(std::move(bitmap));
+    return images().setPixels(*this, std::move(bitmap));
 }
 
 // --- value and range -------------------------------------------------------------
@@ -325,13 +262,7 @@ void OrbBar::updateBar() {
     updateFilledBar();
 }
 
-void OrbBar::updateEmptyBar() {
-    if (!OrbRenderTarget::paintsPixels()) return;
-    const auto pixels = get_pixels();
-    if (pixels && _emptyBar && _emptyBarRect && _zeroOffset)
-        pixels->copyPixels(*_emptyBar, *_emptyBarRect, *_zeroOffset, nullptr, nullptr, false);
-    dirty = true;
-}
+void OrbBar::updateEmptyBar() { images().paintEmpty(*this); }
 
 void OrbBar::updateFilledBar() {
     if (!_filledBarRect || !_filledBarPoint) return;
@@ -381,58 +312,170 @@ void OrbBar::updateFilledBar() {
                 point.y = runtime::toInt((barHeight - rect.height) * 0.5);
                 break;
         }
-        if (OrbRenderTarget::paintsPixels()) {
-            const auto pixels = get_pixels();
-            if (pixels && _filledBar) pixels->copyPixels(*_filledBar, rect, point, nullptr, nullptr, true);
-        } else if (frontFrames && _filledOrbRect) {
-            _filledOrbRect->set(roundInt(rect.x), roundInt(rect.y), roundInt(rect.width),
-                                roundInt(rect.height));
-            const auto f = frontFrames->get_frame();
-            if (f && runtime::toInt(percentFill) > 0) _frontFrame = f->clipTo(_filledOrbRect, _frontFrame);
-        }
+        images().paintFilled(*this, rect, point, percentFill);
     }
-    if (OrbRenderTarget::paintsPixels()) dirty = true;
+    images().filledUpdated(*this);
 }
 
 void OrbBar::draw() {
     OrbSprite::draw();
-    if (OrbRenderTarget::paintsPixels()) return;
-    if (!scale || !origin || !offset || !_point) return;
-    if (alpha == 0 || get_percent() <= 0 || !_frontFrame || _frontFrame->type == OrbFrameKind::EMPTY) return;
-    const auto cameras = get_cameras();
-    if (!cameras) return;
-    // Where the clipped part is shown relative to where it lies in the filled
-    // image: nothing but the centred fills move it.
-    double shiftX = 0;
-    double shiftY = 0;
-    if (_filledBarPoint && _filledOrbRect) {
-        shiftX = _filledBarPoint->x - _filledOrbRect->x;
-        shiftY = _filledBarPoint->y - _filledOrbRect->y;
+    images().drawOver(*this);
+}
+
+// --- the two ways of keeping the images ---------------------------------------------
+
+const OrbBarImages& OrbBar::images() { return OrbRenderTarget::steps().barImages(); }
+
+class OrbBarImages::Painted final : public OrbBarImages {
+public:
+    void made(OrbBar& bar) const override {
+        bar._zeroOffset = Point(0, 0);
+        bar._emptyBarRect = Rectangle(0, 0, 0, 0);
+        bar.makeGraphic(bar.barWidth, bar.barHeight, 0, true);
     }
-    for (std::size_t i = 0; i < cameras->size(); ++i) {
-        const auto camera = (*cameras)[i];
-        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
-        getScreenPosition(_point, camera);
-        _point->set(_point->x - offset->x, _point->y - offset->y);
-        _frontFrame->prepareMatrix(_matrix, 0, flipX, flipY);
-        // The shift lies in the unflipped picture, so a flip turns it round.
-        _matrix.translate(flipX ? -shiftX : shiftX, flipY ? -shiftY : shiftY);
-        _matrix.translate(-origin->x, -origin->y);
-        _matrix.scale(scale->x, scale->y);
-        if (angle != 0) {
-            if (_angleChanged) {
-                const double radians = kPi / 180 * angle;
-                _sinAngle = std::sin(radians);
-                _cosAngle = std::cos(radians);
-                _angleChanged = false;
-            }
-            _matrix.rotateByCosSin(_cosAngle, _sinAngle);
+    void showEmpty(OrbBar& bar, const std::string&, const MakeImage& image) const override {
+        bar.setEmptyImage(image());
+    }
+    void showFilled(OrbBar& bar, const std::string&, const MakeImage& image) const override {
+        bar.setFilledImage(image());
+    }
+    void showEmptyGraphic(OrbBar& bar, const GraphicRef& g) const override {
+        bar._emptyBar = g->bitmap->clone();
+        bar.barWidth = bar._emptyBar->get_width();
+        bar.barHeight = bar._emptyBar->get_height();
+        bar._emptyBarRect = Rectangle(0, 0, bar.barWidth, bar.barHeight);
+        bar.ensureSurface();
+        bar.updateBar();
+    }
+    void showFilledGraphic(OrbBar& bar, const GraphicRef& g) const override {
+        bar._filledBar = g->bitmap->clone();
+        bar._filledBarRect = Rectangle(0, 0, bar.barWidth, bar.barHeight);
+        bar.ensureSurface();
+        bar.pxPerPercent =
+            (bar._fillHorizontal ? bar.barWidth : bar.barHeight) / static_cast<double>(bar._maxPercent);
+        bar.updateFilledBar();
+    }
+    ImageFrameRef frontFrames(const OrbBar&) const override { return nullptr; }
+    void setFrontFrames(OrbBar& bar, const ImageFrameRef& frames) const override {
+        const auto f = frames ? frames->get_frame() : nullptr;
+        if (f) bar.createImageFilledBar(f->paint());
+    }
+    BitmapRef setPixels(OrbBar& bar, BitmapRef bitmap) const override {
+        return bar.OrbSprite::set_pixels(std::move(bitmap));
+    }
+    void paintEmpty(OrbBar& bar) const override {
+        const auto pixels = bar.get_pixels();
+        if (pixels && bar._emptyBar && bar._emptyBarRect && bar._zeroOffset)
+            pixels->copyPixels(*bar._emptyBar, *bar._emptyBarRect, *bar._zeroOffset, nullptr, nullptr, false);
+        bar.dirty = true;
+    }
+    void paintFilled(OrbBar& bar, const Rectangle& rect, const Point& point, double) const override {
+        const auto pixels = bar.get_pixels();
+        if (pixels && bar._filledBar)
+            pixels->copyPixels(*bar._filledBar, rect, point, nullptr, nullptr, true);
+    }
+    void filledUpdated(OrbBar& bar) const override { bar.dirty = true; }
+    // The sprite's own pixels already hold both images.
+    void drawOver(OrbBar&) const override {}
+};
+
+class OrbBarImages::Batched final : public OrbBarImages {
+public:
+    void made(OrbBar& bar) const override { bar._filledOrbRect = OrbRect::get(0, 0, 0, 0); }
+    void showEmpty(OrbBar& bar, const std::string& key, const MakeImage& image) const override {
+        bar.showEmptyGraphic(bar.cachedImage(key, image));
+    }
+    void showFilled(OrbBar& bar, const std::string& key, const MakeImage& image) const override {
+        if (auto g = bar.cachedImage(key, image)) bar.set_frontFrames(g->get_imageFrame());
+    }
+    void showEmptyGraphic(OrbBar& bar, const GraphicRef& g) const override { bar.showEmptyGraphic(g); }
+    void showFilledGraphic(OrbBar& bar, const GraphicRef& g) const override {
+        bar.set_frontFrames(g->get_imageFrame());
+    }
+    ImageFrameRef frontFrames(const OrbBar& bar) const override { return bar.frontFrames; }
+    void setFrontFrames(OrbBar& bar, const ImageFrameRef& frames) const override {
+        // The filled image is shown as much as the empty one, so it counts as
+        // a use of its graphic: the cache keeps it while the bar shows it.
+        const auto newGraphic = frames ? frames->get_parent() : nullptr;
+        const auto oldGraphic = bar.frontFrames ? bar.frontFrames->get_parent() : nullptr;
+        if (newGraphic && newGraphic != oldGraphic) newGraphic->set_useCount(newGraphic->get_useCount() + 1);
+        if (oldGraphic && oldGraphic != newGraphic) oldGraphic->set_useCount(oldGraphic->get_useCount() - 1);
+        bar.frontFrames = frames;
+        const auto f = frames ? frames->get_frame() : nullptr;
+        if (f)
+            bar._frontFrame = f->copyTo(bar._frontFrame);
+        else
+            bar._frontFrame = OrbDestroyUtil::destroy(bar._frontFrame);
+        // The new image is clipped to the current value at once.
+        if (f) bar.updateFilledBar();
+    }
+    // The bar's pixels are its cached images.
+    BitmapRef setPixels(OrbBar&, BitmapRef bitmap) const override { return bitmap; }
+    void paintEmpty(OrbBar&) const override {}
+    void paintFilled(OrbBar& bar, const Rectangle& rect, const Point&, double percentFill) const override {
+        if (!bar.frontFrames || !bar._filledOrbRect) return;
+        bar._filledOrbRect->set(roundInt(rect.x), roundInt(rect.y), roundInt(rect.width),
+                                roundInt(rect.height));
+        const auto f = bar.frontFrames->get_frame();
+        if (f && runtime::toInt(percentFill) > 0)
+            bar._frontFrame = f->clipTo(bar._filledOrbRect, bar._frontFrame);
+    }
+    void filledUpdated(OrbBar&) const override {}
+    // The clipped part of the filled image, over the sprite, with the
+    // sprite's transform.
+    void drawOver(OrbBar& bar) const override {
+        if (!bar.scale || !bar.origin || !bar.offset || !bar._point) return;
+        if (bar.alpha == 0 || bar.get_percent() <= 0 || !bar._frontFrame ||
+            bar._frontFrame->type == OrbFrameKind::EMPTY)
+            return;
+        const auto cameras = bar.get_cameras();
+        if (!cameras) return;
+        // Where the clipped part is shown relative to where it lies in the
+        // filled image: nothing but the centred fills move it.
+        double shiftX = 0;
+        double shiftY = 0;
+        if (bar._filledBarPoint && bar._filledOrbRect) {
+            shiftX = bar._filledBarPoint->x - bar._filledOrbRect->x;
+            shiftY = bar._filledBarPoint->y - bar._filledOrbRect->y;
         }
-        _point->set(_point->x + origin->x, _point->y + origin->y);
-        if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
-        _matrix.translate(_point->x, _point->y);
-        camera->drawPixels(_frontFrame, nullptr, _matrix, colorTransform.get(), blend, antialiasing, shader);
+        auto& point = bar._point;
+        auto& matrix = bar._matrix;
+        for (std::size_t i = 0; i < cameras->size(); ++i) {
+            const auto camera = (*cameras)[i];
+            if (!camera || !camera->visible || !camera->exists || !bar.isOnScreen(camera)) continue;
+            bar.getScreenPosition(point, camera);
+            point->set(point->x - bar.offset->x, point->y - bar.offset->y);
+            bar._frontFrame->prepareMatrix(matrix, 0, bar.flipX, bar.flipY);
+            // The shift lies in the unflipped picture, so a flip turns it round.
+            matrix.translate(bar.flipX ? -shiftX : shiftX, bar.flipY ? -shiftY : shiftY);
+            matrix.translate(-bar.origin->x, -bar.origin->y);
+            matrix.scale(bar.scale->x, bar.scale->y);
+            if (bar.angle != 0) {
+                if (bar._angleChanged) {
+                    const double radians = kPi / 180 * bar.angle;
+                    bar._sinAngle = std::sin(radians);
+                    bar._cosAngle = std::cos(radians);
+                    bar._angleChanged = false;
+                }
+                matrix.rotateByCosSin(bar._cosAngle, bar._sinAngle);
+            }
+            point->set(point->x + bar.origin->x, point->y + bar.origin->y);
+            if (bar.isPixelPerfectRender(camera)) point->set(std::floor(point->x), std::floor(point->y));
+            matrix.translate(point->x, point->y);
+            camera->drawPixels(bar._frontFrame, nullptr, matrix, bar.colorTransform.get(), bar.blend,
+                               bar.antialiasing, bar.shader);
+        }
     }
+};
+
+const OrbBarImages& OrbBarImages::painted() {
+    static const Painted images;
+    return images;
+}
+
+const OrbBarImages& OrbBarImages::batched() {
+    static const Batched images;
+    return images;
 }
 
 // --- parent, update and life cycle -------------------------------------------------

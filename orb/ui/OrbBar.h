@@ -14,7 +14,8 @@
 // image is a frame clipped to the fill rectangle, drawn over the sprite with
 // the sprite's transform. Blit method: the bar keeps a private bitmap of each
 // image and copies the empty image and then the filled part into the
-// sprite's own pixels whenever the value changes.
+// sprite's own pixels whenever the value changes. OrbBarImages holds the
+// two ways; the bar runs the one of the method in use.
 //
 // The fill rectangle and the point it is drawn at start from the bar's top
 // left corner at every fill computation, so a change of direction never
@@ -38,6 +39,8 @@ class OrbImageFrame;
 }
 
 namespace orb::ui {
+
+class OrbBarImages;
 
 class OrbBar : public OrbSprite {
     ORB_CLASS(OrbBar, OrbSprite)
@@ -143,6 +146,9 @@ class OrbBar : public OrbSprite {
     int _maxPercent = 100;
 
 private:
+    friend class OrbBarImages;
+    // The steps for the images under the game's render method.
+    static const OrbBarImages& images();
     // A width × height bitmap of the colour, with a one-pixel border of the
     // border colour when asked.
     BitmapRef coloredImage(int color, bool showBorder, int borderColor) const;

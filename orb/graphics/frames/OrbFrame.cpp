@@ -49,7 +49,7 @@ void OrbFrame::construct(const std::shared_ptr<OrbGraphic>& parent_, int angle_,
     sourceSize = OrbPoint::get(0, 0);
     offset = OrbPoint::get(0, 0);
     blitMatrix = Matrix6{0, 0, 0, 0, 0, 0};
-    if (OrbRenderTarget::batchesQuads()) tileMatrix = Matrix6{0, 0, 0, 0, 0, 0};
+    OrbRenderTarget::steps().frameMade(*this);
 }
 
 std::shared_ptr<OrbRect> OrbFrame::set_frame(std::shared_ptr<OrbRect> value) {
@@ -64,33 +64,36 @@ std::shared_ptr<OrbRect> OrbFrame::set_frame(std::shared_ptr<OrbRect> value) {
     return value;
 }
 
+void OrbFrame::turn(OrbMatrix& m) const {
+    const double fw = frame ? frame->width : 0;
+    const double fh = frame ? frame->height : 0;
+    if (angle == 90) {
+        m.rotateBy90();
+        m.translate(fh, 0);
+    } else if (angle == -90) {
+        m.rotateByMinus90();
+        m.translate(0, fw);
+    }
+}
+
 void OrbFrame::cacheFrameMatrix() {
     const double fx = frame ? frame->x : 0;
     const double fy = frame ? frame->y : 0;
-    const double fw = frame ? frame->width : 0;
-    const double fh = frame ? frame->height : 0;
     const double ox = offset ? offset->x : 0;
     const double oy = offset ? offset->y : 0;
-    auto turn = [&] {
-        if (angle == 90) {
-            matrix.rotateBy90();
-            matrix.translate(fh, 0);
-        } else if (angle == -90) {
-            matrix.rotateByMinus90();
-            matrix.translate(0, fw);
-        }
-    };
     matrix.identity();
     matrix.translate(-fx, -fy);
-    turn();
+    turn(matrix);
     matrix.translate(ox, oy);
     blitMatrix = six(matrix);
-    if (OrbRenderTarget::batchesQuads()) {
-        matrix.identity();
-        turn();
-        matrix.translate(ox, oy);
-        tileMatrix = six(matrix);
-    }
+    OrbRenderTarget::steps().cacheFrameMatrix(*this);
+}
+
+void OrbFrame::cacheTileMatrix() {
+    matrix.identity();
+    turn(matrix);
+    matrix.translate(offset ? offset->x : 0, offset ? offset->y : 0);
+    tileMatrix = six(matrix);
 }
 
 void OrbFrame::turnAndFlip(OrbMatrix& m, int rotation, bool doFlipX, bool doFlipY) {
@@ -119,11 +122,10 @@ void OrbFrame::turnAndFlip(OrbMatrix& m, int rotation, bool doFlipX, bool doFlip
 }
 
 OrbMatrix& OrbFrame::prepareMatrix(OrbMatrix& m, int rotation, bool flipX_, bool flipY_) {
-    // Painted pixels already hold the turn and the flips.
-    if (OrbRenderTarget::paintsPixels()) {
-        m.identity();
-        return m;
-    }
+    return OrbRenderTarget::steps().prepareMatrix(*this, m, rotation, flipX_, flipY_);
+}
+
+OrbMatrix& OrbFrame::prepareTileMatrix(OrbMatrix& m, int rotation, bool flipX_, bool flipY_) {
     // A frame made while the blit method was on gets its tile matrix now.
     if (!tileMatrix && blitMatrix) cacheFrameMatrix();
     load(m, tileMatrix);

@@ -59,6 +59,10 @@ class OrbFrame : public runtime::Object, public util::IOrbDestroyable {
     // has cancels out. Identity under the blit render method.
     math::OrbMatrix& prepareMatrix(math::OrbMatrix& matrix, int rotation = 0, bool flipX = false,
                                    bool flipY = false);
+    // The quad renderer's parts of the two above: tileMatrix from the frame's
+    // turn and offset, and the draw matrix from tileMatrix.
+    void cacheTileMatrix();
+    math::OrbMatrix& prepareTileMatrix(math::OrbMatrix& matrix, int rotation, bool flipX, bool flipY);
     // blitMatrix with an extra turn and flips (taken as they are).
     math::OrbMatrix& prepareTransformedBlitMatrix(math::OrbMatrix& matrix, int rotation = 0,
                                                   bool flipX = false, bool flipY = false);
@@ -114,6 +118,8 @@ private:
     // Prepares the paint target of w × h at p (size check, creation, clearing).
     BitmapRef prepareTarget(BitmapRef target, const stagekit::geom::Point& p, int w, int h, bool mergeAlpha,
                             bool sizeCheck);
+    // The frame's own turn (90 or -90), appended to m.
+    void turn(math::OrbMatrix& m) const;
     // Steps shared by prepareMatrix and prepareTransformedBlitMatrix: the turn and the flips.
     void turnAndFlip(math::OrbMatrix& m, int rotation, bool doFlipX, bool doFlipY);
 };
