@@ -4,15 +4,18 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbSprite.h"
+#include "orb/OrbSubState.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/ui/OrbBarImages.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "orb/util/OrbSpriteUtil.h"
 #include "runtime/Int.h"
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/BitmapData.h"
+#include "stagekit/display/Graphics.h"
 
 namespace orb {
 
@@ -217,6 +220,28 @@ public:
     }
 
     const ui::OrbBarImages& barImages() const override { return ui::OrbBarImages::painted(); }
+    void paintForPixelTest(OrbSprite&) const override {}
+    int bakedRotations(int asked) const override { return asked; }
+    std::shared_ptr<system::OrbBGSprite> makeBackgroundSprite() const override { return nullptr; }
+    void drawBackground(OrbSubState& state) const override {
+        if (auto cams = state.get_cameras()) {
+            for (std::size_t i = 0; i < cams->size(); ++i) {
+                if (auto c = (*cams)[i]) c->fill(state._bgColor);
+            }
+        }
+    }
+    void cameraRemoved(std::vector<CameraRef>&) const override {}
+    stagekit::display::Graphics* debugGraphics() const override {
+        auto& gfx = util::OrbSpriteUtil::flashGfx();
+        gfx.clear();
+        return &gfx;
+    }
+    void showDebugGraphics() const override {
+        if (!OrbG::camera || !OrbG::camera->buffer) return;
+        OrbG::camera->buffer->draw(util::OrbSpriteUtil::flashGfxSprite());
+    }
+    // Triangles are drawn only where quads are batched.
+    void renderTriangles(graphics::tile::OrbDrawTrianglesItem&, OrbCamera&) const override {}
 };
 
 constinit const OrbBlitSteps blitStepsOnly;

@@ -21,6 +21,7 @@
 // steps, and nothing else reads OrbG's render flags.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "orb/OrbG.h"
 #include "stagekit/display/BlendMode.h"
@@ -40,6 +41,7 @@ namespace orb {
 
 class OrbCamera;
 class OrbSprite;
+class OrbSubState;
 class OrbRenderSteps;
 namespace math {
 class OrbMatrix;
@@ -49,6 +51,12 @@ class OrbFrame;
 }
 namespace graphics::tile {
 class OrbGraphicsShader;
+}
+namespace graphics::tile {
+class OrbDrawTrianglesItem;
+}
+namespace system {
+class OrbBGSprite;
 }
 namespace ui {
 class OrbBarImages;
@@ -67,12 +75,6 @@ public:
     // The steps of the game's render method (the tile method's unless the
     // blit method is on), for code with no camera at hand.
     static const OrbRenderSteps& steps() { return OrbG::renderBlit ? *blitSteps : *tileSteps; }
-
-    // The game's method: sprites keep pixels painted on the CPU (flips, tint
-    // and clipping baked in) and cameras draw those into pixel surfaces.
-    static bool paintsPixels() { return OrbG::renderBlit; }
-    // The game's method: cameras batch textured quads drawn at the frame's end.
-    static bool batchesQuads() { return OrbG::renderTile; }
 
     virtual ~OrbRenderTarget() = default;
     OrbRenderTarget(const OrbRenderTarget&) = delete;
@@ -183,6 +185,24 @@ public:
     // --- other drawables ------------------------------------------------------
     // How a bar keeps and shows its two images.
     virtual const ui::OrbBarImages& barImages() const = 0;
+    // The pixels a pixel-perfect test reads are painted first, where they
+    // are painted only on demand.
+    virtual void paintForPixelTest(OrbSprite& sprite) const = 0;
+    // Of the pre-turned copies asked for a particle graphic, those made:
+    // they only help where painted pixels are drawn; quads turn freely.
+    virtual int bakedRotations(int asked) const = 0;
+    // A substate's background painter, where it has one (null otherwise).
+    virtual std::shared_ptr<system::OrbBGSprite> makeBackgroundSprite() const = 0;
+    // Paints a substate's background on its cameras.
+    virtual void drawBackground(OrbSubState& state) const = 0;
+    // The camera list lost a camera.
+    virtual void cameraRemoved(std::vector<CameraRef>& cameras) const = 0;
+    // The surface the debugger's tools draw their marks on, cleared (null
+    // where they draw none), and those marks laid over the main camera.
+    virtual stagekit::display::Graphics* debugGraphics() const = 0;
+    virtual void showDebugGraphics() const = 0;
+    // Renders a draw-stack item of triangles onto the camera's canvas.
+    virtual void renderTriangles(graphics::tile::OrbDrawTrianglesItem& item, OrbCamera& camera) const = 0;
 
 protected:
     OrbRenderSteps() = default;

@@ -15,22 +15,12 @@ void OrbSubState::construct(int bgColor) {
     OrbState::construct();
     closeCallback = nullptr;
     openCallback = nullptr;
-    // Where quads are batched, a fill would land under everything the frame
-    // draws: a one-pixel sprite's quad paints the background in its turn.
-    if (OrbRenderTarget::batchesQuads()) _bgSprite = system::OrbBGSprite::make();
+    _bgSprite = OrbRenderTarget::steps().makeBackgroundSprite();
     set_bgColor(bgColor);
 }
 
 void OrbSubState::draw() {
-    if (OrbRenderTarget::paintsPixels()) {
-        if (auto cams = get_cameras()) {
-            for (std::size_t i = 0; i < cams->size(); ++i) {
-                if (auto c = (*cams)[i]) c->fill(_bgColor);
-            }
-        }
-    } else if (_bgSprite) {
-        _bgSprite->draw();
-    }
+    OrbRenderTarget::steps().drawBackground(*this);
     OrbState::draw();
 }
 

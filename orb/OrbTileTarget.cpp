@@ -4,10 +4,13 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbSprite.h"
+#include "orb/OrbSubState.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/graphics/tile/OrbDrawTrianglesItem.h"
+#include "orb/system/OrbBGSprite.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/ui/OrbBarImages.h"
 #include "orb/util/OrbColorTransformUtil.h"
@@ -185,6 +188,25 @@ public:
     }
 
     const ui::OrbBarImages& barImages() const override { return ui::OrbBarImages::batched(); }
+    void paintForPixelTest(OrbSprite& sprite) const override { sprite.drawFrame(true); }
+    int bakedRotations(int) const override { return 0; }
+    // A fill would land under everything the frame draws: a one-pixel
+    // sprite's quad paints the background in its turn.
+    std::shared_ptr<system::OrbBGSprite> makeBackgroundSprite() const override {
+        return system::OrbBGSprite::make();
+    }
+    void drawBackground(OrbSubState& state) const override {
+        if (state._bgSprite) state._bgSprite->draw();
+    }
+    // The cameras' IDs key the batches: they follow the list.
+    void cameraRemoved(std::vector<CameraRef>& cameras) const override {
+        for (std::size_t i = 0; i < cameras.size(); ++i) cameras[i]->ID = static_cast<int>(i);
+    }
+    stagekit::display::Graphics* debugGraphics() const override { return nullptr; }
+    void showDebugGraphics() const override {}
+    void renderTriangles(graphics::tile::OrbDrawTrianglesItem& item, OrbCamera& camera) const override {
+        item.renderOnCanvas(camera);
+    }
 };
 
 constinit const OrbTileSteps tileStepsOnly;

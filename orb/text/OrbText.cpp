@@ -464,9 +464,10 @@ void OrbText::updateColorTransform() {
 
 void OrbText::calcFrame(bool runOnCpp) {
     if (!textField) return;
-    if (OrbRenderTarget::batchesQuads() && !runOnCpp) return;
-    regenGraphic();
-    OrbSprite::calcFrame(runOnCpp);
+    OrbRenderTarget::steps().paintFrame(runOnCpp, [&] {
+        regenGraphic();
+        OrbSprite::calcFrame(runOnCpp);
+    });
 }
 
 OrbText::GraphicRef OrbText::set_graphic(GraphicRef value) {

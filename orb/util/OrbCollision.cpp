@@ -107,7 +107,7 @@ bool OrbCollision::pixelPerfectPointCheck(int pointX, int pointY, const std::sha
                                            runtime::toInt(sprite->get_height())))
         return false;
     // Pixels painted only on demand are painted now.
-    if (OrbRenderTarget::batchesQuads()) sprite->drawFrame(true);
+    OrbRenderTarget::steps().paintForPixelTest(*sprite);
     if (!sprite->framePixels) return false;
     const int px = runtime::toInt(std::floor(pointX - sprite->x));
     const int py = runtime::toInt(std::floor(pointY - sprite->y));

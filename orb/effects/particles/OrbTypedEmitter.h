@@ -102,9 +102,9 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
         Particle particle = newParticle();
         if (!particle) return nullptr;
         const int frame = multiple ? OrbG::random->int_(0, totalFrames - 1) : -1;
-        // Pre-rotated copies only help where painted pixels are drawn; quads turn freely.
-        if (OrbRenderTarget::paintsPixels() && bakedRotationAngles > 0) {
-            particle->loadRotatedGraphic(graphics, bakedRotationAngles, frame, false, autoBuffer);
+        const int baked = OrbRenderTarget::steps().bakedRotations(bakedRotationAngles);
+        if (baked > 0) {
+            particle->loadRotatedGraphic(graphics, baked, frame, false, autoBuffer);
         } else {
             particle->loadGraphic(graphics, multiple);
         }

@@ -13,7 +13,10 @@ void OrbDrawTrianglesItem::construct() {
 }
 
 void OrbDrawTrianglesItem::render(OrbCamera& camera) {
-    if (!OrbRenderTarget::batchesQuads()) return;
+    OrbRenderTarget::steps().renderTriangles(*this, camera);
+}
+
+void OrbDrawTrianglesItem::renderOnCanvas(OrbCamera& camera) {
     if (get_numTriangles() < 1) return;
     auto s = prepareShading(*this, shader, camera, vertices.size() / 2, alphas);
     if (!s) return;

@@ -26,6 +26,9 @@ class OrbDrawTrianglesItem : public OrbDrawBaseItem {
     // repeating; nothing under the blit render method, without a whole
     // triangle, or when the graphic has lost its bitmap or shader.
     void render(OrbCamera& camera) override;
+    // Draws the triangles onto the camera's canvas (what render does under
+    // the tile method).
+    void renderOnCanvas(OrbCamera& camera);
     void reset() override;
 
     // Null: the shader of `graphics`.

@@ -36,9 +36,7 @@ void CameraFrontEnd::remove(const std::shared_ptr<OrbCamera>& cameraRef, bool de
     list.erase(it);
     auto d = std::find(defaults->begin(), defaults->end(), camera);
     if (d != defaults->end()) defaults->erase(d);
-    if (OrbRenderTarget::batchesQuads()) {
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->ID = static_cast<int>(i);
-    }
+    OrbRenderTarget::steps().cameraRemoved(list);
     // The main camera never stays pointing at a removed camera.
     if (OrbG::camera == camera) OrbG::camera = defaults->empty() ? nullptr : defaults->front();
     if (destroy) camera->destroy();

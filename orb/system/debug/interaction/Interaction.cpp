@@ -155,16 +155,10 @@ bool Interaction::keyPressed(int keyCode) const {
 }
 
 stagekit::display::Graphics* Interaction::getDebugGraphics() {
-    if (!OrbRenderTarget::paintsPixels()) return nullptr;
-    auto& gfx = util::OrbSpriteUtil::flashGfx();
-    gfx.clear();
-    return &gfx;
+    return OrbRenderTarget::steps().debugGraphics();
 }
 
-void Interaction::copyDebugGraphicsToCamera() {
-    if (!OrbRenderTarget::paintsPixels() || !OrbG::camera || !OrbG::camera->buffer) return;
-    OrbG::camera->buffer->draw(util::OrbSpriteUtil::flashGfxSprite());
-}
+void Interaction::copyDebugGraphicsToCamera() { OrbRenderTarget::steps().showDebugGraphics(); }
 
 void Interaction::cameraScroll(double& x, double& y) {
     x = y = 0;
