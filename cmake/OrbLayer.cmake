@@ -4,16 +4,16 @@
 #   target_sources(<target> PRIVATE File.cpp ...)
 # so a new folder never has to touch its parent's list.
 #
-# Layers hold classes that register themselves by name at start-up (created by
-# name, reflected on by field name). A plain static archive would let the
-# linker drop every object file that nothing names, registration and all, so a
-# layer is always linked whole: link layers only through orb_link (or the LIBS
-# of orb_layer and orb_test, which use it). Linking one directly is an error
-# that CMake reports when it generates the build.
+# Layers hold classes that are found by name at run time (created by name,
+# reflected on by field name). A static archive lets the linker drop every
+# object file that nothing names, so each layer has a registration list that
+# names every unit that registers (runtime/Registration.h), and the layer's
+# usage requirements keep that list in every program: any target that links
+# the layer, directly or through other targets, with target_link_libraries,
+# links the list and through it every registration.
 function(orb_layer target)
   cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
   add_library(${target} STATIC)
-  set_property(GLOBAL APPEND PROPERTY ORB_LAYERS ${target})
   # Platform layers see platform/ alone ("runtime/...", "hostkit/..."); the
   # engine and the game see the project root as well ("orb/...", "game/...").
   # So nothing under platform/ can even find a header of orb/ or game/.
@@ -22,7 +22,8 @@ function(orb_layer target)
   if(NOT _orb_rel MATCHES "^platform(/|$)")
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   endif()
-  orb_link(${target} PUBLIC ${L_LIBS})
+  target_link_libraries(${target} PUBLIC ${L_LIBS})
+  target_link_options(${target} INTERFACE "LINKER:--undefined=runtime_registrations_${target}")
   orb_add_subfolders(${CMAKE_CURRENT_SOURCE_DIR})
   get_target_property(srcs ${target} SOURCES)
   if(NOT srcs)
@@ -42,21 +43,3 @@ macro(orb_add_subfolders dir)
     endif()
   endforeach()
 endmacro()
-
-# orb_link(<target> [PUBLIC|PRIVATE|INTERFACE] <libs...>)
-# target_link_libraries, with every layer library linked whole (see orb_layer).
-function(orb_link target)
-  set(scope PRIVATE)
-  set(items "")
-  get_property(layers GLOBAL PROPERTY ORB_LAYERS)
-  foreach(lib IN LISTS ARGN)
-    if(lib STREQUAL "PUBLIC" OR lib STREQUAL "PRIVATE" OR lib STREQUAL "INTERFACE")
-      set(scope ${lib})
-    elseif(lib IN_LIST layers)
-      list(APPEND items "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    else()
-      list(APPEND items ${lib})
-    endif()
-  endforeach()
-  target_link_libraries(${target} ${scope} ${items})
-endfunction()

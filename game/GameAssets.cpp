@@ -5,22 +5,17 @@
 // "__ASSET__STAGEKIT__..." that the font registry is given. Every class is
 // registered by name; the names and resource names exist only in the table.
 #include "hostkit/utils/EmbeddedAsset.h"
+#include "runtime/Registration.h"
 #include "stagekit/text/EmbeddedFontWrapper.h"
 
-namespace {
-
-using hostkit::utils::AssetType;
-
-#define ORB_ASSET(kind, id, className, resourceName) \
-    hostkit::utils::registerEmbeddedAsset<AssetType::kind, #className, resourceName>(),
-const bool assetClasses[] = {
-#include "assets/GameAssets.inc"
-};
+RUNTIME_REGISTRATION(game_GameAssets) {
+    using hostkit::utils::AssetType;
 
 #define ORB_ASSET(kind, id, className, resourceName) \
-    stagekit::text::registerEmbeddedFontWrapper<AssetType::kind, #className>(),
-const bool fontWrappers[] = {
+    hostkit::utils::registerEmbeddedAsset<AssetType::kind, #className, resourceName>();
 #include "assets/GameAssets.inc"
-};
 
-}  // namespace
+#define ORB_ASSET(kind, id, className, resourceName) \
+    stagekit::text::registerEmbeddedFontWrapper<AssetType::kind, #className>();
+#include "assets/GameAssets.inc"
+}

@@ -9,15 +9,13 @@
 #include "orb/OrbGame.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/events/Event.h"
 
 namespace game {
 
 namespace {
-
-const bool registered =
-    (runtime::Type::define<Main>("Main"), runtime::Type::define<DocumentClass>("DocumentClass"), true);
 
 // The pair lives for the whole process: an itch reply that arrives while the
 // program exits still finds it.
@@ -32,6 +30,11 @@ PlayerCell& cell() {
 }
 
 }  // namespace
+
+RUNTIME_REGISTRATION(game_Main) {
+    runtime::Type::define<Main>("Main");
+    runtime::Type::define<DocumentClass>("DocumentClass");
+}
 
 std::string Main::get_username() { return get_player().username; }
 

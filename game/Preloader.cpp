@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/GradientType.h"
 #include "stagekit/display/Graphics.h"
@@ -69,8 +70,6 @@ void Preloader::destroy() {
     progress = nullptr;
 }
 
-namespace {
-const auto reg = runtime::Type::define<Preloader>("game.Preloader");
-}  // namespace
+RUNTIME_REGISTRATION(game_Preloader) { runtime::Type::define<Preloader>("game.Preloader"); }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "orb/OrbCamera.h"
 #include "runtime/Construct.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb {
@@ -52,7 +53,9 @@ OrbCameraListRef camerasFromDynamic(const runtime::Dynamic& v) {
     return list;
 }
 
-const auto reg =
+}  // namespace
+
+RUNTIME_REGISTRATION(orb_OrbBasic) {
     runtime::Type::define<OrbBasic>("orb.OrbBasic")
         .field("ID", &OrbBasic::ID)
         .property("active", &OrbBasic::active, &OrbBasic::set_active)
@@ -66,6 +69,6 @@ const auto reg =
             [](runtime::Object& o, const runtime::Dynamic& v) {
                 static_cast<OrbBasic&>(o).set_cameras(camerasFromDynamic(v));
             });
-}  // namespace
+}
 
 }  // namespace orb

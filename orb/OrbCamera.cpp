@@ -15,6 +15,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Construct.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb {
@@ -416,17 +417,17 @@ void OrbCamera::detach() {
     if (auto parent = flashSprite->get_parent()) parent->removeChild(flashSprite.get());
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbCamera>("orb.OrbCamera")
-                     .property("x", &OrbCamera::x, &OrbCamera::set_x)
-                     .property("y", &OrbCamera::y, &OrbCamera::set_y)
-                     .property("width", &OrbCamera::width, &OrbCamera::set_width)
-                     .property("height", &OrbCamera::height, &OrbCamera::set_height)
-                     .property("zoom", &OrbCamera::zoom, &OrbCamera::set_zoom)
-                     .property("color", &OrbCamera::color, &OrbCamera::set_color)
-                     .field("bgColor", &OrbCamera::bgColor)
-                     .field("useBgAlphaBlending", &OrbCamera::useBgAlphaBlending)
-                     .field("antialiasing", &OrbCamera::antialiasing);
+RUNTIME_REGISTRATION(orb_OrbCamera) {
+    runtime::Type::define<OrbCamera>("orb.OrbCamera")
+        .property("x", &OrbCamera::x, &OrbCamera::set_x)
+        .property("y", &OrbCamera::y, &OrbCamera::set_y)
+        .property("width", &OrbCamera::width, &OrbCamera::set_width)
+        .property("height", &OrbCamera::height, &OrbCamera::set_height)
+        .property("zoom", &OrbCamera::zoom, &OrbCamera::set_zoom)
+        .property("color", &OrbCamera::color, &OrbCamera::set_color)
+        .field("bgColor", &OrbCamera::bgColor)
+        .field("useBgAlphaBlending", &OrbCamera::useBgAlphaBlending)
+        .field("antialiasing", &OrbCamera::antialiasing);
 }
 
 }  // namespace orb

@@ -9,6 +9,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbStringUtil.h"
 #include "runtime/Construct.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb {
@@ -200,8 +201,7 @@ std::string OrbObject::toString() {
     });
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(orb_OrbObject) {
     runtime::Type::define<OrbObject>("orb.OrbObject")
         .property("x", &OrbObject::x, &OrbObject::set_x)
         .property("y", &OrbObject::y, &OrbObject::set_y)
@@ -226,6 +226,6 @@ const auto reg =
         .field("health", &OrbObject::health)
         .field("touching", &OrbObject::touching)
         .field("wasTouching", &OrbObject::wasTouching);
-}  // namespace
+}
 
 }  // namespace orb

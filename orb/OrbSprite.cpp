@@ -21,6 +21,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 
@@ -683,16 +684,16 @@ void OrbSprite::stamp(const std::shared_ptr<OrbSprite>& brush, int x_, int y_) {
     OrbRenderTarget::steps().stamped(*this);
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbSprite>("orb.OrbSprite")
-                     .property("alpha", &OrbSprite::alpha, &OrbSprite::set_alpha)
-                     .property("color", &OrbSprite::color, &OrbSprite::set_color)
-                     .property("flipX", &OrbSprite::flipX, &OrbSprite::set_flipX)
-                     .property("flipY", &OrbSprite::flipY, &OrbSprite::set_flipY)
-                     .field("antialiasing", &OrbSprite::antialiasing)
-                     .field("frameWidth", &OrbSprite::frameWidth)
-                     .field("frameHeight", &OrbSprite::frameHeight)
-                     .field("numFrames", &OrbSprite::numFrames);
-}  // namespace
+RUNTIME_REGISTRATION(orb_OrbSprite) {
+    runtime::Type::define<OrbSprite>("orb.OrbSprite")
+        .property("alpha", &OrbSprite::alpha, &OrbSprite::set_alpha)
+        .property("color", &OrbSprite::color, &OrbSprite::set_color)
+        .property("flipX", &OrbSprite::flipX, &OrbSprite::set_flipX)
+        .property("flipY", &OrbSprite::flipY, &OrbSprite::set_flipY)
+        .field("antialiasing", &OrbSprite::antialiasing)
+        .field("frameWidth", &OrbSprite::frameWidth)
+        .field("frameHeight", &OrbSprite::frameHeight)
+        .field("numFrames", &OrbSprite::numFrames);
+}
 
 }  // namespace orb

@@ -5,6 +5,7 @@
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "runtime/Construct.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb {
@@ -99,12 +100,12 @@ void OrbState::destroy() {
     OrbTypedGroup::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbState>("orb.OrbState")
-                     .field("persistentUpdate", &OrbState::persistentUpdate)
-                     .field("persistentDraw", &OrbState::persistentDraw)
-                     .field("destroySubStates", &OrbState::destroySubStates)
-                     .property("bgColor", &OrbState::get_bgColor, &OrbState::set_bgColor);
+RUNTIME_REGISTRATION(orb_OrbState) {
+    runtime::Type::define<OrbState>("orb.OrbState")
+        .field("persistentUpdate", &OrbState::persistentUpdate)
+        .field("persistentDraw", &OrbState::persistentDraw)
+        .field("destroySubStates", &OrbState::destroySubStates)
+        .property("bgColor", &OrbState::get_bgColor, &OrbState::set_bgColor);
 }
 
 }  // namespace orb

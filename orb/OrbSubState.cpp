@@ -5,6 +5,7 @@
 #include "orb/OrbRenderTarget.h"
 #include "orb/system/OrbBGSprite.h"
 #include "runtime/Construct.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 
@@ -48,8 +49,6 @@ void OrbSubState::destroy() {
     _bgSprite = nullptr;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbSubState>("orb.OrbSubState");
-}
+RUNTIME_REGISTRATION(orb_OrbSubState) { runtime::Type::define<OrbSubState>("orb.OrbSubState"); }
 
 }  // namespace orb

@@ -9,6 +9,7 @@
 #include "orb/math/OrbPoint.h"
 #include "orb/util/OrbCollision.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
@@ -103,8 +104,8 @@ bool AbstractMenuState::checkClicked(const std::shared_ptr<orb::OrbSprite>& spri
 // The actions hold nothing of the screen and go with it.
 void AbstractMenuState::destroy() { super::destroy(); }
 
-namespace {
-const auto reg = runtime::Type::define<AbstractMenuState>("menu.AbstractMenuState");
+RUNTIME_REGISTRATION(game_menus_AbstractMenuState) {
+    runtime::Type::define<AbstractMenuState>("menu.AbstractMenuState");
 }
 
 }  // namespace game::menu

@@ -2,6 +2,7 @@
 
 #include "game/menus/MenuLayout.h"
 #include "game/menus/TitleText.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
@@ -28,8 +29,8 @@ void GameOverSubState::update(double elapsed) {
 
 void GameOverSubState::navigateConfirm() { layout::restartRun(); }
 
-namespace {
-const auto reg = runtime::Type::define<GameOverSubState>("menu.GameOverSubState");
+RUNTIME_REGISTRATION(game_menus_GameOverSubState) {
+    runtime::Type::define<GameOverSubState>("menu.GameOverSubState");
 }
 
 }  // namespace game::menu

@@ -3,6 +3,7 @@
 #include "game/menus/MenuLayout.h"
 #include "game/menus/ScoreSubState.h"
 #include "game/menus/TitleText.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
@@ -37,8 +38,8 @@ void InitialSubState::navigateConfirm() { close(); }
 
 void InitialSubState::navigateScores() { openSubState(ScoreSubState::make()); }
 
-namespace {
-const auto reg = runtime::Type::define<InitialSubState>("menu.InitialSubState");
+RUNTIME_REGISTRATION(game_menus_InitialSubState) {
+    runtime::Type::define<InitialSubState>("menu.InitialSubState");
 }
 
 }  // namespace game::menu

@@ -10,6 +10,7 @@
 #include "orb/text/OrbTextBorderStyle.h"
 #include "orb/ui/OrbButton.h"
 #include "runtime/Json.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "stagekit/text/Font.h"
@@ -238,9 +239,8 @@ void ScoreSubState::destroy() {
     OrbSubState::destroy();
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(game_menus_ScoreSubState) {
     runtime::Type::define<ScoreSubState>("menu.ScoreSubState").field("shown", &ScoreSubState::shown);
-}  // namespace
+}
 
 }  // namespace game::menu

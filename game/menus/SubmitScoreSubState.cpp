@@ -10,6 +10,7 @@
 #include "orb/text/OrbText.h"
 #include "orb/ui/OrbButton.h"
 #include "orb/ui/OrbInputText.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
@@ -104,20 +105,20 @@ void SubmitScoreSubState::destroy() {
     super::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<SubmitScoreSubState>("menu.SubmitScoreSubState")
-                     .field("sent", &SubmitScoreSubState::sent)
-                     .field("score", &SubmitScoreSubState::score)
-                     .custom(
-                         "token",
-                         [](runtime::Object& o) {
-                             const auto& t = static_cast<SubmitScoreSubState&>(o).token;
-                             return t ? runtime::Dynamic(*t) : runtime::Dynamic();
-                         },
-                         [](runtime::Object& o, const runtime::Dynamic& v) {
-                             static_cast<SubmitScoreSubState&>(o).token =
-                                 v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
-                         });
-}  // namespace
+RUNTIME_REGISTRATION(game_menus_SubmitScoreSubState) {
+    runtime::Type::define<SubmitScoreSubState>("menu.SubmitScoreSubState")
+        .field("sent", &SubmitScoreSubState::sent)
+        .field("score", &SubmitScoreSubState::score)
+        .custom(
+            "token",
+            [](runtime::Object& o) {
+                const auto& t = static_cast<SubmitScoreSubState&>(o).token;
+                return t ? runtime::Dynamic(*t) : runtime::Dynamic();
+            },
+            [](runtime::Object& o, const runtime::Dynamic& v) {
+                static_cast<SubmitScoreSubState&>(o).token =
+                    v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
+            });
+}
 
 }  // namespace game::menu

@@ -1,5 +1,6 @@
 #include "game/menus/TitleText.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
@@ -39,8 +40,6 @@ std::string TitleText::set_text(const std::string& value) {
     return value;
 }
 
-namespace {
-const auto reg = runtime::Type::define<TitleText>("menu.TitleText");
-}
+RUNTIME_REGISTRATION(game_menus_TitleText) { runtime::Type::define<TitleText>("menu.TitleText"); }
 
 }  // namespace game::menu

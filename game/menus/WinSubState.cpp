@@ -6,6 +6,7 @@
 #include "game/menus/SubmitScoreSubState.h"
 #include "game/menus/TitleText.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::menu {
@@ -76,12 +77,12 @@ void WinSubState::restartAfterSubmit() {
     if (scoreState && scoreState->sent) layout::restartRun();
 }
 
-namespace {
-const auto reg = runtime::Type::define<WinSubState>("menu.WinSubState")
-                     .field("score", &WinSubState::score)
-                     .field("lives", &WinSubState::lives)
-                     .field("time", &WinSubState::time)
-                     .field("totalScore", &WinSubState::totalScore);
+RUNTIME_REGISTRATION(game_menus_WinSubState) {
+    runtime::Type::define<WinSubState>("menu.WinSubState")
+        .field("score", &WinSubState::score)
+        .field("lives", &WinSubState::lives)
+        .field("time", &WinSubState::time)
+        .field("totalScore", &WinSubState::totalScore);
 }
 
 }  // namespace game::menu

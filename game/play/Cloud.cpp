@@ -3,6 +3,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/util/OrbColorTransformUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game {
@@ -39,8 +40,6 @@ void Cloud::update(double elapsed) {
     if (x + get_width() < 0) set_x(2.0 * OrbG::width);
 }
 
-namespace {
-const auto reg = runtime::Type::define<Cloud>("game.Cloud");
-}  // namespace
+RUNTIME_REGISTRATION(game_play_Cloud) { runtime::Type::define<Cloud>("game.Cloud"); }
 
 }  // namespace game

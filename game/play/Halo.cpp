@@ -6,6 +6,7 @@
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/util/OrbColorTransformUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game {
@@ -51,11 +52,11 @@ void Halo::destroy() {
     OrbSprite::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<Halo>("game.play.Halo")
-                     .field("initialY", &Halo::initialY)
-                     .field("motionFunctionTime", &Halo::motionFunctionTime)
-                     .field("motionFunctionTimeIncrement", &Halo::motionFunctionTimeIncrement);
-}  // namespace
+RUNTIME_REGISTRATION(game_play_Halo) {
+    runtime::Type::define<Halo>("game.play.Halo")
+        .field("initialY", &Halo::initialY)
+        .field("motionFunctionTime", &Halo::motionFunctionTime)
+        .field("motionFunctionTimeIncrement", &Halo::motionFunctionTimeIncrement);
+}
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "orb/util/OrbGradient.h"
 #include "orb/util/OrbSpriteUtil.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game {
@@ -25,8 +26,6 @@ using orb::OrbSprite;
 using orb::util::OrbCollision;
 
 namespace {
-
-const bool registered = (runtime::Type::define<PlayState>("game.play.PlayState"), true);
 
 // An overlap handler of the state, given the two members as their own classes.
 template <class A, class B, class F>
@@ -40,6 +39,8 @@ constexpr int skyTop = static_cast<int>(0xFF7E09DCu);
 constexpr int skyBottom = static_cast<int>(0xFF1C6ED5u);
 
 }  // namespace
+
+RUNTIME_REGISTRATION(game_play_PlayState) { runtime::Type::define<PlayState>("game.play.PlayState"); }
 
 bool PlayState::firstPlay = true;
 

@@ -7,6 +7,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/math/OrbPoint.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game {
@@ -64,9 +65,9 @@ int PowerMeter::getQty(int index) const {
     return qty[static_cast<std::size_t>(index)];
 }
 
-namespace {
-const auto reg = runtime::Type::define<PowerMeter>("game.PowerMeter")
-                     .property("value", &PowerMeter::value, &PowerMeter::set_value);
-}  // namespace
+RUNTIME_REGISTRATION(game_play_PowerMeter) {
+    runtime::Type::define<PowerMeter>("game.PowerMeter")
+        .property("value", &PowerMeter::value, &PowerMeter::set_value);
+}
 
 }  // namespace game

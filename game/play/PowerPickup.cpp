@@ -6,6 +6,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRandom.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game {
@@ -50,8 +51,6 @@ void PowerPickup::update(double elapsed) {
     }
 }
 
-namespace {
-const auto reg = runtime::Type::define<PowerPickup>("game.PowerPickup");
-}  // namespace
+RUNTIME_REGISTRATION(game_play_PowerPickup) { runtime::Type::define<PowerPickup>("game.PowerPickup"); }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game {
@@ -167,10 +168,10 @@ void Velora::destroy() {
     haloGroup = nullptr;
 }
 
-namespace {
-const auto reg = runtime::Type::define<Velora>("game.play.Velora")
-                     .property("power", &Velora::power, &Velora::set_power)
-                     .field("hitTimer", &Velora::hitTimer);
-}  // namespace
+RUNTIME_REGISTRATION(game_play_Velora) {
+    runtime::Type::define<Velora>("game.play.Velora")
+        .property("power", &Velora::power, &Velora::set_power)
+        .field("hitTimer", &Velora::hitTimer);
+}
 
 }  // namespace game

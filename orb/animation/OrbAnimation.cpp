@@ -3,6 +3,7 @@
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/math/OrbRandom.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::animation {
@@ -99,10 +100,10 @@ void OrbAnimation::destroy() {
     OrbBaseAnimation::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbAnimation>("orb.animation.OrbAnimation")
-                     .property("frameRate", &OrbAnimation::frameRate, &OrbAnimation::set_frameRate)
-                     .property("curFrame", &OrbAnimation::curFrame, &OrbAnimation::set_curFrame);
-}  // namespace
+RUNTIME_REGISTRATION(orb_animation_OrbAnimation) {
+    runtime::Type::define<OrbAnimation>("orb.animation.OrbAnimation")
+        .property("frameRate", &OrbAnimation::frameRate, &OrbAnimation::set_frameRate)
+        .property("curFrame", &OrbAnimation::curFrame, &OrbAnimation::set_curFrame);
+}
 
 }  // namespace orb::animation

@@ -4,6 +4,7 @@
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbPrerotatedAnimation.h"
 #include "orb/graphics/frames/OrbFramesCollection.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::animation {
@@ -141,10 +142,9 @@ void OrbAnimationController::destroy() {
     _sprite = nullptr;
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(orb_animation_OrbAnimationController) {
     runtime::Type::define<OrbAnimationController>("orb.animation.OrbAnimationController")
         .property("frameIndex", &OrbAnimationController::frameIndex, &OrbAnimationController::set_frameIndex);
-}  // namespace
+}
 
 }  // namespace orb::animation

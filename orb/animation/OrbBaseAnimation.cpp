@@ -2,6 +2,7 @@
 
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::animation {
@@ -23,9 +24,9 @@ void OrbBaseAnimation::destroy() {
     name.clear();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbBaseAnimation>("orb.animation.OrbBaseAnimation")
-                     .property("curIndex", &OrbBaseAnimation::curIndex, &OrbBaseAnimation::set_curIndex);
-}  // namespace
+RUNTIME_REGISTRATION(orb_animation_OrbBaseAnimation) {
+    runtime::Type::define<OrbBaseAnimation>("orb.animation.OrbBaseAnimation")
+        .property("curIndex", &OrbBaseAnimation::curIndex, &OrbBaseAnimation::set_curIndex);
+}
 
 }  // namespace orb::animation

@@ -5,6 +5,7 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::animation {
@@ -33,9 +34,9 @@ int OrbPrerotatedAnimation::set_curIndex(int value) {
     return value;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbPrerotatedAnimation>("orb.animation.OrbPrerotatedAnimation")
-                     .property("angle", &OrbPrerotatedAnimation::angle, &OrbPrerotatedAnimation::set_angle);
-}  // namespace
+RUNTIME_REGISTRATION(orb_animation_OrbPrerotatedAnimation) {
+    runtime::Type::define<OrbPrerotatedAnimation>("orb.animation.OrbPrerotatedAnimation")
+        .property("angle", &OrbPrerotatedAnimation::angle, &OrbPrerotatedAnimation::set_angle);
+}
 
 }  // namespace orb::animation

@@ -8,6 +8,7 @@
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::effects {
@@ -133,11 +134,11 @@ void OrbFlicker::destroy() {
     progressCallback = nullptr;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbFlicker>("orb.effects.OrbFlicker")
-                     .field("endVisibility", &OrbFlicker::endVisibility)
-                     .field("duration", &OrbFlicker::duration)
-                     .field("interval", &OrbFlicker::interval);
+RUNTIME_REGISTRATION(orb_effects_OrbFlicker) {
+    runtime::Type::define<OrbFlicker>("orb.effects.OrbFlicker")
+        .field("endVisibility", &OrbFlicker::endVisibility)
+        .field("duration", &OrbFlicker::duration)
+        .field("interval", &OrbFlicker::interval);
 }
 
 }  // namespace orb::effects

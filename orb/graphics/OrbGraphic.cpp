@@ -7,6 +7,7 @@
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/utils/Assets.h"
@@ -213,14 +214,14 @@ void OrbGraphic::destroy() {
     frameCollectionTypes = nullptr;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbGraphic>("orb.graphics.OrbGraphic")
-                     .field("width", &OrbGraphic::width)
-                     .field("height", &OrbGraphic::height)
-                     .field("persist", &OrbGraphic::persist)
-                     .field("isDumped", &OrbGraphic::isDumped)
-                     .field("unique", &OrbGraphic::unique)
-                     .property("useCount", &OrbGraphic::get_useCount, &OrbGraphic::set_useCount);
-}  // namespace
+RUNTIME_REGISTRATION(orb_graphics_OrbGraphic) {
+    runtime::Type::define<OrbGraphic>("orb.graphics.OrbGraphic")
+        .field("width", &OrbGraphic::width)
+        .field("height", &OrbGraphic::height)
+        .field("persist", &OrbGraphic::persist)
+        .field("isDumped", &OrbGraphic::isDumped)
+        .field("unique", &OrbGraphic::unique)
+        .property("useCount", &OrbGraphic::get_useCount, &OrbGraphic::set_useCount);
+}
 
 }  // namespace orb::graphics

@@ -26,8 +26,6 @@ class OrbGroupBase : public OrbBasic {
     // The group an object stands for: a group itself, a sprite group's inner
     // group, or null.
     static std::shared_ptr<OrbGroupBase> resolveGroup(const std::shared_ptr<OrbBasic>& obj);
-    // Set by the sprite group's class: its inner group.
-    static std::shared_ptr<OrbGroupBase> (*resolveSpriteGroup)(const std::shared_ptr<OrbBasic>& obj);
 
     int maxSize = 0;
     // Slots in use, empty slots included.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "orb/util/OrbStringUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::math {
@@ -72,10 +73,10 @@ std::string OrbBasePoint::toString() const {
         {util::LabelValuePair::weak("x", x), util::LabelValuePair::weak("y", y)});
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbBasePoint>("orb.math.OrbBasePoint")
-                     .property("x", &OrbBasePoint::x, &OrbBasePoint::set_x)
-                     .property("y", &OrbBasePoint::y, &OrbBasePoint::set_y);
+RUNTIME_REGISTRATION(orb_math_OrbBasePoint) {
+    runtime::Type::define<OrbBasePoint>("orb.math.OrbBasePoint")
+        .property("x", &OrbBasePoint::x, &OrbBasePoint::set_x)
+        .property("y", &OrbBasePoint::y, &OrbBasePoint::set_y);
 }
 
 }  // namespace orb::math

@@ -1,5 +1,6 @@
 #include "orb/math/OrbCallbackPoint.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::math {
@@ -44,8 +45,8 @@ double OrbCallbackPoint::set_y(double value) {
     return value;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbCallbackPoint>("orb.math.OrbCallbackPoint");
+RUNTIME_REGISTRATION(orb_math_OrbCallbackPoint) {
+    runtime::Type::define<OrbCallbackPoint>("orb.math.OrbCallbackPoint");
 }
 
 }  // namespace orb::math

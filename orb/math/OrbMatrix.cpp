@@ -1,5 +1,6 @@
 #include "orb/math/OrbMatrix.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::math {
@@ -54,14 +55,17 @@ void setComponent(runtime::Object& o, double stagekit::geom::Matrix::*m, const r
     custom(                                                                                         \
         #name, [](runtime::Object& o) { return runtime::Dynamic(component(o, &OrbMatrix::name)); }, \
         [](runtime::Object& o, const runtime::Dynamic& v) { setComponent(o, &OrbMatrix::name, v); })
-const auto reg = runtime::Type::define<OrbMatrix>("orb.math.OrbMatrix")
-                     .ORB_MATRIX_FIELD(a)
-                     .ORB_MATRIX_FIELD(b)
-                     .ORB_MATRIX_FIELD(c)
-                     .ORB_MATRIX_FIELD(d)
-                     .ORB_MATRIX_FIELD(tx)
-                     .ORB_MATRIX_FIELD(ty);
-#undef ORB_MATRIX_FIELD
 }  // namespace
+
+RUNTIME_REGISTRATION(orb_math_OrbMatrix) {
+    runtime::Type::define<OrbMatrix>("orb.math.OrbMatrix")
+        .ORB_MATRIX_FIELD(a)
+        .ORB_MATRIX_FIELD(b)
+        .ORB_MATRIX_FIELD(c)
+        .ORB_MATRIX_FIELD(d)
+        .ORB_MATRIX_FIELD(tx)
+        .ORB_MATRIX_FIELD(ty);
+}
+#undef ORB_MATRIX_FIELD
 
 }  // namespace orb::math

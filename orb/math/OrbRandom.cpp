@@ -5,6 +5,7 @@
 #include <random>
 
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::math {
@@ -119,10 +120,10 @@ int OrbRandom::pickIndex(int count, const std::vector<double>* weights, int star
     return idx < count ? idx : -1;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbRandom>("orb.math.OrbRandom")
-                     .field("initialSeed", &OrbRandom::initialSeed)
-                     .field("internalSeed", &OrbRandom::internalSeed);
+RUNTIME_REGISTRATION(orb_math_OrbRandom) {
+    runtime::Type::define<OrbRandom>("orb.math.OrbRandom")
+        .field("initialSeed", &OrbRandom::initialSeed)
+        .field("internalSeed", &OrbRandom::internalSeed);
 }
 
 }  // namespace orb::math

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::math {
@@ -114,12 +115,12 @@ std::shared_ptr<OrbRect> OrbRect::getRotatedBounds(double degrees, std::shared_p
     return newRect;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbRect>("orb.math.OrbRect")
-                     .field("x", &OrbRect::x)
-                     .field("y", &OrbRect::y)
-                     .field("width", &OrbRect::width)
-                     .field("height", &OrbRect::height);
+RUNTIME_REGISTRATION(orb_math_OrbRect) {
+    runtime::Type::define<OrbRect>("orb.math.OrbRect")
+        .field("x", &OrbRect::x)
+        .field("y", &OrbRect::y)
+        .field("width", &OrbRect::width)
+        .field("height", &OrbRect::height);
 }
 
 }  // namespace orb::math

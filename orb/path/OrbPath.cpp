@@ -5,6 +5,7 @@
 
 #include "orb/OrbObject.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::path {
@@ -232,18 +233,18 @@ void OrbPath::destroy() {
     active = false;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbPath>("orb.path.OrbPath")
-                     .field("speed", &OrbPath::speed)
-                     .field("immovable", &OrbPath::immovable)
-                     .field("angle", &OrbPath::angle)
-                     .field("autoCenter", &OrbPath::autoCenter)
-                     .field("autoRotate", &OrbPath::autoRotate)
-                     .field("angleOffset", &OrbPath::angleOffset)
-                     .field("active", &OrbPath::active)
-                     .field("nodeIndex", &OrbPath::nodeIndex)
-                     .field("finished", &OrbPath::finished)
-                     .field("axes", &OrbPath::axes);
-}  // namespace
+RUNTIME_REGISTRATION(orb_path_OrbPath) {
+    runtime::Type::define<OrbPath>("orb.path.OrbPath")
+        .field("speed", &OrbPath::speed)
+        .field("immovable", &OrbPath::immovable)
+        .field("angle", &OrbPath::angle)
+        .field("autoCenter", &OrbPath::autoCenter)
+        .field("autoRotate", &OrbPath::autoRotate)
+        .field("angleOffset", &OrbPath::angleOffset)
+        .field("active", &OrbPath::active)
+        .field("nodeIndex", &OrbPath::nodeIndex)
+        .field("finished", &OrbPath::finished)
+        .field("axes", &OrbPath::axes);
+}
 
 }  // namespace orb::path

@@ -4,22 +4,17 @@
 // button images and the two sounds, each registered by name. Rows of classes
 // that read their own resource (icons, data files) belong to their users.
 #include "hostkit/utils/EmbeddedAsset.h"
+#include "runtime/Registration.h"
 #include "stagekit/text/EmbeddedFontWrapper.h"
 
-namespace {
-
-using hostkit::utils::AssetType;
-
-#define ORB_ASSET(kind, id, className, resourceName) \
-    hostkit::utils::registerEmbeddedAsset<AssetType::kind, #className, resourceName>(),
-const bool assetClasses[] = {
-#include "orb/resources/EngineAssets.inc"
-};
+RUNTIME_REGISTRATION(orb_resources_EngineAssetClasses) {
+    using hostkit::utils::AssetType;
 
 #define ORB_ASSET(kind, id, className, resourceName) \
-    stagekit::text::registerEmbeddedFontWrapper<AssetType::kind, #className>(),
-const bool fontWrappers[] = {
+    hostkit::utils::registerEmbeddedAsset<AssetType::kind, #className, resourceName>();
 #include "orb/resources/EngineAssets.inc"
-};
 
-}  // namespace
+#define ORB_ASSET(kind, id, className, resourceName) \
+    stagekit::text::registerEmbeddedFontWrapper<AssetType::kind, #className>();
+#include "orb/resources/EngineAssets.inc"
+}

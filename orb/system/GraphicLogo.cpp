@@ -1,6 +1,7 @@
 #include "orb/system/GraphicLogo.h"
 
 #include "orb/system/SystemAssetBitmap.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system {
@@ -11,8 +12,6 @@ void GraphicLogo::construct(int, int, bool transparent, int) {
     loadEmbeddedPicture(*this, resourceName, transparent);
 }
 
-namespace {
-const auto reg = runtime::Type::define<GraphicLogo>("orb.system.GraphicLogo");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_GraphicLogo) { runtime::Type::define<GraphicLogo>("orb.system.GraphicLogo"); }
 
 }  // namespace orb::system

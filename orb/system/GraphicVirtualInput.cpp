@@ -1,6 +1,7 @@
 #include "orb/system/GraphicVirtualInput.h"
 
 #include "orb/system/SystemAssetBitmap.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system {
@@ -11,8 +12,8 @@ void GraphicVirtualInput::construct(int, int, bool transparent, int) {
     loadEmbeddedPicture(*this, resourceName, transparent);
 }
 
-namespace {
-const auto reg = runtime::Type::define<GraphicVirtualInput>("orb.system.GraphicVirtualInput");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_GraphicVirtualInput) {
+    runtime::Type::define<GraphicVirtualInput>("orb.system.GraphicVirtualInput");
+}
 
 }  // namespace orb::system

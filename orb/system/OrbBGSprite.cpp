@@ -3,6 +3,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system {
@@ -28,8 +29,6 @@ void OrbBGSprite::draw() {
     }
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbBGSprite>("orb.system.OrbBGSprite");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_OrbBGSprite) { runtime::Type::define<OrbBGSprite>("orb.system.OrbBGSprite"); }
 
 }  // namespace orb::system

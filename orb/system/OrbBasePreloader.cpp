@@ -4,6 +4,7 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/LoaderInfo.h"
 #include "stagekit/display/Stage.h"
@@ -104,11 +105,11 @@ void OrbBasePreloader::onEnterFrame(Event&) {
     }
 }
 
-namespace {
-const auto regDefault = runtime::Type::define<_OrbBasePreloader::DefaultPreloader>(
-    "orb.system._OrbBasePreloader.DefaultPreloader");
-const auto regBase = runtime::Type::define<OrbBasePreloader>("orb.system.OrbBasePreloader")
-                         .field("minDisplayTime", &OrbBasePreloader::minDisplayTime);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_OrbBasePreloader) {
+    runtime::Type::define<_OrbBasePreloader::DefaultPreloader>(
+        "orb.system._OrbBasePreloader.DefaultPreloader");
+    runtime::Type::define<OrbBasePreloader>("orb.system.OrbBasePreloader")
+        .field("minDisplayTime", &OrbBasePreloader::minDisplayTime);
+}
 
 }  // namespace orb::system

@@ -8,6 +8,7 @@
 #include "orb/math/OrbPoint.h"
 #include "orb/system/OrbSoundGroup.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/events/Event.h"
 #include "stagekit/media/Sound.h"
@@ -319,19 +320,19 @@ void OrbSound::onFocus() {
     if (!_alreadyPaused) resume();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbSound>("orb.system.OrbSound")
-                     .field("x", &OrbSound::x)
-                     .field("y", &OrbSound::y)
-                     .field("persist", &OrbSound::persist)
-                     .field("amplitude", &OrbSound::amplitude)
-                     .field("amplitudeLeft", &OrbSound::amplitudeLeft)
-                     .field("amplitudeRight", &OrbSound::amplitudeRight)
-                     .field("autoDestroy", &OrbSound::autoDestroy)
-                     .field("looped", &OrbSound::looped)
-                     .field("loopTime", &OrbSound::loopTime)
-                     .property("volume", &OrbSound::_volume, &OrbSound::set_volume)
-                     .property("pitch", &OrbSound::_pitch, &OrbSound::set_pitch);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_OrbSound) {
+    runtime::Type::define<OrbSound>("orb.system.OrbSound")
+        .field("x", &OrbSound::x)
+        .field("y", &OrbSound::y)
+        .field("persist", &OrbSound::persist)
+        .field("amplitude", &OrbSound::amplitude)
+        .field("amplitudeLeft", &OrbSound::amplitudeLeft)
+        .field("amplitudeRight", &OrbSound::amplitudeRight)
+        .field("autoDestroy", &OrbSound::autoDestroy)
+        .field("looped", &OrbSound::looped)
+        .field("loopTime", &OrbSound::loopTime)
+        .property("volume", &OrbSound::_volume, &OrbSound::set_volume)
+        .property("pitch", &OrbSound::_pitch, &OrbSound::set_pitch);
+}
 
 }  // namespace orb::system

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orb/system/OrbSound.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system {
@@ -41,9 +42,9 @@ double OrbSoundGroup::set_volume(double value) {
     return value;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbSoundGroup>("orb.system.OrbSoundGroup")
-                     .property("volume", &OrbSoundGroup::volume, &OrbSoundGroup::set_volume);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_OrbSoundGroup) {
+    runtime::Type::define<OrbSoundGroup>("orb.system.OrbSoundGroup")
+        .property("volume", &OrbSoundGroup::volume, &OrbSoundGroup::set_volume);
+}
 
 }  // namespace orb::system

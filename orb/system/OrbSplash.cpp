@@ -12,6 +12,7 @@
 #include "orb/tweens/misc/VarTween.h"
 #include "orb/util/OrbTimer.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Sprite.h"
@@ -200,9 +201,8 @@ void OrbSplash::destroy() {
     OrbState::destroy();
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(orb_system_OrbSplash) {
     runtime::Type::define<OrbSplash>("orb.system.OrbSplash").field("_curPart", &OrbSplash::_curPart);
-}  // namespace
+}
 
 }  // namespace orb::system

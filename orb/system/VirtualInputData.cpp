@@ -1,5 +1,6 @@
 #include "orb/system/VirtualInputData.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system {
@@ -8,8 +9,8 @@ std::string VirtualInputData::resourceName = "__ASSET__:file_orb_system_VirtualI
 
 void VirtualInputData::construct(int) { shareResource(resourceName); }
 
-namespace {
-const auto reg = runtime::Type::define<VirtualInputData>("orb.system.VirtualInputData");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_VirtualInputData) {
+    runtime::Type::define<VirtualInputData>("orb.system.VirtualInputData");
+}
 
 }  // namespace orb::system

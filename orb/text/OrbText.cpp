@@ -11,6 +11,7 @@
 #include "orb/text/OrbTextAlign.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/geom/ColorTransform.h"
@@ -502,24 +503,26 @@ OrbTextBorderStyle styleFrom(const runtime::Dynamic& v) {
     return OrbTextBorderStyle::NONE;
 }
 
-const auto reg = runtime::Type::define<OrbText>("orb.text.OrbText")
-                     .property("text", &OrbText::text, &OrbText::set_text)
-                     .custom(
-                         "borderStyle",
-                         [](runtime::Object& o) { return styleValue(static_cast<OrbText&>(o).borderStyle); },
-                         [](runtime::Object& o, const runtime::Dynamic& v) {
-                             static_cast<OrbText&>(o).set_borderStyle(styleFrom(v));
-                         })
-                     .property("borderColor", &OrbText::borderColor, &OrbText::set_borderColor)
-                     .property("borderSize", &OrbText::borderSize, &OrbText::set_borderSize)
-                     .property("borderQuality", &OrbText::borderQuality, &OrbText::set_borderQuality)
-                     .property("fieldWidth", &OrbText::get_fieldWidth, &OrbText::set_fieldWidth)
-                     .field("textField", &OrbText::textField)
-                     .field("shadowOffset", &OrbText::shadowOffset)
-                     .field("_font", &OrbText::_font)
-                     .field("_regen", &OrbText::_regen)
-                     .field("_hasBorderAlpha", &OrbText::_hasBorderAlpha);
-
 }  // namespace
+
+RUNTIME_REGISTRATION(orb_text_OrbText) {
+    runtime::Type::define<OrbText>("orb.text.OrbText")
+        .property("text", &OrbText::text, &OrbText::set_text)
+        .custom(
+            "borderStyle",
+            [](runtime::Object& o) { return styleValue(static_cast<OrbText&>(o).borderStyle); },
+            [](runtime::Object& o, const runtime::Dynamic& v) {
+                static_cast<OrbText&>(o).set_borderStyle(styleFrom(v));
+            })
+        .property("borderColor", &OrbText::borderColor, &OrbText::set_borderColor)
+        .property("borderSize", &OrbText::borderSize, &OrbText::set_borderSize)
+        .property("borderQuality", &OrbText::borderQuality, &OrbText::set_borderQuality)
+        .property("fieldWidth", &OrbText::get_fieldWidth, &OrbText::set_fieldWidth)
+        .field("textField", &OrbText::textField)
+        .field("shadowOffset", &OrbText::shadowOffset)
+        .field("_font", &OrbText::_font)
+        .field("_regen", &OrbText::_regen)
+        .field("_hasBorderAlpha", &OrbText::_hasBorderAlpha);
+}
 
 }  // namespace orb::text

@@ -4,6 +4,7 @@
 
 #include "orb/OrbClass.h"
 #include "runtime/Object.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/text/TextFormatAlign.h"
 
@@ -45,7 +46,9 @@ runtime::Dynamic argument(const runtime::DynArray& args) {
     return args.empty() ? runtime::Dynamic() : args.front();
 }
 
-const auto reg =
+}  // namespace
+
+RUNTIME_REGISTRATION(orb_text_OrbTextAlign) {
     runtime::Type::define<OrbTextAlignImpl>("orb.text._OrbText.OrbTextAlign_Impl_")
         .custom("toStagekit",
                 [](runtime::Object&) {
@@ -60,7 +63,6 @@ const auto reg =
                 return runtime::Dynamic(OrbTextAlign::fromStagekit(argument(args)));
             }));
         });
-
-}  // namespace
+}
 
 }  // namespace orb::text

@@ -3,15 +3,19 @@
 #include <iterator>
 
 #include "runtime/EnumType.h"
+#include "runtime/Registration.h"
 
 namespace orb::text {
 
 namespace {
 constexpr const char* kNames[] = {"NONE", "SHADOW", "OUTLINE", "OUTLINE_FAST"};
 
-const auto& reg = runtime::EnumType::define(
-    "orb.text.OrbTextBorderStyle", {{"NONE", 0}, {"SHADOW", 0}, {"OUTLINE", 0}, {"OUTLINE_FAST", 0}});
 }  // namespace
+
+RUNTIME_REGISTRATION(orb_text_OrbTextBorderStyle) {
+    runtime::EnumType::define("orb.text.OrbTextBorderStyle",
+                              {{"NONE", 0}, {"SHADOW", 0}, {"OUTLINE", 0}, {"OUTLINE_FAST", 0}});
+}
 
 const char* orbTextBorderStyleName(OrbTextBorderStyle style) {
     const auto i = static_cast<unsigned>(style);

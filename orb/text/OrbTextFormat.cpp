@@ -1,5 +1,6 @@
 #include "orb/text/OrbTextFormat.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/text/TextFormat.h"
 
@@ -11,10 +12,10 @@ void OrbTextFormat::construct(std::optional<int> fontColor, std::optional<bool> 
     borderColor = borderColor_.value_or(0);
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbTextFormat>("orb.text.OrbTextFormat")
-                     .field("borderColor", &OrbTextFormat::borderColor)
-                     .field("format", &OrbTextFormat::format);
-}  // namespace
+RUNTIME_REGISTRATION(orb_text_OrbTextFormat) {
+    runtime::Type::define<OrbTextFormat>("orb.text.OrbTextFormat")
+        .field("borderColor", &OrbTextFormat::borderColor)
+        .field("format", &OrbTextFormat::format);
+}
 
 }  // namespace orb::text

@@ -3,6 +3,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "runtime/Exception.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::tile {
@@ -54,8 +55,8 @@ bool OrbBaseTilemap::tileAtPointAllowsCollisions(const std::shared_ptr<OrbPoint>
     return (*_data)[static_cast<std::size_t>(index)] != 0;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbBaseTilemap>("orb.tile.OrbBaseTilemap");
-}  // namespace
+RUNTIME_REGISTRATION(orb_tile_OrbBaseTilemap) {
+    runtime::Type::define<OrbBaseTilemap>("orb.tile.OrbBaseTilemap");
+}
 
 }  // namespace orb::tile

@@ -1,6 +1,7 @@
 #include "orb/tile/OrbTileblock.h"
 
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::tile {
@@ -18,8 +19,6 @@ void OrbTileblock::destroy() {
     OrbSprite::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbTileblock>("orb.tile.OrbTileblock");
-}  // namespace
+RUNTIME_REGISTRATION(orb_tile_OrbTileblock) { runtime::Type::define<OrbTileblock>("orb.tile.OrbTileblock"); }
 
 }  // namespace orb::tile

@@ -6,6 +6,7 @@
 #include "orb/tweens/OrbTweenManager.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "runtime/Exception.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::tweens {
@@ -214,8 +215,7 @@ void OrbTween::destroy() {
     _nextTweenInChain = nullptr;
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(orb_tweens_OrbTween) {
     runtime::Type::define<OrbTween>("orb.tweens.OrbTween")
         .property("active", &OrbTween::active, &OrbTween::set_active)
         .property("type", &OrbTween::type, &OrbTween::set_type)
@@ -238,6 +238,6 @@ const auto reg =
                 static_cast<OrbTween&>(o).set_loopDelay(v.isNull() ? std::nullopt
                                                                    : std::optional<double>(v.toNumber()));
             });
-}  // namespace
+}
 
 }  // namespace orb::tweens

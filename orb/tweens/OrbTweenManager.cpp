@@ -3,6 +3,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/tweens/misc/VarTween.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::tweens {
@@ -75,8 +76,8 @@ void OrbTweenManager::destroy() {
     if (OrbG::signals) OrbG::signals->preStateSwitch->remove({this, &OrbTweenManager::clear});
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbTweenManager>("orb.tweens.OrbTweenManager");
+RUNTIME_REGISTRATION(orb_tweens_OrbTweenManager) {
+    runtime::Type::define<OrbTweenManager>("orb.tweens.OrbTweenManager");
 }
 
 }  // namespace orb::tweens

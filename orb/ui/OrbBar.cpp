@@ -20,6 +20,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
 #include "runtime/Reflect.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 
@@ -528,20 +529,20 @@ std::string OrbBar::toString() {
     });
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbBar>("orb.ui.OrbBar")
-                     .property("value", &OrbBar::value, &OrbBar::set_value)
-                     .property("percent", &OrbBar::get_percent)
-                     .field("min", &OrbBar::min)
-                     .field("max", &OrbBar::max)
-                     .field("range", &OrbBar::range)
-                     .field("pct", &OrbBar::pct)
-                     .field("pxPerPercent", &OrbBar::pxPerPercent)
-                     .field("numDivisions", &OrbBar::numDivisions)
-                     .field("killOnEmpty", &OrbBar::killOnEmpty)
-                     .field("fixedPosition", &OrbBar::fixedPosition)
-                     .field("barWidth", &OrbBar::barWidth)
-                     .field("barHeight", &OrbBar::barHeight);
-}  // namespace
+RUNTIME_REGISTRATION(orb_ui_OrbBar) {
+    runtime::Type::define<OrbBar>("orb.ui.OrbBar")
+        .property("value", &OrbBar::value, &OrbBar::set_value)
+        .property("percent", &OrbBar::get_percent)
+        .field("min", &OrbBar::min)
+        .field("max", &OrbBar::max)
+        .field("range", &OrbBar::range)
+        .field("pct", &OrbBar::pct)
+        .field("pxPerPercent", &OrbBar::pxPerPercent)
+        .field("numDivisions", &OrbBar::numDivisions)
+        .field("killOnEmpty", &OrbBar::killOnEmpty)
+        .field("fixedPosition", &OrbBar::fixedPosition)
+        .field("barWidth", &OrbBar::barWidth)
+        .field("barHeight", &OrbBar::barHeight);
+}
 
 }  // namespace orb::ui

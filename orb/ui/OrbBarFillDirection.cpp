@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "runtime/EnumType.h"
+#include "runtime/Registration.h"
 
 namespace orb::ui {
 
@@ -12,11 +13,18 @@ constexpr const char* kNames[] = {"LEFT_TO_RIGHT",       "RIGHT_TO_LEFT",       
                                   "BOTTOM_TO_TOP",       "HORIZONTAL_INSIDE_OUT", "HORIZONTAL_OUTSIDE_IN",
                                   "VERTICAL_INSIDE_OUT", "VERTICAL_OUTSIDE_IN"};
 
-const auto reg = runtime::EnumType::define(
-    "orb.ui.OrbBarFillDirection",
-    {{kNames[0]}, {kNames[1]}, {kNames[2]}, {kNames[3]}, {kNames[4]}, {kNames[5]}, {kNames[6]}, {kNames[7]}});
-
 }  // namespace
+
+RUNTIME_REGISTRATION(orb_ui_OrbBarFillDirection) {
+    runtime::EnumType::define("orb.ui.OrbBarFillDirection", {{kNames[0]},
+                                                             {kNames[1]},
+                                                             {kNames[2]},
+                                                             {kNames[3]},
+                                                             {kNames[4]},
+                                                             {kNames[5]},
+                                                             {kNames[6]},
+                                                             {kNames[7]}});
+}
 
 bool isHorizontal(OrbBarFillDirection direction) {
     switch (direction) {

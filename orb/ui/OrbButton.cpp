@@ -1,6 +1,7 @@
 #include "orb/ui/OrbButton.h"
 
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/text/TextFormat.h"
 
@@ -37,8 +38,6 @@ void OrbButton::resetHelpers() {
     label->set_size(format && format->size ? runtime::toInt(*format->size) : 8);
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbButton>("orb.ui.OrbButton");
-}  // namespace
+RUNTIME_REGISTRATION(orb_ui_OrbButton) { runtime::Type::define<OrbButton>("orb.ui.OrbButton"); }
 
 }  // namespace orb::ui

@@ -2,6 +2,7 @@
 
 #include "orb/system/OrbSound.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::ui {
@@ -26,8 +27,8 @@ void OrbButtonEvent::destroy() {
     sound = util::OrbDestroyUtil::destroy(sound);
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbButtonEvent>("orb.ui.OrbButtonEvent");
-}  // namespace
+RUNTIME_REGISTRATION(orb_ui_OrbButtonEvent) {
+    runtime::Type::define<OrbButtonEvent>("orb.ui.OrbButtonEvent");
+}
 
 }  // namespace orb::ui

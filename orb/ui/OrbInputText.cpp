@@ -11,6 +11,7 @@
 #include "orb/input/touch/OrbTouchManager.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "stagekit/desktop/Clipboard.h"
@@ -350,8 +351,7 @@ void OrbInputText::destroy() {
     text::OrbText::destroy();
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(orb_ui_OrbInputText) {
     runtime::Type::define<OrbInputText>("orb.ui.OrbInputText")
         .property("inputWidth", &OrbInputText::inputWidth, &OrbInputText::set_inputWidth)
         .property("caretWidth", &OrbInputText::caretWidth, &OrbInputText::set_caretWidth)
@@ -359,6 +359,6 @@ const auto reg =
         .property("backgroundColor", &OrbInputText::backgroundColor, &OrbInputText::set_backgroundColor)
         .property("hasFocus", &OrbInputText::hasFocus, &OrbInputText::set_hasFocus)
         .property("caretIndex", &OrbInputText::caretIndex, &OrbInputText::set_caretIndex);
-}  // namespace
+}
 
 }  // namespace orb::ui

@@ -1,5 +1,6 @@
 #include "orb/ui/OrbTypedButton.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::ui {
@@ -7,8 +8,8 @@ namespace orb::ui {
 // The button whose label is any sprite: the base of widget buttons.
 template class OrbTypedButton<OrbSprite>;
 
-namespace {
-const auto reg = runtime::Type::define<OrbTypedButton<OrbSprite>>("orb.ui.OrbTypedButton");
-}  // namespace
+RUNTIME_REGISTRATION(orb_ui_OrbTypedButton) {
+    runtime::Type::define<OrbTypedButton<OrbSprite>>("orb.ui.OrbTypedButton");
+}
 
 }  // namespace orb::ui

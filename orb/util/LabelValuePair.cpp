@@ -1,5 +1,6 @@
 #include "orb/util/LabelValuePair.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::util {
@@ -22,10 +23,10 @@ void LabelValuePair::destroy() {
     value = nullptr;
 }
 
-namespace {
-const auto reg = runtime::Type::define<LabelValuePair>("orb.util.LabelValuePair")
-                     .field("label", &LabelValuePair::label)
-                     .field("value", &LabelValuePair::value);
+RUNTIME_REGISTRATION(orb_util_LabelValuePair) {
+    runtime::Type::define<LabelValuePair>("orb.util.LabelValuePair")
+        .field("label", &LabelValuePair::label)
+        .field("value", &LabelValuePair::value);
 }
 
 }  // namespace orb::util

@@ -6,6 +6,7 @@
 #include "runtime/EReg.h"
 #include "runtime/EnumType.h"
 #include "runtime/Reflect.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "stagekit/errors/Error.h"
@@ -123,10 +124,10 @@ std::optional<bool> OrbSave::readFlag(std::string_view field) const {
     return v.toBool();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbSave>("orb.util.OrbSave");
-const auto& statusReg =
+RUNTIME_REGISTRATION(orb_util_OrbSave) {
+    runtime::Type::define<OrbSave>("orb.util.OrbSave");
+
     runtime::EnumType::define("orb.util.OrbSaveStatus", {{"EMPTY", 0}, {"BOUND", 2}, {"ERROR", 1}});
-}  // namespace
+}
 
 }  // namespace orb::util

@@ -5,6 +5,7 @@
 
 #include "orb/util/OrbTimerManager.h"
 #include "runtime/Construct.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::util {
@@ -58,12 +59,12 @@ void OrbTimer::onLoopFinished() {
 
 void OrbTimer::destroy() { onComplete = nullptr; }
 
-namespace {
-const auto reg = runtime::Type::define<OrbTimer>("orb.util.OrbTimer")
-                     .field("time", &OrbTimer::time)
-                     .field("loops", &OrbTimer::loops)
-                     .field("active", &OrbTimer::active)
-                     .field("finished", &OrbTimer::finished);
+RUNTIME_REGISTRATION(orb_util_OrbTimer) {
+    runtime::Type::define<OrbTimer>("orb.util.OrbTimer")
+        .field("time", &OrbTimer::time)
+        .field("loops", &OrbTimer::loops)
+        .field("active", &OrbTimer::active)
+        .field("finished", &OrbTimer::finished);
 }
 
 }  // namespace orb::util

@@ -5,6 +5,7 @@
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbTimer.h"
 #include "runtime/Construct.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::util {
@@ -59,8 +60,8 @@ void OrbTimerManager::destroy() {
     OrbBasic::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbTimerManager>("orb.util.OrbTimerManager");
+RUNTIME_REGISTRATION(orb_util_OrbTimerManager) {
+    runtime::Type::define<OrbTimerManager>("orb.util.OrbTimerManager");
 }
 
 }  // namespace orb::util

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "runtime/Registration.h"
+
 namespace runtime {
 
 namespace {
-// Registrations run during static initialisation; the registry lives for the
-// whole process.
+// Filled by the layers' registration steps (runtime/Registration.h); lives
+// for the whole process.
 std::vector<std::unique_ptr<EnumType>>& registry() {
     static auto* r = new std::vector<std::unique_ptr<EnumType>>();
     return *r;
@@ -28,6 +30,7 @@ const EnumType& EnumType::define(std::string name, std::vector<Constructor> cons
 }
 
 const EnumType* EnumType::byName(std::string_view name) {
+    registration::runPending();
     for (auto& e : registry())
         if (e->name_ == name) return e.get();
     return nullptr;

@@ -1,10 +1,9 @@
 #pragma once
 // Enumerations by name: a registry of the enumerations whose values are
 // written and read by name (the save data text). An enumeration joins with one
-// registration in its .cpp:
+// registration in its unit's registration step (runtime/Registration.h):
 //
-//   const auto reg = runtime::EnumType::define("orb.util.OrbSaveStatus",
-//                                              {{"EMPTY", 0}, {"BOUND", 2}, {"ERROR", 1}});
+//   runtime::EnumType::define("orb.util.OrbSaveStatus", {{"EMPTY", 0}, {"BOUND", 2}, {"ERROR", 1}});
 //
 // Constructors are listed in declaration order; their index is their place in
 // that list.

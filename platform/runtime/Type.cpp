@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "runtime/Registration.h"
+
 namespace runtime {
 
 namespace {
@@ -22,6 +24,11 @@ struct Registry {
 Registry& registry() {
     static Registry* r = new Registry();
     return *r;
+}
+// The registry as a query sees it: every linked layer's list has run.
+Registry& complete() {
+    registration::runPending();
+    return registry();
 }
 }  // namespace
 
@@ -77,19 +84,19 @@ std::vector<std::string> Type::fieldNames() const {
 }
 
 const Type* Type::byName(std::string_view name) {
-    Registry& r = registry();
+    Registry& r = complete();
     auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;
 }
 
 std::vector<const Type*> Type::all() {
     std::vector<const Type*> out;
-    for (const auto& entry : registry().byName) out.push_back(entry.second);
+    for (const auto& entry : complete().byName) out.push_back(entry.second);
     return out;
 }
 
 const Type* Type::of(const std::type_info& t) {
-    Registry& r = registry();
+    Registry& r = complete();
     auto it = r.byType.find(std::type_index(t));
     return it == r.byType.end() ? nullptr : it->second;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Classes by name: a registry of the classes that are created by name or
-// reflected on by field name. A class joins with one registration in its .cpp:
+// reflected on by field name. A class joins with one registration in its
+// unit's registration step (runtime/Registration.h):
 //
-//   const auto reg = runtime::Type::define<OrbPoint>("orb.math.OrbPoint")
+//   runtime::Type::define<OrbPoint>("orb.math.OrbPoint")
 //       .field("x", &OrbPoint::x)
 //       .property("alpha", &OrbPoint::get_alpha, &OrbPoint::set_alpha);
 //

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::enemy {
@@ -26,8 +27,6 @@ void BossBullet::update(double elapsed) {
     }
 }
 
-namespace {
-const auto reg = runtime::Type::define<BossBullet>("enemy.BossBullet");
-}  // namespace
+RUNTIME_REGISTRATION(game_play_enemy_BossBullet) { runtime::Type::define<BossBullet>("enemy.BossBullet"); }
 
 }  // namespace game::enemy

@@ -9,6 +9,7 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::enemy {
@@ -136,14 +137,14 @@ void BossEnemy::destroy() {
     eyes = OrbDestroyUtil::destroy(eyes);
 }
 
-namespace {
-const auto reg = runtime::Type::define<BossEnemy>("enemy.BossEnemy")
-                     .field("blinkTimer", &BossEnemy::blinkTimer)
-                     .field("walkCycle", &BossEnemy::walkCycle)
-                     .field("targetPositionTimer", &BossEnemy::targetPositionTimer)
-                     .field("targetPosition", &BossEnemy::targetPosition)
-                     .field("attackTimer", &BossEnemy::attackTimer)
-                     .field("attacking", &BossEnemy::attacking);
-}  // namespace
+RUNTIME_REGISTRATION(game_play_enemy_BossEnemy) {
+    runtime::Type::define<BossEnemy>("enemy.BossEnemy")
+        .field("blinkTimer", &BossEnemy::blinkTimer)
+        .field("walkCycle", &BossEnemy::walkCycle)
+        .field("targetPositionTimer", &BossEnemy::targetPositionTimer)
+        .field("targetPosition", &BossEnemy::targetPosition)
+        .field("attackTimer", &BossEnemy::attackTimer)
+        .field("attacking", &BossEnemy::attacking);
+}
 
 }  // namespace game::enemy

@@ -2,6 +2,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::enemy {
@@ -24,8 +25,6 @@ void DoubleEnemy::kill() {
         pushVertically(child, child->y > y ? 200 : -200);
 }
 
-namespace {
-const auto reg = runtime::Type::define<DoubleEnemy>("enemy.DoubleEnemy");
-}  // namespace
+RUNTIME_REGISTRATION(game_play_enemy_DoubleEnemy) { runtime::Type::define<DoubleEnemy>("enemy.DoubleEnemy"); }
 
 }  // namespace game::enemy

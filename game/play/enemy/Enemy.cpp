@@ -8,6 +8,7 @@
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::enemy {
@@ -112,12 +113,12 @@ void Enemy::reviveSplitter() {
     set_angle(OrbG::random->float_(0, 360));
 }
 
-namespace {
-const auto reg = runtime::Type::define<Enemy>("enemy.Enemy")
-                     .field("size", &Enemy::size)
-                     .field("dieOnPlayerHit", &Enemy::dieOnPlayerHit)
-                     .field("canKill", &Enemy::canKill)
-                     .field("isBoss", &Enemy::isBoss);
-}  // namespace
+RUNTIME_REGISTRATION(game_play_enemy_Enemy) {
+    runtime::Type::define<Enemy>("enemy.Enemy")
+        .field("size", &Enemy::size)
+        .field("dieOnPlayerHit", &Enemy::dieOnPlayerHit)
+        .field("canKill", &Enemy::canKill)
+        .field("isBoss", &Enemy::isBoss);
+}
 
 }  // namespace game::enemy

@@ -1,5 +1,6 @@
 #include "game/play/enemy/SingleEnemy.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::enemy {
@@ -15,8 +16,6 @@ void SingleEnemy::revive() {
     health = 2;
 }
 
-namespace {
-const auto reg = runtime::Type::define<SingleEnemy>("enemy.SingleEnemy");
-}  // namespace
+RUNTIME_REGISTRATION(game_play_enemy_SingleEnemy) { runtime::Type::define<SingleEnemy>("enemy.SingleEnemy"); }
 
 }  // namespace game::enemy

@@ -10,6 +10,7 @@
 #include "game/play/enemy/TripleEnemy.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::enemy {
@@ -111,8 +112,6 @@ EnemyRef Spawner::getNextEnemy(int progress) {
 
 double Spawner::getBossHealth() const { return boss ? boss->health / BOSS_HEALTH : 0; }
 
-namespace {
-const auto reg = runtime::Type::define<Spawner>("enemy.Spawner");
-}  // namespace
+RUNTIME_REGISTRATION(game_play_enemy_Spawner) { runtime::Type::define<Spawner>("enemy.Spawner"); }
 
 }  // namespace game::enemy

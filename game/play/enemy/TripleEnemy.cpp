@@ -5,6 +5,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace game::enemy {
@@ -30,8 +31,6 @@ void TripleEnemy::kill() {
         pushVertically(children[i], change[i]);
 }
 
-namespace {
-const auto reg = runtime::Type::define<TripleEnemy>("enemy.TripleEnemy");
-}  // namespace
+RUNTIME_REGISTRATION(game_play_enemy_TripleEnemy) { runtime::Type::define<TripleEnemy>("enemy.TripleEnemy"); }
 
 }  // namespace game::enemy

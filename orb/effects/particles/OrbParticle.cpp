@@ -6,6 +6,7 @@
 #include "orb/util/OrbColor.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::effects::particles {
@@ -97,12 +98,12 @@ void OrbParticle::destroy() {
     OrbSprite::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbParticle>("orb.effects.particles.OrbParticle")
-                     .field("lifespan", &OrbParticle::lifespan)
-                     .field("age", &OrbParticle::age)
-                     .field("percent", &OrbParticle::percent)
-                     .field("autoUpdateHitbox", &OrbParticle::autoUpdateHitbox);
+RUNTIME_REGISTRATION(orb_effects_particles_OrbParticle) {
+    runtime::Type::define<OrbParticle>("orb.effects.particles.OrbParticle")
+        .field("lifespan", &OrbParticle::lifespan)
+        .field("age", &OrbParticle::age)
+        .field("percent", &OrbParticle::percent)
+        .field("autoUpdateHitbox", &OrbParticle::autoUpdateHitbox);
 }
 
 }  // namespace orb::effects::particles

@@ -9,6 +9,7 @@
 #include "orb/graphics/frames/OrbFrameKind.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 
@@ -316,16 +317,16 @@ void OrbFrame::destroy() {
     blitMatrix.reset();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbFrame>("orb.graphics.frames.OrbFrame")
-                     .field("angle", &OrbFrame::angle)
-                     .field("flipX", &OrbFrame::flipX)
-                     .field("flipY", &OrbFrame::flipY)
-                     .field("type", &OrbFrame::type)
-                     .field("frame", &OrbFrame::frame)
-                     .field("uv", &OrbFrame::uv)
-                     .field("sourceSize", &OrbFrame::sourceSize)
-                     .field("offset", &OrbFrame::offset);
-}  // namespace
+RUNTIME_REGISTRATION(orb_graphics_frames_OrbFrame) {
+    runtime::Type::define<OrbFrame>("orb.graphics.frames.OrbFrame")
+        .field("angle", &OrbFrame::angle)
+        .field("flipX", &OrbFrame::flipX)
+        .field("flipY", &OrbFrame::flipY)
+        .field("type", &OrbFrame::type)
+        .field("frame", &OrbFrame::frame)
+        .field("uv", &OrbFrame::uv)
+        .field("sourceSize", &OrbFrame::sourceSize)
+        .field("offset", &OrbFrame::offset);
+}
 
 }  // namespace orb::graphics::frames

@@ -5,6 +5,7 @@
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::graphics::frames {
@@ -88,9 +89,9 @@ void OrbFramesCollection::destroy() {
     type.reset();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbFramesCollection>("orb.graphics.frames.OrbFramesCollection")
-                     .field("border", &OrbFramesCollection::border);
-}  // namespace
+RUNTIME_REGISTRATION(orb_graphics_frames_OrbFramesCollection) {
+    runtime::Type::define<OrbFramesCollection>("orb.graphics.frames.OrbFramesCollection")
+        .field("border", &OrbFramesCollection::border);
+}
 
 }  // namespace orb::graphics::frames

@@ -4,6 +4,7 @@
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbFrameKind.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::graphics::frames {
@@ -62,8 +63,8 @@ std::shared_ptr<OrbImageFrame> OrbImageFrame::findFrame(const std::shared_ptr<Or
 
 void OrbImageFrame::destroy() { OrbFramesCollection::destroy(); }
 
-namespace {
-const auto reg = runtime::Type::define<OrbImageFrame>("orb.graphics.frames.OrbImageFrame");
-}  // namespace
+RUNTIME_REGISTRATION(orb_graphics_frames_OrbImageFrame) {
+    runtime::Type::define<OrbImageFrame>("orb.graphics.frames.OrbImageFrame");
+}
 
 }  // namespace orb::graphics::frames

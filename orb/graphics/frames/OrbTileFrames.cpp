@@ -6,6 +6,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::graphics::frames {
@@ -117,13 +118,13 @@ void OrbTileFrames::destroy() {
     tileSpacing = OrbDestroyUtil::put(tileSpacing);
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbTileFrames>("orb.graphics.frames.OrbTileFrames")
-                     .field("numRows", &OrbTileFrames::numRows)
-                     .field("numCols", &OrbTileFrames::numCols)
-                     .field("region", &OrbTileFrames::region)
-                     .field("tileSize", &OrbTileFrames::tileSize)
-                     .field("tileSpacing", &OrbTileFrames::tileSpacing);
-}  // namespace
+RUNTIME_REGISTRATION(orb_graphics_frames_OrbTileFrames) {
+    runtime::Type::define<OrbTileFrames>("orb.graphics.frames.OrbTileFrames")
+        .field("numRows", &OrbTileFrames::numRows)
+        .field("numCols", &OrbTileFrames::numCols)
+        .field("region", &OrbTileFrames::region)
+        .field("tileSize", &OrbTileFrames::tileSize)
+        .field("tileSpacing", &OrbTileFrames::tileSpacing);
+}
 
 }  // namespace orb::graphics::frames

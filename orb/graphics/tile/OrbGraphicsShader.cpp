@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "orb/graphics/tile/OrbGraphicsShaderSource.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::graphics::tile {
@@ -49,8 +50,8 @@ void OrbGraphicsShader::bindFields() {
     hasTransform = parameterAs<bool>("hasTransform");
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbGraphicsShader>("orb.graphics.tile.OrbGraphicsShader");
-}  // namespace
+RUNTIME_REGISTRATION(orb_graphics_tile_OrbGraphicsShader) {
+    runtime::Type::define<OrbGraphicsShader>("orb.graphics.tile.OrbGraphicsShader");
+}
 
 }  // namespace orb::graphics::tile

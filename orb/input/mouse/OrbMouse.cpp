@@ -6,6 +6,8 @@
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbSignal0.h"
+#include "runtime/Registration.h"
+#include "runtime/Type.h"
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/Sprite.h"
 #include "stagekit/events/MouseEvent.h"
@@ -22,11 +24,17 @@ using GameStartListener = util::OrbSignal0::Listener;
 
 std::string GraphicCursor::resourceName = "__ASSET__:bitmap_orb_input_mouse__OrbMouse_GraphicCursor";
 
-GraphicCursor::GraphicCursor(int, int, bool transparent, std::uint32_t fillRGBA)
-    : BitmapData(0, 0, transparent, fillRGBA) {
+void GraphicCursor::construct(int, int, bool transparent, std::uint32_t) {
     hostkit::graphics::Image image;
-    if (image.loadResource(resourceName))
+    if (image.loadResource(resourceName)) {
         takeOver(image.get_width(), image.get_height(), image.pixels(), image.get_transparent());
+    } else {
+        takeOver(0, 0, {}, transparent);  // no picture: an empty bitmap
+    }
+}
+
+RUNTIME_REGISTRATION(orb_input_mouse_OrbMouse) {
+    runtime::Type::define<GraphicCursor>("orb.input.mouse._OrbMouse.GraphicCursor");
 }
 
 void OrbMouse::construct(std::shared_ptr<stagekit::display::Sprite> cursorContainer_) {
@@ -123,7 +131,7 @@ void OrbMouse::destroy() {
 
 void OrbMouse::placeCursor(std::shared_ptr<Bitmap> cursor, double scale, int xOffset, int yOffset) {
     if (_cursor && cursorContainer) util::OrbDestroyUtil::removeChild(cursorContainer, _cursor);
-    _cursor = cursor ? std::move(cursor) : std::make_shared<Bitmap>(std::make_shared<GraphicCursor>());
+    _cursor = cursor ? std::move(cursor) : std::make_shared<Bitmap>(GraphicCursor::make());
     _cursor->set_x(xOffset);
     _cursor->set_y(yOffset);
     _cursor->set_scaleX(scale);
@@ -132,11 +140,11 @@ void OrbMouse::placeCursor(std::shared_ptr<Bitmap> cursor, double scale, int xOf
 }
 
 void OrbMouse::load(double scale, int xOffset, int yOffset) {
-    placeCursor(std::make_shared<Bitmap>(std::make_shared<GraphicCursor>()), scale, xOffset, yOffset);
+    placeCursor(std::make_shared<Bitmap>(GraphicCursor::make()), scale, xOffset, yOffset);
 }
 
 void OrbMouse::load(std::shared_ptr<BitmapData> graphic, double scale, int xOffset, int yOffset) {
-    if (!graphic) graphic = std::make_shared<GraphicCursor>();
+    if (!graphic) graphic = GraphicCursor::make();
     placeCursor(std::make_shared<Bitmap>(std::move(graphic)), scale, xOffset, yOffset);
 }
 

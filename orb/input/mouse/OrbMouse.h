@@ -26,10 +26,15 @@ namespace orb::input::mouse {
 // The engine's default cursor: a 24 x 32 arrow with its tip at (0, 0),
 // decoded from the program's embedded resources. The size asked for is ignored.
 class GraphicCursor : public stagekit::display::BitmapData {
-public:
+    ORB_CLASS(GraphicCursor, stagekit::display::BitmapData)
+
+    // The display layer's bitmap has no default constructor: an empty one
+    // until construct fills it.
+    GraphicCursor() : BitmapData(0, 0) {}
+    void construct(int width = 0, int height = 0, bool transparent = true,
+                   std::uint32_t fillRGBA = 0xFFFFFFFF);
+
     static std::string resourceName;
-    GraphicCursor(int width = 0, int height = 0, bool transparent = true,
-                  std::uint32_t fillRGBA = 0xFFFFFFFF);
 };
 
 class OrbMouse : public OrbPointer, public IOrbInputManager {

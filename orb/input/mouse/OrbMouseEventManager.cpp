@@ -10,6 +10,7 @@
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbSignal0.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::input::mouse {
@@ -263,8 +264,8 @@ void OrbMouseEventManager::destroy() {
     OrbBasic::destroy();
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbMouseEventManager>("orb.input.mouse.OrbMouseEventManager");
-}  // namespace
+RUNTIME_REGISTRATION(orb_input_mouse_OrbMouseEventManager) {
+    runtime::Type::define<OrbMouseEventManager>("orb.input.mouse.OrbMouseEventManager");
+}
 
 }  // namespace orb::input::mouse

@@ -1,5 +1,6 @@
 #include "orb/system/debug/OrbDebugger.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system::debug {
@@ -10,8 +11,8 @@ bool OrbDebugger::contains(const stagekit::display::DisplayObject* object) {
     return false;
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbDebugger>("orb.system.debug.OrbDebugger");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_OrbDebugger) {
+    runtime::Type::define<OrbDebugger>("orb.system.debug.OrbDebugger");
+}
 
 }  // namespace orb::system::debug

@@ -2,6 +2,7 @@
 
 #include "orb/system/debug/DebuggerUtil.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Stage.h"
@@ -102,8 +103,8 @@ void TooltipOverlay::handleMouseEvents(Event& event) {
     }
 }
 
-namespace {
-const auto reg = runtime::Type::define<TooltipOverlay>("orb.system.debug.TooltipOverlay");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_Tooltip) {
+    runtime::Type::define<TooltipOverlay>("orb.system.debug.TooltipOverlay");
+}
 
 }  // namespace orb::system::debug

@@ -10,6 +10,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbSave.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/events/MouseEvent.h"
@@ -263,11 +264,11 @@ void Window::destroy() {
 
 void Window::close() { destroy(); }
 
-namespace {
-const auto reg = runtime::Type::define<Window>("orb.system.debug.Window")
-                     .field("_width", &Window::_width)
-                     .field("_height", &Window::_height)
-                     .field("_id", &Window::_id);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_Window) {
+    runtime::Type::define<Window>("orb.system.debug.Window")
+        .field("_width", &Window::_width)
+        .field("_height", &Window::_height)
+        .field("_id", &Window::_id);
+}
 
 }  // namespace orb::system::debug

@@ -1,5 +1,6 @@
 #include "orb/system/ui/OrbSystemButton.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/events/MouseEvent.h"
 
@@ -60,11 +61,11 @@ void OrbSystemButton::onMouseOut(Event&) {
     if (enabled) set_alpha(get_alpha() + 0.2);
 }
 
-namespace {
-const auto reg = runtime::Type::define<OrbSystemButton>("orb.system.ui.OrbSystemButton")
-                     .field("enabled", &OrbSystemButton::enabled)
-                     .field("toggleMode", &OrbSystemButton::toggleMode)
-                     .property("toggled", &OrbSystemButton::toggled, &OrbSystemButton::set_toggled);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_ui_OrbSystemButton) {
+    runtime::Type::define<OrbSystemButton>("orb.system.ui.OrbSystemButton")
+        .field("enabled", &OrbSystemButton::enabled)
+        .field("toggleMode", &OrbSystemButton::toggleMode)
+        .property("toggled", &OrbSystemButton::toggled, &OrbSystemButton::set_toggled);
+}
 
 }  // namespace orb::system::ui

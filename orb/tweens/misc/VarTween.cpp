@@ -4,6 +4,7 @@
 
 #include "runtime/Exception.h"
 #include "runtime/Reflect.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::tweens::misc {
@@ -99,8 +100,8 @@ void VarTween::destroy() {
     _propertyInfos.clear();
 }
 
-namespace {
-const auto reg = runtime::Type::define<VarTween>("orb.tweens.misc.VarTween");
+RUNTIME_REGISTRATION(orb_tweens_misc_VarTween) {
+    runtime::Type::define<VarTween>("orb.tweens.misc.VarTween");
 }
 
 }  // namespace orb::tweens::misc

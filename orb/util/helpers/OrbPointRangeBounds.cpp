@@ -4,6 +4,7 @@
 #include "orb/util/helpers/OrbRange.h"
 #include "orb/util/helpers/OrbRangeBounds.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::util::helpers {
@@ -73,12 +74,14 @@ Dynamic method(runtime::Object& o, F call) {
     return Dynamic(DynFunction([self, call](const DynArray& args) { return call(*self, args); }));
 }
 
-const auto regRange = runtime::Type::define<OrbRange<double>>("orb.util.helpers.OrbRange")
-                          .field("start", &OrbRange<double>::start)
-                          .field("end", &OrbRange<double>::end)
-                          .field("active", &OrbRange<double>::active);
+}  // namespace
 
-const auto regBounds =
+RUNTIME_REGISTRATION(orb_util_helpers_OrbPointRangeBounds) {
+    runtime::Type::define<OrbRange<double>>("orb.util.helpers.OrbRange")
+        .field("start", &OrbRange<double>::start)
+        .field("end", &OrbRange<double>::end)
+        .field("active", &OrbRange<double>::active);
+
     runtime::Type::define<OrbBounds<double>>("orb.util.helpers.OrbBounds")
         .field("min", &OrbBounds<double>::min)
         .field("max", &OrbBounds<double>::max)
@@ -89,13 +92,11 @@ const auto regBounds =
             });
         });
 
-const auto regPointBounds =
     runtime::Type::define<OrbBounds<math::OrbPointRef>>("orb.util.helpers.OrbPointBounds")
         .field("min", &OrbBounds<math::OrbPointRef>::min)
         .field("max", &OrbBounds<math::OrbPointRef>::max)
         .field("active", &OrbBounds<math::OrbPointRef>::active);
 
-const auto regRangeBounds =
     runtime::Type::define<OrbRangeBounds<double>>("orb.util.helpers.OrbRangeBounds")
         .field("start", &OrbRangeBounds<double>::start)
         .field("end", &OrbRangeBounds<double>::end)
@@ -107,7 +108,6 @@ const auto regRangeBounds =
             });
         });
 
-const auto regPointRangeBounds =
     runtime::Type::define<OrbPointRangeBounds>("orb.util.helpers.OrbPointRangeBounds")
         .field("start", &OrbPointRangeBounds::start)
         .field("end", &OrbPointRangeBounds::end)
@@ -126,7 +126,6 @@ const auto regPointRangeBounds =
                 return Dynamic();
             });
         });
-
-}  // namespace
+}
 
 }  // namespace orb::util::helpers

@@ -5,6 +5,7 @@
 #include "native/image/Png.h"
 #include "runtime/Exception.h"
 #include "runtime/File.h"
+#include "runtime/Registration.h"
 #include "runtime/Resources.h"
 #include "runtime/Type.h"
 
@@ -28,10 +29,11 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     return (a << 24) | (div((p >> 16) & 0xFF) << 16) | (div((p >> 8) & 0xFF) << 8) | div(p & 0xFF);
 }
 
-const auto registration =
-    runtime::Type::define<Image>("hostkit.graphics.Image").factory([] { return std::make_shared<Image>(); });
-
 }  // namespace
+
+RUNTIME_REGISTRATION(hostkit_graphics_Image) {
+    runtime::Type::define<Image>("hostkit.graphics.Image").factory([] { return std::make_shared<Image>(); });
+}
 
 Image::Image(int width, int height, std::uint32_t argb) {
     if (width <= 0 || height <= 0 ||

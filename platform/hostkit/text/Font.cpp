@@ -1,16 +1,17 @@
 #include "hostkit/text/Font.h"
 
 #include "native/text/FontFace.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 
 namespace hostkit::text {
 
-namespace {
-const auto reg = runtime::Type::define<Font>("hostkit.text.Font")
-                     .factory([] { return Font::create(); })
-                     .field("name", &Font::name);
-}  // namespace
+RUNTIME_REGISTRATION(hostkit_text_Font) {
+    runtime::Type::define<Font>("hostkit.text.Font")
+        .factory([] { return Font::create(); })
+        .field("name", &Font::name);
+}
 
 std::shared_ptr<Font> Font::create(std::optional<std::string> name) {
     auto f = std::make_shared<Font>();

@@ -4,6 +4,7 @@
 #include "hostkit/text/Font.h"
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace hostkit::utils {
@@ -24,11 +25,13 @@ bool kindMatches(AssetType asked, AssetType actual) {
     return false;
 }
 
-const auto registration = runtime::Type::define<AssetLibrary>("hostkit.utils.AssetLibrary").factory([] {
-    return std::make_shared<AssetLibrary>();
-});
-
 }  // namespace
+
+RUNTIME_REGISTRATION(hostkit_utils_AssetLibrary) {
+    runtime::Type::define<AssetLibrary>("hostkit.utils.AssetLibrary").factory([] {
+        return std::make_shared<AssetLibrary>();
+    });
+}
 
 void AssetLibrary::setFontDecoder(FontDecoder decoder) { fontDecoder() = std::move(decoder); }
 

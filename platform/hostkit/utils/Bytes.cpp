@@ -2,13 +2,13 @@
 
 #include "runtime/Exception.h"
 #include "runtime/File.h"
+#include "runtime/Registration.h"
 #include "runtime/Resources.h"
 #include "runtime/Type.h"
 
 namespace hostkit::utils {
 
-namespace {
-const auto registration =
+RUNTIME_REGISTRATION(hostkit_utils_Bytes) {
     runtime::Type::define<Bytes>("hostkit.utils.Bytes").factory([] { return std::make_shared<Bytes>(); });
 }
 

@@ -1,14 +1,15 @@
 #include "stagekit/display/Bitmap.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/CairoPainter.h"
 
 namespace stagekit::display {
 
-namespace {
-const auto reg = runtime::Type::define<Bitmap>("stagekit.display.Bitmap").super<DisplayObject>().factory([] {
-    return std::make_shared<Bitmap>();
-});
+RUNTIME_REGISTRATION(stagekit_display_Bitmap) {
+    runtime::Type::define<Bitmap>("stagekit.display.Bitmap").super<DisplayObject>().factory([] {
+        return std::make_shared<Bitmap>();
+    });
 }
 
 std::shared_ptr<BitmapData> Bitmap::set_bitmapData(std::shared_ptr<BitmapData> bd) {

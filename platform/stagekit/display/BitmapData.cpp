@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/CairoPainter.h"
 
@@ -11,13 +12,15 @@ namespace stagekit::display {
 
 namespace {
 
-const auto reg = runtime::Type::define<BitmapData>("stagekit.display.BitmapData").factory([] {
-    return std::make_shared<BitmapData>(0, 0);
-});
-
 inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
     std::uint32_t t = a * b + 128;
     return (t + (t >> 8)) >> 8;
+}
+
+RUNTIME_REGISTRATION(stagekit_display_BitmapData) {
+    runtime::Type::define<BitmapData>("stagekit.display.BitmapData").factory([] {
+        return std::make_shared<BitmapData>(0, 0);
+    });
 }
 
 // Whole-pixel rectangle clipped to 0..w × 0..h; false when nothing is left.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Exception.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/DisplayObjectContainer.h"
 #include "stagekit/display/LoaderInfo.h"
@@ -11,19 +12,19 @@
 
 namespace stagekit::display {
 
-namespace {
-const auto reg = runtime::Type::define<DisplayObject>("stagekit.display.DisplayObject")
-                     .property("x", &DisplayObject::get_x, &DisplayObject::set_x)
-                     .property("y", &DisplayObject::get_y, &DisplayObject::set_y)
-                     .property("scaleX", &DisplayObject::get_scaleX, &DisplayObject::set_scaleX)
-                     .property("scaleY", &DisplayObject::get_scaleY, &DisplayObject::set_scaleY)
-                     .property("rotation", &DisplayObject::get_rotation, &DisplayObject::set_rotation)
-                     .property("alpha", &DisplayObject::get_alpha, &DisplayObject::set_alpha)
-                     .property("visible", &DisplayObject::get_visible, &DisplayObject::set_visible)
-                     .property("width", &DisplayObject::get_width, &DisplayObject::set_width)
-                     .property("height", &DisplayObject::get_height, &DisplayObject::set_height)
-                     .property("name", &DisplayObject::get_name, &DisplayObject::set_name);
-}  // namespace
+RUNTIME_REGISTRATION(stagekit_display_DisplayObject) {
+    runtime::Type::define<DisplayObject>("stagekit.display.DisplayObject")
+        .property("x", &DisplayObject::get_x, &DisplayObject::set_x)
+        .property("y", &DisplayObject::get_y, &DisplayObject::set_y)
+        .property("scaleX", &DisplayObject::get_scaleX, &DisplayObject::set_scaleX)
+        .property("scaleY", &DisplayObject::get_scaleY, &DisplayObject::set_scaleY)
+        .property("rotation", &DisplayObject::get_rotation, &DisplayObject::set_rotation)
+        .property("alpha", &DisplayObject::get_alpha, &DisplayObject::set_alpha)
+        .property("visible", &DisplayObject::get_visible, &DisplayObject::set_visible)
+        .property("width", &DisplayObject::get_width, &DisplayObject::set_width)
+        .property("height", &DisplayObject::get_height, &DisplayObject::set_height)
+        .property("name", &DisplayObject::get_name, &DisplayObject::set_name);
+}
 
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;

@@ -1,14 +1,15 @@
 #include "stagekit/display/Shape.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/CairoPainter.h"
 
 namespace stagekit::display {
 
-namespace {
-const auto reg = runtime::Type::define<Shape>("stagekit.display.Shape").super<DisplayObject>().factory([] {
-    return std::make_shared<Shape>();
-});
+RUNTIME_REGISTRATION(stagekit_display_Shape) {
+    runtime::Type::define<Shape>("stagekit.display.Shape").super<DisplayObject>().factory([] {
+        return std::make_shared<Shape>();
+    });
 }
 
 Shape::Shape() : graphics_(std::make_shared<Graphics>()) {}

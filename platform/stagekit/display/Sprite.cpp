@@ -1,14 +1,15 @@
 #include "stagekit/display/Sprite.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/CairoPainter.h"
 
 namespace stagekit::display {
 
-namespace {
-const auto reg = runtime::Type::define<Sprite>("stagekit.display.Sprite").super<DisplayObject>().factory([] {
-    return std::make_shared<Sprite>();
-});
+RUNTIME_REGISTRATION(stagekit_display_Sprite) {
+    runtime::Type::define<Sprite>("stagekit.display.Sprite").super<DisplayObject>().factory([] {
+        return std::make_shared<Sprite>();
+    });
 }
 
 Sprite::Sprite() : graphics_(std::make_shared<Graphics>()) {}

@@ -5,6 +5,7 @@
 #include "native/text/FontConfig.h"
 #include "native/text/FontFace.h"
 #include "runtime/Exception.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "stagekit/text/FontStyle.h"
@@ -13,12 +14,6 @@
 namespace stagekit::text {
 
 namespace {
-const auto reg = runtime::Type::define<Font>("stagekit.text.Font")
-                     .super<hostkit::text::Font>()
-                     .factory([] { return Font::create(); })
-                     .property("fontName", &Font::get_fontName, &Font::set_fontName)
-                     .property("fontStyle", &Font::get_fontStyle)
-                     .property("fontType", &Font::get_fontType);
 
 struct Registry {
     unsigned generation = 1;
@@ -30,6 +25,15 @@ Registry& registry() {
     // Never destroyed: fonts may be looked up while static objects go away.
     static Registry* r = new Registry();
     return *r;
+}
+
+RUNTIME_REGISTRATION(stagekit_text_Font) {
+    runtime::Type::define<Font>("stagekit.text.Font")
+        .super<hostkit::text::Font>()
+        .factory([] { return Font::create(); })
+        .property("fontName", &Font::get_fontName, &Font::set_fontName)
+        .property("fontStyle", &Font::get_fontStyle)
+        .property("fontType", &Font::get_fontType);
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "native/text/GlyphPainter.h"
 #include "native/text/LineBreaker.h"
 #include "runtime/Exception.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "stagekit/display/Painter.h"
@@ -20,15 +21,6 @@ namespace stagekit::text {
 
 namespace {
 
-const auto reg = runtime::Type::define<TextField>("stagekit.text.TextField")
-                     .super<display::DisplayObject>()
-                     .factory([] { return TextField::create(); })
-                     .property("text", &TextField::get_text, &TextField::set_text)
-                     .property("width", &TextField::get_width, &TextField::set_width)
-                     .property("height", &TextField::get_height, &TextField::set_height)
-                     .property("textWidth", &TextField::get_textWidth)
-                     .property("textHeight", &TextField::get_textHeight);
-
 // What a field's text looks like when nothing else is said.
 TextFormat builtinDefault() {
     TextFormat f(std::string("_serif"), 12.0, 0, false, false, false, std::string(), std::string(),
@@ -38,6 +30,17 @@ TextFormat builtinDefault() {
     f.kerning = true;
     f.tabStops = std::vector<int>{};
     return f;
+}
+
+RUNTIME_REGISTRATION(stagekit_text_TextField) {
+    runtime::Type::define<TextField>("stagekit.text.TextField")
+        .super<display::DisplayObject>()
+        .factory([] { return TextField::create(); })
+        .property("text", &TextField::get_text, &TextField::set_text)
+        .property("width", &TextField::get_width, &TextField::set_width)
+        .property("height", &TextField::get_height, &TextField::set_height)
+        .property("textWidth", &TextField::get_textWidth)
+        .property("textHeight", &TextField::get_textHeight);
 }
 
 std::u32string toU32(const std::string& s) {

@@ -1,17 +1,21 @@
 #include "stagekit/text/TextFormat.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace stagekit::text {
 
 namespace {
-const auto reg = runtime::Type::define<TextFormat>("stagekit.text.TextFormat").factory([] {
-    return TextFormat::create();
-});
 
 template <class T>
 void mergeOne(std::optional<T>& into, const std::optional<T>& from) {
     if (from) into = from;
+}
+
+RUNTIME_REGISTRATION(stagekit_text_TextFormat) {
+    runtime::Type::define<TextFormat>("stagekit.text.TextFormat").factory([] {
+        return TextFormat::create();
+    });
 }
 template <class T>
 void intersectOne(std::optional<T>& into, const std::optional<T>& other) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orb/math/OrbRect.h"
@@ -291,6 +292,12 @@ TEST_F(SpriteGroup, GroupWalkersSeeTheInnerGroup) {
     auto g = OrbSpriteGroup::make();
     EXPECT_EQ(OrbGroupBase::resolveGroup(g), g->group);
     EXPECT_EQ(OrbGroupBase::resolveGroup(box(0, 0)), nullptr);
+    // The overlap of a sprite group with itself reaches its members.
+    g->add(box(0, 0));
+    g->add(box(5, 5));
+    int pairs = 0;
+    EXPECT_TRUE(orb::OrbG::overlap(g, nullptr, [&](auto, auto) { ++pairs; }));
+    EXPECT_EQ(pairs, 1);
 }
 
 TEST_F(SpriteGroup, UpdateMovesTheMembersAndDestroyReleasesThem) {

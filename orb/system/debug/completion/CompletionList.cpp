@@ -5,6 +5,7 @@
 
 #include "orb/system/debug/completion/CompletionListEntry.h"
 #include "orb/system/debug/completion/CompletionListScrollBar.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/events/KeyboardEvent.h"
@@ -187,8 +188,8 @@ void CompletionList::onKeyDown(stagekit::events::Event& event) {
     }
 }
 
-namespace {
-const auto reg = runtime::Type::define<CompletionList>("orb.system.debug.completion.CompletionList");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_completion_CompletionList) {
+    runtime::Type::define<CompletionList>("orb.system.debug.completion.CompletionList");
+}
 
 }  // namespace orb::system::debug::completion

@@ -1,6 +1,7 @@
 #include "orb/system/debug/completion/CompletionListEntry.h"
 
 #include "orb/system/debug/DebuggerUtil.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/text/TextField.h"
 #include "stagekit/text/TextFieldAutoSize.h"
@@ -43,10 +44,9 @@ bool CompletionListEntry::set_selected(bool value) {
     return value;
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(orb_system_debug_completion_CompletionListEntry) {
     runtime::Type::define<CompletionListEntry>("orb.system.debug.completion.CompletionListEntry")
         .property("selected", &CompletionListEntry::selected, &CompletionListEntry::set_selected);
-}  // namespace
+}
 
 }  // namespace orb::system::debug::completion

@@ -1,5 +1,6 @@
 #include "orb/system/debug/completion/CompletionListScrollBar.h"
 
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 
@@ -33,9 +34,8 @@ void CompletionListScrollBar::updateHandle(int start, int range, int pageSize) {
     if (handle->get_y() > lowest) handle->set_y(lowest);
 }
 
-namespace {
-const auto reg =
+RUNTIME_REGISTRATION(orb_system_debug_completion_CompletionListScrollBar) {
     runtime::Type::define<CompletionListScrollBar>("orb.system.debug.completion.CompletionListScrollBar");
-}  // namespace
+}
 
 }  // namespace orb::system::debug::completion

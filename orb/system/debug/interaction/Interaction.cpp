@@ -21,6 +21,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbSpriteUtil.h"
 #include "runtime/Int.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/Graphics.h"
@@ -335,12 +336,12 @@ void Interaction::destroy() {
     _destroyed = true;
 }
 
-namespace {
-const auto reg = runtime::Type::define<Interaction>("orb.system.debug.interaction.Interaction")
-                     .field("pointerJustPressed", &Interaction::pointerJustPressed)
-                     .field("pointerJustReleased", &Interaction::pointerJustReleased)
-                     .field("pointerPressed", &Interaction::pointerPressed)
-                     .field("shouldDrawItemsSelection", &Interaction::shouldDrawItemsSelection);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_interaction_Interaction) {
+    runtime::Type::define<Interaction>("orb.system.debug.interaction.Interaction")
+        .field("pointerJustPressed", &Interaction::pointerJustPressed)
+        .field("pointerJustReleased", &Interaction::pointerJustReleased)
+        .field("pointerPressed", &Interaction::pointerPressed)
+        .field("shouldDrawItemsSelection", &Interaction::shouldDrawItemsSelection);
+}
 
 }  // namespace orb::system::debug::interaction

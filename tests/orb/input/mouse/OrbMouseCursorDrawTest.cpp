@@ -53,7 +53,8 @@ TEST_F(CursorDraw, TheDefaultArrowAtTwiceItsSize) {
         .write(reinterpret_cast<const char*>(png.data()), png.size());
 
     // Every source pixel shows as a 2 x 2 block from (35, 25) on.
-    GraphicCursor arrow;
+    const auto arrowBitmap = GraphicCursor::make();
+    GraphicCursor& arrow = *arrowBitmap;
     int opaque = 0;
     for (int sy = 0; sy < arrow.get_height(); sy += 3) {
         for (int sx = 0; sx < arrow.get_width(); sx += 3) {

@@ -246,7 +246,8 @@ TEST_F(MouseTest, NoImageUntilShownWithTheEngineCursor) {
 }
 
 TEST_F(MouseTest, CursorImages) {
-    GraphicCursor arrow(100, 100);
+    const auto arrowBitmap = GraphicCursor::make(100, 100);
+    GraphicCursor& arrow = *arrowBitmap;
     ASSERT_EQ(arrow.get_width(), 24);
     ASSERT_EQ(arrow.get_height(), 32);
     EXPECT_EQ(arrow.getPixel32(0, 0) >> 24, 255u) << "the tip is at (0, 0)";

@@ -4,6 +4,7 @@
 #include "orb/OrbState.h"
 #include "orb/group/OrbGroupBase.h"
 #include "orb/system/debug/interaction/Interaction.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system::debug::interaction::tools {
@@ -59,8 +60,8 @@ void Eraser::removeFromMemory(const std::shared_ptr<OrbBasic>& item,
     }
 }
 
-namespace {
-const auto reg = runtime::Type::define<Eraser>("orb.system.debug.interaction.tools.Eraser");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_interaction_tools_Eraser) {
+    runtime::Type::define<Eraser>("orb.system.debug.interaction.tools.Eraser");
+}
 
 }  // namespace orb::system::debug::interaction::tools

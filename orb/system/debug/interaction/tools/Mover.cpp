@@ -2,6 +2,7 @@
 
 #include "orb/system/debug/DebuggerIcons.h"
 #include "orb/system/debug/interaction/Interaction.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system::debug::interaction::tools {
@@ -17,8 +18,8 @@ std::shared_ptr<Tool> Mover::init(Interaction* brain) {
     return self();
 }
 
-namespace {
-const auto reg = runtime::Type::define<Mover>("orb.system.debug.interaction.tools.Mover");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_interaction_tools_Mover) {
+    runtime::Type::define<Mover>("orb.system.debug.interaction.tools.Mover");
+}
 
 }  // namespace orb::system::debug::interaction::tools

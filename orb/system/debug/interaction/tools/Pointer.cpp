@@ -2,6 +2,7 @@
 
 #include "orb/system/debug/DebuggerIcons.h"
 #include "orb/system/debug/interaction/Interaction.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system::debug::interaction::tools {
@@ -32,8 +33,8 @@ void Pointer::draw() {
     Interaction::copyDebugGraphicsToCamera();
 }
 
-namespace {
-const auto reg = runtime::Type::define<Pointer>("orb.system.debug.interaction.tools.Pointer");
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_interaction_tools_Pointer) {
+    runtime::Type::define<Pointer>("orb.system.debug.interaction.tools.Pointer");
+}
 
 }  // namespace orb::system::debug::interaction::tools

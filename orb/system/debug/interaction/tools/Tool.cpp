@@ -3,6 +3,7 @@
 #include "orb/system/debug/Tooltip.h"
 #include "orb/system/debug/interaction/Interaction.h"
 #include "orb/system/ui/OrbSystemButton.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 
 namespace orb::system::debug::interaction::tools {
@@ -34,10 +35,10 @@ void Tool::onButtonClicked() {
     if (_brain) _brain->setActiveTool(self());
 }
 
-namespace {
-const auto reg = runtime::Type::define<Tool>("orb.system.debug.interaction.tools.Tool")
-                     .field("cursorInUse", &Tool::cursorInUse)
-                     .field("_name", &Tool::_name);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_interaction_tools_Tool) {
+    runtime::Type::define<Tool>("orb.system.debug.interaction.tools.Tool")
+        .field("cursorInUse", &Tool::cursorInUse)
+        .field("_name", &Tool::_name);
+}
 
 }  // namespace orb::system::debug::interaction::tools

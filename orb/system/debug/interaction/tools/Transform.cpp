@@ -5,6 +5,7 @@
 #include "orb/system/debug/Tooltip.h"
 #include "orb/system/debug/interaction/Interaction.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/display/CapsStyle.h"
 #include "stagekit/display/Graphics.h"
@@ -99,10 +100,10 @@ void Transform::drawMarkers(Graphics& gfx) {
     gfx.endFill();
 }
 
-namespace {
-const auto reg = runtime::Type::define<Transform>("orb.system.debug.interaction.tools.Transform")
-                     .field("_actionHappening", &Transform::_actionHappening)
-                     .field("_actionMarker", &Transform::_actionMarker);
-}  // namespace
+RUNTIME_REGISTRATION(orb_system_debug_interaction_tools_Transform) {
+    runtime::Type::define<Transform>("orb.system.debug.interaction.tools.Transform")
+        .field("_actionHappening", &Transform::_actionHappening)
+        .field("_actionMarker", &Transform::_actionMarker);
+}
 
 }  // namespace orb::system::debug::interaction::tools
