@@ -3,8 +3,8 @@
 // event. One exists at a time (Application::current).
 //
 // The main loop, once per turn: polls the system's events (window events go
-// to the window, which hands resize and focus to its client; raw events go to
-// native::sdl::EventRouter), and when the next frame is due at the client's
+// to the window, which hands resize and focus to its client; input goes to
+// the input receiver, see Input.h), and when the next frame is due at the client's
 // frame rate runs FrameHooks, the client's onFrame and the window's swap. It
 // really throttles: between frames it waits (see setWait) until the next
 // frame time.

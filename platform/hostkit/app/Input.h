@@ -3,58 +3,17 @@
 // receiver (the stage): keys, pointer, wheel, touches, typed text and
 // gamepads. No back-end type shows through.
 //
-// Keys carry the display layer's key codes (letters 65-90, digits 48-57,
-// Enter 13, Shift 16, Escape 27, Space 32, arrows 37-40, F1-F12 112-123, ...)
-// and the character the key types. Positions are in drawable pixels (what the
-// stage measures).
+// Keys carry the display layer's key codes and the character the key types;
+// positions are in drawable pixels (see native/sdl/InputEvent.h).
 #include <string>
 
+#include "native/sdl/InputEvent.h"
 #include "runtime/Func.h"
 
 namespace hostkit::app {
 
-struct InputEvent {
-    enum class Kind {
-        KeyDown,
-        KeyUp,
-        MouseMove,
-        MouseDown,
-        MouseUp,
-        MouseWheel,
-        MouseLeave,
-        MouseEnter,
-        TouchBegin,
-        TouchMove,
-        TouchEnd,
-        TextInput,
-        PadAdded,
-        PadRemoved,
-        PadControl,
-    };
-    Kind kind = Kind::KeyDown;
-    // Keys.
-    int keyCode = 0;
-    int charCode = 0;
-    int keyLocation = 0;  // 0 standard, 1 left, 2 right, 3 numeric keypad
-    bool repeat = false;
-    bool ctrl = false, alt = false, shift = false;
-    // Pointer and touch.
-    double x = 0, y = 0;
-    int button = 0;  // 0 left, 1 middle, 2 right
-    int delta = 0;   // wheel steps, positive away from the user
-    int touchId = 0;
-    bool primary = false;
-    double pressure = 0;
-    // Text typed (UTF-8).
-    std::string text;
-    // Gamepads: the stable slot, the control index (0-5 axes, 6.. buttons)
-    // and its value; name and id on PadAdded.
-    int pad = -1;
-    int control = -1;
-    double value = 0;
-    std::string padName;
-    std::string padId;
-};
+// The back end's record, which names no back-end type (native/sdl/InputEvent.h).
+using InputEvent = native::sdl::InputEvent;
 
 namespace Input {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "native/sdl/EventRouter.h"
+#include "native/sdl/Input.h"
 #include "native/sdl/Video.h"
 
 namespace native::sdl::Events {
@@ -61,7 +61,7 @@ int poll(const runtime::Func<void(const WindowEvent&)>& onWindowEvent) {
         if (translate(e, w)) {
             if (onWindowEvent) onWindowEvent(w);
         }
-        EventRouter::dispatch(e);
+        Input::deliver(e);
     }
     return n;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The event pump. Every polled SDL event goes through the EventRouter; window
-// and quit events are also translated into WindowEvent for the application.
+// The event pump. Every polled SDL event goes to the input back end
+// (Input::deliver); window and quit events are also translated into
+// WindowEvent for the application.
 #include <cstdint>
 
 #include "runtime/Func.h"

@@ -6,7 +6,6 @@
 #include <map>
 #include <vector>
 
-#include "native/sdl/EventRouter.h"
 #include "native/sdl/Video.h"
 
 namespace native::sdl::Input {
@@ -142,182 +141,132 @@ int shifted(int c) {
     return c;
 }
 
-}  // namespace
+// One key table: the display layer's key code, the character a key types and
+// where it sits on the keyboard, for every key that is not a letter. Keys known
+// by their place (SDL scancodes) are looked up first, then keys known by what
+// the layout makes of them (SDL keycodes).
+constexpr int kTyped = -1;  // the character the layout gives the key
 
-int keyCodeFor(std::int32_t sym, int sc) {
-    if (sym >= SDLK_a && sym <= SDLK_z) return 65 + (sym - SDLK_a);
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 65 + (sc - SDL_SCANCODE_A);  // non-Latin layouts
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return 49 + (sc - SDL_SCANCODE_1);
-    if (sc == SDL_SCANCODE_0) return 48;
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return 97 + (sc - SDL_SCANCODE_KP_1);
-    if (sc == SDL_SCANCODE_KP_0) return 96;
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 112 + (sc - SDL_SCANCODE_F1);
-    switch (sc) {
-        case SDL_SCANCODE_SEMICOLON:
-            return 186;
-        case SDL_SCANCODE_EQUALS:
-            return 187;
-        case SDL_SCANCODE_COMMA:
-            return 188;
-        case SDL_SCANCODE_MINUS:
-            return 189;
-        case SDL_SCANCODE_PERIOD:
-            return 190;
-        case SDL_SCANCODE_SLASH:
-            return 191;
-        case SDL_SCANCODE_GRAVE:
-            return 192;
-        case SDL_SCANCODE_LEFTBRACKET:
-            return 219;
-        case SDL_SCANCODE_BACKSLASH:
-            return 220;
-        case SDL_SCANCODE_RIGHTBRACKET:
-            return 221;
-        case SDL_SCANCODE_APOSTROPHE:
-            return 222;
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return 106;
-        case SDL_SCANCODE_KP_PLUS:
-            return 107;
-        case SDL_SCANCODE_KP_MINUS:
-            return 109;
-        case SDL_SCANCODE_KP_PERIOD:
-            return 110;
-        case SDL_SCANCODE_KP_DIVIDE:
-            return 111;
-        case SDL_SCANCODE_KP_ENTER:
-            return 13;
-        default:
-            break;
-    }
-    switch (sym) {
-        case SDLK_BACKSPACE:
-            return 8;
-        case SDLK_TAB:
-            return 9;
-        case SDLK_RETURN:
-            return 13;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return 16;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-            return 17;
-        case SDLK_LALT:
-        case SDLK_RALT:
-            return 18;
-        case SDLK_PAUSE:
-            return 19;
-        case SDLK_CAPSLOCK:
-            return 20;
-        case SDLK_ESCAPE:
-            return 27;
-        case SDLK_SPACE:
-            return 32;
-        case SDLK_PAGEUP:
-            return 33;
-        case SDLK_PAGEDOWN:
-            return 34;
-        case SDLK_END:
-            return 35;
-        case SDLK_HOME:
-            return 36;
-        case SDLK_LEFT:
-            return 37;
-        case SDLK_UP:
-            return 38;
-        case SDLK_RIGHT:
-            return 39;
-        case SDLK_DOWN:
-            return 40;
-        case SDLK_INSERT:
-            return 45;
-        case SDLK_DELETE:
-            return 46;
-        case SDLK_LGUI:
-        case SDLK_RGUI:
-            return 15;
-        case SDLK_NUMLOCKCLEAR:
-            return 144;
-        case SDLK_SCROLLLOCK:
-            return 145;
-        case SDLK_PRINTSCREEN:
-            return 301;
-        case SDLK_APPLICATION:
-        case SDLK_MENU:
-            return 302;
-        default:
-            return 0;
-    }
+struct KeyRow {
+    std::int32_t code;  // a scancode in kPlaces, a keycode in kLayoutKeys
+    int keyCode;
+    int charCode;      // kTyped: the layout's character, shifted as a US keyboard
+    int location = 0;  // 0 standard, 1 left, 2 right, 3 numeric keypad
+};
+
+constexpr KeyRow kPlaces[] = {
+    {SDL_SCANCODE_1, 49, kTyped},
+    {SDL_SCANCODE_2, 50, kTyped},
+    {SDL_SCANCODE_3, 51, kTyped},
+    {SDL_SCANCODE_4, 52, kTyped},
+    {SDL_SCANCODE_5, 53, kTyped},
+    {SDL_SCANCODE_6, 54, kTyped},
+    {SDL_SCANCODE_7, 55, kTyped},
+    {SDL_SCANCODE_8, 56, kTyped},
+    {SDL_SCANCODE_9, 57, kTyped},
+    {SDL_SCANCODE_0, 48, kTyped},
+    {SDL_SCANCODE_KP_1, 97, '1', 3},
+    {SDL_SCANCODE_KP_2, 98, '2', 3},
+    {SDL_SCANCODE_KP_3, 99, '3', 3},
+    {SDL_SCANCODE_KP_4, 100, '4', 3},
+    {SDL_SCANCODE_KP_5, 101, '5', 3},
+    {SDL_SCANCODE_KP_6, 102, '6', 3},
+    {SDL_SCANCODE_KP_7, 103, '7', 3},
+    {SDL_SCANCODE_KP_8, 104, '8', 3},
+    {SDL_SCANCODE_KP_9, 105, '9', 3},
+    {SDL_SCANCODE_KP_0, 96, '0', 3},
+    {SDL_SCANCODE_KP_MULTIPLY, 106, '*', 3},
+    {SDL_SCANCODE_KP_PLUS, 107, '+', 3},
+    {SDL_SCANCODE_KP_MINUS, 109, '-', 3},
+    {SDL_SCANCODE_KP_PERIOD, 110, '.', 3},
+    {SDL_SCANCODE_KP_DIVIDE, 111, '/', 3},
+    {SDL_SCANCODE_KP_ENTER, 13, 13, 3},
+    {SDL_SCANCODE_F1, 112, kTyped},
+    {SDL_SCANCODE_F2, 113, kTyped},
+    {SDL_SCANCODE_F3, 114, kTyped},
+    {SDL_SCANCODE_F4, 115, kTyped},
+    {SDL_SCANCODE_F5, 116, kTyped},
+    {SDL_SCANCODE_F6, 117, kTyped},
+    {SDL_SCANCODE_F7, 118, kTyped},
+    {SDL_SCANCODE_F8, 119, kTyped},
+    {SDL_SCANCODE_F9, 120, kTyped},
+    {SDL_SCANCODE_F10, 121, kTyped},
+    {SDL_SCANCODE_F11, 122, kTyped},
+    {SDL_SCANCODE_F12, 123, kTyped},
+    {SDL_SCANCODE_SEMICOLON, 186, kTyped},
+    {SDL_SCANCODE_EQUALS, 187, kTyped},
+    {SDL_SCANCODE_COMMA, 188, kTyped},
+    {SDL_SCANCODE_MINUS, 189, kTyped},
+    {SDL_SCANCODE_PERIOD, 190, kTyped},
+    {SDL_SCANCODE_SLASH, 191, kTyped},
+    {SDL_SCANCODE_GRAVE, 192, kTyped},
+    {SDL_SCANCODE_LEFTBRACKET, 219, kTyped},
+    {SDL_SCANCODE_BACKSLASH, 220, kTyped},
+    {SDL_SCANCODE_RIGHTBRACKET, 221, kTyped},
+    {SDL_SCANCODE_APOSTROPHE, 222, kTyped},
+};
+
+constexpr KeyRow kLayoutKeys[] = {
+    {SDLK_BACKSPACE, 8, 8},     {SDLK_TAB, 9, 9},
+    {SDLK_RETURN, 13, 13},      {SDLK_LSHIFT, 16, 0, 1},
+    {SDLK_RSHIFT, 16, 0, 2},    {SDLK_LCTRL, 17, 0, 1},
+    {SDLK_RCTRL, 17, 0, 2},     {SDLK_LALT, 18, 0, 1},
+    {SDLK_RALT, 18, 0, 2},      {SDLK_PAUSE, 19, 0},
+    {SDLK_CAPSLOCK, 20, 0},     {SDLK_ESCAPE, 27, 27},
+    {SDLK_SPACE, 32, 32},       {SDLK_PAGEUP, 33, 0},
+    {SDLK_PAGEDOWN, 34, 0},     {SDLK_END, 35, 0},
+    {SDLK_HOME, 36, 0},         {SDLK_LEFT, 37, 0},
+    {SDLK_UP, 38, 0},           {SDLK_RIGHT, 39, 0},
+    {SDLK_DOWN, 40, 0},         {SDLK_INSERT, 45, 0},
+    {SDLK_DELETE, 46, 127},     {SDLK_LGUI, 15, 0, 1},
+    {SDLK_RGUI, 15, 0, 2},      {SDLK_NUMLOCKCLEAR, 144, 0},
+    {SDLK_SCROLLLOCK, 145, 0},  {SDLK_PRINTSCREEN, 301, 0},
+    {SDLK_APPLICATION, 302, 0}, {SDLK_MENU, 302, 0},
+};
+
+template <std::size_t N>
+const KeyRow* rowOf(const KeyRow (&table)[N], std::int32_t code) {
+    for (const KeyRow& row : table)
+        if (row.code == code) return &row;
+    return nullptr;
 }
 
-int charCodeFor(std::int32_t sym, int sc, std::uint16_t mod) {
-    bool shift = (mod & KMOD_SHIFT) != 0;
-    bool caps = (mod & KMOD_CAPS) != 0;
-    int letter = 0;
-    if (sym >= SDLK_a && sym <= SDLK_z) {
-        letter = 'a' + (sym - SDLK_a);
-    } else if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
-        letter = 'a' + (sc - SDL_SCANCODE_A);
-    }
-    if (letter) return (shift != caps) ? letter - 32 : letter;
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return '1' + (sc - SDL_SCANCODE_KP_1);
-    switch (sc) {
-        case SDL_SCANCODE_KP_0:
-            return '0';
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return '*';
-        case SDL_SCANCODE_KP_PLUS:
-            return '+';
-        case SDL_SCANCODE_KP_MINUS:
-            return '-';
-        case SDL_SCANCODE_KP_PERIOD:
-            return '.';
-        case SDL_SCANCODE_KP_DIVIDE:
-            return '/';
-        case SDL_SCANCODE_KP_ENTER:
-            return 13;
-        default:
-            break;
-    }
-    switch (sym) {
-        case SDLK_BACKSPACE:
-            return 8;
-        case SDLK_TAB:
-            return 9;
-        case SDLK_RETURN:
-            return 13;
-        case SDLK_ESCAPE:
-            return 27;
-        case SDLK_SPACE:
-            return 32;
-        case SDLK_DELETE:
-            return 127;
-        default:
-            break;
-    }
-    // Other printable keys: the layout's character, shifted as a US keyboard would.
+// The letter a key stands for ('a' to 'z'): the layout's letter, or on a
+// layout without Latin letters the letter at the key's place; 0 for none.
+int letterOf(std::int32_t sym, int sc) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return 'a' + (sym - SDLK_a);
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'a' + (sc - SDL_SCANCODE_A);
+    return 0;
+}
+
+// The layout's character of a printable key, shifted as a US keyboard would.
+int typedCharacter(std::int32_t sym, bool shift) {
     if (sym >= 33 && sym < 127) return shift ? shifted(sym) : sym;
     if (sym >= 0xA0 && sym < 0x40000000) return sym;  // a layout's non-ASCII character
     return 0;
 }
 
+}  // namespace
+
+int keyCodeFor(std::int32_t sym, int sc) {
+    if (int letter = letterOf(sym, sc)) return letter - 'a' + 65;
+    if (const KeyRow* row = rowOf(kPlaces, sc)) return row->keyCode;
+    if (const KeyRow* row = rowOf(kLayoutKeys, sym)) return row->keyCode;
+    return 0;
+}
+
+int charCodeFor(std::int32_t sym, int sc, std::uint16_t mod) {
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const bool caps = (mod & KMOD_CAPS) != 0;
+    if (int letter = letterOf(sym, sc)) return (shift != caps) ? letter - 32 : letter;
+    if (const KeyRow* row = rowOf(kPlaces, sc); row && row->charCode != kTyped) return row->charCode;
+    if (const KeyRow* row = rowOf(kLayoutKeys, sym)) return row->charCode;
+    return typedCharacter(sym, shift);
+}
+
 int keyLocationFor(std::int32_t sym, int sc) {
-    switch (sym) {
-        case SDLK_LSHIFT:
-        case SDLK_LCTRL:
-        case SDLK_LALT:
-        case SDLK_LGUI:
-            return 1;
-        case SDLK_RSHIFT:
-        case SDLK_RCTRL:
-        case SDLK_RALT:
-        case SDLK_RGUI:
-            return 2;
-        default:
-            break;
-    }
-    if (sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD) return 3;
+    if (const KeyRow* row = rowOf(kLayoutKeys, sym); row && row->location) return row->location;
+    if (const KeyRow* row = rowOf(kPlaces, sc)) return row->location;
     return 0;
 }
 
@@ -475,21 +424,6 @@ void closeSlot(int slot) {
     list[slot] = {};
 }
 
-bool deliver(const SDL_Event& e) {
-    InputEvent ev;
-    if (!translate(e, ev)) return false;
-    if (sink()) sink()(ev);
-    // A removed pad's slot is freed only after its removal was delivered, so
-    // the receiver still finds the same device in it.
-    if (ev.kind == InputEvent::Kind::PadRemoved) closeSlot(ev.pad);
-    return false;  // other handlers may still want the raw event
-}
-
-const EventRouter::Handler& handler() {
-    static auto* h = new EventRouter::Handler(&deliver);
-    return *h;
-}
-
 void loadUserMappings() {
     // SDL reads SDL_GAMECONTROLLERCONFIG itself; a gamecontrollerdb.txt in the
     // user's storage folder or beside the program extends the database.
@@ -503,11 +437,19 @@ void loadUserMappings() {
 }
 }  // namespace
 
+void deliver(const SDL_Event& e) {
+    if (!sink()) return;
+    InputEvent ev;
+    if (!translate(e, ev)) return;
+    sink()(ev);
+    // A removed pad's slot is freed only after its removal was delivered, so
+    // the receiver still finds the same device in it.
+    if (ev.kind == InputEvent::Kind::PadRemoved) closeSlot(ev.pad);
+}
+
 void install(const Sink& s) {
     sink() = s;
-    EventRouter::remove(handler());
     if (!s) return;
-    EventRouter::add(handler());
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) loadUserMappings();
     }

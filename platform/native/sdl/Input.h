@@ -1,63 +1,16 @@
 #pragma once
-// Input from SDL, translated into plain records that the display layer turns
-// into stage events. Nothing here needs SDL's headers.
-//
-// Keys carry the display layer's key codes (letters 65-90, digits 48-57,
-// Enter 13, Shift 16, Escape 27, Space 32, arrows 37-40, F1-F12 112-123, ...)
-// and the character the key types. A letter key always has its letter as
-// charCode, on key-down and key-up, with or without Ctrl or Alt.
-// Positions are in drawable pixels (what the stage measures).
+// Input from SDL, translated into the plain records of native/sdl/InputEvent.h
+// that the display layer turns into stage events. Nothing here needs SDL's
+// headers.
 #include <cstdint>
 #include <string>
 
+#include "native/sdl/InputEvent.h"
 #include "runtime/Func.h"
 
 union SDL_Event;
 
 namespace native::sdl {
-
-struct InputEvent {
-    enum class Kind {
-        KeyDown,
-        KeyUp,
-        MouseMove,
-        MouseDown,
-        MouseUp,
-        MouseWheel,
-        MouseLeave,
-        MouseEnter,
-        TouchBegin,
-        TouchMove,
-        TouchEnd,
-        TextInput,
-        PadAdded,
-        PadRemoved,
-        PadControl,
-    };
-    Kind kind = Kind::KeyDown;
-    // Keys.
-    int keyCode = 0;
-    int charCode = 0;
-    int keyLocation = 0;  // 0 standard, 1 left, 2 right, 3 numeric keypad
-    bool repeat = false;
-    bool ctrl = false, alt = false, shift = false;
-    // Pointer and touch.
-    double x = 0, y = 0;
-    int button = 0;  // 0 left, 1 middle, 2 right
-    int delta = 0;   // wheel steps, positive away from the user
-    int touchId = 0;
-    bool primary = false;
-    double pressure = 0;
-    // Text typed (UTF-8).
-    std::string text;
-    // Gamepads: the stable slot, the control index (0-5 axes, 6.. buttons as
-    // 6 + SDL's button index) and its value; name and id on PadAdded.
-    int pad = -1;
-    int control = -1;
-    double value = 0;
-    std::string padName;
-    std::string padId;
-};
 
 namespace Input {
 
@@ -72,6 +25,10 @@ int keyLocationFor(std::int32_t sym, int scancode);
 // Translates one SDL event; false when it is not input. Gamepad events also
 // open or close the controller and keep the slot table (see Gamepads).
 bool translate(const SDL_Event& e, InputEvent& out);
+
+// Translates one polled event and hands it to the sink (nothing without a
+// sink); the event pump (Events::poll) calls it for every event it polls.
+void deliver(const SDL_Event& e);
 
 // Sends every input event polled by the main loop to the sink (replacing an
 // earlier one); opens the game-controller subsystem and the controllers

@@ -59,6 +59,15 @@ TEST(Input, KeyCodesAndCharCodes) {
         {"semicolon", SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 186, 59, 0},
         {"quote", SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, KMOD_NONE, 222, 39, 0},
         {"delete", SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, 46, 127, 0},
+        {"keypad 0", SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM, 96, 48, 3},
+        {"keypad *", SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, KMOD_NONE, 106, 42, 3},
+        {"keypad period", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 110, 46, 3},
+        {"shift+semicolon", SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_LSHIFT, 186, 58, 0},
+        {"slash", SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_NONE, 191, 47, 0},
+        {"tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, 9, 9, 0},
+        {"page up", SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_NONE, 33, 0, 0},
+        {"right alt", SDLK_RALT, SDL_SCANCODE_RALT, KMOD_NONE, 18, 0, 2},
+        {"num lock", SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, 144, 0, 0},
         {"unknown key", SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE, 0, 0, 0},
     };
     for (const Case& c : cases) {
