@@ -15,15 +15,32 @@ void OrbActionInputDigitalKeyboard::construct(int key, int trigger_) {
 bool OrbActionInputDigitalKeyboard::check(OrbAction&) {
     const auto& keys = OrbG::keys;
     if (!keys) return false;
+    // Any key (-2) and no key (-1) are answered by the keyboard's lists.
+    if (inputID < 0) {
+        switch (trigger) {
+            case S::JUST_PRESSED:
+            case S::JUST_RELEASED:
+                return keys->checkStatus(inputID, trigger);
+            case S::PRESSED:
+                return keys->checkStatus(inputID, S::PRESSED) || keys->checkStatus(inputID, S::JUST_PRESSED);
+            case S::RELEASED:
+                return keys->checkStatus(inputID, S::RELEASED) ||
+                       keys->checkStatus(inputID, S::JUST_RELEASED);
+            default:
+                return false;
+        }
+    }
+    // A key: its input is looked up once and asked for both states.
+    const auto key = keys->find(inputID);
+    if (!key) return false;
     switch (trigger) {
         case S::JUST_PRESSED:
-            return keys->checkStatus(inputID, S::JUST_PRESSED);
-        case S::PRESSED:
-            return keys->checkStatus(inputID, S::PRESSED) || keys->checkStatus(inputID, S::JUST_PRESSED);
-        case S::RELEASED:
-            return keys->checkStatus(inputID, S::RELEASED) || keys->checkStatus(inputID, S::JUST_RELEASED);
         case S::JUST_RELEASED:
-            return keys->checkStatus(inputID, S::JUST_RELEASED);
+            return key->hasState(trigger);
+        case S::PRESSED:
+            return key->hasState(S::PRESSED) || key->hasState(S::JUST_PRESSED);
+        case S::RELEASED:
+            return key->hasState(S::RELEASED) || key->hasState(S::JUST_RELEASED);
         default:
             return false;
     }
