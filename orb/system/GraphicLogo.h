@@ -12,9 +12,6 @@ namespace orb::system {
 class GraphicLogo : public stagekit::display::BitmapData {
     ORB_CLASS(GraphicLogo, stagekit::display::BitmapData)
 
-    // The display layer's bitmap has no default constructor: an empty one
-    // until construct fills it.
-    GraphicLogo() : BitmapData(0, 0) {}
     // The size arguments are ignored: the bitmap takes the picture's size.
     // Without the resource (a program that does not link the engine's
     // resources) the bitmap stays empty, 0 × 0.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "orb/OrbClass.h"
 #include "orb/util/IOrbSignal.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbSignalHandler.h"
@@ -24,7 +25,11 @@ namespace orb::util {
 
 template <class... Args>
 class OrbBaseSignal : public IOrbSignal, public std::enable_shared_from_this<OrbBaseSignal<Args...>> {
-public:
+    ORB_CLASS(OrbBaseSignal, void)
+
+    // A new signal has no listeners.
+    void construct() {}
+
     using Listener = runtime::Func<void(Args...)>;
     using Handler = OrbSignalHandler<Listener>;
 

@@ -28,9 +28,6 @@ namespace orb::input::mouse {
 class GraphicCursor : public stagekit::display::BitmapData {
     ORB_CLASS(GraphicCursor, stagekit::display::BitmapData)
 
-    // The display layer's bitmap has no default constructor: an empty one
-    // until construct fills it.
-    GraphicCursor() : BitmapData(0, 0) {}
     void construct(int width = 0, int height = 0, bool transparent = true,
                    std::uint32_t fillRGBA = 0xFFFFFFFF);
 

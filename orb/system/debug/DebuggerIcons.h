@@ -19,7 +19,6 @@
 #define ORB_DEBUGGER_ICON(Name)                                                \
     class Name : public stagekit::display::BitmapData {                        \
         ORB_CLASS(Name, stagekit::display::BitmapData)                         \
-        Name() : BitmapData(0, 0) {}                                           \
         void construct(int width = 0, int height = 0, bool transparent = true, \
                        int fillColor = static_cast<int>(0xFFFFFFFFu));         \
         /* The embedded resource read at every construction. */                \

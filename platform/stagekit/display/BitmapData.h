@@ -30,6 +30,12 @@ public:
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
 
+protected:
+    // An empty 0 x 0 bitmap, for a subclass that fills itself in its own
+    // construction step (the engine's picture classes, made with make()).
+    BitmapData() : BitmapData(0, 0) {}
+
+public:
     int get_width() const { return width_; }
     int get_height() const { return height_; }
     bool get_transparent() const { return transparent_; }
