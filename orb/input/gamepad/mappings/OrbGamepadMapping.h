@@ -2,7 +2,10 @@
 // How the controls of one controller model correspond to the engine's
 // control ids: the raw id of each engine id, the model's stick descriptors,
 // its reversed axes, whether it has motion axes or a pointer, and for the Wii
-// remote models what is plugged into the remote. The base maps nothing.
+// remote models what is plugged into the remote. The base maps nothing; the
+// eleven model classes are thin views over their rows of one table
+// (OrbGamepadMappings.cpp), as the raw-id classes' sticks are rows of one
+// table (id/OrbGamepadSticks.cpp).
 #include <memory>
 #include <optional>
 #include <span>
