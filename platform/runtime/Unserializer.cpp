@@ -116,6 +116,13 @@ double Unserializer::readFloat() {
     return d;
 }
 
+bool Unserializer::closes(const char* container) {
+    if (pos_ >= text_.size()) fail(std::string("Invalid data: the text ends inside ") + container);
+    if (peek() != 'h') return false;
+    ++pos_;
+    return true;
+}
+
 void Unserializer::expect(char c, const char* error) {
     if (peek() != c || pos_ >= text_.size()) fail(error);
     ++pos_;
@@ -321,12 +328,8 @@ Dynamic Unserializer::readArray() {
     std::size_t nulls = 0;
     std::size_t values = 0;
     for (;;) {
+        if (closes("an array")) break;
         char c = peek();
-        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside an array");
-        if (c == 'h') {
-            ++pos_;
-            break;
-        }
         if (c == 'u' || c == 'n') {
             const std::size_t start = pos_++;
             std::int64_t k = 1;
@@ -358,11 +361,7 @@ Dynamic Unserializer::readList() {
     Dynamic list(std::make_shared<DynList>());
     Scope s = open(list);
     for (;;) {
-        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a list");
-        if (peek() == 'h') {
-            ++pos_;
-            break;
-        }
+        if (closes("a list")) break;
         list.asList().items.push_back(readValue());
     }
     close(s);
@@ -374,11 +373,7 @@ Dynamic Unserializer::readStringMap() {
     Dynamic map(std::make_shared<StringMap>());
     Scope s = open(map);
     for (;;) {
-        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a map");
-        if (peek() == 'h') {
-            ++pos_;
-            break;
-        }
+        if (closes("a map")) break;
         std::string key = readText("Invalid string map key");
         map.asStringMap().set(key, readValue());
     }
@@ -407,11 +402,7 @@ Dynamic Unserializer::readObjectMap() {
     Dynamic map(std::make_shared<ObjectMap>());
     Scope s = open(map);
     for (;;) {
-        if (pos_ >= text_.size()) fail("Invalid data: the text ends inside a map");
-        if (peek() == 'h') {
-            ++pos_;
-            break;
-        }
+        if (closes("a map")) break;
         Dynamic key = readValue();
         map.asObjectMap().set(key, readValue());
     }

@@ -66,6 +66,9 @@ private:
     std::int64_t readDigits();
     double readFloat();
     int readInt(const char* error);
+    // At a container's closing 'h': consumes it and gives true. Fails when
+    // the text ends inside the container.
+    bool closes(const char* container);
     void expect(char c, const char* error);
     void charge(std::size_t units);
     Dynamic readValue();
