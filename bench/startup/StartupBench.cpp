@@ -1,9 +1,17 @@
-// Start-up of the game: from starting the velora program to its first frame
-// on the screen, with every asset registered as the program registers them.
-// Each iteration starts velora with the first-frame probe preloaded; the
-// probe notes the monotonic clock and the process's resident memory at the
-// first swap and ends the process. Needs an X display (tools/run-bench.sh
-// starts a private Xvfb).
+// Start-up of the game: from starting the velora program to its first
+// picture on the screen, with every asset registered as the program registers
+// them. Each iteration starts velora with the first-frame probe preloaded;
+// the probe notes the monotonic clock when the window is mapped (the return
+// of the SDL call that maps it, which SDL makes only after the X server's
+// MapNotify), at the first frame shown and at the first frame that shows a
+// picture (not black: the loading screen), and the process's resident memory
+// then, and ends the process. Reported, as medians over the iterations:
+//   median_ms          start to the first picture (also the iteration time);
+//   mapped_ms          start to the window mapped;
+//   map_to_picture_ms  window mapped to the first picture;
+//   map_to_frame_ms    window mapped to the first frame of any content;
+//   frames_before      frames shown before the first picture.
+// Needs an X display (tools/run-bench.sh starts a private Xvfb).
 //
 // The program does not decode its images before the first frame yet (the
 // asset library is loaded by the preloader later), so the decoding of every
@@ -43,8 +51,11 @@ long long monotonicNs() {
 struct Launch {
     bool ok = false;
     std::string error;
-    double seconds = 0;
+    // From the start to the first picture, to the window mapped and to the
+    // first frame; a moment that did not happen is negative.
+    double seconds = 0, mappedSeconds = -1, firstFrameSeconds = -1;
     long peakKb = 0, rssKb = 0;
+    int framesBefore = 0;
 };
 
 // Starts velora once and waits (at most 30 s) for its first frame.
@@ -81,14 +92,16 @@ Launch launchOnce(const std::string& reportFile) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    long long at = 0;
+    long long at = 0, mapped = 0, firstFrame = 0;
     std::ifstream in(reportFile);
-    if (!(in >> at >> out.peakKb >> out.rssKb) || at < start) {
-        out.error = "velora ended without showing a frame (exit status " + std::to_string(status) + ")";
+    if (!(in >> at >> out.peakKb >> out.rssKb >> mapped >> firstFrame >> out.framesBefore) || at < start) {
+        out.error = "velora ended without showing a picture (exit status " + std::to_string(status) + ")";
         return out;
     }
     out.ok = true;
     out.seconds = double(at - start) / 1e9;
+    if (mapped >= start) out.mappedSeconds = double(mapped - start) / 1e9;
+    if (firstFrame >= start) out.firstFrameSeconds = double(firstFrame - start) / 1e9;
     return out;
 }
 
@@ -97,7 +110,7 @@ void BM_VeloraFirstFrame(benchmark::State& state) {
         (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
         "/orb-first-frame-" + std::to_string(getpid());
     long peak = 0, rss = 0;
-    std::vector<double> times;
+    std::vector<double> times, mapped, mapToPicture, mapToFrame, framesBefore;
     for (auto _ : state) {
         const Launch l = launchOnce(reportFile);
         if (!l.ok) {
@@ -106,14 +119,27 @@ void BM_VeloraFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(l.seconds);
         times.push_back(l.seconds * 1000);
+        framesBefore.push_back(l.framesBefore);
+        if (l.mappedSeconds >= 0) {
+            mapped.push_back(l.mappedSeconds * 1000);
+            mapToPicture.push_back((l.seconds - l.mappedSeconds) * 1000);
+            if (l.firstFrameSeconds >= 0)
+                mapToFrame.push_back((l.firstFrameSeconds - l.mappedSeconds) * 1000);
+        }
         peak = l.peakKb;
         rss = l.rssKb;
     }
     std::remove(reportFile.c_str());
-    if (!times.empty()) {
-        std::sort(times.begin(), times.end());
-        state.counters["median_ms"] = times[times.size() / 2];
-    }
+    auto median = [&](const char* name, std::vector<double>& values) {
+        if (values.empty()) return;
+        std::sort(values.begin(), values.end());
+        state.counters[name] = values[values.size() / 2];
+    };
+    median("median_ms", times);
+    median("mapped_ms", mapped);
+    median("map_to_picture_ms", mapToPicture);
+    median("map_to_frame_ms", mapToFrame);
+    median("frames_before", framesBefore);
     state.counters["vm_hwm_mb"] = double(peak) / 1024;
     state.counters["vm_rss_mb"] = double(rss) / 1024;
 }
