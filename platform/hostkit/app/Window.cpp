@@ -78,14 +78,17 @@ Window::Window(Application* application, const runtime::Dynamic& attributes)
         background_ = *bg & 0xFFFFFF;
     }
 
+    // A window to be shown opens hidden and maps with its first frame: the
+    // program's first picture (a loading screen, say) is drawn into it
+    // meanwhile, so the window never shows an empty or black frame first.
+    // A window asked to open minimised maps at once, as asked.
+    showAtFirstSwap_ = !o.hidden && !o.minimized;
+    if (showAtFirstSwap_) o.hidden = true;
     native_ = native::sdl::SdlWindow::open(o);
     contextType_ = native_->isGL() ? "opengl" : "software";
     focused_ = true;
     updateSize();
-    if (background_) {
-        clear(*background_);
-        swap();
-    }
+    if (background_) clear(*background_);
 }
 
 Window::~Window() { detachClient(); }
@@ -113,7 +116,13 @@ void Window::swap() {
         holdSwap_ = false;
         return;
     }
-    if (native_) native_->swap();
+    if (!native_) return;
+    if (showAtFirstSwap_) {
+        // Mapped first: what is put into an unmapped window is lost.
+        showAtFirstSwap_ = false;
+        native_->show();
+    }
+    native_->swap();
 }
 
 void Window::present(const std::uint32_t* pixels, int width, int height, int stride) {

@@ -57,7 +57,8 @@ public:
     bool vsync() const { return vsync_; }
 
     // GL windows: makes the window's context current. swap() shows the frame
-    // (GL: swaps buffers; software: puts the surface on the screen).
+    // (GL: swaps buffers; software: puts the surface on the screen). A window
+    // not asked to open hidden (or minimised) is mapped by its first swap().
     void makeCurrent();
     void swap();
     // The frame on the screen was shown already in the middle of this frame:
@@ -118,6 +119,7 @@ private:
     double scale_ = 1;
     bool focused_ = true;
     bool holdSwap_ = false;
+    bool showAtFirstSwap_ = false;
 };
 
 }  // namespace hostkit::app

@@ -210,5 +210,6 @@ bool SdlWindow::hasFocus() const { return (SDL_GetWindowFlags(win(window_)) & SD
 
 void SdlWindow::show() { SDL_ShowWindow(win(window_)); }
 void SdlWindow::hide() { SDL_HideWindow(win(window_)); }
+bool SdlWindow::isShown() const { return (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_SHOWN) != 0; }
 
 }  // namespace native::sdl

@@ -74,6 +74,8 @@ public:
     bool hasFocus() const;
     void show();
     void hide();
+    // Whether the window is mapped (shown) now.
+    bool isShown() const;
 
 private:
     SdlWindow() = default;

@@ -5,6 +5,7 @@
 
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
+#include "native/sdl/SdlWindow.h"
 #include "runtime/Dynamic.h"
 
 namespace {
@@ -29,7 +30,10 @@ TEST(GLWindow, OpenGLContextClearsAndSwaps) {
     EXPECT_EQ(px[0], 0xFF);
     EXPECT_EQ(px[1], 0x80);
     EXPECT_EQ(px[2], 0x00);
+    // Unmapped until its first frame is shown.
+    EXPECT_FALSE(w->native()->isShown());
     w->swap();
+    EXPECT_TRUE(w->native()->isShown());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -65,6 +65,30 @@ TEST(Window, FrameRateAndBackgroundFromTheRecord) {
     EXPECT_EQ(v->get_frameRate(), 60);
 }
 
+// A window opens unmapped and maps with its first frame, so that the first
+// thing it shows is a picture, never an empty window; one asked to open
+// hidden stays hidden, and one asked to open minimised maps at once.
+TEST(Window, MapsWithItsFirstFrameUnlessAskedOtherwise) {
+    struct C {
+        const char* attribute;
+        bool shownAtOnce, shownAfterFrame;
+    };
+    for (const C& c : {C{"", false, true}, C{"hidden", false, false}, C{"minimized", true, true}}) {
+        SCOPED_TRACE(c.attribute);
+        Application app;
+        Dynamic rec = record({{"width", 40}, {"height", 20}}, Dynamic::record({{"background", 0x102030}}));
+        if (*c.attribute) rec.asRecord().set(c.attribute, true);
+        auto w = app.createWindow(rec);
+        EXPECT_EQ(w->native()->isShown(), c.shownAtOnce);
+        w->clear(0x405060);
+        EXPECT_EQ(w->native()->isShown(), c.shownAtOnce) << "mapped by a clear";
+        w->swap();
+        EXPECT_EQ(w->native()->isShown(), c.shownAfterFrame);
+        w->swap();
+        EXPECT_EQ(w->native()->isShown(), c.shownAfterFrame);
+    }
+}
+
 TEST(Window, SoftwarePresentShowsThePixels) {
     Application app;
     auto w = app.createWindow(record({{"width", 4}, {"height", 2}}, Dynamic::record({{"hardware", false}})));
