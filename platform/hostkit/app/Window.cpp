@@ -81,14 +81,20 @@ Window::Window(Application* application, const runtime::Dynamic& attributes)
     // A window to be shown opens hidden and maps with its first frame: the
     // program's first picture (a loading screen, say) is drawn into it
     // meanwhile, so the window never shows an empty or black frame first.
-    // A window asked to open minimised maps at once, as asked.
-    showAtFirstSwap_ = !o.hidden && !o.minimized;
+    // A window asked to open minimised or full screen maps at once, as
+    // before: SDL takes a window full screen only once it is shown, and the
+    // program must see the full-screen size from the start.
+    showAtFirstSwap_ = !o.hidden && !o.minimized && !o.fullscreen;
     if (showAtFirstSwap_) o.hidden = true;
     native_ = native::sdl::SdlWindow::open(o);
     contextType_ = native_->isGL() ? "opengl" : "software";
     focused_ = true;
     updateSize();
-    if (background_) clear(*background_);
+    if (background_) {
+        clear(*background_);
+        // A window on the screen already shows its background at once.
+        if (!showAtFirstSwap_) swap();
+    }
 }
 
 Window::~Window() { detachClient(); }

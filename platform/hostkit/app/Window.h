@@ -58,7 +58,8 @@ public:
 
     // GL windows: makes the window's context current. swap() shows the frame
     // (GL: swaps buffers; software: puts the surface on the screen). A window
-    // not asked to open hidden (or minimised) is mapped by its first swap().
+    // not asked to open hidden, minimised or full screen is mapped by its first
+    // swap().
     void makeCurrent();
     void swap();
     // The frame on the screen was shown already in the middle of this frame:

@@ -37,6 +37,18 @@ TEST(GLWindow, OpenGLContextClearsAndSwaps) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A window asked to open full screen is on the screen, at the screen's size,
+// from the start: a program lays its first picture out for that size.
+TEST(GLWindow, FullScreenFromTheStart) {
+    Application app;
+    Dynamic rec = Dynamic::record({{"width", 64}, {"height", 32}, {"fullscreen", true}});
+    rec.asRecord().set("context", Dynamic::record({{"hardware", true}, {"vsync", false}}));
+    auto w = app.createWindow(rec);
+    EXPECT_TRUE(w->native()->isShown());
+    EXPECT_GT(w->get_width(), 64);
+    EXPECT_GT(w->get_height(), 32);
+}
+
 TEST(GLWindow, DepthStencilAndSamplesAsAsked) {
     Application app;
     Dynamic rec = Dynamic::record({{"width", 32}, {"height", 32}});

@@ -67,13 +67,15 @@ TEST(Window, FrameRateAndBackgroundFromTheRecord) {
 
 // A window opens unmapped and maps with its first frame, so that the first
 // thing it shows is a picture, never an empty window; one asked to open
-// hidden stays hidden, and one asked to open minimised maps at once.
+// hidden stays hidden, and one asked to open minimised or full screen maps
+// at once.
 TEST(Window, MapsWithItsFirstFrameUnlessAskedOtherwise) {
     struct C {
         const char* attribute;
         bool shownAtOnce, shownAfterFrame;
     };
-    for (const C& c : {C{"", false, true}, C{"hidden", false, false}, C{"minimized", true, true}}) {
+    for (const C& c : {C{"", false, true}, C{"hidden", false, false}, C{"minimized", true, true},
+                       C{"fullscreen", true, true}}) {
         SCOPED_TRACE(c.attribute);
         Application app;
         Dynamic rec = record({{"width", 40}, {"height", 20}}, Dynamic::record({{"background", 0x102030}}));
