@@ -26,6 +26,7 @@
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "orb/util/OrbSave.h"
+#include "orb/util/OrbStringUtil.h"
 #include "runtime/Int.h"
 #include "stagekit/display/Stage.h"
 
@@ -97,6 +98,7 @@ void OrbG::staticInit() {
     inputs = keep(system::frontEnds::InputFrontEnd::make());
     log = keep(system::frontEnds::LogFrontEnd::make());
     debugger = keep(system::frontEnds::DebuggerFrontEnd::make());
+    util::OrbStringUtil::debuggerPrecision = [] { return debugger ? debugger->precision : 3; };
     bitmap = keep(system::frontEnds::BitmapFrontEnd::make());
     cameras = keep(system::frontEnds::CameraFrontEnd::make());
     initialWidth = 0;

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
-#include "orb/system/frontEnds/DebuggerFrontEnd.h"
 #include "runtime/Type.h"
 
 namespace orb::util {
+
+int (*OrbStringUtil::debuggerPrecision)() = nullptr;
 
 std::string OrbStringUtil::getClassName(const runtime::Object* obj, bool simple) {
     if (!obj) return "";
@@ -45,7 +45,7 @@ std::string OrbStringUtil::formatPackage(const std::string& name, bool simple) {
 
 std::string OrbStringUtil::getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs) {
     std::string out = "(";
-    const int precision = OrbG::debugger ? OrbG::debugger->precision : 3;
+    const int precision = debuggerPrecision ? debuggerPrecision() : 3;
     for (const auto& pair : pairs) {
         if (!pair) continue;
         out += pair->label;

@@ -33,6 +33,10 @@ public:
     // "(label: value | label: value)"; numbers are rounded to the debugger's
     // precision. Every pair goes back to its pool.
     static std::string getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs);
+    // Reads the debugger's precision; set by the hub when it makes the
+    // debugger (3 decimals without one). A plain function pointer, so it is
+    // set before any static initialiser can run.
+    static int (*debuggerPrecision)();
 
     // The text split at ","; each piece read as a decimal or "0x" hex integer,
     // 0 when it does not start with a number. Empty text gives no array.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/DebuggerFrontEnd.h"
 #include "orb/util/LabelValuePair.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbStringUtil.h"
@@ -37,6 +40,18 @@ TEST(OrbStringUtil, DebugString) {
     EXPECT_EQ(OrbStringUtil::getDebugString({}), ")");
     EXPECT_EQ(OrbStringUtil::getDebugString({LabelValuePair::weak("n", runtime::Dynamic())}), "(n: null)");
     EXPECT_EQ(OrbStringUtil::getDebugString({LabelValuePair::weak("w", 10.0)}), "(w: 10)");
+}
+
+// The debugger's precision, read by the string helper through the hub.
+TEST(OrbStringUtil, DebugStringRoundsToTheDebuggersPrecision) {
+    orb::OrbG::staticInit();
+    int& precision = orb::OrbG::debugger->precision;
+    const int kept = precision;
+    for (auto [decimals, text] : {std::pair{1, "(a: 1.3)"}, {0, "(a: 1)"}, {4, "(a: 1.2568)"}}) {
+        precision = decimals;
+        EXPECT_EQ(OrbStringUtil::getDebugString({LabelValuePair::weak("a", 1.25678)}), text) << decimals;
+    }
+    precision = kept;
 }
 
 TEST(OrbStringUtil, ToIntArray) {
