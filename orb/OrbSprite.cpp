@@ -14,7 +14,6 @@
 #include "orb/graphics/frames/OrbFramesCollection.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/frames/OrbTileFrames.h"
-#include "orb/input/mouse/OrbMouseEvent.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbBitmapDataUtil.h"
 #include "orb/util/OrbColorTransformUtil.h"
@@ -46,29 +45,11 @@ constexpr double kPi = 3.141592653589793;
 // null or stale address is harmless.
 inline void prefetch(const void* p) { __builtin_prefetch(p); }
 
-bool isSpriteObject(const OrbObject& object) { return dynamic_cast<const OrbSprite*>(&object) != nullptr; }
-
-bool spritePixels(OrbObject& object, const OrbPointRef& worldPoint, int mask,
-                  const std::shared_ptr<OrbCamera>& camera) {
-    auto* sprite = dynamic_cast<OrbSprite*>(&object);
-    return sprite && sprite->pixelsOverlapPoint(worldPoint, mask, camera);
-}
-
-// The mouse event manager asks the sprite class for pixel-perfect tests.
-bool installMouseHooks() {
-    using input::mouse::OrbMouseEvent;
-    if (!OrbMouseEvent::isSprite) OrbMouseEvent::isSprite = isSpriteObject;
-    if (!OrbMouseEvent::spritePixelsOverlapPoint) OrbMouseEvent::spritePixelsOverlapPoint = spritePixels;
-    return true;
-}
-
 }  // namespace
 
 // --- construction -----------------------------------------------------------
 
 void OrbSprite::construct(double x_, double y_, const graphics::OrbGraphicAsset& simpleGraphic) {
-    static const bool hooks = installMouseHooks();
-    (void)hooks;
     antialiasing = defaultAntialiasing;
     OrbObject::construct(x_, y_);
     OrbRenderTarget::steps().spriteMade(*this);

@@ -1,13 +1,26 @@
 #include "orb/input/mouse/OrbMouseEvent.h"
 
 #include "orb/OrbObject.h"
+#include "orb/OrbSprite.h"
 #include "orb/input/mouse/OrbMouseEventManager.h"
 
 namespace orb::input::mouse {
 
+namespace {
+
+bool isSpriteObject(const OrbObject& object) { return dynamic_cast<const OrbSprite*>(&object) != nullptr; }
+
+bool spritePixels(OrbObject& object, const std::shared_ptr<math::OrbBasePoint>& worldPoint, int mask,
+                  const std::shared_ptr<OrbCamera>& camera) {
+    auto* sprite = dynamic_cast<OrbSprite*>(&object);
+    return sprite && sprite->pixelsOverlapPoint(worldPoint, mask, camera);
+}
+
+}  // namespace
+
 std::shared_ptr<OrbMouseEventManager> OrbMouseEvent::globalManager;
-runtime::Func<bool(const OrbObject&)> OrbMouseEvent::isSprite;
-OrbMouseEvent::PixelTest OrbMouseEvent::spritePixelsOverlapPoint;
+runtime::Func<bool(const OrbObject&)> OrbMouseEvent::isSprite = isSpriteObject;
+OrbMouseEvent::PixelTest OrbMouseEvent::spritePixelsOverlapPoint = spritePixels;
 
 void OrbMouseEvent::construct(std::shared_ptr<OrbObject> object_, Callback onMouseDown_, Callback onMouseUp_,
                               Callback onMouseOver_, Callback onMouseOut_, bool mouseChildren_,

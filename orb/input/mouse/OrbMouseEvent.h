@@ -42,12 +42,12 @@ class OrbMouseEvent : public util::IOrbDestroyable {
     // The manager that the plugin front end creates.
     static std::shared_ptr<OrbMouseEventManager> globalManager;
 
-    // Pixel-perfect tests need the sprite class's pixels. It installs both
-    // hooks: isSprite tells its objects apart, and spritePixelsOverlapPoint
-    // answers whether the sprite has a pixel under the world point whose alpha
-    // times the sprite's alpha is at least mask. Until they are installed no
-    // object counts as a sprite and every registration is tested by its
-    // rectangle.
+    // Pixel-perfect tests need the sprite class's pixels: isSprite tells
+    // sprites apart, and spritePixelsOverlapPoint answers whether the sprite
+    // has a pixel under the world point whose alpha times the sprite's alpha
+    // is at least mask. Both start as the sprite class's own tests and may be
+    // replaced; while isSprite is null no object counts as a sprite and every
+    // registration is tested by its rectangle.
     static runtime::Func<bool(const OrbObject& object)> isSprite;
     static PixelTest spritePixelsOverlapPoint;
 

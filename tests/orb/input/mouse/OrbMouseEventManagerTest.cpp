@@ -28,13 +28,15 @@ protected:
         InputGame::SetUp();
         manager = OrbMouseEvent::globalManager;
         ASSERT_NE(manager, nullptr);
+        keptIsSprite = OrbMouseEvent::isSprite;
+        keptPixels = OrbMouseEvent::spritePixelsOverlapPoint;
         a = OrbObject::make(100, 100, 100, 100);
         b = OrbObject::make(150, 150, 100, 100);
     }
     void TearDown() override {
         manager->removeAll();
-        OrbMouseEvent::isSprite = nullptr;
-        OrbMouseEvent::spritePixelsOverlapPoint = nullptr;
+        OrbMouseEvent::isSprite = keptIsSprite;
+        OrbMouseEvent::spritePixelsOverlapPoint = keptPixels;
         InputGame::TearDown();
     }
 
@@ -70,6 +72,8 @@ protected:
     }
 
     std::shared_ptr<OrbMouseEventManager> manager;
+    runtime::Func<bool(const OrbObject&)> keptIsSprite;
+    OrbMouseEvent::PixelTest keptPixels;
     std::shared_ptr<OrbObject> a, b;
     std::vector<std::string> log;
     using Log = std::vector<std::string>;
