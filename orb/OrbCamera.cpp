@@ -10,7 +10,6 @@
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbRandom.h"
-#include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Construct.h"
@@ -30,6 +29,7 @@ using stagekit::geom::Rectangle;
 
 double OrbCamera::defaultZoom = 1;
 OrbCameraListRef OrbCamera::_defaultCameras;
+void (*OrbCamera::_resized)(OrbCamera& camera) = nullptr;
 std::shared_ptr<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
 std::shared_ptr<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
 
@@ -39,7 +39,8 @@ double sx() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
 double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
 
 void dispatchResized(OrbCamera& c) {
-    if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch(c.self<OrbCamera>());
+    if (!OrbCamera::_resized) OrbG::staticInit();
+    if (OrbCamera::_resized) OrbCamera::_resized(c);
 }
 
 // Whether an object is a sprite (or of a class derived from it).
@@ -84,7 +85,8 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
     updateFlashOffset();
     updateFlashSpritePosition();
     updateInternalSpritePositions();
-    bgColor = OrbG::cameras ? OrbG::cameras->get_bgColor() : static_cast<int>(0xFF000000u);
+    // The main camera's colour, as the camera front end reports it.
+    bgColor = OrbG::camera ? OrbG::camera->bgColor : static_cast<int>(0xFF000000u);
 }
 
 void OrbCamera::destroy() {

@@ -15,6 +15,7 @@
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/OrbQuadTree.h"
+#include "orb/system/OrbSound.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/DebuggerFrontEnd.h"
@@ -97,10 +98,18 @@ void OrbG::staticInit() {
     swipes.clear();
     inputs = keep(system::frontEnds::InputFrontEnd::make());
     log = keep(system::frontEnds::LogFrontEnd::make());
+    // Code below the services reaches them through the functions set here,
+    // each as soon as its service exists.
     debugger = keep(system::frontEnds::DebuggerFrontEnd::make());
     util::OrbStringUtil::debuggerPrecision = [] { return debugger ? debugger->precision : 3; };
     bitmap = keep(system::frontEnds::BitmapFrontEnd::make());
+    graphics::OrbGraphic::_cache = []() -> graphics::OrbGraphic::Cache* { return bitmap.get(); };
     cameras = keep(system::frontEnds::CameraFrontEnd::make());
+    OrbCamera::_resized = [](OrbCamera& c) {
+        if (cameras) cameras->cameraResized->dispatch(c.self<OrbCamera>());
+    };
+    // The sound front end is made by init; until then sounds play at full volume.
+    system::OrbSound::_masterVolume = [] { return sound ? (sound->muted ? 0.0 : 1.0) * sound->volume : 1.0; };
     initialWidth = 0;
     initialHeight = 0;
     signals = keep(system::frontEnds::SignalFrontEnd::make());

@@ -34,7 +34,7 @@ for h in $carriers; do pattern="$pattern|$(printf '%s' "$h" | sed 's/[.]/\\./g')
 
 files=$( (find platform/hostkit platform/stagekit orb game -name '*.h' -o -name '*.cpp' -o -name '*.hpp'
           find platform/runtime -name '*.h') 2>/dev/null | sort)
-bad=$(echo "$files" | xargs grep -nE "$(include_of "$pattern")" 2>/dev/null || true)
+bad=$(echo "$files" | xargs grep -HnE "$(include_of "$pattern")" 2>/dev/null || true)
 if [ -n "$bad" ]; then
   echo "check-layers: library headers included above platform/native:" >&2
   echo "$bad" | sed 's/^/  /' >&2
@@ -57,7 +57,7 @@ roots='runtime|native|hostkit|stagekit|orb|game|assets|tests|bench|support|scene
 status=0
 for layer in platform/runtime platform/native platform/hostkit platform/stagekit orb game; do
   up=$(find "$layer" -name '*.h' -o -name '*.cpp' -o -name '*.hpp' | sort |
-       xargs grep -nE "$(include_of "($roots)/")" 2>/dev/null |
+       xargs grep -HnE "$(include_of "($roots)/")" 2>/dev/null |
        grep -vE ":[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($(allowed "$layer"))/" || true)
   if [ -n "$up" ]; then
     echo "check-layers: $layer includes a layer above it or beside it:" >&2

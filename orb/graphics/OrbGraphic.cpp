@@ -5,7 +5,6 @@
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbRect.h"
-#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Registration.h"
 #include "runtime/Type.h"
@@ -22,6 +21,7 @@ using stagekit::utils::Assets;
 using util::OrbDestroyUtil;
 
 bool OrbGraphic::defaultPersist = false;
+OrbGraphic::Cache* (*OrbGraphic::_cache)() = nullptr;
 
 void OrbGraphic::construct(std::optional<std::string> key_, BitmapRef bitmap_, std::optional<bool> persist_) {
     _destroyOnNoUse = true;
@@ -46,7 +46,13 @@ std::shared_ptr<BitmapData> loadAsset(const std::string& id) {
     return Assets::getBitmapData(id, false);
 }
 
-system::frontEnds::BitmapFrontEnd& cache() { return *OrbG::bitmap; }
+// The hub sets the cache at program start; naming it here also links it in.
+OrbGraphic::Cache* cacheOrNull() {
+    if (!OrbGraphic::_cache) OrbG::staticInit();
+    return OrbGraphic::_cache ? OrbGraphic::_cache() : nullptr;
+}
+
+OrbGraphic::Cache& cache() { return *cacheOrNull(); }
 
 }  // namespace
 
@@ -132,7 +138,8 @@ int OrbGraphic::set_useCount(int value) {
     // Removal may drop the cache's reference, the last one for a graphic
     // nobody else holds: keep this object alive until the count is stored.
     const auto self = weak_from_this().lock();
-    if (value <= 0 && _destroyOnNoUse && !persist && self && OrbG::bitmap) OrbG::bitmap->remove(self);
+    if (value <= 0 && _destroyOnNoUse && !persist && self)
+        if (auto* c = cacheOrNull()) c->remove(self);
     return _useCount = value;
 }
 
@@ -183,7 +190,8 @@ void OrbGraphic::undump() {
         set_bitmap(newBitmap);
         // The old pixels are released, unless another cached graphic still
         // shows the same bitmap object.
-        if (old && old != newBitmap && !(OrbG::bitmap && OrbG::bitmap->findKeyForBitmap(old))) old->dispose();
+        auto* c = cacheOrNull();
+        if (old && old != newBitmap && !(c && c->findKeyForBitmap(old))) old->dispose();
     }
     isDumped = false;
 }

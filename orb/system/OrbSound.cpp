@@ -7,7 +7,6 @@
 #include "orb/OrbObject.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/system/OrbSoundGroup.h"
-#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Registration.h"
 #include "runtime/Type.h"
 #include "stagekit/events/Event.h"
@@ -23,6 +22,8 @@ using stagekit::events::Event;
 using stagekit::media::Sound;
 using stagekit::media::SoundTransform;
 using Listener = stagekit::events::EventDispatcher::Listener;
+
+double (*OrbSound::_masterVolume)() = nullptr;
 
 std::shared_ptr<Sound> OrbSound::librarySound(const std::string& id) {
     using stagekit::utils::Assets;
@@ -227,12 +228,11 @@ void OrbSound::stopped(Event*) {
 void OrbSound::updateTransform() {
     // A destroyed sound has no transform until it is reset.
     if (!_transform) return;
-    const auto& front = OrbG::sound;
-    const double m = front && front->muted ? 0 : 1;
-    const double master = front ? front->volume : 1;
+    if (!_masterVolume) OrbG::staticInit();
+    const double master = _masterVolume ? _masterVolume() : 1;
     const auto g = group.lock();
     const double groupVolume = g ? g->volume : 1;
-    _transform->volume = m * master * groupVolume * _volume * _volumeAdjust;
+    _transform->volume = master * groupVolume * _volume * _volumeAdjust;
     if (_channel) _channel->set_soundTransform(_transform);
 }
 

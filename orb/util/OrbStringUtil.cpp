@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
 #include "runtime/Type.h"
 
@@ -45,6 +46,7 @@ std::string OrbStringUtil::formatPackage(const std::string& name, bool simple) {
 
 std::string OrbStringUtil::getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs) {
     std::string out = "(";
+    if (!debuggerPrecision) OrbG::staticInit();
     const int precision = debuggerPrecision ? debuggerPrecision() : 3;
     for (const auto& pair : pairs) {
         if (!pair) continue;

@@ -33,9 +33,9 @@ public:
     // "(label: value | label: value)"; numbers are rounded to the debugger's
     // precision. Every pair goes back to its pool.
     static std::string getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs);
-    // Reads the debugger's precision; set by the hub when it makes the
-    // debugger (3 decimals without one). A plain function pointer, so it is
-    // set before any static initialiser can run.
+    // Reads the debugger's precision (3 decimals without one); set by the
+    // hub at program start. A plain function pointer: null until then,
+    // whatever order the static initialisers run in.
     static int (*debuggerPrecision)();
 
     // The text split at ","; each piece read as a decimal or "0x" hex integer,

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -49,6 +50,8 @@ struct Case {
     bool passes;
     const char* says;  // part of the output
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 struct Result {
     int status;

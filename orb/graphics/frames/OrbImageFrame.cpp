@@ -3,7 +3,6 @@
 #include "orb/OrbG.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbFrameKind.h"
-#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Registration.h"
 #include "runtime/Type.h"
 
@@ -34,7 +33,9 @@ std::shared_ptr<OrbImageFrame> OrbImageFrame::fromGraphic(const std::shared_ptr<
 
 std::shared_ptr<OrbImageFrame> OrbImageFrame::fromRectangle(const OrbGraphicAsset& source,
                                                             std::shared_ptr<OrbRect> region) {
-    auto graphic = OrbG::bitmap ? OrbG::bitmap->add(source, false, std::nullopt) : nullptr;
+    if (!OrbGraphic::_cache) OrbG::staticInit();
+    auto* cache = OrbGraphic::_cache ? OrbGraphic::_cache() : nullptr;
+    auto graphic = cache ? cache->add(source, false, std::nullopt) : nullptr;
     return fromGraphic(graphic, std::move(region));
 }
 

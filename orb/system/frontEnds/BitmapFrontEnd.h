@@ -25,7 +25,7 @@ class Event;
 
 namespace orb::system::frontEnds {
 
-class BitmapFrontEnd {
+class BitmapFrontEnd : public graphics::OrbGraphic::Cache {
     ORB_CLASS(BitmapFrontEnd, void)
 
     using GraphicRef = std::shared_ptr<graphics::OrbGraphic>;
@@ -35,32 +35,32 @@ class BitmapFrontEnd {
     void construct();
 
     // The graphic stored under the key, or null.
-    GraphicRef get(const std::string& key) const;
+    GraphicRef get(const std::string& key) const override;
     bool checkCache(const std::string& key) const { return get(key) != nullptr; }
     // Stores a graphic under its key, replacing what was there (a graphic
     // without key is not stored).
-    void store(const GraphicRef& graphic);
+    void store(const GraphicRef& graphic) override;
 
     // A graphic as it is (or its unique copy), a bitmap's cached graphic, or
     // the graphic of an asset id; null for a missing asset or no source.
     GraphicRef add(const graphics::OrbGraphicAsset& source, bool unique = false,
-                   std::optional<std::string> key = std::nullopt);
+                   std::optional<std::string> key = std::nullopt) override;
     // A graphic of width × height filled with the colour.
     GraphicRef create(int width, int height, int color, bool unique = false,
                       std::optional<std::string> key = std::nullopt);
     // The first key (in key order) whose graphic holds this very bitmap.
-    std::optional<std::string> findKeyForBitmap(const BitmapRef& bitmap) const;
+    std::optional<std::string> findKeyForBitmap(const BitmapRef& bitmap) const override;
     // The user key when given, else the system key; a unique key (or no key)
     // is made free with getUniqueKey.
     std::string generateKey(const std::optional<std::string>& systemKey,
-                            const std::optional<std::string>& userKey, bool unique = false);
+                            const std::optional<std::string>& userKey, bool unique = false) override;
     // base itself when free, else base followed by the next free number of
     // the one shared counter ("pixels" when base is absent).
     std::string getUniqueKey(const std::optional<std::string>& base = std::nullopt);
 
     // Takes the graphic out of the cache (and its bitmap out of the display
     // layer's asset cache), then destroys it. Null does nothing.
-    void remove(const GraphicRef& graphic);
+    void remove(const GraphicRef& graphic) override;
     void removeByKey(const std::optional<std::string>& key);
     // Removes the graphic when its use count is exactly 0 and it does not persist.
     void removeIfNoUse(const GraphicRef& graphic);
