@@ -21,6 +21,9 @@
 #    the includes that still run up the order: each is allowed while it exists,
 #    and one that no longer runs up must leave the list.
 #
+# Every quoted include names its file from a layer's root, so that these
+# checks see it.
+#
 #   tools/check-layers.sh [root]   checks the tree at root (default: this one)
 set -eu
 cd "${1:-$(dirname "$0")/..}"
@@ -65,6 +68,16 @@ for layer in platform/runtime platform/native platform/hostkit platform/stagekit
     status=1
   fi
 done
+# A quoted include names its file from a root ("orb/util/OrbPool.h"): one
+# relative to the including file would slip past every check here.
+loose=$(find platform orb game -name '*.h' -o -name '*.cpp' -o -name '*.hpp' 2>/dev/null | sort |
+        xargs grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' 2>/dev/null |
+        grep -vE ":[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*\"($roots)/" || true)
+if [ -n "$loose" ]; then
+  echo "check-layers: includes that do not name their file from a layer's root ($roots):" >&2
+  echo "$loose" | sed 's/^/  /' >&2
+  status=1
+fi
 [ "$status" -eq 0 ] || exit 1
 echo "check-layers: every layer includes only itself and the layers below it"
 

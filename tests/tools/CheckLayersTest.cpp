@@ -168,6 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              false,
              "orb/OrbBasic is in two units"},
+        // A path relative to the including file would hide where it points.
+        Case{"RelativeInclude",
+             {{"orb/util/C.cpp", "#include \"A.h\"\n"}},
+             kOrder,
+             "",
+             false,
+             "orb/util/C.cpp:1:#include \"A.h\""},
         // The layers' own rule still holds.
         Case{"PlatformIncludesOrb",
              {{"platform/runtime/R.h", "#pragma once\n#include \"orb/OrbClass.h\"\n"}},
