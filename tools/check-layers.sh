@@ -118,7 +118,7 @@ tag == "B" { split(line, w, /[ \t]+/); if (w[1] != "") { allowed[w[1] " " w[2]] 
 tag == "F" {
   u = unit_of(line)
   dir = line; sub(/[^\/]*$/, "", dir)
-  if (u == "") { if (!(dir in told)) fail(dir ": in no unit of " order); told[dir] = 1; next }
+  if (u == "") { if (!(dir in told)) fail(line ": in no unit of " order " (nor is its folder " dir ")"); told[dir] = 1; next }
   stem = line; sub(/\.[a-z]+$/, "", stem)
   used[line] = used[stem] = used[dir] = 1
   next
