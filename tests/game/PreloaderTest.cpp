@@ -16,6 +16,7 @@
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
 #include "native/image/Png.h"
+#include "native/sdl/SdlWindow.h"
 #include "runtime/Clock.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/LoaderInfo.h"
@@ -187,8 +188,21 @@ TEST_F(PreloaderTest, TheWindowShowsTheScreenFromTheFirstFrameUntilTheProgramDra
     auto renderer = std::dynamic_pointer_cast<stagekit::display::SoftwareRenderer>(stage->renderer());
     ASSERT_TRUE(renderer);
 
+    auto diff = [](std::uint32_t a, std::uint32_t b) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        return d;
+    };
+    // The window is not on the screen before it has the screen to show, and
+    // maps with it: what it shows on mapping is the gradient.
+    EXPECT_FALSE(app.window->native()->isShown()) << "mapped before its first picture";
     auto screen = Preloader::make();
     stagekit::display::Preloader driver(screen, stage);
+    EXPECT_TRUE(app.window->native()->isShown());
+    std::uint32_t onScreen = 0;
+    ASSERT_TRUE(app.window->native()->readSurface(&onScreen, 1, 1));
+    EXPECT_LE(diff(onScreen, Preloader::TOP_COLOR), 3) << "the window's first picture";
     // The program: a picture from its second frame on.
     auto program = std::make_shared<stagekit::display::Shape>();
     int programFrames = 0;
@@ -201,12 +215,6 @@ TEST_F(PreloaderTest, TheWindowShowsTheScreenFromTheFirstFrameUntilTheProgramDra
             }
         });
     });
-    auto diff = [](std::uint32_t a, std::uint32_t b) {
-        int d = 0;
-        for (int shift : {0, 8, 16})
-            d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-        return d;
-    };
     // Shown as soon as it is on the stage, before loading and before any
     // frame: the gradient, the percentage still empty.
     EXPECT_LE(diff(renderer->pixel(2, 0), Preloader::TOP_COLOR), 3) << "shown before the first frame";
