@@ -35,31 +35,42 @@ SharedArray<double> valueOf(const ShaderParameterBase& p) {
 std::shared_ptr<const ShaderSnapshot> ShaderSnapshot::take(const std::shared_ptr<Shader>& shader,
                                                            std::span<const Given> given) {
     auto s = std::make_shared<ShaderSnapshot>();
-    s->shader = shader;
-    if (!shader) return s;
-    if (!shader->isInitialised()) shader->initGL();
-    s->names = shader->sharedDeclarations();
-    const auto& params = shader->parameters();
-    s->values.reserve(params.size());
+    s->retake(shader, given);
+    return s;
+}
+
+void ShaderSnapshot::retake(const std::shared_ptr<Shader>& s, std::span<const Given> given) {
+    release();
+    shader = s;
+    if (!s) return;
+    if (!s->isInitialised()) s->initGL();
+    names = s->sharedDeclarations();
+    const auto& params = s->parameters();
+    values.reserve(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ShaderParameterBase& p = *params[i];
         const Given* g = nullptr;
         for (const Given& c : given)
             if (c.name == p.name) g = &c;
         if (g) {
-            if (g->values && !g->values->empty())
-                s->values.push_back({shader->declaredParameterName(i), *g->values});
+            if (g->values && !g->values->empty()) values.push_back({s->declaredParameterName(i), *g->values});
         } else if (p.hasValue()) {
-            s->values.push_back({shader->declaredParameterName(i), valueOf(p)});
+            values.push_back({s->declaredParameterName(i), valueOf(p)});
         }
     }
-    const auto& inputs = shader->inputs();
-    s->inputs.reserve(inputs.size());
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const ShaderInput& in = *inputs[i];
-        s->inputs.push_back({shader->declaredInputName(i), Input{in.input, in.filter, in.wrap}});
+    const auto& ins = s->inputs();
+    inputs.reserve(ins.size());
+    for (std::size_t i = 0; i < ins.size(); ++i) {
+        const ShaderInput& in = *ins[i];
+        inputs.push_back({s->declaredInputName(i), Input{in.input, in.filter, in.wrap}});
     }
-    return s;
+}
+
+void ShaderSnapshot::release() {
+    shader.reset();
+    values.clear();
+    inputs.clear();
+    names.reset();
 }
 
 const SharedArray<double>& ShaderSnapshot::value(std::string_view name) const {
@@ -116,6 +127,30 @@ void Graphics::clear() {
     fillShader_.reset();
     fillSnapshot_.reset();
     fillBitmap_.reset();
+    // The snapshots that nothing but this drawing holds any more are emptied
+    // and kept, so that a drawing refilled every frame takes its snapshots
+    // into the same storage instead of new blocks.
+    for (auto& s : snapshots_) {
+        if (s.use_count() != 1) continue;
+        s->release();
+        spareSnapshots_.push_back(std::move(s));
+    }
+    snapshots_.clear();
+}
+
+std::shared_ptr<const ShaderSnapshot> Graphics::snapshotOf(const std::shared_ptr<Shader>& shader,
+                                                           std::span<const ShaderSnapshot::Given> given) {
+    std::shared_ptr<ShaderSnapshot> s;
+    while (!spareSnapshots_.empty() && !s) {
+        // A spare still held elsewhere (a copy of this drawing took it along)
+        // is not ours to refill.
+        if (spareSnapshots_.back().use_count() == 1) s = std::move(spareSnapshots_.back());
+        spareSnapshots_.pop_back();
+    }
+    if (!s) s = std::make_shared<ShaderSnapshot>();
+    s->retake(shader, given);
+    snapshots_.push_back(s);
+    return s;
 }
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
@@ -155,7 +190,7 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<std::uint3
 void Graphics::beginShaderFill(const std::shared_ptr<Shader>& shader, std::optional<geom::Matrix> matrix) {
     fillBitmap_.reset();
     fillShader_ = shader;
-    fillSnapshot_ = ShaderSnapshot::take(shader);
+    fillSnapshot_ = snapshotOf(shader, {});
     add(gfx::BeginShaderFill{fillSnapshot_, matrix});
 }
 
@@ -267,7 +302,7 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
     if (transforms) q.transforms = SharedArray<double>(*transforms);
     // The values as they stand now (the engine fills one shader object for
     // several batches in turn before the frame is drawn).
-    if (fillShader_) q.snapshot = ShaderSnapshot::take(fillShader_);
+    if (fillShader_) q.snapshot = snapshotOf(fillShader_, {});
     addQuads(std::move(q));
 }
 
@@ -276,7 +311,7 @@ void Graphics::shaderQuads(const std::shared_ptr<Shader>& shader, const SharedAr
                            std::span<const ShaderSnapshot::Given> given) {
     fillBitmap_.reset();
     fillShader_ = shader;
-    fillSnapshot_ = ShaderSnapshot::take(shader, given);
+    fillSnapshot_ = snapshotOf(shader, given);
     add(gfx::BeginShaderFill{fillSnapshot_, std::nullopt});
     gfx::DrawQuads q;
     q.rects = rects;
@@ -324,7 +359,7 @@ void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vec
     if (indices) t.indices = *indices;
     if (uvtData) t.uvtData = *uvtData;
     t.culling = culling;
-    if (fillShader_) t.snapshot = ShaderSnapshot::take(fillShader_);
+    if (fillShader_) t.snapshot = snapshotOf(fillShader_, {});
     for (size_t i = 0; i + 1 < vertices.size(); i += 2) include(vertices[i], vertices[i + 1]);
     add(std::move(t));
 }

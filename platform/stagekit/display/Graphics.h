@@ -93,6 +93,9 @@ private:
     void addQuads(gfx::DrawQuads&& q);
     // Takes the corners of the quad batches recorded since into the bounds.
     void settleBounds() const;
+    // ShaderSnapshot::take, into a snapshot that an earlier clear() kept.
+    std::shared_ptr<const ShaderSnapshot> snapshotOf(const std::shared_ptr<Shader>& shader,
+                                                     std::span<const ShaderSnapshot::Given> given);
 
     std::vector<GraphicsCommand> commands_;
     std::uint64_t version_ = 0;
@@ -108,6 +111,9 @@ private:
     std::shared_ptr<Shader> fillShader_;
     std::shared_ptr<const ShaderSnapshot> fillSnapshot_;
     std::shared_ptr<BitmapData> fillBitmap_;
+    // The snapshots this drawing took since its last clear, and emptied ones
+    // ready to be taken again.
+    std::vector<std::shared_ptr<ShaderSnapshot>> snapshots_, spareSnapshots_;
 };
 
 }  // namespace stagekit::display

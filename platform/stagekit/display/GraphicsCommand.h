@@ -64,6 +64,10 @@ struct ShaderSnapshot {
     };
     static std::shared_ptr<const ShaderSnapshot> take(const std::shared_ptr<Shader>& shader,
                                                       std::span<const Given> given = {});
+    // take() into this snapshot, in the storage it already has.
+    void retake(const std::shared_ptr<Shader>& shader, std::span<const Given> given = {});
+    // Lets go of everything held (shader, values, inputs), keeping the storage.
+    void release();
     // Convenience lookups (an empty array / null input when absent).
     const SharedArray<double>& value(std::string_view name) const;
     const Input* input(std::string_view name) const;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
 #include "support/gl/EngineLikeShader.h"
@@ -139,3 +143,109 @@ TEST(Shader, NewSourcesAreReadAgainAtTheNextInitialisation) {
 }
 
 }  // namespace
+
+// A drawing cleared and refilled every frame takes its snapshots into the
+// storage of the ones it dropped; a snapshot that something else still holds
+// is not among them, and keeps the values it was taken with.
+TEST(Shader, ASnapshotHeldElsewhereKeepsItsValuesWhileTheDrawingIsRefilled) {
+    struct Holder {
+        const char* name;
+        // Keeps what the drawing recorded alive in its own way.
+        std::function<std::vector<GraphicsCommand>(const Graphics&)> hold;
+    };
+    std::shared_ptr<Graphics> copy;
+    const Holder holders[] = {
+        {"a copy of the command list", [](const Graphics& g) { return g.commands(); }},
+        {"a copy of the drawing",
+         [&copy](const Graphics& g) {
+             copy = std::make_shared<Graphics>(g);
+             return copy->commands();
+         }},
+        {"the snapshots alone",
+         [](const Graphics& g) {
+             // Commands that hold nothing but the snapshots of the original.
+             std::vector<GraphicsCommand> out;
+             for (auto& c : g.commands()) {
+                 if (auto* f = std::get_if<gfx::BeginShaderFill>(&c)) out.push_back(gfx::BeginShaderFill{f->snapshot});
+                 if (auto* q = std::get_if<gfx::DrawQuads>(&c)) {
+                     gfx::DrawQuads only;
+                     only.snapshot = q->snapshot;
+                     out.push_back(only);
+                 }
+             }
+             return out;
+         }},
+    };
+    auto snapshots = [](const std::vector<GraphicsCommand>& commands) {
+        std::vector<const ShaderSnapshot*> out;
+        for (auto& c : commands) {
+            if (auto* f = std::get_if<gfx::BeginShaderFill>(&c)) out.push_back(f->snapshot.get());
+            if (auto* q = std::get_if<gfx::DrawQuads>(&c)) out.push_back(q->snapshot.get());
+        }
+        return out;
+    };
+    // Two fills with their batches: one begun by hand, one with a value given.
+    auto fill = [](Graphics& g, const std::shared_ptr<EngineLikeShader>& shader, double alpha) {
+        std::vector<double> one{1, 0, 0, 1, 0, 0};
+        g.beginShaderFill(shader);
+        g.drawQuads({0, 0, 4, 4}, nullptr, &one);
+        const SharedArray<double> given(std::vector<double>(4, alpha / 2));
+        const ShaderSnapshot::Given values[] = {{"alpha", &given}};
+        g.shaderQuads(shader, SharedArray<double>(std::vector<double>{0, 0, 4, 4}),
+                      SharedArray<double>(one), values);
+    };
+    auto expectTaken = [&](const std::vector<GraphicsCommand>& commands, double alpha,
+                           const std::shared_ptr<BitmapData>& bitmap, const std::string& what) {
+        auto s = snapshots(commands);
+        ASSERT_EQ(s.size(), 4u) << what;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            // The last fill and its batch share the snapshot with the given alpha.
+            const double a = i < 2 ? alpha : alpha / 2;
+            EXPECT_EQ(s[i]->value("alpha"), std::vector<double>(4, a)) << what << ", snapshot " << i;
+            ASSERT_TRUE(s[i]->input("bitmap")) << what;
+            EXPECT_EQ(s[i]->input("bitmap")->bitmap, bitmap) << what << ", snapshot " << i;
+        }
+    };
+
+    for (const Holder& h : holders) {
+        copy.reset();
+        auto shader = EngineLikeShader::create();
+        auto first = std::make_shared<BitmapData>(4, 4), later = std::make_shared<BitmapData>(2, 2);
+        Graphics g;
+        shader->bitmap->input = first;
+        shader->alpha->value = std::vector<double>(4, 0.5);
+        fill(g, shader, 0.5);
+        // Frames before the hold: the drawing reuses its own snapshots.
+        for (int frame = 0; frame < 3; ++frame) {
+            g.clear();
+            fill(g, shader, 0.5);
+        }
+        const auto held = h.hold(g);
+        shader->bitmap->input = later;
+        for (int frame = 0; frame < 3; ++frame) {
+            shader->alpha->value = std::vector<double>(4, 0.1 * (frame + 1));
+            g.clear();
+            fill(g, shader, 0.1 * (frame + 1));
+            expectTaken(g.commands(), 0.1 * (frame + 1), later, std::string(h.name) + ", refilled");
+            expectTaken(held, 0.5, first, std::string(h.name) + ", held");
+        }
+        if (copy) {
+            // The copy refilled in turn leaves the original's snapshots alone.
+            shader->alpha->value = std::vector<double>(4, 0.8);
+            copy->clear();
+            fill(*copy, shader, 0.8);
+            expectTaken(copy->commands(), 0.8, later, "the copy refilled");
+            expectTaken(g.commands(), 0.1 * 3, later, "the original beside its refilled copy");
+            // A copy of a cleared drawing takes its emptied snapshots along;
+            // each of the two then fills storage of its own.
+            g.clear();
+            Graphics twin = g;
+            shader->alpha->value = std::vector<double>(4, 0.2);
+            fill(g, shader, 0.2);
+            shader->alpha->value = std::vector<double>(4, 0.9);
+            fill(twin, shader, 0.9);
+            expectTaken(g.commands(), 0.2, later, "a cleared drawing refilled beside its copy");
+            expectTaken(twin.commands(), 0.9, later, "the copy of a cleared drawing");
+        }
+    }
+}
