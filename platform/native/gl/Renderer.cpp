@@ -810,7 +810,8 @@ void Renderer::drawQuads(const DrawState& state, const ShaderFill& fill, std::sp
 
 void Renderer::drawBitmap(const DrawState& state, const TextureSource& bitmap, Filter filter,
                           const Rect* source) {
-    ShaderFill fill;
+    ShaderFill& fill = bitmapFill_;
+    fill.samplers.clear();
     fill.samplers.push_back({"bitmap", bitmap, filter, Wrap::Clamp});
     double r[4] = {0, 0, double(bitmap.width), double(bitmap.height)};
     if (source) {

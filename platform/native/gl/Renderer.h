@@ -216,6 +216,8 @@ private:
     // Vertices of textured draws, interleaved: x, y, u, v.
     static constexpr std::size_t kVertexFloats = 4;
     std::vector<float> vertexData_, scratch_, tileRows_;
+    // drawBitmap's fill, kept with its room between draws.
+    ShaderFill bitmapFill_;
     std::vector<CustomAttribute> customs_;
     std::vector<std::uint32_t> triIndices_;
 };

@@ -129,11 +129,13 @@ void Graphics::clear() {
     fillBitmap_.reset();
     // The snapshots that nothing but this drawing holds any more are emptied
     // and kept, so that a drawing refilled every frame takes its snapshots
-    // into the same storage instead of new blocks.
-    for (auto& s : snapshots_) {
-        if (s.use_count() != 1) continue;
-        s->release();
-        spareSnapshots_.push_back(std::move(s));
+    // into the same storage instead of new blocks. They are taken again in
+    // the order they were first taken: a drawing refilled alike gives each
+    // fill the snapshot it had, whose lists already have the right room.
+    for (auto it = snapshots_.rbegin(); it != snapshots_.rend(); ++it) {
+        if (it->use_count() != 1) continue;
+        (*it)->release();
+        spareSnapshots_.push_back(std::move(*it));
     }
     snapshots_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -142,10 +143,11 @@ bool overlaps(const gfx::DrawRect& a, const gfx::DrawRect& b) {
 // cut out), quads of solid, shader or bitmap fills, triangles of shader or
 // bitmap fills, blend overrides. Anything else (paths, strokes, gradients,
 // bitmap-filled shapes) makes the whole drawing a CPU raster.
-bool drawsDirectly(const Graphics& g) {
+// `segment` is scratch room for the rectangles of one fill.
+bool drawsDirectly(const Graphics& g, std::vector<gfx::DrawRect>& segment) {
     enum class Fill { None, Solid, Textured } fill = Fill::None;
     bool stroke = false;
-    std::vector<gfx::DrawRect> segment;
+    segment.clear();
     for (const GraphicsCommand& cmd : g.commands()) {
         bool ok = std::visit(
             [&](const auto& c) -> bool {
@@ -205,7 +207,27 @@ struct GlStageRenderer::Impl {
     std::uint64_t nextRasterKey = 1;
     FrameStats* stats = nullptr;
     std::vector<std::uint64_t> dropped;
-    std::vector<float> triangles;  // scratch for solid quads
+    std::vector<float> triangles;        // scratch for solid quads
+    std::vector<gfx::DrawRect> segment;  // scratch for drawsDirectly
+    // The child lists being walked, one per depth of the tree, kept with
+    // their room from frame to frame (a deque: a deeper level added never
+    // moves the lists of the levels above).
+    std::deque<std::vector<std::shared_ptr<DisplayObject>>> childLists;
+    std::size_t depth = 0;
+
+    // Draws the children of a container (or the stage) from a copy of their
+    // list, as content code may change the list while it is drawn.
+    void drawChildren(const display::DisplayObjectContainer& c, const ngl::Affine& world,
+                      const geom::ColorTransform& ct, ngl::Blend blend) {
+        if (depth == childLists.size()) childLists.emplace_back();
+        auto& kids = childLists[depth];
+        kids.assign(c.children().begin(), c.children().end());
+        ++depth;
+        for (auto& k : kids)
+            if (k) drawTree(*k, world, ct, blend);
+        --depth;
+        kids.clear();
+    }
 
     void ensureGl() {
         if (!gl) {
@@ -248,11 +270,7 @@ struct GlStageRenderer::Impl {
         }
         ngl::Blend blend = o.get_blendMode() ? toBlend(o.get_blendMode()) : parentBlend;
         drawContent(o, world, Tint{ct}, blend);
-        if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o)) {
-            auto kids = c->children();  // a copy: content code may change the list
-            for (auto& k : kids)
-                if (k) drawTree(*k, world, ct, blend);
-        }
+        if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o)) drawChildren(*c, world, ct, blend);
         if (sr) gl->popClip();
     }
 
@@ -271,7 +289,7 @@ struct GlStageRenderer::Impl {
             g = sh->get_graphics().get();
         if (g) {
             if (g->empty()) return;
-            if (drawsDirectly(*g)) {
+            if (drawsDirectly(*g, segment)) {
                 replay(*g, world, tint, blend);
                 return;
             }
@@ -423,10 +441,8 @@ struct GlStageRenderer::Impl {
             base.a = double(width) / stage.get_stageWidth();
             base.d = double(height) / stage.get_stageHeight();
         }
-        geom::ColorTransform identity;
-        auto kids = stage.children();
-        for (auto& k : kids)
-            if (k) drawTree(*k, base, identity, ngl::Blend::Normal);
+        depth = 0;
+        drawChildren(stage, base, geom::ColorTransform(), ngl::Blend::Normal);
         gl->endFrame();
 
         dropped.clear();

@@ -166,7 +166,8 @@ TEST(Shader, ASnapshotHeldElsewhereKeepsItsValuesWhileTheDrawingIsRefilled) {
              // Commands that hold nothing but the snapshots of the original.
              std::vector<GraphicsCommand> out;
              for (auto& c : g.commands()) {
-                 if (auto* f = std::get_if<gfx::BeginShaderFill>(&c)) out.push_back(gfx::BeginShaderFill{f->snapshot});
+                 if (auto* f = std::get_if<gfx::BeginShaderFill>(&c))
+                     out.push_back(gfx::BeginShaderFill{f->snapshot});
                  if (auto* q = std::get_if<gfx::DrawQuads>(&c)) {
                      gfx::DrawQuads only;
                      only.snapshot = q->snapshot;
@@ -191,8 +192,8 @@ TEST(Shader, ASnapshotHeldElsewhereKeepsItsValuesWhileTheDrawingIsRefilled) {
         g.drawQuads({0, 0, 4, 4}, nullptr, &one);
         const SharedArray<double> given(std::vector<double>(4, alpha / 2));
         const ShaderSnapshot::Given values[] = {{"alpha", &given}};
-        g.shaderQuads(shader, SharedArray<double>(std::vector<double>{0, 0, 4, 4}),
-                      SharedArray<double>(one), values);
+        g.shaderQuads(shader, SharedArray<double>(std::vector<double>{0, 0, 4, 4}), SharedArray<double>(one),
+                      values);
     };
     auto expectTaken = [&](const std::vector<GraphicsCommand>& commands, double alpha,
                            const std::shared_ptr<BitmapData>& bitmap, const std::string& what) {

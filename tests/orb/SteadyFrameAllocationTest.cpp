@@ -1,0 +1,113 @@
+// A busy little scene under the tile method draws its steady frames without
+// taking memory from the heap: from the start of the game's draw to the end
+// of its batching (the cameras' draw stacks turned into canvas commands),
+// nothing is allocated once the scene has run for a while. The scene holds
+// sprites of several graphics (plain, turned, faded, tinted), an animation,
+// particles, a text with an outline and a second camera; a text whose new
+// value keeps its size is redrawn into the graphic it has.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/OrbSprite.h"
+#include "orb/OrbState.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "orb/effects/particles/OrbEmitter.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/math/OrbPoint.h"
+#include "orb/math/OrbRandom.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/text/OrbText.h"
+#include "orb/text/OrbTextBorderStyle.h"
+#include "runtime/Type.h"
+#include "stagekit/display/BitmapData.h"
+#include "stagekit/text/Font.h"
+#include "support/CountingAllocator.h"
+#include "tests/orb/GameFrame.h"
+
+using orb::OrbG;
+using orb::OrbSprite;
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+// Allocations of this thread between the game's pre-draw and post-draw
+// signals, summed over the frames.
+std::uint64_t drawStart = 0, drawAllocations = 0;
+void onPreDraw() { drawStart = benchsupport::allocationsHere(); }
+void onPostDraw() { drawAllocations += benchsupport::allocationsHere() - drawStart; }
+
+orb::graphics::OrbGraphicAsset solid(int w, int h, std::uint32_t color, const std::string& key) {
+    auto bitmap = std::make_shared<stagekit::display::BitmapData>(w, h, true, color);
+    return OrbG::bitmap->add(bitmap, false, key);
+}
+
+TEST(SteadyFrame, DrawingAndBatchingABusySceneAllocatesNothing) {
+    std::unique_ptr<GameFrame> f;
+    try {
+        f = std::make_unique<GameFrame>("opengl", kW, kH);
+    } catch (const std::exception& e) {
+        FAIL() << "no GL context (this test needs an X display): " << e.what();
+    }
+    stagekit::text::Font::unregisterAll();
+    const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
+    ASSERT_NE(font, nullptr);
+    stagekit::text::Font::registerFont(*font);
+    f->frame();
+    ASSERT_TRUE(OrbG::renderTile);
+    OrbG::random = orb::math::OrbRandom::make(7);
+    auto& state = *OrbG::get_state();
+
+    const auto red = solid(16, 16, 0xFFFF0000u, "steady:red");
+    const auto green = solid(12, 20, 0xFF00FF00u, "steady:green");
+    for (int i = 0; i < 20; ++i) {
+        auto s = OrbSprite::make(10 + i * 14, 20, i % 2 ? red : green);
+        if (i % 3 == 0) s->angle = 15.0 * i;
+        if (i % 4 == 0) s->set_alpha(0.5);
+        if (i % 5 == 0) s->set_color(0x8080FF);
+        if (i % 3 == 1) s->angularVelocity = 90;
+        state.add(s);
+    }
+    // Four 8 × 8 frames in a strip, cycling.
+    auto strip = solid(32, 8, 0xFFFFFF00u, "steady:strip");
+    auto walker = OrbSprite::make(100, 120);
+    walker->loadGraphic(strip, true, 8, 8);
+    walker->animation->add("walk", std::make_shared<std::vector<int>>(std::vector<int>{0, 1, 2, 3}), 30);
+    walker->animation->play("walk");
+    state.add(walker);
+    auto emitter = orb::effects::particles::OrbEmitter::make(160, 160);
+    emitter->loadParticles(solid(4, 4, 0xFFFFFFFFu, "steady:spark"), 40, 0);
+    emitter->speed->set(20, 60);
+    // Particles live alike, so as many are alive in each steady frame.
+    emitter->lifespan->set(0.5, 0.5);
+    emitter->start(false, 0.02, 0);
+    state.add(emitter);
+    auto label = orb::text::OrbText::make(10, 200, 0.0, "STEADY", 16);
+    label->setFormat(std::nullopt, 16, static_cast<int>(0xFFFFFFFFu), std::nullopt,
+                     orb::text::OrbTextBorderStyle::OUTLINE, static_cast<int>(0xFF000000u));
+    state.add(label);
+    auto second = orb::OrbCamera::make(kW / 2, 0, kW / 2, kH / 2, 1);
+    OrbG::cameras->add(second, true);
+
+    for (int i = 0; i < 60; ++i) f->frame();
+    OrbG::signals->preDraw->add(&onPreDraw);
+    OrbG::signals->postDraw->add(&onPostDraw);
+    drawAllocations = 0;
+    for (int i = 0; i < 30; ++i) f->frame();
+    // Both cameras drew their batches: the test watched real drawing.
+    EXPECT_GE(orb::graphics::tile::OrbDrawBaseItem::drawCalls, 8);
+    EXPECT_EQ(drawAllocations, 0u);
+    OrbG::signals->preDraw->remove(&onPreDraw);
+    OrbG::signals->postDraw->remove(&onPostDraw);
+    stagekit::text::Font::unregisterAll();
+}
+
+}  // namespace
