@@ -281,7 +281,7 @@ void OrbText::regenGraphic() {
         }
     }
 
-    if (!textField->get_text().empty()) {
+    if (textField->get_length() > 0) {
         copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
         _matrix.identity();
         applyBorderStyle();

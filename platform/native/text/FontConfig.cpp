@@ -33,12 +33,27 @@ std::string deviceFamily(const std::string& name) {
     return name;
 }
 
-std::optional<FontFile> match(const std::string& name, bool bold, bool italic) {
-    std::lock_guard<std::mutex> lock(mutex());
-    static std::map<std::tuple<std::string, bool, bool>, std::optional<FontFile>> cache;
-    auto key = std::make_tuple(name, bold, italic);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+namespace {
 
+// A cache key, looked up by a name that is not copied into a string.
+struct MatchKey {
+    std::string name;
+    bool bold, italic;
+};
+struct MatchKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return std::tuple(std::string_view(a.name), a.bold, a.italic) <
+               std::tuple(std::string_view(b.name), b.bold, b.italic);
+    }
+};
+struct MatchQuery {
+    std::string_view name;
+    bool bold, italic;
+};
+
+std::optional<FontFile> find(const std::string& name, bool bold, bool italic) {
     std::optional<FontFile> result;
     FcConfig* cfg = config();
     FcPattern* pat = FcPatternCreate();
@@ -67,8 +82,22 @@ std::optional<FontFile> match(const std::string& name, bool bold, bool italic) {
         FcPatternDestroy(found);
     }
     FcPatternDestroy(pat);
-    cache[key] = result;
     return result;
+}
+
+}  // namespace
+
+const FontFile* match(std::string_view name, bool bold, bool italic) {
+    std::lock_guard<std::mutex> lock(mutex());
+    // Entries are never removed, so a found face keeps its address.
+    static auto* cache = new std::map<MatchKey, std::optional<FontFile>, MatchKeyLess>();
+    auto it = cache->find(MatchQuery{name, bold, italic});
+    if (it == cache->end()) {
+        std::string key(name);
+        auto found = find(key, bold, italic);
+        it = cache->emplace(MatchKey{std::move(key), bold, italic}, std::move(found)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 std::vector<std::string> families() {

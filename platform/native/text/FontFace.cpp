@@ -233,11 +233,34 @@ bool isWeakScript(hb_script_t s) {
 
 }  // namespace
 
+namespace {
+
+// The shaping buffer of the calling thread, emptied for each run and kept
+// with its room.
+hb_buffer_t* shapingBuffer() {
+    struct Owner {
+        hb_buffer_t* buffer = hb_buffer_create();
+        ~Owner() { hb_buffer_destroy(buffer); }
+    };
+    thread_local Owner owner;
+    hb_buffer_clear_contents(owner.buffer);
+    return owner.buffer;
+}
+
+}  // namespace
+
 std::vector<ShapedGlyph> FontFace::shape(std::u32string_view text, std::size_t begin, std::size_t end,
                                          double size, bool kerning) const {
     std::vector<ShapedGlyph> out;
+    shape(text, begin, end, size, kerning, out);
+    return out;
+}
+
+void FontFace::shape(std::u32string_view text, std::size_t begin, std::size_t end, double size, bool kerning,
+                     std::vector<ShapedGlyph>& out) const {
+    out.clear();
     if (end > text.size()) end = text.size();
-    if (begin >= end) return out;
+    if (begin >= end) return;
     hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
     const double scale = size / impl_->metrics.unitsPerEm;
     hb_feature_t noKern;
@@ -260,7 +283,7 @@ std::vector<ShapedGlyph> FontFace::shape(std::u32string_view text, std::size_t b
         }
         if (isWeakScript(script)) script = HB_SCRIPT_LATIN;
 
-        hb_buffer_t* buf = hb_buffer_create();
+        hb_buffer_t* buf = shapingBuffer();
         hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
                             static_cast<int>(text.size()), static_cast<unsigned>(segStart),
                             static_cast<int>(segEnd - segStart));
@@ -276,10 +299,8 @@ std::vector<ShapedGlyph> FontFace::shape(std::u32string_view text, std::size_t b
             out.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance * scale,
                            pos[i].y_advance * scale, pos[i].x_offset * scale, pos[i].y_offset * scale});
         }
-        hb_buffer_destroy(buf);
         segStart = segEnd;
     }
-    return out;
 }
 
 }  // namespace native::text

@@ -65,6 +65,10 @@ public:
     // in visual order within each run, clusters index into `text`.
     std::vector<ShapedGlyph> shape(std::u32string_view text, std::size_t begin, std::size_t end, double size,
                                    bool kerning = true) const;
+    // The same into `out` (emptied first), whose room is kept: text shaped
+    // again and again takes no new memory once the room suffices.
+    void shape(std::u32string_view text, std::size_t begin, std::size_t end, double size, bool kerning,
+               std::vector<ShapedGlyph>& out) const;
 
     Impl& impl() const { return *impl_; }
 

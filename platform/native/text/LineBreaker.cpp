@@ -8,11 +8,19 @@
 namespace native::text::LineBreaker {
 
 std::vector<Break> breaks(std::u32string_view text) {
+    std::vector<Break> out;
+    breaks(text, out);
+    return out;
+}
+
+void breaks(std::u32string_view text, std::vector<Break>& out) {
     static std::once_flag once;
     std::call_once(once, [] { init_linebreak(); });
-    std::vector<Break> out(text.size(), Break::None);
-    if (text.empty()) return out;
-    std::vector<char> brks(text.size());
+    out.assign(text.size(), Break::None);
+    if (text.empty()) return;
+    // The library's answers, in room kept by the calling thread.
+    thread_local std::vector<char> brks;
+    brks.resize(text.size());
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, brks.data());
     for (std::size_t i = 0; i < text.size(); ++i) {
         switch (brks[i]) {
@@ -32,7 +40,6 @@ std::vector<Break> breaks(std::u32string_view text) {
         if (text[i] == U'\r' && text[i + 1] == U'\n') out[i] = Break::None;
     }
     out.back() = Break::Must;
-    return out;
 }
 
 bool isHardBreak(char32_t c) {

@@ -16,6 +16,8 @@ enum class Break : std::uint8_t {
 // One entry per character: may a line break after it? The last character
 // always reports Must (the end of the text).
 std::vector<Break> breaks(std::u32string_view text);
+// The same into `out`, whose room is kept.
+void breaks(std::u32string_view text, std::vector<Break>& out);
 
 // A hard line break: LF, CR, VT, FF, NEL, LS, PS.
 bool isHardBreak(char32_t c);

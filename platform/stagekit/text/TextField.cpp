@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "native/text/FontConfig.h"
 #include "native/text/FontFace.h"
@@ -52,14 +54,24 @@ std::string toUtf8(std::u32string_view s) {
     return runtime::Utf8::encode(std::vector<char32_t>(s.begin(), s.end()));
 }
 
+// Installed faces by file and index, found without copying the path.
+struct FileKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return std::pair(std::string_view(a.first), a.second) <
+               std::pair(std::string_view(b.first), b.second);
+    }
+};
+
 std::shared_ptr<native::text::FontFace> deviceFace(const native::text::FontConfig::FontFile& file) {
     // Installed faces are read once and kept for the process.
-    static auto* cache = new std::map<std::pair<std::string, int>, std::shared_ptr<native::text::FontFace>>();
-    auto key = std::make_pair(file.path, file.index);
-    auto it = cache->find(key);
+    static auto* cache =
+        new std::map<std::pair<std::string, int>, std::shared_ptr<native::text::FontFace>, FileKeyLess>();
+    auto it = cache->find(std::pair(std::string_view(file.path), file.index));
     if (it != cache->end()) return it->second;
     auto face = native::text::FontFace::fromFile(file.path, file.index);
-    (*cache)[key] = face;
+    cache->emplace(std::pair(file.path, file.index), face);
     return face;
 }
 
@@ -158,6 +170,7 @@ std::uint32_t TextField::formatIndex(const TextFormat& f) {
         }
         for (auto& i : formatOf_) i = remap[i];
         formats_ = std::move(kept);
+        ++compactions_;
     }
     formats_.push_back(f);
     return static_cast<std::uint32_t>(formats_.size() - 1);
@@ -234,10 +247,21 @@ void TextField::setTextFormat(const std::shared_ptr<TextFormat>& format, int beg
     b = std::min(b, n);
     e = std::clamp(e, b, n);
     if (b >= e) return;
+    // Characters in a row that share a format share the merged one too.
+    std::uint32_t from = 0, to = 0;
+    bool known = false;
     for (int i = b; i < e; ++i) {
-        TextFormat m = formats_[formatOf_[static_cast<std::size_t>(i)]];
-        m.merge(*format);
-        formatOf_[static_cast<std::size_t>(i)] = formatIndex(m);
+        std::uint32_t& index = formatOf_[static_cast<std::size_t>(i)];
+        if (!known || index != from) {
+            from = index;
+            merged_ = formats_[from];
+            merged_.merge(*format);
+            const std::uint64_t compactionsBefore = compactions_;
+            to = formatIndex(merged_);
+            // A compaction renumbered the indices still to come.
+            known = compactions_ == compactionsBefore;
+        }
+        index = to;
     }
     changed();
 }
@@ -358,8 +382,9 @@ int TextField::set_maxChars(int v) { return maxChars_ = v < 0 ? 0 : v; }
 
 TextLayout::Style TextField::resolve(const TextFormat& f) const {
     TextLayout::Style s;
+    static const std::string serif = "_serif";
     const auto face =
-        chooseFace(f.font.value_or("_serif"), f.bold.value_or(false), f.italic.value_or(false), embedFonts_);
+        chooseFace(f.font ? *f.font : serif, f.bold.value_or(false), f.italic.value_or(false), embedFonts_);
     s.face = face.face;
     s.syntheticBold = face.syntheticBold;
     s.syntheticItalic = face.syntheticItalic;
@@ -383,10 +408,11 @@ void TextField::ensureLayout() {
     const unsigned gen = Font::registryGeneration();
     if (gen != fontGeneration_) dirty_ = true;
     if (!dirty_) return;
-    std::vector<TextLayout::Style> styles;
-    styles.reserve(formats_.size());
-    for (const auto& f : formats_) styles.push_back(resolve(f));
-    layout_.layout(text_, formatOf_, std::move(styles), resolve(defaultFormat_),
+    // One more for the layout's own style of an empty line.
+    styles_.clear();
+    styles_.reserve(formats_.size() + 1);
+    for (const auto& f : formats_) styles_.push_back(resolve(f));
+    layout_.layout(text_, formatOf_, styles_, resolve(defaultFormat_),
                    wordWrap_ ? std::optional<double>(width_) : std::nullopt);
     if (autoSize_ != TextFieldAutoSize::NONE) {
         if (!wordWrap_) {
@@ -534,7 +560,8 @@ void TextField::drawTo(display::Painter& p, const geom::ColorTransform& ct) {
     p.clip();
 
     const auto& styles = layout_.styles();
-    std::vector<native::text::GlyphPainter::Glyph> run;
+    // Room for a run of glyphs, kept by the drawing thread.
+    thread_local std::vector<native::text::GlyphPainter::Glyph> run;
     for (const auto& line : layout_.lines()) {
         // Whole-pixel baselines and line starts keep text crisp; glyphs keep
         // their exact advances from there.

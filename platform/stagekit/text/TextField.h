@@ -159,6 +159,12 @@ private:
     int selectionBegin_ = 0, selectionEnd_ = 0;
 
     TextLayout layout_;
+    // Room kept between layouts: the styles handed to the layout, and a
+    // format being merged.
+    std::vector<TextLayout::Style> styles_;
+    TextFormat merged_;
+    // Times the format table was compacted (its indices renumbered).
+    std::uint64_t compactions_ = 0;
     bool dirty_ = true;
     unsigned fontGeneration_ = 0;
     std::uint64_t revision_ = 1;

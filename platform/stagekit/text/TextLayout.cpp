@@ -15,10 +15,10 @@ namespace {
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
 
-// The text as the shaper sees it: tabs as spaces, control characters and
-// line breaks as zero-width spaces (no glyph, no advance).
-std::u32string shapingText(const std::u32string& text) {
-    std::u32string s = text;
+// The text as the shaper sees it, into `s`: tabs as spaces, control
+// characters and line breaks as zero-width spaces (no glyph, no advance).
+void shapingText(const std::u32string& text, std::u32string& s) {
+    s = text;
     for (auto& c : s) {
         if (c == U'\t') {
             c = U' ';
@@ -26,7 +26,6 @@ std::u32string shapingText(const std::u32string& text) {
             c = 0x200B;
         }
     }
-    return s;
 }
 
 constexpr double kTabSpaces = 4;
@@ -50,34 +49,51 @@ bool TextLayout::Style::sameShaping(const Style& o) const {
 }
 
 void TextLayout::layout(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
-                        std::vector<Style> styles, const Style& emptyStyle, std::optional<double> wrapWidth) {
-    const std::uint32_t emptyIndex = start(text, styleOf, std::move(styles), emptyStyle);
+                        std::vector<Style>& styles, const Style& emptyStyle,
+                        std::optional<double> wrapWidth) {
+    const std::uint32_t emptyIndex = start(text, styleOf, styles, emptyStyle);
     if (text_.empty()) {
-        Line line;
+        Line& line = addLine();
         line.ascent = emptyStyle.ascent();
         line.descent = emptyStyle.descent();
         line.paragraphStyle = emptyIndex;
-        lines_.push_back(line);
         justifiable_.push_back(0);
         return;
     }
-    for (auto b : LB::breaks(text_)) breaks_.push_back(static_cast<std::uint8_t>(b));
-    std::vector<Glyph> glyphs = shape();
+    LB::breaks(text_, lineBreaks_);
+    for (auto b : lineBreaks_) breaks_.push_back(static_cast<std::uint8_t>(b));
+    shape(glyphs_);
     breakIntoLines(wrapWidth);
-    placeGlyphs(glyphs);
+    placeGlyphs(glyphs_);
     stackLines();
 }
 
+TextLayout::Line& TextLayout::addLine() {
+    std::vector<Glyph> glyphs;
+    if (!spareGlyphLists_.empty()) {
+        glyphs = std::move(spareGlyphLists_.back());
+        spareGlyphLists_.pop_back();
+    }
+    Line& line = lines_.emplace_back();
+    line.glyphs = std::move(glyphs);
+    return line;
+}
+
 std::uint32_t TextLayout::start(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
-                                std::vector<Style> styles, const Style& emptyStyle) {
+                                std::vector<Style>& styles, const Style& emptyStyle) {
     text_ = text;
     styleOf_ = styleOf;
     styleOf_.resize(text_.size(), 0);
-    styles_ = std::move(styles);
+    styles_.swap(styles);
+    styles.clear();
     styles_.push_back(emptyStyle);
     const auto emptyIndex = static_cast<std::uint32_t>(styles_.size() - 1);
     for (auto& s : styleOf_) {
         if (s >= styles_.size()) s = emptyIndex;
+    }
+    for (auto& line : lines_) {
+        line.glyphs.clear();
+        spareGlyphLists_.push_back(std::move(line.glyphs));
     }
     lines_.clear();
     breaks_.clear();
@@ -96,16 +112,18 @@ std::uint32_t TextLayout::start(const std::u32string& text, const std::vector<st
 // context (kerning and joining see the neighbours). Glyphs of one character
 // (a base and its marks) follow each other from its pen; their x is relative
 // to it until placeGlyphs().
-std::vector<TextLayout::Glyph> TextLayout::shape() {
+void TextLayout::shape(std::vector<Glyph>& glyphs) {
     const std::size_t n = text_.size();
-    const std::u32string shaped = shapingText(text_);
-    std::vector<Glyph> glyphs;
+    shapingText(text_, shaped_);
+    const std::u32string& shaped = shaped_;
+    glyphs.clear();
     for (std::size_t a = 0; a < n;) {
         std::size_t b = a + 1;
         while (b < n && styles_[styleOf_[b]].sameShaping(styles_[styleOf_[a]])) ++b;
         const Style& st = styles_[styleOf_[a]];
         if (st.face) {
-            auto out = st.face->shape(shaped, a, b, st.size, st.kerning);
+            auto& out = shapedGlyphs_;
+            st.face->shape(shaped, a, b, st.size, st.kerning, out);
             std::uint32_t cluster = std::numeric_limits<std::uint32_t>::max();
             double within = 0;
             for (const auto& g : out) {
@@ -139,7 +157,6 @@ std::vector<TextLayout::Glyph> TextLayout::shape() {
         }
         a = b;
     }
-    return glyphs;
 }
 
 // Each paragraph (up to and with a hard line break) is laid out on its own;
@@ -156,13 +173,12 @@ void TextLayout::breakIntoLines(std::optional<double> wrapWidth) {
         p = paraEnd;
     }
     if (LB::isHardBreak(text_[n - 1])) {
-        Line line;
+        Line& line = addLine();
         line.begin = line.end = n;
         const Style& st = styles_[styleOf_[n - 1]];
         line.ascent = st.ascent();
         line.descent = st.descent();
         line.paragraphStyle = styleOf_[n - 1];
-        lines_.push_back(line);
         justifiable_.push_back(0);
     }
 }
@@ -240,7 +256,7 @@ void TextLayout::layoutParagraph(std::size_t p, std::size_t contentEnd, std::siz
 
 void TextLayout::emitLine(std::size_t begin, std::size_t end, std::size_t contentEnd, bool soft, bool first,
                           std::uint32_t paraStyle) {
-    Line line;
+    Line& line = addLine();
     line.begin = begin;
     line.end = end;
     line.firstOfParagraph = first;
@@ -275,7 +291,6 @@ void TextLayout::emitLine(std::size_t begin, std::size_t end, std::size_t conten
     // A trailing space of the last visible word is not one of them.
     if (spaces > 0 && visibleEnd > begin && text_[visibleEnd - 1] == U' ') --spaces;
     line.spaceExtra = 0;
-    lines_.push_back(line);
     justifiable_.push_back(spaces);
 }
 

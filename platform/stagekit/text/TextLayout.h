@@ -19,9 +19,8 @@
 
 #include "stagekit/text/TextFormatAlign.h"
 
-namespace native::text {
-class FontFace;
-}
+#include "native/text/FontFace.h"
+#include "native/text/LineBreaker.h"
 
 namespace stagekit::text {
 
@@ -80,8 +79,11 @@ public:
     // the text), emptyStyle the metrics of a line without characters. With
     // wrapWidth (the field's width), lines wrap at break opportunities inside
     // wrapWidth - 4 - margins; a word longer than a line breaks inside.
+    // The styles are taken over: `styles` comes back holding the room of the
+    // last layout's styles, for the caller to fill again. Laid out again, a
+    // text keeps the room of its lines, glyphs and per-character tables.
     void layout(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
-                std::vector<Style> styles, const Style& emptyStyle, std::optional<double> wrapWidth);
+                std::vector<Style>& styles, const Style& emptyStyle, std::optional<double> wrapWidth);
     // Aligns every line within a field of that width.
     void align(double fieldWidth);
 
@@ -110,8 +112,8 @@ private:
     // The steps of layout(), in order. start() takes the text and its styles
     // and clears the last layout; it gives the index of the empty style.
     std::uint32_t start(const std::u32string& text, const std::vector<std::uint32_t>& styleOf,
-                        std::vector<Style> styles, const Style& emptyStyle);
-    std::vector<Glyph> shape();
+                        std::vector<Style>& styles, const Style& emptyStyle);
+    void shape(std::vector<Glyph>& glyphs);
     void breakIntoLines(std::optional<double> wrapWidth);
     void placeGlyphs(std::vector<Glyph>& glyphs);
     void stackLines();
@@ -119,6 +121,8 @@ private:
                          std::optional<double> wrapWidth);
     void emitLine(std::size_t begin, std::size_t end, std::size_t contentEnd, bool soft, bool first,
                   std::uint32_t paraStyle);
+    // A new last line, its glyph list taken from the room of an earlier one.
+    Line& addLine();
 
     std::u32string text_;
     std::vector<std::uint32_t> styleOf_;
@@ -130,6 +134,14 @@ private:
     std::vector<std::uint32_t> lineOf_;       // per character
     std::vector<std::uint8_t> breaks_;        // per character: LineBreaker::Break
     std::vector<std::uint32_t> justifiable_;  // per line: spaces that justification widens
+    // Room kept between layouts: emptied glyph lists of earlier lines, the
+    // text as the shaper sees it, the glyphs before they go to their lines,
+    // and the shaper's and line breaker's output.
+    std::vector<std::vector<Glyph>> spareGlyphLists_;
+    std::u32string shaped_;
+    std::vector<Glyph> glyphs_;
+    std::vector<native::text::ShapedGlyph> shapedGlyphs_;
+    std::vector<native::text::LineBreaker::Break> lineBreaks_;
     double textWidth_ = 0;
     double textHeight_ = 0;
 };
