@@ -1,7 +1,9 @@
 #pragma once
 // The engine's service hub: static members only. It holds the game object,
 // the game's size, the timing settings, the render method, the world bounds
-// of overlap queries and one instance of every engine service.
+// of overlap queries and one instance of every engine service. This header
+// only declares: it ranks at the bottom of orb/ and includes nothing above
+// it, while OrbG.cpp, which makes and wires the services, ranks at the top.
 #include <memory>
 #include <vector>
 

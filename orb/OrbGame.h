@@ -4,7 +4,9 @@
 // every "enterFrame" measures the frame's time, runs zero or more fixed update
 // steps and draws once. Focus and resize events of the stage become engine
 // pauses and resizes. State switches and game resets asked for elsewhere are
-// carried out here, at the start of the next step.
+// carried out here, at the start of the next step. This header only
+// declares (code low in orb/ reads the game's fields, such as ticks), while
+// OrbGame.cpp ranks at the top of orb/.
 #include <memory>
 #include <optional>
 #include <vector>
