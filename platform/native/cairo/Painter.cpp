@@ -67,6 +67,17 @@ Painter::~Painter() = default;
 
 void Painter::flush() { impl_->canvas.flush(); }
 
+bool Painter::resume() {
+    cairo_t* cr = impl_->canvas.cr();
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_mark_dirty(impl_->canvas.surface());
+    cairo_new_path(cr);
+    impl_->image.reset();
+    impl_->imagePixels = nullptr;
+    impl_->imageWidth = impl_->imageHeight = 0;
+    return true;
+}
+
 void Painter::save() { cairo_save(contextOf(*this)); }
 void Painter::restore() { cairo_restore(contextOf(*this)); }
 

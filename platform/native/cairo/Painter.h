@@ -70,6 +70,11 @@ public:
 
     // Finishes pending drawing so the buffer holds the result.
     void flush();
+    // Readies a painter kept from earlier drawing for more over the same
+    // buffer, which may have been changed meanwhile by other means: the
+    // buffer is read afresh, the path is empty and no image source is kept.
+    // False when the painter cannot draw any more (it met an error).
+    bool resume();
 
     // Transformation, source, operator, clip, anti-aliasing and stroke
     // settings are saved and restored together.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "native/cairo/Painter.h"
@@ -738,17 +740,64 @@ void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Ma
     p.flush();
 }
 
+namespace {
+
+// The painter of the last bitmap drawn into, kept for the next draw into the
+// same pixels: a text sprite draws its field into its bitmap once for each
+// copy of its border and once more for the text, and a kept painter keeps
+// cairo's saved states and clip room from one to the next. A draw made
+// while another is under way (content drawing into a bitmap of its own)
+// gets a painter of its own.
+struct KeptPainter {
+    std::unique_ptr<Painter> painter;
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    bool busy = false;
+};
+
+// The kept painter when it is free, made anew for other pixels; null when it
+// is under way.
+Painter* keptPainterFor(KeptPainter& kept, std::uint32_t* pixels, int width, int height) {
+    if (kept.busy) return nullptr;
+    if (!kept.painter || kept.pixels != pixels || kept.width != width || kept.height != height ||
+        !kept.painter->resume()) {
+        kept.painter.reset();
+        kept.painter = std::make_unique<Painter>(pixels, width, height);
+        kept.pixels = pixels;
+        kept.width = width;
+        kept.height = height;
+    }
+    return kept.painter.get();
+}
+
+}  // namespace
+
 void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matrix& m,
                     const geom::ColorTransform& ct, OptBlendMode blend,
                     const std::optional<geom::Rectangle>& clip, bool smoothing) {
     if (!invertible(m)) return;
-    Painter p(target.mutableData(), target.get_width(), target.get_height());
-    prepareTarget(p, m, blend, clip);
+    thread_local KeptPainter kept;
+    std::uint32_t* pixels = target.mutableData();
+    std::optional<Painter> own;
+    Painter* p = keptPainterFor(kept, pixels, target.get_width(), target.get_height());
+    if (!p) p = &own.emplace(pixels, target.get_width(), target.get_height());
+    struct Busy {
+        KeptPainter& kept;
+        bool mine;
+        ~Busy() {
+            if (mine) kept.busy = false;
+        }
+    } busy{kept, p == kept.painter.get()};
+    if (busy.mine) kept.busy = true;
+    // Everything set for this draw ends with it.
+    p->save();
+    prepareTarget(*p, m, blend, clip);
     bool old = gForceSmoothing;
     gForceSmoothing = smoothing;
-    drawObject(p, source, ct, false);
+    drawObject(*p, source, ct, false);
     gForceSmoothing = old;
-    p.flush();
+    p->restore();
+    p->flush();
 }
 
 void paintContent(DisplayObject& o, std::uint32_t* pixels, int width, int height, int stride,

@@ -182,7 +182,9 @@ std::string TextField::get_text() const { return toUtf8(text_); }
 
 std::string TextField::set_text(const std::string& text) {
     text_ = toU32(text);
-    formats_.clear();
+    // While the table is small, the old text's formats stay in it: a text
+    // set again and again in the same few formats finds them there.
+    if (formats_.size() > 8) formats_.clear();
     const std::uint32_t f = formatIndex(defaultFormat_);
     formatOf_.assign(text_.size(), f);
     clampSelection();

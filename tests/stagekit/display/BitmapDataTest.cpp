@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -285,3 +286,44 @@ TEST(BitmapData, FloodFillScrollAndColorBounds) {
 }
 
 }  // namespace
+
+// Draws one after another into one bitmap (as a text sprite draws its field
+// for each copy of its border): each draw's clip, matrix and blend end with
+// it, and each sees the pixels as they stand, changes made in between
+// without drawing included.
+TEST(BitmapData, DrawsIntoOneBitmapInTurnEachStartAfresh) {
+    auto square = [](std::uint32_t rgb) {
+        auto s = std::make_shared<Shape>();
+        s->get_graphics()->beginFill(rgb);
+        s->get_graphics()->drawRect(0, 0, 10, 10);
+        return s;
+    };
+    const auto red = square(0xFF0000), green = square(0x00FF00), blue = square(0x0000FF);
+    BitmapData out(10, 10, true, 0);
+    struct Step {
+        const char* what;
+        std::function<void()> draw;
+        std::uint32_t left, right;  // at (2, 5) and (7, 5)
+    };
+    const Step steps[] = {
+        {"red, clipped to the left half",
+         [&] { out.draw(*red, std::nullopt, std::nullopt, {}, stagekit::geom::Rectangle(0, 0, 5, 10)); },
+         0xFFFF0000u, 0},
+        {"blue, moved right by 5", [&] { out.draw(*blue, stagekit::geom::Matrix(1, 0, 0, 1, 5, 0)); },
+         0xFFFF0000u, 0xFF0000FFu},
+        {"green, whole", [&] { out.draw(*green); }, 0xFF00FF00u, 0xFF00FF00u},
+        {"red, erasing", [&] { out.draw(*red, std::nullopt, std::nullopt, BlendMode::ERASE); }, 0, 0},
+        {"cleared to white without drawing, then blue on the left",
+         [&] {
+             out.fillRect(out.get_rect(), 0xFFFFFFFFu);
+             out.draw(*blue, std::nullopt, std::nullopt, {}, stagekit::geom::Rectangle(0, 0, 5, 10));
+         },
+         0xFF0000FFu, 0xFFFFFFFFu},
+        {"green, whole again", [&] { out.draw(*green); }, 0xFF00FF00u, 0xFF00FF00u},
+    };
+    for (const Step& s : steps) {
+        s.draw();
+        EXPECT_EQ(out.getPixel32(2, 5), s.left) << s.what;
+        EXPECT_EQ(out.getPixel32(7, 5), s.right) << s.what;
+    }
+}
