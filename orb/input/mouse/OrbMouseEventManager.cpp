@@ -167,7 +167,27 @@ bool OrbMouseEventManager::checkOverlap(const Registration& event) {
 void OrbMouseEventManager::update(double elapsed) {
     OrbBasic::update(elapsed);
     if (_destroyed) return;
-    // Under the pointer, in priority order (no callback runs during the walk).
+    List current = underPointer();
+    callOut(current);
+    callOver(current);
+    const auto& mouse = OrbG::mouse;
+    if (mouse && mouse->enabled) {
+        if (mouse->x != mouse->_prevX || mouse->y != mouse->_prevY)
+            callEach(current, &OrbMouseEvent::onMouseMove);
+        callForButtons(current, &OrbMouseEvent::onMouseDown, &OrbMouseButton::get_justPressed);
+        const auto left = OrbMouseButton::getByID(OrbMouseButton::LEFT);
+        if (left && left->get_justPressed()) takeClickCandidates(current);
+        callForButtons(current, &OrbMouseEvent::onMouseUp, &OrbMouseButton::get_justReleased);
+        callClicks(current, left);
+        if (mouse->wheel != 0) callEach(current, &OrbMouseEvent::onMouseWheel);
+    }
+    // Kept also while the mouse is disabled, so over and out are each called
+    // once per change rather than on every update.
+    _overList = std::move(current);
+}
+
+OrbMouseEventManager::List OrbMouseEventManager::underPointer() {
+    // In priority order; no callback runs during the walk.
     List current;
     for (std::size_t i = 0; i < _list.size(); ++i) {
         const auto r = _list[i];
@@ -178,80 +198,70 @@ void OrbMouseEventManager::update(double elapsed) {
         current.push_back(r);
         if (!r->mouseChildren) break;
     }
-    // Out: also for objects that were under the pointer and are hidden now.
+    return current;
+}
+
+void OrbMouseEventManager::callOut(const List& current) {
+    // Also for objects that were under the pointer and are hidden now.
     for (const auto& r : List(_overList)) {
         if (!r->onMouseOut) continue;
         if (shown(r->object) && holds(current, r->object)) continue;
         fire(r->onMouseOut, r->object);
     }
-    // Over.
+}
+
+void OrbMouseEventManager::callOver(const List& current) {
     for (const auto& r : current) {
         if (!r->onMouseOver || !shown(r->object)) continue;
         if (!holds(_overList, r->object)) fire(r->onMouseOver, r->object);
     }
-    const auto& mouse = OrbG::mouse;
-    if (mouse && mouse->enabled) {
-        // Move.
-        if (mouse->x != mouse->_prevX || mouse->y != mouse->_prevY) {
-            for (const auto& r : current)
-                if (r->onMouseMove && shown(r->object)) fire(r->onMouseMove, r->object);
+}
+
+void OrbMouseEventManager::callEach(const List& current, Callback OrbMouseEvent::*callback) {
+    for (const auto& r : current)
+        if ((*r).*callback && shown(r->object)) fire((*r).*callback, r->object);
+}
+
+void OrbMouseEventManager::callForButtons(const List& current, Callback OrbMouseEvent::*callback,
+                                          bool (OrbMouseButton::*changed)() const) {
+    // Once for every listed button whose state changed in this step.
+    for (const auto& r : current) {
+        // Held here: a callback may destroy the registration.
+        const auto buttons = r->mouseButtons;
+        if (!((*r).*callback) || !buttons) continue;
+        for (int id : *buttons) {
+            auto button = OrbMouseButton::getByID(id);
+            if (button && ((*button).*changed)() && (*r).*callback && shown(r->object))
+                fire((*r).*callback, r->object);
         }
-        // Down, for every listed button that went down in this step.
-        for (const auto& r : current) {
-            // Held here: a callback may destroy the registration.
-            const auto buttons = r->mouseButtons;
-            if (!r->onMouseDown || !buttons) continue;
-            for (int id : *buttons) {
-                auto button = OrbMouseButton::getByID(id);
-                if (button && button->get_justPressed() && r->onMouseDown && shown(r->object))
-                    fire(r->onMouseDown, r->object);
-            }
-        }
-        auto left = OrbMouseButton::getByID(OrbMouseButton::LEFT);
-        // Click candidates.
-        if (left && left->get_justPressed()) {
-            for (const auto& r : current)
-                if ((r->onMouseClick || r->onMouseDoubleClick) && shown(r->object)) _downList.push_back(r);
-        }
-        // Up.
-        for (const auto& r : current) {
-            const auto buttons = r->mouseButtons;
-            if (!r->onMouseUp || !buttons) continue;
-            for (int id : *buttons) {
-                auto button = OrbMouseButton::getByID(id);
-                if (button && button->get_justReleased() && r->onMouseUp && shown(r->object))
-                    fire(r->onMouseUp, r->object);
-            }
-        }
-        // A first click waits no longer than maxDoubleClickDelay for its second.
-        if (!_clickList.empty() && ticks() - mouseClickedTime > maxDoubleClickDelay) _clickList.clear();
-        // Clicks and double clicks.
-        if (left && left->get_justReleased()) {
-            const List previous = _clickList;
-            mouseClickedTime = ticks();
-            _clickList.clear();
-            for (const auto& r : List(_downList)) {
-                if (!shown(r->object) || !holds(current, r->object)) continue;
-                if (r->onMouseClick) fire(r->onMouseClick, r->object);
-                if (r->onMouseDoubleClick) {
-                    if (holds(previous, r->object)) {
-                        fire(r->onMouseDoubleClick, r->object);
-                    } else {
-                        _clickList.push_back(r);
-                    }
+    }
+}
+
+void OrbMouseEventManager::takeClickCandidates(const List& current) {
+    for (const auto& r : current)
+        if ((r->onMouseClick || r->onMouseDoubleClick) && shown(r->object)) _downList.push_back(r);
+}
+
+void OrbMouseEventManager::callClicks(const List& current, const std::shared_ptr<OrbMouseButton>& left) {
+    // A first click waits no longer than maxDoubleClickDelay for its second.
+    if (!_clickList.empty() && ticks() - mouseClickedTime > maxDoubleClickDelay) _clickList.clear();
+    if (left && left->get_justReleased()) {
+        const List previous = _clickList;
+        mouseClickedTime = ticks();
+        _clickList.clear();
+        for (const auto& r : List(_downList)) {
+            if (!shown(r->object) || !holds(current, r->object)) continue;
+            if (r->onMouseClick) fire(r->onMouseClick, r->object);
+            if (r->onMouseDoubleClick) {
+                if (holds(previous, r->object)) {
+                    fire(r->onMouseDoubleClick, r->object);
+                } else {
+                    _clickList.push_back(r);
                 }
             }
         }
-        if (!_downList.empty() && !(left && left->get_pressed())) _downList.clear();
-        // Wheel.
-        if (mouse->wheel != 0) {
-            for (const auto& r : current)
-                if (r->onMouseWheel && shown(r->object)) fire(r->onMouseWheel, r->object);
-        }
     }
-    // Kept also while the mouse is disabled, so over and out are each called
-    // once per change rather than on every update.
-    _overList = std::move(current);
+    if (!_downList.empty() && !(left && left->get_pressed())) _downList.clear();
 }
 
 void OrbMouseEventManager::destroy() {

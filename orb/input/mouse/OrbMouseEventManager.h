@@ -20,6 +20,8 @@
 
 namespace orb::input::mouse {
 
+class OrbMouseButton;
+
 class OrbMouseEventManager : public OrbBasic {
     ORB_CLASS(OrbMouseEventManager, OrbBasic)
 
@@ -69,6 +71,15 @@ class OrbMouseEventManager : public OrbBasic {
     int maxDoubleClickDelay = 500;
 
 private:
+    // The steps of update, in the order it takes them.
+    List underPointer();
+    void callOut(const List& current);
+    void callOver(const List& current);
+    void callEach(const List& current, Callback OrbMouseEvent::*callback);
+    void callForButtons(const List& current, Callback OrbMouseEvent::*callback,
+                        bool (OrbMouseButton::*changed)() const);
+    void takeClickCandidates(const List& current);
+    void callClicks(const List& current, const std::shared_ptr<OrbMouseButton>& left);
     bool overlapAt(const Registration& event, const std::shared_ptr<OrbCamera>& camera, OrbPointer& pointer);
     bool _destroyed = false;
     bool _subscribed = false;
