@@ -1,11 +1,13 @@
 # Two commands do everything on a fresh machine:
-#   make run    installs what is missing, builds, and starts the game
-#   make test   installs what is missing, builds, and runs every test
+#   make run        installs what is missing, builds, and starts the game
+#   make test-all   installs what is missing, builds, and runs every test,
+#                   then again under the sanitizers (what CI runs)
+# make test is the quicker half: the checks and the suite, without sanitizers.
 BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz format check-clang clean
+.PHONY: all deps configure build run test test-sanitize test-all bench fuzz format check-clang clean
 
 all: build
 
@@ -35,6 +37,10 @@ test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target orb_tests
 	@tools/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
+
+# What CI runs (.ci/run): make test, then make test-sanitize once it passed.
+test-all: test
+	@$(MAKE) --no-print-directory test-sanitize
 
 # The fuzz targets (tests/fuzz), FUZZ_TIME seconds each; not part of make test.
 FUZZ_TIME ?= 60
