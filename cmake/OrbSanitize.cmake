@@ -22,12 +22,15 @@ if(ORB_SANITIZE)
 endif()
 
 # Links the sanitizers' default options and suppressions into a program of a
-# sanitizer build (nothing otherwise). Its dlclose must be the one the
-# libraries call, so it is exported.
+# sanitizer build (nothing otherwise), compiled once for every program. Its
+# dlclose must be the one the libraries call, so it is exported.
+if(ORB_SANITIZE)
+  add_library(orb_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/tests/SanitizerOptions.cpp)
+  target_compile_definitions(orb_sanitizer_options PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 function(orb_sanitizer_options target)
   if(ORB_SANITIZE)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/SanitizerOptions.cpp)
-    target_compile_definitions(${target} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PRIVATE orb_sanitizer_options)
     target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=dlclose")
   endif()
 endfunction()

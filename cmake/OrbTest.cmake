@@ -8,6 +8,18 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# The test environment (sound to OpenAL Soft's null output; SDL's dummy
+# drivers unless DISPLAY) is set by the program itself before main, from
+# tests/TestEnvironment.cpp: a list-valued ENVIRONMENT property does not
+# survive gtest_discover_tests, which would keep only its first entry. It is
+# compiled once for the programs without a display and once for those with
+# one, not again for every program.
+foreach(kind IN ITEMS headless display)
+  add_library(orb_test_environment_${kind} OBJECT ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
+  target_compile_definitions(orb_test_environment_${kind} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endforeach()
+target_compile_definitions(orb_test_environment_headless PRIVATE ORB_TEST_HEADLESS=1)
+
 function(orb_test name)
   cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -15,16 +27,15 @@ function(orb_test name)
   # Tests reach every folder of the project ("tests/support/...", "orb/...").
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools")
-  # The test environment (sound to OpenAL Soft's null output; SDL's dummy
-  # drivers unless DISPLAY) is set by the program itself before main, from
-  # tests/TestEnvironment.cpp: a list-valued ENVIRONMENT property does not
-  # survive gtest_discover_tests, which would keep only its first entry.
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
   orb_sanitizer_options(${name})
   set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
-  if(NOT T_DISPLAY)
+  if(T_DISPLAY)
+    set(kind display)
+  else()
+    set(kind headless)
     target_compile_definitions(${name} PRIVATE ORB_TEST_HEADLESS=1)
   endif()
+  target_link_libraries(${name} PRIVATE orb_test_environment_${kind})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
