@@ -100,7 +100,16 @@ struct AsyncHttpClient::Queue {
             // Drop the copy (and what its closures hold) before counting the
             // request as finished.
             job = Job();
+            // The client reads as idle before its last request counts as
+            // finished, so no one who sees nothing pending finds it working.
+            bool last = false;
+            {
+                std::lock_guard<std::mutex> guard(self->mutex);
+                last = self->jobs.empty();
+                if (last) self->working = false;
+            }
             running.fetch_sub(1);
+            if (last) break;
         }
     }
 };
