@@ -22,8 +22,9 @@ using util::OrbDestroyUtil;
 bool OrbObject::defaultPixelPerfectPosition = false;
 
 void OrbObject::construct(double x_, double y_, double width_, double height_) {
+    if (const std::size_t bytes = ownPartsBytes()) _parts = util::OrbPartsBlock::create(bytes);
     _rect = OrbRect::get(0, 0, 0, 0);
-    _point = OrbPoint::get(0, 0);
+    _point = ownPoint(0, 0);
     OrbBasic::construct();
     set_x(x_);
     set_y(y_);
@@ -34,13 +35,22 @@ void OrbObject::construct(double x_, double y_, double width_, double height_) {
 
 void OrbObject::initVars() {
     orbType = TYPE_OBJECT;
-    last = OrbPoint::get(x, y);
-    scrollFactor = OrbPoint::get(1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
-    velocity = OrbPoint::get(0, 0);
-    acceleration = OrbPoint::get(0, 0);
-    drag = OrbPoint::get(0, 0);
-    maxVelocity = OrbPoint::get(10000, 10000);
+    // In the order a frame reads them: the motion step's points, then the
+    // scroll factor the draw reads.
+    last = ownPoint(x, y);
+    velocity = ownPoint(0, 0);
+    acceleration = ownPoint(0, 0);
+    drag = ownPoint(0, 0);
+    maxVelocity = ownPoint(10000, 10000);
+    scrollFactor = ownPoint(1, 1);
+}
+
+std::shared_ptr<OrbPoint> OrbObject::ownPoint(double x_, double y_) {
+    if (!_parts) return OrbPoint::get(x_, y_);
+    auto point = util::makePart<OrbPoint>(_parts.get(), x_, y_);
+    point->_inBlock = _parts.get()->holds(point.get());
+    return point;
 }
 
 void OrbObject::destroy() {

@@ -10,6 +10,7 @@
 #include "orb/OrbClass.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
+#include "orb/util/OrbPartsBlock.h"
 
 namespace orb {
 
@@ -52,6 +53,13 @@ class OrbObject : public OrbBasic {
     virtual bool set_moves(bool value);
     virtual bool set_immovable(bool value);
 
+    // The bytes of the block in which this object makes its own parts when it
+    // is made (see ownPoint); 0, as here, makes none.
+    virtual std::size_t ownPartsBytes() const { return 0; }
+    // A point of this object's own: in its parts block when it has one (such
+    // a point is not pooled when put), else from the pool.
+    std::shared_ptr<math::OrbPoint> ownPoint(double x, double y);
+
     void updateMotion(double elapsed);
     std::shared_ptr<math::OrbPoint> getScreenPosition(std::shared_ptr<math::OrbPoint> result = nullptr,
                                                       const std::shared_ptr<OrbCamera>& camera = nullptr);
@@ -90,6 +98,8 @@ class OrbObject : public OrbBasic {
     int allowCollisions = ANY;
     std::shared_ptr<math::OrbPoint> _point;
     std::shared_ptr<math::OrbRect> _rect;
+    // The block of this object's own parts, while the object lives.
+    util::OrbPartsBlock::Handle _parts;
 };
 
 }  // namespace orb

@@ -56,20 +56,46 @@ void OrbSprite::construct(double x_, double y_, const graphics::OrbGraphicAsset&
     if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
 }
 
+namespace {
+
+// A shared part's bytes in a parts block: the object and its reference
+// counts with the block's allocator, rounded up generously.
+template <class T>
+constexpr std::size_t partBytes() {
+    return (sizeof(T) + 48 + 15) / 16 * 16;
+}
+
+}  // namespace
+
+std::size_t OrbSprite::ownPartsBytes() const {
+    // The object's seven points, the sprite's five, its private frame and
+    // that frame's two, the colour transform and the animation controller.
+    return 14 * partBytes<OrbPoint>() + partBytes<graphics::frames::OrbFrame>() +
+           partBytes<stagekit::geom::ColorTransform>() + partBytes<animation::OrbAnimationController>();
+}
+
 void OrbSprite::initVars() {
+    // The parts are made in the order a draw reads them, after the motion
+    // step's points that the object's initVars makes.
     OrbObject::initVars();
-    animation = animation::OrbAnimationController::make(this);
     _flashPoint = {};
     _flashRect = {};
     _flashRect2 = {};
     _flashPointZero = {};
-    offset = OrbPoint::get(0, 0);
-    origin = OrbPoint::get(0, 0);
-    scale = OrbPoint::get(1, 1);
-    _halfSize = OrbPoint::get(0, 0);
+    scale = ownPoint(1, 1);
+    origin = ownPoint(0, 0);
+    offset = ownPoint(0, 0);
     _matrix.identity();
-    colorTransform = std::make_shared<stagekit::geom::ColorTransform>();
-    _scaledOrigin = OrbPoint::make(0, 0);
+    colorTransform = util::makePlainPart<stagekit::geom::ColorTransform>(_parts.get());
+    animation = util::makePart<animation::OrbAnimationController>(_parts.get(), this);
+    _frameInBlock = util::makePart<graphics::frames::OrbFrame>(_parts.get());
+    // The frame's own points join the block too; the pool's go back.
+    OrbDestroyUtil::put(_frameInBlock->sourceSize);
+    OrbDestroyUtil::put(_frameInBlock->offset);
+    _frameInBlock->sourceSize = ownPoint(0, 0);
+    _frameInBlock->offset = ownPoint(0, 0);
+    _halfSize = ownPoint(0, 0);
+    _scaledOrigin = ownPoint(0, 0);
 }
 
 // --- loaders -----------------------------------------------------------------
@@ -191,7 +217,9 @@ OrbSprite::FrameRef OrbSprite::set_frame(FrameRef value) {
     dirty = true;
     // The graphic over the old frame's painted pixels shows the old frame.
     _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
-    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+    // The first copy goes into the frame made with the sprite.
+    auto into = _frame ? _frame : std::move(_frameInBlock);
+    _frame = clipRect ? frame->clipTo(clipRect, std::move(into)) : frame->copyTo(std::move(into));
     return frame;
 }
 
@@ -353,6 +381,7 @@ void OrbSprite::destroy() {
     set_frames(nullptr);
     set_graphic(nullptr);
     _frame = OrbDestroyUtil::destroy(_frame);
+    _frameInBlock = OrbDestroyUtil::destroy(_frameInBlock);
     _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
     shader = nullptr;
 }

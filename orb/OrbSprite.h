@@ -63,6 +63,7 @@ class OrbSprite : public OrbObject {
     void draw() override;
     void initVars() override;
     bool isOnScreen(const CameraRef& camera = nullptr) override;
+    std::size_t ownPartsBytes() const override;
     void prefetchForDraw() const override;
     double set_angle(double value) override;
 
@@ -191,6 +192,9 @@ class OrbSprite : public OrbObject {
     stagekit::geom::Point _flashPointZero;
     math::OrbPointRef _halfSize;
     math::OrbPointRef _scaledOrigin;
+    // The private frame made in the parts block with the sprite, until the
+    // first frame is copied into it.
+    FrameRef _frameInBlock;
     // Holds the idle controller's memory, so that no other controller can
     // come to live at the address that _idleAnimation names.
     std::weak_ptr<animation::OrbAnimationController> _idleAnimationHold;

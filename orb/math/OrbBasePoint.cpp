@@ -44,6 +44,7 @@ void OrbBasePoint::put() {
     if (_inPool) return;
     _weak = false;
     _inPool = true;
+    if (_inBlock) return;
     pool().putUnsafe(shared_from_this());
 }
 

@@ -58,6 +58,9 @@ class OrbBasePoint : public runtime::Object,
     double y = 0;
     bool _weak = false;
     bool _inPool = false;
+    // Made in its owner's parts block: put marks it returned but does not
+    // pool it, since a pooled part would keep its owner's whole block alive.
+    bool _inBlock = false;
 };
 
 }  // namespace orb::math
