@@ -120,12 +120,20 @@ std::shared_ptr<OrbPoint> OrbObject::getScreenPosition(std::shared_ptr<OrbPoint>
 bool OrbObject::isOnScreen(const std::shared_ptr<OrbCamera>& cameraOrDefault) {
     const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     if (!camera) return false;
-    getScreenPosition(_point, camera);
-    const auto& p = *_point;
+    // The screen position as getScreenPosition gives it, in locals.
+    double px = x, py = y;
+    if (pixelPerfectPosition) {
+        px = std::floor(px);
+        py = std::floor(py);
+    }
+    if (camera->scroll) {
+        px = px - camera->scroll->x * scrollFactor->x;
+        py = py - camera->scroll->y * scrollFactor->y;
+    }
     const double w = get_width();
     const double h = get_height();
-    return p.x + w > camera->viewMarginX && p.x < camera->width - camera->viewMarginX &&
-           p.y + h > camera->viewMarginY && p.y < camera->height - camera->viewMarginY;
+    return px + w > camera->viewMarginX && px < camera->width - camera->viewMarginX &&
+           py + h > camera->viewMarginY && py < camera->height - camera->viewMarginY;
 }
 
 bool OrbObject::isPixelPerfectRender(const std::shared_ptr<OrbCamera>& cameraOrDefault) {

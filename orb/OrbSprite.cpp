@@ -391,7 +391,8 @@ void OrbSprite::destroy() {
 void OrbSprite::combinedFlips(bool& doFlipX, bool& doFlipY) const {
     doFlipX = flipX != (_frame && _frame->flipX);
     doFlipY = flipY != (_frame && _frame->flipY);
-    if (animation && animation->_curAnim) {
+    // An idle controller has no current animation: it is not read.
+    if (animation && animation.get() != _idleAnimation && animation->_curAnim) {
         doFlipX = doFlipX != animation->_curAnim->flipX;
         doFlipY = doFlipY != animation->_curAnim->flipY;
     }
@@ -419,7 +420,7 @@ void OrbSprite::prefetchDrawParts() const {
         prefetch(&t->redMultiplier);
         prefetch(&t->alphaOffset);
     }
-    if (const auto* a = animation.get()) prefetch(&a->_curAnim);
+    if (const auto* a = animation.get(); a && a != _idleAnimation) prefetch(&a->_curAnim);
     if (const auto* f = _frame.get()) {
         prefetch(&f->frame);
         prefetch(&f->flipY);
@@ -598,20 +599,17 @@ std::shared_ptr<OrbRect> OrbSprite::getScreenBounds(std::shared_ptr<OrbRect> new
 bool OrbSprite::isOnScreen(const CameraRef& cameraOrDefault) {
     const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     if (!camera || !scale) return false;
-    double left, top, width, height;
-    if (angle == 0) {
-        // Unrotated: the box itself, without the scratch rectangle and point.
-        const ScreenBox box = unrotatedScreenBox(camera);
-        left = box.x;
-        top = box.y;
-        width = box.width;
-        height = box.height;
-    } else {
-        const auto bounds = getScreenBounds(_rect, camera);
-        left = bounds->x;
-        top = bounds->y;
-        width = bounds->width;
-        height = bounds->height;
+    // The bounds getScreenBounds gives, worked out in locals rather than in
+    // the scratch rectangle and point.
+    const ScreenBox box = unrotatedScreenBox(camera);
+    double left = box.x, top = box.y, width = box.width, height = box.height;
+    if (angle != 0) {
+        const auto b =
+            OrbRect::rotatedBounds(box.x, box.y, box.width, box.height, angle, box.originX, box.originY);
+        left = b.x;
+        top = b.y;
+        width = b.width;
+        height = b.height;
     }
     return camera->viewMarginX < left + width && left < camera->width - camera->viewMarginX &&
            camera->viewMarginY < top + height && top < camera->height - camera->viewMarginY;

@@ -74,25 +74,30 @@ std::shared_ptr<OrbRect> OrbRect::getRotatedBounds(double degrees, std::shared_p
                                                    std::shared_ptr<OrbRect> newRect) {
     if (!origin) origin = OrbPoint::weak(0, 0);
     if (!newRect) newRect = get(0, 0, 0, 0);
+    // Read this rectangle before writing newRect, which may be this rectangle.
+    const Bounds b = rotatedBounds(x, y, width, height, degrees, origin->x, origin->y);
+    newRect->x = b.x;
+    newRect->y = b.y;
+    newRect->width = b.width;
+    newRect->height = b.height;
+    origin->putWeak();
+    return newRect;
+}
+
+OrbRect::Bounds OrbRect::rotatedBounds(double x, double y, double width, double height, double degrees,
+                                       double originX, double originY) {
     degrees = std::fmod(degrees, 360.0);
-    if (degrees == 0) {
-        origin->putWeak();
-        newRect->set(x, y, width, height);
-        return newRect;
-    }
+    if (degrees == 0) return {x, y, width, height};
     if (degrees < 0) degrees += 360;
     const double rad = (std::numbers::pi / 180) * degrees;
     const double cos = std::cos(rad);
     const double sin = std::sin(rad);
-    const double left = -origin->x;
-    const double top = -origin->y;
-    const double right = width - origin->x;
-    const double bottom = height - origin->y;
-    // Read this rectangle before writing newRect, which may be this rectangle.
-    const double ox = x + origin->x;
-    const double oy = y + origin->y;
-    const double w = width;
-    const double h = height;
+    const double left = -originX;
+    const double top = -originY;
+    const double right = width - originX;
+    const double bottom = height - originY;
+    const double ox = x + originX;
+    const double oy = y + originY;
     double nx, ny;
     if (degrees < 90) {
         nx = ox + cos * left - sin * bottom;
@@ -107,12 +112,8 @@ std::shared_ptr<OrbRect> OrbRect::getRotatedBounds(double degrees, std::shared_p
         nx = ox + cos * left - sin * top;
         ny = oy + sin * right + cos * top;
     }
-    newRect->x = nx;
-    newRect->y = ny;
-    newRect->width = std::fabs(h * sin) + std::fabs(w * cos);
-    newRect->height = std::fabs(h * cos) + std::fabs(w * sin);
-    origin->putWeak();
-    return newRect;
+    return {nx, ny, std::fabs(height * sin) + std::fabs(width * cos),
+            std::fabs(height * cos) + std::fabs(width * sin)};
 }
 
 RUNTIME_REGISTRATION(orb_math_OrbRect) {

@@ -39,6 +39,13 @@ class OrbRect : public runtime::Object,
     // (relative to the top-left corner); newRect may be this rectangle.
     std::shared_ptr<OrbRect> getRotatedBounds(double degrees, std::shared_ptr<OrbPoint> origin = nullptr,
                                               std::shared_ptr<OrbRect> newRect = nullptr);
+    // The same bounds of the rectangle (x, y, width, height) about the origin
+    // (originX, originY), as plain values.
+    struct Bounds {
+        double x, y, width, height;
+    };
+    static Bounds rotatedBounds(double x, double y, double width, double height, double degrees,
+                                double originX, double originY);
 
     double x = 0;
     double y = 0;

@@ -104,6 +104,16 @@ TEST_F(SpriteGeometry, OnScreenAgreesWithTheScreenBounds) {
         EXPECT_EQ(s->isOnScreen(camera), expected);
         s->set_angle(360);
         EXPECT_EQ(s->isOnScreen(camera), expected);
+        // Turned, the test agrees with the turned screen bounds.
+        for (double angle : {30.0, 135.0, -100.0, 270.0, 405.0}) {
+            s->set_angle(angle);
+            const auto t = s->getScreenBounds(nullptr, camera);
+            EXPECT_EQ(s->isOnScreen(camera), camera->viewMarginX < t->x + t->width &&
+                                                 t->x < camera->width - camera->viewMarginX &&
+                                                 camera->viewMarginY < t->y + t->height &&
+                                                 t->y < camera->height - camera->viewMarginY)
+                << "angle " << angle;
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "orb/OrbCamera.h"
 #include "orb/animation/OrbPrerotatedAnimation.h"
 #include "tests/orb/animation/AnimationFixture.h"
 
@@ -205,6 +208,41 @@ TEST_F(Controller, AnIdleControllerWakesOnPlayPrerotationOrReplacement) {
     sprite->animation = other->animation;
     sprite->update(0.15);
     EXPECT_EQ(other->animation->frameIndex, 5);
+}
+
+// The draw skips an idle controller, yet the flips of whatever plays are
+// drawn: a flipped animation played after idle steps, the plain picture once
+// it stops and the sprite's steps find nothing to run, and flipped again.
+TEST_F(Controller, TheDrawShowsTheFlipsOfWhatPlaysAcrossIdleSteps) {
+    const auto savedCameras = orb::OrbCamera::_defaultCameras;
+    auto camera = orb::OrbCamera::make(0, 0, 200, 100, 1.0);
+    orb::OrbCamera::_defaultCameras = std::make_shared<orb::OrbCameraList>(orb::OrbCameraList{camera});
+    anim->add("flipped", list({3, 4}), 10, true, true, true);
+    sprite->set_x(20);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool flipped;
+    };
+    const Step steps[] = {
+        {"idle", [&] { sprite->update(0.1); }, false},
+        {"played after idle", [&] { anim->play("flipped"); }, true},
+        {"playing", [&] { sprite->update(0.1); }, true},
+        {"stopped, then idle", [&] { anim->play(std::nullopt), sprite->update(0.1), sprite->update(0.1); },
+         false},
+        {"played again", [&] { anim->play("flipped"); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        camera->clearDrawStack();
+        sprite->draw();
+        EXPECT_EQ(sprite->_matrix.a < 0, step.flipped) << step.name;
+        EXPECT_EQ(sprite->_matrix.d < 0, step.flipped) << step.name;
+    }
+    EXPECT_EQ(sprite->_idleAnimation, nullptr);
+    camera->clearDrawStack();
+    camera->destroy();
+    orb::OrbCamera::_defaultCameras = savedCameras;
 }
 
 }  // namespace
