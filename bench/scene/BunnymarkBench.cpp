@@ -309,17 +309,17 @@ void BM_Platform(benchmark::State& state) {
 
 // --- the reference loop -----------------------------------------------------------
 
-void BM_Reference(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    auto& w = BenchWindow::get();
-    hideOthers();
-    const auto pixels = benchscene::bunnySheetPixels();
-    benchsupport::ReferenceLoop loop(pixels.data(), benchscene::kSheetSide, benchscene::kSheetSide);
-    std::vector<Bunny> bunnies = benchscene::spawnBunnies(n, kW, kH);
-    std::vector<benchsupport::ReferenceLoop::Quad> quads(bunnies.size());
-    benchscene::XorShift rng;
-    constexpr float kUv = float(benchscene::kFrameSide) / benchscene::kSheetSide;
-    auto step = [&] {
+// The reference loop's scene: the same bunnies stepped the same way, drawn
+// as one streamed buffer of quads in one draw call.
+class ReferenceScene {
+public:
+    explicit ReferenceScene(int n)
+        : pixels(benchscene::bunnySheetPixels()),
+          loop(pixels.data(), benchscene::kSheetSide, benchscene::kSheetSide),
+          bunnies(benchscene::spawnBunnies(n, kW, kH)),
+          quads(bunnies.size()) {}
+
+    void step() {
         benchscene::stepBunnies(bunnies, 1.0 / 60, kMaxX, kMaxY, rng);
         for (std::size_t i = 0; i < bunnies.size(); ++i) {
             const Bunny& b = bunnies[i];
@@ -334,7 +334,26 @@ void BM_Reference(benchmark::State& state) {
                         float(benchscene::kFrameSide)};
         }
         loop.draw(kW, kH, quads);
-    };
+    }
+
+    benchsupport::ReferenceLoop& gl() { return loop; }
+
+private:
+    static constexpr float kUv = float(benchscene::kFrameSide) / benchscene::kSheetSide;
+    std::vector<std::uint32_t> pixels;
+    benchsupport::ReferenceLoop loop;
+    std::vector<Bunny> bunnies;
+    std::vector<benchsupport::ReferenceLoop::Quad> quads;
+    benchscene::XorShift rng;
+};
+
+void BM_Reference(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& w = BenchWindow::get();
+    hideOthers();
+    ReferenceScene scene(n);
+    auto& loop = scene.gl();
+    auto step = [&] { scene.step(); };
     for (int i = 0; i < kWarmUpFrames; ++i) {
         step();
         w.finish();
@@ -399,28 +418,8 @@ void BM_ReferenceUserFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto& w = BenchWindow::get();
     hideOthers();
-    const auto pixels = benchscene::bunnySheetPixels();
-    benchsupport::ReferenceLoop loop(pixels.data(), benchscene::kSheetSide, benchscene::kSheetSide);
-    std::vector<Bunny> bunnies = benchscene::spawnBunnies(n, kW, kH);
-    std::vector<benchsupport::ReferenceLoop::Quad> quads(bunnies.size());
-    benchscene::XorShift rng;
-    constexpr float kUv = float(benchscene::kFrameSide) / benchscene::kSheetSide;
-    auto step = [&] {
-        benchscene::stepBunnies(bunnies, 1.0 / 60, kMaxX, kMaxY, rng);
-        for (std::size_t i = 0; i < bunnies.size(); ++i) {
-            const Bunny& b = bunnies[i];
-            const float u = float(b.frame % 4) * kUv, v = float(b.frame / 4) * kUv;
-            quads[i] = {float(b.x),
-                        float(b.y),
-                        u,
-                        v,
-                        u + kUv,
-                        v + kUv,
-                        float(benchscene::kFrameSide),
-                        float(benchscene::kFrameSide)};
-        }
-        loop.draw(kW, kH, quads);
-    };
+    ReferenceScene scene(n);
+    auto step = [&] { scene.step(); };
     for (int i = 0; i < kWarmUpFrames; ++i) {
         step();
         w.swap();
