@@ -23,6 +23,12 @@ using util::OrbDestroyUtil;
 bool OrbGraphic::defaultPersist = false;
 OrbGraphic::Cache* (*OrbGraphic::_cache)() = nullptr;
 
+// The hub sets the cache at program start; naming it here also links it in.
+OrbGraphic::Cache* OrbGraphic::currentCache() {
+    if (!_cache) OrbG::staticInit();
+    return _cache ? _cache() : nullptr;
+}
+
 void OrbGraphic::construct(std::optional<std::string> key_, BitmapRef bitmap_, std::optional<bool> persist_) {
     _destroyOnNoUse = true;
     _useCount = 0;
@@ -46,13 +52,7 @@ std::shared_ptr<BitmapData> loadAsset(const std::string& id) {
     return Assets::getBitmapData(id, false);
 }
 
-// The hub sets the cache at program start; naming it here also links it in.
-OrbGraphic::Cache* cacheOrNull() {
-    if (!OrbGraphic::_cache) OrbG::staticInit();
-    return OrbGraphic::_cache ? OrbGraphic::_cache() : nullptr;
-}
-
-OrbGraphic::Cache& cache() { return *cacheOrNull(); }
+OrbGraphic::Cache& cache() { return *OrbGraphic::currentCache(); }
 
 }  // namespace
 
@@ -139,7 +139,7 @@ int OrbGraphic::set_useCount(int value) {
     // nobody else holds: keep this object alive until the count is stored.
     const auto self = weak_from_this().lock();
     if (value <= 0 && _destroyOnNoUse && !persist && self)
-        if (auto* c = cacheOrNull()) c->remove(self);
+        if (auto* c = OrbGraphic::currentCache()) c->remove(self);
     return _useCount = value;
 }
 
@@ -190,7 +190,7 @@ void OrbGraphic::undump() {
         set_bitmap(newBitmap);
         // The old pixels are released, unless another cached graphic still
         // shows the same bitmap object.
-        auto* c = cacheOrNull();
+        auto* c = OrbGraphic::currentCache();
         if (old && old != newBitmap && !(c && c->findKeyForBitmap(old))) old->dispose();
     }
     isDumped = false;

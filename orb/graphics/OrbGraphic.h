@@ -93,6 +93,8 @@ class OrbGraphic : public runtime::Object,
         virtual void remove(const std::shared_ptr<OrbGraphic>& graphic) = 0;
     };
     static Cache* (*_cache)();
+    // The cache the hub set, or null; asks the hub to start first if it has not.
+    static Cache* currentCache();
 
     // --- static constructors ---------------------------------------------
     // Loads an asset by id; null when it is missing or unreadable.

@@ -1,6 +1,5 @@
 #include "orb/graphics/frames/OrbImageFrame.h"
 
-#include "orb/OrbG.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbFrameKind.h"
 #include "runtime/Registration.h"
@@ -33,8 +32,7 @@ std::shared_ptr<OrbImageFrame> OrbImageFrame::fromGraphic(const std::shared_ptr<
 
 std::shared_ptr<OrbImageFrame> OrbImageFrame::fromRectangle(const OrbGraphicAsset& source,
                                                             std::shared_ptr<OrbRect> region) {
-    if (!OrbGraphic::_cache) OrbG::staticInit();
-    auto* cache = OrbGraphic::_cache ? OrbGraphic::_cache() : nullptr;
+    auto* cache = OrbGraphic::currentCache();
     auto graphic = cache ? cache->add(source, false, std::nullopt) : nullptr;
     return fromGraphic(graphic, std::move(region));
 }
