@@ -116,9 +116,9 @@ void OrbText::reapplyDefaultFormat() {
 std::string OrbText::set_text(const std::string& value) {
     text = value;
     if (textField) {
-        const std::string before = textField->get_text();
+        const bool same = textField->hasText(value);
         textField->set_text(value);
-        if (textField->get_text() != before) _regen = true;
+        if (!same) _regen = true;
     }
     return value;
 }

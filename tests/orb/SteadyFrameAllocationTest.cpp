@@ -29,6 +29,7 @@
 #include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/text/Font.h"
+#include "stagekit/text/TextField.h"
 #include "support/CountingAllocator.h"
 #include "tests/orb/GameFrame.h"
 
@@ -50,64 +51,113 @@ orb::graphics::OrbGraphicAsset solid(int w, int h, std::uint32_t color, const st
     return OrbG::bitmap->add(bitmap, false, key);
 }
 
-TEST(SteadyFrame, DrawingAndBatchingABusySceneAllocatesNothing) {
+// The busy scene on a GL game; its text sprite has an outline.
+struct BusyScene {
+    BusyScene() {
+        try {
+            f = std::make_unique<GameFrame>("opengl", kW, kH);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "no GL context (this test needs an X display): " << e.what();
+            return;
+        }
+        stagekit::text::Font::unregisterAll();
+        const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
+        if (!font) {
+            ADD_FAILURE() << "the default font is not built in";
+            return;
+        }
+        stagekit::text::Font::registerFont(*font);
+        f->frame();
+        OrbG::random = orb::math::OrbRandom::make(7);
+        auto& state = *OrbG::get_state();
+
+        const auto red = solid(16, 16, 0xFFFF0000u, "steady:red");
+        const auto green = solid(12, 20, 0xFF00FF00u, "steady:green");
+        for (int i = 0; i < 20; ++i) {
+            auto s = OrbSprite::make(10 + i * 14, 20, i % 2 ? red : green);
+            if (i % 3 == 0) s->angle = 15.0 * i;
+            if (i % 4 == 0) s->set_alpha(0.5);
+            if (i % 5 == 0) s->set_color(0x8080FF);
+            if (i % 3 == 1) s->angularVelocity = 90;
+            state.add(s);
+        }
+        // Four 8 × 8 frames in a strip, cycling.
+        auto strip = solid(32, 8, 0xFFFFFF00u, "steady:strip");
+        auto walker = OrbSprite::make(100, 120);
+        walker->loadGraphic(strip, true, 8, 8);
+        walker->animation->add("walk", std::make_shared<std::vector<int>>(std::vector<int>{0, 1, 2, 3}), 30);
+        walker->animation->play("walk");
+        state.add(walker);
+        auto emitter = orb::effects::particles::OrbEmitter::make(160, 160);
+        emitter->loadParticles(solid(4, 4, 0xFFFFFFFFu, "steady:spark"), 40, 0);
+        emitter->speed->set(20, 60);
+        // Particles live alike, so as many are alive in each steady frame.
+        emitter->lifespan->set(0.5, 0.5);
+        emitter->start(false, 0.02, 0);
+        state.add(emitter);
+        label = orb::text::OrbText::make(10, 200, 0.0, "STEADY", 16);
+        label->setFormat(std::nullopt, 16, static_cast<int>(0xFFFFFFFFu), std::nullopt,
+                         orb::text::OrbTextBorderStyle::OUTLINE, static_cast<int>(0xFF000000u));
+        state.add(label);
+        auto second = orb::OrbCamera::make(kW / 2, 0, kW / 2, kH / 2, 1);
+        OrbG::cameras->add(second, true);
+    }
+    ~BusyScene() {
+        OrbG::signals->preDraw->remove(&onPreDraw);
+        OrbG::signals->postDraw->remove(&onPostDraw);
+        stagekit::text::Font::unregisterAll();
+    }
+    // Counts the draw's allocations from here on.
+    void watchDraws() {
+        OrbG::signals->preDraw->add(&onPreDraw);
+        OrbG::signals->postDraw->add(&onPostDraw);
+        drawAllocations = 0;
+    }
+
     std::unique_ptr<GameFrame> f;
-    try {
-        f = std::make_unique<GameFrame>("opengl", kW, kH);
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
-    stagekit::text::Font::unregisterAll();
-    const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
-    ASSERT_NE(font, nullptr);
-    stagekit::text::Font::registerFont(*font);
-    f->frame();
-    ASSERT_TRUE(OrbG::renderTile);
-    OrbG::random = orb::math::OrbRandom::make(7);
-    auto& state = *OrbG::get_state();
+    std::shared_ptr<orb::text::OrbText> label;
+};
 
-    const auto red = solid(16, 16, 0xFFFF0000u, "steady:red");
-    const auto green = solid(12, 20, 0xFF00FF00u, "steady:green");
-    for (int i = 0; i < 20; ++i) {
-        auto s = OrbSprite::make(10 + i * 14, 20, i % 2 ? red : green);
-        if (i % 3 == 0) s->angle = 15.0 * i;
-        if (i % 4 == 0) s->set_alpha(0.5);
-        if (i % 5 == 0) s->set_color(0x8080FF);
-        if (i % 3 == 1) s->angularVelocity = 90;
-        state.add(s);
-    }
-    // Four 8 × 8 frames in a strip, cycling.
-    auto strip = solid(32, 8, 0xFFFFFF00u, "steady:strip");
-    auto walker = OrbSprite::make(100, 120);
-    walker->loadGraphic(strip, true, 8, 8);
-    walker->animation->add("walk", std::make_shared<std::vector<int>>(std::vector<int>{0, 1, 2, 3}), 30);
-    walker->animation->play("walk");
-    state.add(walker);
-    auto emitter = orb::effects::particles::OrbEmitter::make(160, 160);
-    emitter->loadParticles(solid(4, 4, 0xFFFFFFFFu, "steady:spark"), 40, 0);
-    emitter->speed->set(20, 60);
-    // Particles live alike, so as many are alive in each steady frame.
-    emitter->lifespan->set(0.5, 0.5);
-    emitter->start(false, 0.02, 0);
-    state.add(emitter);
-    auto label = orb::text::OrbText::make(10, 200, 0.0, "STEADY", 16);
-    label->setFormat(std::nullopt, 16, static_cast<int>(0xFFFFFFFFu), std::nullopt,
-                     orb::text::OrbTextBorderStyle::OUTLINE, static_cast<int>(0xFF000000u));
-    state.add(label);
-    auto second = orb::OrbCamera::make(kW / 2, 0, kW / 2, kH / 2, 1);
-    OrbG::cameras->add(second, true);
-
-    for (int i = 0; i < 60; ++i) f->frame();
-    OrbG::signals->preDraw->add(&onPreDraw);
-    OrbG::signals->postDraw->add(&onPostDraw);
-    drawAllocations = 0;
-    for (int i = 0; i < 30; ++i) f->frame();
+TEST(SteadyFrame, DrawingAndBatchingABusySceneAllocatesNothing) {
+    BusyScene scene;
+    ASSERT_TRUE(scene.f && OrbG::renderTile);
+    for (int i = 0; i < 60; ++i) scene.f->frame();
+    scene.watchDraws();
+    for (int i = 0; i < 30; ++i) scene.f->frame();
     // Both cameras drew their batches: the test watched real drawing.
     EXPECT_GE(orb::graphics::tile::OrbDrawBaseItem::drawCalls, 8);
     EXPECT_EQ(drawAllocations, 0u);
-    OrbG::signals->preDraw->remove(&onPreDraw);
-    OrbG::signals->postDraw->remove(&onPostDraw);
-    stagekit::text::Font::unregisterAll();
+}
+
+// A score that changes every few frames, through values of the same width,
+// as a game's HUD has it: setting the text takes nothing from the heap once
+// each value has been shown.
+TEST(SteadyFrame, AChangingTextIsSetWithoutAllocating) {
+    BusyScene scene;
+    ASSERT_TRUE(scene.f && OrbG::renderTile);
+    const std::string values[] = {"SCORE 370", "SCORE 703", "SCORE 037", "SCORE 730", "SCORE 307"};
+    std::uint64_t setAllocations = 0;
+    int changes = 0;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (i % 3 == 0) {
+                const auto before = benchsupport::allocationsHere();
+                scene.label->set_text(values[changes++ % std::size(values)]);
+                setAllocations += benchsupport::allocationsHere() - before;
+            }
+            scene.f->frame();
+        }
+    };
+    run(60);
+    setAllocations = 0;
+    scene.watchDraws();
+    const auto revisionBefore = scene.label->textField->get_revision();
+    run(30);
+    EXPECT_GE(orb::graphics::tile::OrbDrawBaseItem::drawCalls, 8);
+    // The text really changed and was laid out again.
+    EXPECT_GT(scene.label->textField->get_revision(), revisionBefore);
+    EXPECT_EQ(scene.label->text, values[(changes - 1) % std::size(values)]);
+    EXPECT_EQ(setAllocations, 0u);
 }
 
 }  // namespace

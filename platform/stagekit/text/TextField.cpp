@@ -45,13 +45,23 @@ RUNTIME_REGISTRATION(stagekit_text_TextField) {
         .property("textHeight", &TextField::get_textHeight);
 }
 
+// Decodes into `out`, which keeps its room.
+void decodeInto(std::string_view s, std::u32string& out) {
+    out.clear();
+    for (std::size_t pos = 0; pos < s.size();) out.push_back(runtime::Utf8::next(s, pos));
+}
+
 std::u32string toU32(const std::string& s) {
-    auto cps = runtime::Utf8::decode(s);
-    return std::u32string(cps.begin(), cps.end());
+    std::u32string out;
+    decodeInto(s, out);
+    return out;
 }
 
 std::string toUtf8(std::u32string_view s) {
-    return runtime::Utf8::encode(std::vector<char32_t>(s.begin(), s.end()));
+    std::string out;
+    out.reserve(s.size());
+    for (const char32_t cp : s) out += runtime::Utf8::encode(cp);
+    return out;
 }
 
 // Installed faces by file and index, found without copying the path.
@@ -180,8 +190,16 @@ std::uint32_t TextField::formatIndex(const TextFormat& f) {
 
 std::string TextField::get_text() const { return toUtf8(text_); }
 
+bool TextField::hasText(std::string_view text) const {
+    std::size_t pos = 0, i = 0;
+    for (; pos < text.size(); ++i) {
+        if (i >= text_.size() || runtime::Utf8::next(text, pos) != text_[i]) return false;
+    }
+    return i == text_.size();
+}
+
 std::string TextField::set_text(const std::string& text) {
-    text_ = toU32(text);
+    decodeInto(text, text_);
     // While the table is small, the old text's formats stay in it: a text
     // set again and again in the same few formats finds them there.
     if (formats_.size() > 8) formats_.clear();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stagekit/display/InteractiveObject.h"
@@ -31,6 +32,9 @@ public:
 
     // --- text ---
     std::string get_text() const;
+    // True when the field holds exactly this UTF-8 text (compared as decoded,
+    // without copying).
+    bool hasText(std::string_view text) const;
     // Replaces the text; all of it takes the default format.
     std::string set_text(const std::string& text);
     int get_length() const { return static_cast<int>(text_.size()); }
