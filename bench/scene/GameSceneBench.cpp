@@ -7,7 +7,8 @@
 // meter, and score, kills and time texts, the score's text changing every
 // tenth frame). Reports the engine's CPU per frame split as the bunnymark
 // does, the whole frame, draw calls, allocations per frame and the process's
-// resident memory (VmHWM, VmRSS) once the scene has run.
+// resident memory (VmHWM, VmRSS) once the scene has run; then the same scene
+// unrendered, the engine's update, draw and batch alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -205,6 +206,29 @@ void BM_GameScene(benchmark::State& state) {
                 std::to_string(double(mem.currentKb) / 1024) + " MB";
 }
 BENCHMARK(BM_GameScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The same scene with nothing rendered: update, draw and batch back to back,
+// so that a profile shows the engine's own work alone.
+void BM_GameSceneUnrendered(benchmark::State& state) {
+    auto& engine = benchscene::EngineRunner::get(kGameW, kGameH);
+    engine.show(GameScene::make());
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.enterFrame();
+    benchscene::FrameSums sums;
+    for (auto _ : state) sums.add(engine.frameUnrendered());
+    std::vector<double> update, draw, batch;
+    for (const auto& s : sums.samples) {
+        update.push_back(s.update);
+        draw.push_back(s.draw);
+        batch.push_back(s.batch);
+    }
+    state.counters["update_ms_med"] = benchscene::median(update) / 1e6;
+    state.counters["draw_ms_med"] = benchscene::median(draw) / 1e6;
+    state.counters["batch_ms_med"] = benchscene::median(batch) / 1e6;
+    state.counters["engine_ms_med"] = sums.medianEngineNs() / 1e6;
+    state.counters["engine_cpu_ms_med"] = sums.medianEngineCpuNs() / 1e6;
+    engine.hide();
+}
+BENCHMARK(BM_GameSceneUnrendered)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
