@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "orb/util/OrbColor.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "orb/util/OrbPartsBlock.h"
 #include "runtime/Int.h"
 #include "runtime/Registration.h"
 #include "runtime/Type.h"
@@ -14,6 +16,31 @@ namespace orb::effects::particles {
 using math::OrbPoint;
 using util::helpers::OrbRange;
 
+namespace {
+
+// A shared part's bytes in the parts block: the object, its reference counts
+// and the block's allocator, rounded up generously.
+template <class T>
+constexpr std::size_t partBytes() {
+    return (sizeof(T) + 48 + 15) / 16 * 16;
+}
+
+// A range made in the particle's block; its points come after all ranges.
+template <class V>
+OrbParticle::Range<V> makeRange(util::OrbPartsBlock* block, V start) {
+    return util::makePart<OrbRange<V>>(block, std::move(start));
+}
+
+}  // namespace
+
+std::size_t OrbParticle::ownPartsBytes() const {
+    // The sprite's parts, then the eight ranges side by side (every update
+    // reads whether each is active) and the eight points of the four point
+    // ranges.
+    return OrbSprite::ownPartsBytes() + 4 * partBytes<OrbRange<math::OrbPointRef>>() +
+           3 * partBytes<OrbRange<double>>() + partBytes<OrbRange<int>>() + 8 * partBytes<OrbPoint>();
+}
+
 void OrbParticle::construct() {
     lifespan = 0;
     age = 0;
@@ -21,15 +48,36 @@ void OrbParticle::construct() {
     _delta = 0;
     autoUpdateHitbox = false;
     OrbSprite::construct(0, 0);
-    velocityRange = OrbRange<math::OrbPointRef>::make(OrbPoint::get(0, 0), OrbPoint::get(0, 0));
-    angularVelocityRange = OrbRange<double>::make(0);
-    scaleRange = OrbRange<math::OrbPointRef>::make(OrbPoint::get(1, 1), OrbPoint::get(1, 1));
-    alphaRange = OrbRange<double>::make(1);
-    colorRange = OrbRange<int>::make(util::OrbColor::WHITE);
-    dragRange = OrbRange<math::OrbPointRef>::make(OrbPoint::get(0, 0), OrbPoint::get(0, 0));
-    accelerationRange = OrbRange<math::OrbPointRef>::make(OrbPoint::get(0, 0), OrbPoint::get(0, 0));
-    elasticityRange = OrbRange<double>::make(0);
+    auto* block = _parts.get();
+    velocityRange = makeRange<math::OrbPointRef>(block, nullptr);
+    angularVelocityRange = makeRange<double>(block, 0);
+    scaleRange = makeRange<math::OrbPointRef>(block, nullptr);
+    alphaRange = makeRange<double>(block, 1);
+    colorRange = makeRange<int>(block, util::OrbColor::WHITE);
+    dragRange = makeRange<math::OrbPointRef>(block, nullptr);
+    accelerationRange = makeRange<math::OrbPointRef>(block, nullptr);
+    elasticityRange = makeRange<double>(block, 0);
+    velocityRange->start = ownPoint(0, 0);
+    velocityRange->end = ownPoint(0, 0);
+    scaleRange->start = ownPoint(1, 1);
+    scaleRange->end = ownPoint(1, 1);
+    dragRange->start = ownPoint(0, 0);
+    dragRange->end = ownPoint(0, 0);
+    accelerationRange->start = ownPoint(0, 0);
+    accelerationRange->end = ownPoint(0, 0);
     set_exists(false);
+}
+
+void OrbParticle::prefetchForUpdate() const {
+    OrbSprite::prefetchForUpdate();
+    // Every update reads each range's flag: the ranges are asked for
+    // together rather than met one miss after another.
+    for (const void* r :
+         {static_cast<const void*>(velocityRange.get()), static_cast<const void*>(angularVelocityRange.get()),
+          static_cast<const void*>(scaleRange.get()), static_cast<const void*>(alphaRange.get()),
+          static_cast<const void*>(colorRange.get()), static_cast<const void*>(dragRange.get()),
+          static_cast<const void*>(accelerationRange.get()), static_cast<const void*>(elasticityRange.get())})
+        if (r) __builtin_prefetch(r);
 }
 
 void OrbParticle::reset(double x_, double y_) {

@@ -4,6 +4,7 @@
 // alpha, drag, acceleration and elasticity by steps from each active range's
 // start towards its end (relative to the current value), and sets its colour
 // from the colour range at its age (absolute). The emitter draws the ranges.
+#include <cstddef>
 #include <memory>
 
 #include "orb/OrbClass.h"
@@ -24,6 +25,8 @@ class OrbParticle : public OrbSprite {
 
     void destroy() override;
     void update(double elapsed) override;
+    void prefetchForUpdate() const override;
+    std::size_t ownPartsBytes() const override;
     // Also sets age 0 and makes the particle visible.
     void reset(double x, double y) override;
     // Called as the last step of every launch; a hook for subclasses.

@@ -108,3 +108,45 @@ TEST(OrbEmitter, LaunchesEngineParticlesMadeByClass) {
     EXPECT_TRUE(e->members[0]->exists);
     orb::OrbG::random = saved;
 }
+
+// The ranges and their points are the particle's own parts, made in its parts
+// block. A range's point kept after its particle is destroyed and dropped
+// stays the holder's: it keeps its values and the pool never hands it out.
+TEST(OrbParticle, ARangesPointOutlivesItsParticleAndIsNeverPooledWhileHeld) {
+    using PointOf = orb::math::OrbPointRef (*)(OrbParticle&);
+    const std::vector<std::pair<const char*, PointOf>> points = {
+        {"velocity start", [](OrbParticle& p) { return p.velocityRange->start; }},
+        {"velocity end", [](OrbParticle& p) { return p.velocityRange->end; }},
+        {"scale start", [](OrbParticle& p) { return p.scaleRange->start; }},
+        {"scale end", [](OrbParticle& p) { return p.scaleRange->end; }},
+        {"drag start", [](OrbParticle& p) { return p.dragRange->start; }},
+        {"drag end", [](OrbParticle& p) { return p.dragRange->end; }},
+        {"acceleration start", [](OrbParticle& p) { return p.accelerationRange->start; }},
+        {"acceleration end", [](OrbParticle& p) { return p.accelerationRange->end; }},
+    };
+    for (const auto& [name, of] : points) {
+        SCOPED_TRACE(name);
+        auto p = OrbParticle::make();
+        ASSERT_TRUE(p->_parts);
+        const auto* block = p->_parts.get();
+        for (const void* range :
+             {static_cast<const void*>(p->velocityRange.get()),
+              static_cast<const void*>(p->angularVelocityRange.get()),
+              static_cast<const void*>(p->scaleRange.get()), static_cast<const void*>(p->alphaRange.get()),
+              static_cast<const void*>(p->colorRange.get()), static_cast<const void*>(p->dragRange.get()),
+              static_cast<const void*>(p->accelerationRange.get()),
+              static_cast<const void*>(p->elasticityRange.get())})
+            EXPECT_TRUE(block->holds(range));
+        auto kept = of(*p);
+        EXPECT_TRUE(block->holds(kept.get()));
+        kept->set(7, 8);
+        p->destroy();
+        p.reset();
+        std::vector<orb::math::OrbPointRef> pooled;
+        for (int i = 0; i < 64; ++i) pooled.push_back(OrbPoint::get(-1, -1));
+        for (const auto& q : pooled) EXPECT_NE(q, kept);
+        for (auto& q : pooled) q->put();
+        EXPECT_EQ(kept->x, 7);
+        EXPECT_EQ(kept->y, 8);
+    }
+}
