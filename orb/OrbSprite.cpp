@@ -599,6 +599,9 @@ std::shared_ptr<OrbRect> OrbSprite::getScreenBounds(std::shared_ptr<OrbRect> new
 bool OrbSprite::isOnScreen(const CameraRef& cameraOrDefault) {
     const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     if (!camera || !scale) return false;
+    // The frame's rectangle, which the draw's quad reads next, lies apart
+    // from the frame: asked for now, it arrives while the box is worked out.
+    if (const auto* f = _frame.get()) prefetch(f->frame.get());
     // The bounds getScreenBounds gives, worked out in locals rather than in
     // the scratch rectangle and point.
     const ScreenBox box = unrotatedScreenBox(camera);

@@ -75,7 +75,18 @@ void OrbTileTarget::beginFrame() {
 }
 
 void OrbTileTarget::render() {
-    for (OrbDrawBaseItem* item = camera._headOfDrawStack; item; item = item->next) item->render(camera);
+    // Each batch reads a chain of objects the frame's draw did not touch;
+    // the hints walk it one link per batch, three batches ahead.
+    for (OrbDrawBaseItem* item = camera._headOfDrawStack; item; item = item->next) {
+        if (OrbDrawBaseItem* n1 = item->next) {
+            n1->prefetchShading();
+            if (OrbDrawBaseItem* n2 = n1->next) {
+                n2->prefetchGraphicParts();
+                if (OrbDrawBaseItem* n3 = n2->next) n3->prefetchGraphic();
+            }
+        }
+        item->render(camera);
+    }
 }
 
 void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const math::OrbMatrix& matrix,

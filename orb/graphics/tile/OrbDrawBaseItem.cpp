@@ -1,6 +1,8 @@
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
 
 #include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/tile/OrbGraphicsShader.h"
+#include "stagekit/display/BitmapData.h"
 
 namespace orb::graphics::tile {
 
@@ -19,5 +21,25 @@ void OrbDrawBaseItem::reset() {
 }
 
 void OrbDrawBaseItem::render(OrbCamera&) { ++drawCalls; }
+
+void OrbDrawBaseItem::prefetchGraphic() const {
+    if (const auto* g = graphics.get()) {
+        __builtin_prefetch(&g->bitmap);
+        __builtin_prefetch(&g->shader);
+    }
+}
+
+void OrbDrawBaseItem::prefetchGraphicParts() const {
+    const auto* g = graphics.get();
+    if (!g) return;
+    if (const auto* b = g->bitmap.get()) __builtin_prefetch(b);
+    if (const auto* s = g->shader.get()) s->prefetchFields();
+}
+
+void OrbDrawBaseItem::prefetchShading() const {
+    const auto* g = graphics.get();
+    if (!g) return;
+    if (const auto* s = g->shader.get()) s->prefetchParts();
+}
 
 }  // namespace orb::graphics::tile

@@ -38,6 +38,15 @@ class OrbDrawBaseItem {
     // Counts one draw call; the kinds draw first and then call this.
     virtual void render(OrbCamera& camera);
 
+    // Hints for a render loop, which reaches each batch's chain of objects
+    // (its graphic, the graphic's bitmap and shader, the shader's parameters
+    // and lighter variants) one link after another; the frame's draw did not
+    // touch them. Each asks for the next link, so a loop calls them a few
+    // items ahead, the first furthest ahead.
+    void prefetchGraphic() const;
+    void prefetchGraphicParts() const;
+    void prefetchShading() const;
+
     // The integer code of a blend mode: 0 for every mode, so `blend` is what
     // tells two items apart.
     static int blendToInt(stagekit::display::OptBlendMode) { return 0; }

@@ -41,6 +41,24 @@ std::shared_ptr<OrbGraphicsShader> OrbGraphicsShader::forBatch(bool colorTransfo
     return slot;
 }
 
+void OrbGraphicsShader::prefetchFields() const {
+    __builtin_prefetch(&variant);
+    __builtin_prefetch(&hasTransform);
+    __builtin_prefetch(&bitmap);
+    __builtin_prefetch(&glVertexSource);
+    __builtin_prefetch(&_alphaVariant);
+}
+
+void OrbGraphicsShader::prefetchParts() const {
+    for (const void* p :
+         {static_cast<const void*>(hasTransform.get()), static_cast<const void*>(hasColorTransform.get()),
+          static_cast<const void*>(bitmap.get()), static_cast<const void*>(glVertexSource.data()),
+          static_cast<const void*>(glFragmentSource.data())})
+        __builtin_prefetch(p);
+    for (const OrbGraphicsShader* v : {_alphaVariant.get(), _plainVariant.get()})
+        if (v) v->prefetchFields();
+}
+
 void OrbGraphicsShader::bindFields() {
     GraphicsShader::bindFields();
     alpha = parameterAs<double>("alpha");

@@ -39,6 +39,12 @@ class OrbGraphicsShader : public stagekit::display::GraphicsShader {
     std::shared_ptr<OrbGraphicsShader> forBatch(bool colorTransform, bool opaque);
 
     // The programs this shader was made with.
+    // Hints for a batch to be drawn with this shader: the fields forBatch
+    // and the loading of a batch read, then what they point to (the
+    // parameters, the bitmap input, the lighter variants, the sources).
+    void prefetchFields() const;
+    void prefetchParts() const;
+
     Variant variant = Variant::FULL;
 
     // One alpha per vertex.
