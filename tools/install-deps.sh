@@ -10,7 +10,7 @@ PACKAGES="
   cmake make g++ pkg-config
   libsdl2-dev
   libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  libcairo2-dev
+  libcairo2-dev libpixman-1-dev
   libpng-dev
   libfreetype-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libopenal-dev libopenal1 libsndfile1-dev

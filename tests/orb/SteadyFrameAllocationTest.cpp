@@ -130,9 +130,10 @@ TEST(SteadyFrame, DrawingAndBatchingABusySceneAllocatesNothing) {
 }
 
 // A score that changes every few frames, through values of the same width,
-// as a game's HUD has it: setting the text takes nothing from the heap once
+// as a game's HUD has it: setting the text and drawing it again (the layout,
+// every copy of the outline, the glyphs) take nothing from the heap once
 // each value has been shown.
-TEST(SteadyFrame, AChangingTextIsSetWithoutAllocating) {
+TEST(SteadyFrame, AChangingTextIsSetAndRedrawnWithoutAllocating) {
     BusyScene scene;
     ASSERT_TRUE(scene.f && OrbG::renderTile);
     const std::string values[] = {"SCORE 370", "SCORE 703", "SCORE 037", "SCORE 730", "SCORE 307"};
@@ -158,6 +159,7 @@ TEST(SteadyFrame, AChangingTextIsSetWithoutAllocating) {
     EXPECT_GT(scene.label->textField->get_revision(), revisionBefore);
     EXPECT_EQ(scene.label->text, values[(changes - 1) % std::size(values)]);
     EXPECT_EQ(setAllocations, 0u);
+    EXPECT_EQ(drawAllocations, 0u);
 }
 
 }  // namespace

@@ -72,14 +72,24 @@ bool Painter::resume() {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
     cairo_surface_mark_dirty(impl_->canvas.surface());
     cairo_new_path(cr);
+    impl_->clearPath();
     impl_->image.reset();
     impl_->imagePixels = nullptr;
     impl_->imageWidth = impl_->imageHeight = 0;
     return true;
 }
 
-void Painter::save() { cairo_save(contextOf(*this)); }
-void Painter::restore() { cairo_restore(contextOf(*this)); }
+void Painter::save() {
+    cairo_save(contextOf(*this));
+    impl_->savedClips.push_back(impl_->clip);
+}
+void Painter::restore() {
+    cairo_restore(contextOf(*this));
+    if (!impl_->savedClips.empty()) {
+        impl_->clip = impl_->savedClips.back();
+        impl_->savedClips.pop_back();
+    }
+}
 
 Matrix Painter::matrix() const {
     cairo_matrix_t m;
@@ -100,15 +110,48 @@ void Painter::transform(const Matrix& m) {
 void Painter::translate(double x, double y) { cairo_translate(contextOf(*this), x, y); }
 void Painter::scale(double sx, double sy) { cairo_scale(contextOf(*this), sx, sy); }
 
-void Painter::newPath() { cairo_new_path(contextOf(*this)); }
-void Painter::moveTo(double x, double y) { cairo_move_to(contextOf(*this), x, y); }
-void Painter::lineTo(double x, double y) { cairo_line_to(contextOf(*this), x, y); }
+void Painter::newPath() {
+    cairo_new_path(contextOf(*this));
+    impl_->clearPath();
+}
+void Painter::moveTo(double x, double y) {
+    cairo_move_to(contextOf(*this), x, y);
+    impl_->pathOther = true;
+}
+void Painter::lineTo(double x, double y) {
+    cairo_line_to(contextOf(*this), x, y);
+    impl_->pathOther = true;
+}
 void Painter::curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     cairo_curve_to(contextOf(*this), c1x, c1y, c2x, c2y, x, y);
+    impl_->pathOther = true;
 }
-void Painter::closePath() { cairo_close_path(contextOf(*this)); }
+void Painter::closePath() {
+    cairo_close_path(contextOf(*this));
+    impl_->pathOther = true;
+}
 void Painter::rectangle(double x, double y, double width, double height) {
-    cairo_rectangle(contextOf(*this), x, y, width, height);
+    cairo_t* cr = contextOf(*this);
+    cairo_rectangle(cr, x, y, width, height);
+    Impl& im = *impl_;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (im.pathRectangles != 0 || im.pathOther || m.xy != 0 || m.yx != 0) {
+        im.pathOther = true;
+        return;
+    }
+    // cairo keeps the first corner as a point and reaches the opposite one
+    // by the width and height as distances, each in fixed point.
+    double px = x, py = y, dx = width, dy = height;
+    cairo_user_to_device(cr, &px, &py);
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    const std::int32_t fx = cairoFixed(px), fy = cairoFixed(py);
+    const std::int32_t gx = fx + cairoFixed(dx), gy = fy + cairoFixed(dy);
+    im.pathX1 = std::min(fx, gx);
+    im.pathX2 = std::max(fx, gx);
+    im.pathY1 = std::min(fy, gy);
+    im.pathY2 = std::max(fy, gy);
+    im.pathRectangles = 1;
 }
 
 void Painter::setColor(double r, double g, double b, double a) {
@@ -152,10 +195,12 @@ void Painter::fill(bool evenOdd) {
     cairo_t* cr = contextOf(*this);
     cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
+    impl_->clearPath();
 }
 
 void Painter::stroke(const StrokeStyle& style) {
     cairo_t* cr = contextOf(*this);
+    impl_->clearPath();
     switch (style.cap) {
         case LineCap::Butt:
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -196,6 +241,21 @@ void Painter::clip() {
     cairo_t* cr = contextOf(*this);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
+    Impl& im = *impl_;
+    using Kind = Impl::Clip::Kind;
+    if (im.pathRectangles == 1 && !im.pathOther && im.clip.kind != Kind::Other) {
+        if (im.clip.kind == Kind::None) {
+            im.clip = {Kind::Box, im.pathX1, im.pathY1, im.pathX2, im.pathY2};
+        } else {
+            im.clip.x1 = std::max(im.clip.x1, im.pathX1);
+            im.clip.y1 = std::max(im.clip.y1, im.pathY1);
+            im.clip.x2 = std::min(im.clip.x2, im.pathX2);
+            im.clip.y2 = std::min(im.clip.y2, im.pathY2);
+        }
+    } else {
+        im.clip.kind = Kind::Other;
+    }
+    im.clearPath();
 }
 
 void Painter::paint(double alpha) {
