@@ -406,6 +406,7 @@ void BM_EngineUserFrame(benchmark::State& state) {
     benchscene::FrameSums sums;
     const benchsupport::WorkerCpu workers;
     for (auto _ : state) sums.add(engine.frame(false));
+    w.showPending();
     state.counters["workers_cpu_ms"] = workers.msPer(double(state.iterations()));
     sums.report(state, n);
     auto& f = results()[{"engine-user", n}];

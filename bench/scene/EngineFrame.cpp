@@ -150,7 +150,13 @@ FrameSample EngineRunner::frame(bool finish) {
     const std::uint64_t a2 = allocationsHere();
     if (finish) w.finish();
     const std::int64_t t3 = nowNs();
-    w.swap();
+    // Without glFinish the frame ends as a game's that runs behind: the GL
+    // draws it while the next frame's engine work runs, and the next
+    // renderStage shows it first (that wait counts in submit).
+    if (finish)
+        w.swap();
+    else
+        w.swapLater();
     const std::int64_t t4 = nowNs();
     engineParts(s, t1 - t0);
     s.submit = double(t2 - t1);

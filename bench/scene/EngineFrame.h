@@ -63,9 +63,10 @@ public:
     void show(const std::shared_ptr<orb::OrbState>& state);
     // Hides the game and puts an empty state in, freeing the scene.
     void hide();
-    // One whole measured frame; without `finish` it ends with the swap
-    // alone, as a game's frame does, and the GL's rasterising of one frame
-    // may overlap the next frame's CPU work.
+    // One whole measured frame; without `finish` it ends as the frame of a
+    // game running behind does (Window::swapLater): the GL's rasterising of
+    // one frame overlaps the next frame's engine work, and the next frame's
+    // submit begins by showing it.
     FrameSample frame(bool finish = true);
     // One measured frame of the game alone, not rendered: only its update,
     // draw, batch and loop parts and its total are filled in.

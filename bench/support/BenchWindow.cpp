@@ -59,6 +59,10 @@ void BenchWindow::finish() {
 
 void BenchWindow::swap() { window_->swap(); }
 
+void BenchWindow::swapLater() { window_->swapLater(); }
+
+void BenchWindow::showPending() { window_->showPending(); }
+
 void BenchWindow::pollEvents() {
     native::sdl::Events::poll([](const native::sdl::WindowEvent&) {});
 }

@@ -43,6 +43,11 @@ public:
     void finish();
     // Shows the frame.
     void swap();
+    // Shows the frame as a game running behind does: the GL may go on
+    // drawing it while the next frame's engine work runs, and it shows when
+    // the next renderStage begins (or at showPending).
+    void swapLater();
+    void showPending();
     // Handles pending window-system events (none matter to a benchmark; the
     // queue only must not grow).
     void pollEvents();

@@ -87,7 +87,14 @@ void Application::runFrame() {
     } else if (window->background()) {
         window->clear(*window->background());
     }
-    if (!window->closed()) window->swap();
+    if (window->closed()) return;
+    // Running behind (the next frame is due already), the GL may still draw
+    // this frame while the next one updates: it is shown just before the
+    // next frame draws. With time to spare it is shown at once, as always.
+    if (msToNextFrame() <= 0)
+        window->swapLater();
+    else
+        window->swap();
 }
 
 bool Application::step() {
@@ -100,7 +107,11 @@ bool Application::step() {
         timing_ = true;
         lastFrame_ = now - period;
     }
-    if (now - lastFrame_ + kSlackMs < period) return false;
+    if (now - lastFrame_ + kSlackMs < period) {
+        // Nothing more to do before the next frame: the last one shows now.
+        window->showPending();
+        return false;
+    }
     lastFrame_ += period;
     // After a stall of more than a frame, start counting afresh instead of
     // running the missed frames back to back.
@@ -125,6 +136,7 @@ int Application::runFrames(int n) {
             realWait(ms);
         }
     }
+    if (window) window->showPending();
     running_ = false;
     return ran;
 }
@@ -143,6 +155,7 @@ int Application::exec() {
             realWait(ms);
         }
     }
+    if (window) window->showPending();
     running_ = false;
     quitRequested_ = false;
     return result_;

@@ -7,7 +7,9 @@
 // the input receiver, see Input.h), and when the next frame is due at the client's
 // frame rate runs FrameHooks, the client's onFrame and the window's swap. It
 // really throttles: between frames it waits (see setWait) until the next
-// frame time.
+// frame time. A frame that ends when the next is due already is swapped
+// with Window::swapLater: the GL may go on drawing it while the next frame
+// updates, and it shows before the next frame draws into the window.
 //
 // Tests drive the same loop without a screen: SDL's dummy video driver gives a
 // software window, runtime::Clock::Manual replaces the clock, and setWait()

@@ -118,6 +118,7 @@ void Window::makeCurrent() {
 }
 
 void Window::swap() {
+    swapPending_ = false;
     if (holdSwap_) {
         holdSwap_ = false;
         return;
@@ -131,11 +132,26 @@ void Window::swap() {
     native_->swap();
 }
 
+void Window::swapLater() {
+    // A window still to be mapped maps with this frame at once.
+    if (holdSwap_ || !native_ || !isGL() || showAtFirstSwap_) {
+        swap();
+        return;
+    }
+    native_->flush();
+    swapPending_ = true;
+}
+
+void Window::showPending() {
+    if (swapPending_) swap();
+}
+
 void Window::present(const std::uint32_t* pixels, int width, int height, int stride) {
     if (native_) native_->present(pixels, width, height, stride);
 }
 
 void Window::clear(int rgb) {
+    showPending();
     if (native_) native_->clear(static_cast<std::uint32_t>(rgb) & 0xFFFFFF);
 }
 
@@ -158,6 +174,7 @@ void Window::resize(int width, int height) {
 }
 
 void Window::close() {
+    showPending();
     detachClient();
     native_.reset();
 }

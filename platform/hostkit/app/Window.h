@@ -63,8 +63,20 @@ public:
     void makeCurrent();
     void swap();
     // The frame on the screen was shown already in the middle of this frame:
-    // the next swap() leaves it there and only clears this.
-    void holdNextSwap() { holdSwap_ = true; }
+    // the next swap() leaves it there and only clears this. A frame left
+    // by swapLater() shows first.
+    void holdNextSwap() {
+        showPending();
+        holdSwap_ = true;
+    }
+    // Like swap(), for a frame the GL may still be drawing while the caller
+    // goes on with work that does not draw (the next frame's update, say):
+    // a GL window hands the frame to the GL and swaps at showPending(), which
+    // whatever draws into the window next calls first. Others swap at once.
+    void swapLater();
+    // Shows the frame swapLater() left, if any.
+    void showPending();
+    bool swapPending() const { return swapPending_; }
     // Software windows: copies a frame of premultiplied ARGB32 pixels
     // (0xAARRGGBB in native byte order, stride in bytes) into the window; it
     // shows at the next swap(). Ignored by a GL window.
@@ -120,6 +132,7 @@ private:
     double scale_ = 1;
     bool focused_ = true;
     bool holdSwap_ = false;
+    bool swapPending_ = false;
     bool showAtFirstSwap_ = false;
 };
 

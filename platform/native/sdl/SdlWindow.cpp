@@ -157,6 +157,10 @@ void SdlWindow::swap() {
     }
 }
 
+void SdlWindow::flush() {
+    if (gl_) glFlush();
+}
+
 void SdlWindow::clear(std::uint32_t rgb) {
     if (gl_) {
         makeCurrent();

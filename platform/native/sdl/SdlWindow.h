@@ -56,6 +56,9 @@ public:
     // Shows the frame: swaps the GL buffers, or copies the software surface
     // to the screen.
     void swap();
+    // GL windows: hands everything drawn so far to the GL to work on, without
+    // waiting for it.
+    void flush();
     // Clears the whole drawable to an RGB colour (GL or software).
     void clear(std::uint32_t rgb);
     // Software windows: copies premultiplied ARGB32 pixels (0xAARRGGBB in

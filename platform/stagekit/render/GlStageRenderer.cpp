@@ -481,6 +481,9 @@ void GlStageRenderer::render(display::Stage& stage, hostkit::app::Window* window
     if (window) {
         if (!window->isGL() || window->closed()) return;
         window->makeCurrent();
+        // The last frame, if its swap was left for now, shows before this
+        // one is drawn over it.
+        window->showPending();
         width = window->get_width();
         height = window->get_height();
         ngl::Framebuffer::bindDefault();

@@ -5,13 +5,23 @@
 
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
+#include "hostkit/app/WindowClient.h"
 #include "native/sdl/SdlWindow.h"
+#include "runtime/Clock.h"
 #include "runtime/Dynamic.h"
 
 namespace {
 
 using hostkit::app::Application;
+using hostkit::app::Window;
 using runtime::Dynamic;
+
+// The red channel of a pixel of the frame being drawn.
+int red() {
+    unsigned char px[4] = {};
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return px[0];
+}
 
 TEST(GLWindow, OpenGLContextClearsAndSwaps) {
     Application app;
@@ -65,6 +75,80 @@ TEST(GLWindow, SoftwareWhenHardwareIsOff) {
     Dynamic rec = Dynamic::record({{"width", 32}, {"height", 32}});
     rec.asRecord().set("context", Dynamic::record({{"hardware", false}}));
     EXPECT_EQ(app.createWindow(rec)->renderContextType(), "software");
+}
+
+// Each frame clears the window to red = its number and takes `frameMs` on
+// the manual clock; at 10 fps a frame of 150 ms ends with the next one due.
+struct Frames : hostkit::app::WindowClient {
+    runtime::Clock::Manual& clock;
+    double frameMs = 0;
+    int frames = 0;
+    // At the last frame's start: whether the one before was still unshown,
+    // and the picture then waiting in the window.
+    bool pendingAtStart = false;
+    int pictureAtStart = -1;
+    bool pendingWhenDrawn = false;
+    explicit Frames(runtime::Clock::Manual& c) : clock(c) {}
+    double frameRate() const override { return 10; }
+    void onFrame(Window& w) override {
+        pendingAtStart = w.swapPending();
+        pictureAtStart = red();
+        // The frame's update (no drawing) runs first, as the stage's does.
+        clock.advance(frameMs);
+        ++frames;
+        w.clear(frames << 16);
+        pendingWhenDrawn = w.swapPending();
+    }
+    void onResize(int, int) override {}
+    void onFocus(bool) override {}
+};
+
+// A frame that ends late is left to the GL while the next frame's update
+// runs, untouched, and is swapped before anything draws into the window
+// again; a frame with time to spare is swapped at once. None is left
+// unshown when the loop returns.
+TEST(GLWindow, AFrameEndingLateShowsBeforeTheNextDrawing) {
+    runtime::Clock::Manual clock{0};
+    clock.install();
+    Application::setWait([&clock](double ms) { clock.advance(ms); });
+    Frames client(clock);
+    Application app;
+    Dynamic rec = Dynamic::record({{"width", 32}, {"height", 32}});
+    rec.asRecord().set("context", Dynamic::record({{"hardware", true}, {"background", 0}, {"vsync", false}}));
+    auto w = app.createWindow(rec);
+    ASSERT_TRUE(w->isGL());
+    w->setClient(&client);
+
+    const double frameMs[] = {0, 150, 150, 10, 150, 0};
+    bool lastLate = false;
+    for (double ms : frameMs) {
+        client.frameMs = ms;
+        while (!app.step()) clock.advance(1);
+        SCOPED_TRACE(client.frames);
+        EXPECT_EQ(client.pendingAtStart, lastLate);
+        if (lastLate) {
+            EXPECT_EQ(client.pictureAtStart, client.frames - 1);
+        }
+        EXPECT_FALSE(client.pendingWhenDrawn);
+        lastLate = ms > 100;
+        EXPECT_EQ(w->swapPending(), lastLate);
+        if (lastLate) {
+            EXPECT_EQ(red(), client.frames);
+        }
+    }
+    // A frame shown in the middle of a frame: the one left waiting shows
+    // first, and the late swap then leaves the screen alone.
+    client.frameMs = 150;
+    ASSERT_EQ(app.runFrames(1), 1);
+    EXPECT_FALSE(w->swapPending());
+    ASSERT_TRUE(app.step());
+    ASSERT_TRUE(w->swapPending());
+    w->holdNextSwap();
+    EXPECT_FALSE(w->swapPending());
+    w->swapLater();
+    EXPECT_FALSE(w->swapPending());
+    w->setClient(nullptr);
+    Application::setWait(nullptr);
 }
 
 }  // namespace

@@ -357,6 +357,13 @@ TEST(StageRenderers, StageOnAGlWindowRendersThroughGl) {
     native::gl::Framebuffer::bindDefault();
     EXPECT_EQ(readWindowPixel(8, 32 - 1 - 8) & 0xFFFFFF, 0xFF8000u);
     EXPECT_EQ(readWindowPixel(30, 32 - 1 - 20) & 0xFFFFFF, 0x102030u);
+    // A frame left for a late swap shows before the next one is drawn.
+    window->swap();
+    stage->onFrame(*window);
+    window->swapLater();
+    ASSERT_TRUE(window->swapPending());
+    stage->onFrame(*window);
+    EXPECT_FALSE(window->swapPending());
 }
 
 TEST(StageRenderers, StageOnASoftwareWindowRendersOnTheCpu) {
