@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -90,15 +91,28 @@ struct Kept {
     pixman_image_t* scratch = nullptr;
     int scratchWidth = 0, scratchHeight = 0;
     std::vector<cairo_glyph_t> run;
+    std::vector<pixman_glyph_t> placed;
+    pixman_glyph_cache_t* glyphs = nullptr;
 
+    pixman_glyph_cache_t* glyphCache() {
+        if (!glyphs) glyphs = pixman_glyph_cache_create();
+        return glyphs;
+    }
     ~Kept() {
         clearFonts();
+        if (glyphs) pixman_glyph_cache_destroy(glyphs);
         for (auto& s : solids) pixman_image_unref(s.image);
         if (dst) pixman_image_unref(dst);
         if (scratch) pixman_image_unref(scratch);
     }
     void clearFonts() {
         for (auto& f : fonts) {
+            // pixman's copies go too: another font may get this address.
+            if (glyphs)
+                for (const auto& [index, mask] : f.glyphs)
+                    if (mask.image)
+                        pixman_glyph_cache_remove(
+                            glyphs, f.font, reinterpret_cast<void*>(static_cast<std::uintptr_t>(index)));
             f.glyphs.clear();
             cairo_scaled_font_destroy(f.font);
         }
@@ -346,15 +360,41 @@ bool paintKept(native::cairo::Painter& painter, const Style& style, std::span<co
         pixman_image_composite32(PIXMAN_OP_OVER, src, scratch, dst, 0, 0, 0, 0, area.x, area.y, area.w,
                                  area.h);
     } else {
+        // One glyph after another, as cairo hands them to pixman, cut to
+        // the drawn area only when the glyphs reach past it.
+        pixman_glyph_cache_t* cache = k.glyphCache();
+        if (!cache) return false;
+        pixman_glyph_cache_freeze(cache);
+        k.placed.clear();
+        bool listed = true;
         for (const auto& cg : k.run) {
             const Mask& m = masks.glyphs.find(cg.index)->second;
             if (!m.image) continue;
-            Rect box{roundHalfUp(cg.x) + m.x, roundHalfUp(cg.y) + m.y, m.w, m.h};
-            const Rect whole = box;
-            if (!intersect(box, area)) continue;
-            pixman_image_composite32(PIXMAN_OP_OVER, src, m.image, dst, 0, 0, box.x - whole.x,
-                                     box.y - whole.y, box.x, box.y, box.w, box.h);
+            auto* key = reinterpret_cast<void*>(static_cast<std::uintptr_t>(cg.index));
+            const void* glyph = pixman_glyph_cache_lookup(cache, font, key);
+            if (!glyph) glyph = pixman_glyph_cache_insert(cache, font, key, -m.x, -m.y, m.image);
+            if (!glyph) {
+                listed = false;
+                break;
+            }
+            k.placed.push_back({roundHalfUp(cg.x), roundHalfUp(cg.y), glyph});
         }
+        if (listed) {
+            pixman_region32_t region;
+            if (clipped) {
+                pixman_region32_init_rect(&region, area.x, area.y, static_cast<unsigned>(area.w),
+                                          static_cast<unsigned>(area.h));
+                pixman_image_set_clip_region32(dst, &region);
+            }
+            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, src, dst, 0, 0, 0, 0, cache,
+                                            static_cast<int>(k.placed.size()), k.placed.data());
+            if (clipped) {
+                pixman_image_set_clip_region32(dst, nullptr);
+                pixman_region32_fini(&region);
+            }
+        }
+        pixman_glyph_cache_thaw(cache);
+        if (!listed) return false;
     }
     cairo_surface_mark_dirty_rectangle(surface, area.x, area.y, area.w, area.h);
     return true;
