@@ -68,9 +68,10 @@ constexpr std::size_t partBytes() {
 }  // namespace
 
 std::size_t OrbSprite::ownPartsBytes() const {
-    // The object's seven points, the sprite's five, its private frame and
-    // that frame's two, the colour transform and the animation controller.
-    return 14 * partBytes<OrbPoint>() + partBytes<graphics::frames::OrbFrame>() +
+    // The object's seven points, the sprite's five, its private frame with
+    // that frame's rectangle and two points, the colour transform and the
+    // animation controller.
+    return 14 * partBytes<OrbPoint>() + partBytes<graphics::frames::OrbFrame>() + partBytes<OrbRect>() +
            partBytes<stagekit::geom::ColorTransform>() + partBytes<animation::OrbAnimationController>();
 }
 
@@ -87,13 +88,21 @@ void OrbSprite::initVars() {
     offset = ownPoint(0, 0);
     _matrix.identity();
     colorTransform = util::makePlainPart<stagekit::geom::ColorTransform>(_parts.get());
-    animation = util::makePart<animation::OrbAnimationController>(_parts.get(), this);
+    // The private frame's rectangle, which every quad reads, lies just
+    // before the frame's own drawing fields; copying a frame into it keeps
+    // the rectangle.
+    auto frameRect = util::makePart<OrbRect>(_parts.get(), 0, 0, 0, 0);
+    frameRect->_inBlock = _parts && _parts.get()->holds(frameRect.get());
+    _frameRectHint = &frameRect->x;
     _frameInBlock = util::makePart<graphics::frames::OrbFrame>(_parts.get());
+    _frameInBlock->frame = std::move(frameRect);
     // The frame's own points join the block too; the pool's go back.
     OrbDestroyUtil::put(_frameInBlock->sourceSize);
     OrbDestroyUtil::put(_frameInBlock->offset);
     _frameInBlock->sourceSize = ownPoint(0, 0);
     _frameInBlock->offset = ownPoint(0, 0);
+    // The controller, read only while it has something to run.
+    animation = util::makePart<animation::OrbAnimationController>(_parts.get(), this);
     _halfSize = ownPoint(0, 0);
     _scaledOrigin = ownPoint(0, 0);
 }
@@ -402,6 +411,12 @@ void OrbSprite::checkEmptyFrame() {
     if (!_frame) loadGraphic(LOGO);
 }
 
+void OrbSprite::prefetchForUpdate() const {
+    OrbObject::prefetchForUpdate();
+    // The animation controller's pointers, read by every update.
+    prefetch(&animation);
+}
+
 void OrbSprite::prefetchForDraw() const {
     // This sprite's own fields that draw() reads lie side by side from _frame on.
     const auto* from = reinterpret_cast<const char*>(&_frame);
@@ -423,6 +438,7 @@ void OrbSprite::prefetchDrawParts() const {
     if (const auto* a = animation.get(); a && a != _idleAnimation) prefetch(&a->_curAnim);
     if (const auto* f = _frame.get()) {
         prefetch(&f->frame);
+        prefetch(_frameRectHint);
         prefetch(&f->flipY);
         prefetch(reinterpret_cast<const char*>(&f->tileMatrix) + sizeof(f->tileMatrix) - 1);
     }

@@ -64,6 +64,7 @@ class OrbSprite : public OrbObject {
     void initVars() override;
     bool isOnScreen(const CameraRef& camera = nullptr) override;
     std::size_t ownPartsBytes() const override;
+    void prefetchForUpdate() const override;
     void prefetchForDraw() const override;
     double set_angle(double value) override;
 
@@ -195,6 +196,9 @@ class OrbSprite : public OrbObject {
     // The private frame made in the parts block with the sprite, until the
     // first frame is copied into it.
     FrameRef _frameInBlock;
+    // Where the block's frame rectangle keeps its values: asked for ahead of
+    // a draw without first reading the frame (a hint only; never read).
+    const void* _frameRectHint = nullptr;
     // Holds the idle controller's memory, so that no other controller can
     // come to live at the address that _idleAnimation names.
     std::weak_ptr<animation::OrbAnimationController> _idleAnimationHold;

@@ -47,6 +47,7 @@ void OrbRect::put() {
     if (_inPool) return;
     _weak = false;
     _inPool = true;
+    if (_inBlock) return;
     _pool().putUnsafe(shared_from_this());
 }
 

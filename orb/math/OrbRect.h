@@ -53,6 +53,9 @@ class OrbRect : public runtime::Object,
     double height = 0;
     bool _weak = false;
     bool _inPool = false;
+    // Made in its owner's parts block: put marks it returned but does not
+    // pool it, since a pooled part would keep its owner's whole block alive.
+    bool _inBlock = false;
 };
 
 }  // namespace orb::math

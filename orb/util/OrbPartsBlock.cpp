@@ -5,7 +5,19 @@
 namespace orb::util {
 
 namespace {
-constexpr std::size_t kBlockAlign = alignof(std::max_align_t);
+// A block starts on a cache line, so where each part's fields fall in the
+// lines is the same in every block.
+constexpr std::size_t kBlockAlign = 64;
+
+// Where a part of that alignment goes at or after at. A part made by
+// std::allocate_shared begins with its reference counts (24 bytes), so a
+// part of 8-byte alignment starts 8 bytes past a 16-byte boundary: the object
+// after the counts then starts on one, and a 16-byte pair of fields in it (a
+// point's x and y) never straddles two cache lines.
+std::uintptr_t placeAt(std::uintptr_t at, std::size_t align) {
+    if (align <= 8) return ((at + 7) & ~static_cast<std::uintptr_t>(15)) + 8;
+    return (at + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+}
 }  // namespace
 
 OrbPartsBlock::Handle OrbPartsBlock::create(std::size_t capacity) {
@@ -18,7 +30,7 @@ OrbPartsBlock::Handle OrbPartsBlock::create(std::size_t capacity) {
 
 void* OrbPartsBlock::allocate(std::size_t bytes, std::size_t align) {
     const auto at = reinterpret_cast<std::uintptr_t>(_next);
-    const std::uintptr_t aligned = (at + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+    const std::uintptr_t aligned = placeAt(at, align);
     if (aligned + bytes <= reinterpret_cast<std::uintptr_t>(_end)) {
         _next = reinterpret_cast<char*>(aligned + bytes);
         retain();

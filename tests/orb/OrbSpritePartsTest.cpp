@@ -6,6 +6,7 @@
 // and a block that nothing frees is a leak, both reported as failures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/math/OrbPoint.h"
+#include "orb/math/OrbRect.h"
 #include "stagekit/geom/ColorTransform.h"
 #include "tests/orb/graphics/GraphicsFixture.h"
 
@@ -54,6 +56,7 @@ std::vector<std::pair<std::string, std::shared_ptr<void>>> allParts(OrbSprite& s
     parts.emplace_back("colorTransform", s.colorTransform);
     parts.emplace_back("animation", s.animation);
     parts.emplace_back("_frame", s._frame);
+    parts.emplace_back("_frame->frame", s._frame->frame);
     parts.emplace_back("_frame->sourceSize", s._frame->sourceSize);
     parts.emplace_back("_frame->offset", s._frame->offset);
     return parts;
@@ -92,6 +95,52 @@ TEST_F(SpriteParts, LieInTheSpritesOneBlockAndReferToThemselves) {
         // A point's own reference is the sprite's: set returns the same object.
         for (const auto& p : pointParts()) EXPECT_EQ(p.of(*s)->set(2, 3), p.of(*s)) << p.name;
     }
+}
+
+// The fields a frame reads of each point, x and y, share one cache line.
+TEST_F(SpriteParts, APointsCoordinatesShareOneCacheLine) {
+    auto s = sprite();
+    const auto line = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; };
+    std::vector<std::pair<std::string, OrbPointRef>> points;
+    for (const auto& p : pointParts()) points.emplace_back(p.name, p.of(*s));
+    points.emplace_back("_point", s->_point);
+    points.emplace_back("_halfSize", s->_halfSize);
+    points.emplace_back("_frame->sourceSize", s->_frame->sourceSize);
+    for (const auto& [name, p] : points)
+        EXPECT_EQ(line(&p->x), line(reinterpret_cast<const char*>(&p->y) + sizeof(double) - 1)) << name;
+}
+
+// The private frame keeps its rectangle in the block through frame changes
+// and clipping, each time with the shown frame's values; kept after the
+// sprite is gone, the rectangle is never handed out by the pool.
+TEST_F(SpriteParts, TheFramesRectangleStaysInTheBlockThroughFrameChanges) {
+    auto s = OrbSprite::make(0.0, 0.0);
+    s->loadGraphic(bitmap(32, 8), true, 8, 8);
+    ASSERT_EQ(s->numFrames, 4);
+    const auto rect = s->_frame->frame;
+    ASSERT_TRUE(s->_parts.get()->holds(rect.get()));
+    struct Step {
+        int frame;
+        bool clip;
+        double x, width;
+    };
+    for (const Step& step :
+         {Step{2, false, 16, 8}, Step{3, true, 24, 4}, Step{1, true, 8, 4}, Step{0, false, 0, 8}}) {
+        SCOPED_TRACE(step.frame);
+        s->set_clipRect(step.clip ? orb::math::OrbRect::make(0, 0, 4, 8) : nullptr);
+        s->animation->set_frameIndex(step.frame);
+        EXPECT_EQ(s->_frame->frame, rect);
+        EXPECT_DOUBLE_EQ(rect->x, step.x);
+        EXPECT_DOUBLE_EQ(rect->width, step.width);
+        EXPECT_DOUBLE_EQ(rect->height, 8);
+    }
+    s->destroy();
+    s.reset();
+    std::vector<std::shared_ptr<orb::math::OrbRect>> pooled;
+    for (int i = 0; i < 64; ++i) pooled.push_back(orb::math::OrbRect::get(-1, -1, -1, -1));
+    for (const auto& r : pooled) EXPECT_NE(r, rect);
+    EXPECT_DOUBLE_EQ(rect->x, 0);
+    EXPECT_DOUBLE_EQ(rect->width, 8);
 }
 
 // A point kept, or shared with a second sprite, stays the holder's after its

@@ -35,6 +35,15 @@ void load(OrbMatrix& m, const std::optional<OrbFrame::Matrix6>& v) {
     }
 }
 
+// The values of the pooled rectangle r in spare when there is one (r goes
+// back to the pool), else r itself.
+std::shared_ptr<OrbRect> reuseRect(std::shared_ptr<OrbRect> spare, const std::shared_ptr<OrbRect>& r) {
+    if (!spare) return r;
+    spare->set(r->x, r->y, r->width, r->height);
+    r->put();
+    return spare;
+}
+
 }  // namespace
 
 void OrbFrame::construct(const std::shared_ptr<OrbGraphic>& parent_, int angle_, bool flipX_, bool flipY_) {
@@ -223,8 +232,11 @@ std::shared_ptr<OrbFrame> OrbFrame::clipTo(const std::shared_ptr<OrbRect>& clip,
     } else {
         result->parent = parent;
         result->angle = angle;
-        result->set_frame(OrbDestroyUtil::put(result->frame));
     }
+    // The result's rectangle takes the new values in place: the frame keeps
+    // the rectangle it was made with.
+    std::shared_ptr<OrbRect> spare = std::move(result->frame);
+    result->set_frame(nullptr);
     if (!result->sourceSize) result->sourceSize = OrbPoint::get();
     if (!result->offset) result->offset = OrbPoint::get();
     result->sourceSize->set(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
@@ -232,6 +244,7 @@ std::shared_ptr<OrbFrame> OrbFrame::clipTo(const std::shared_ptr<OrbRect>& clip,
     if (type == OrbFrameKind::EMPTY || !frame || !clip) {
         result->type = OrbFrameKind::EMPTY;
         result->offset->set(0, 0);
+        OrbDestroyUtil::put(spare);
         return result;
     }
     const double ox = offset ? offset->x : 0;
@@ -253,7 +266,7 @@ std::shared_ptr<OrbFrame> OrbFrame::clipTo(const std::shared_ptr<OrbRect>& clip,
     if (inter->width == 0 || inter->height == 0) {
         result->type = OrbFrameKind::EMPTY;
         inter->set(0, 0, 0, 0);
-        result->set_frame(inter);
+        result->set_frame(reuseRect(std::move(spare), inter));
         result->offset->set(0, 0);
     } else {
         result->type = OrbFrameKind::REGULAR;
@@ -275,7 +288,7 @@ std::shared_ptr<OrbFrame> OrbFrame::clipTo(const std::shared_ptr<OrbRect>& clip,
         }
         inter->x += frame->x;
         inter->y += frame->y;
-        result->set_frame(inter);
+        result->set_frame(reuseRect(std::move(spare), inter));
         result->cacheFrameMatrix();
     }
     clip->x += ox;
@@ -290,7 +303,6 @@ std::shared_ptr<OrbFrame> OrbFrame::copyTo(std::shared_ptr<OrbFrame> result) {
     } else {
         result->parent = parent;
         result->angle = angle;
-        result->set_frame(OrbDestroyUtil::put(result->frame));
     }
     if (!result->sourceSize) result->sourceSize = OrbPoint::get();
     if (!result->offset) result->offset = OrbPoint::get();
@@ -298,7 +310,17 @@ std::shared_ptr<OrbFrame> OrbFrame::copyTo(std::shared_ptr<OrbFrame> result) {
     result->flipX = flipX;
     result->flipY = flipY;
     result->sourceSize->set(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
-    if (frame) result->set_frame(OrbRect::get(frame->x, frame->y, frame->width, frame->height));
+    // The result's rectangle takes the values in place, as in clipTo.
+    if (frame) {
+        auto r = std::move(result->frame);
+        if (r)
+            r->set(frame->x, frame->y, frame->width, frame->height);
+        else
+            r = OrbRect::get(frame->x, frame->y, frame->width, frame->height);
+        result->set_frame(std::move(r));
+    } else {
+        result->set_frame(OrbDestroyUtil::put(result->frame));
+    }
     result->type = type;
     result->name = name;
     if (!result->blitMatrix) result->blitMatrix = Matrix6{0, 0, 0, 0, 0, 0};
