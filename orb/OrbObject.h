@@ -68,29 +68,10 @@ class OrbObject : public OrbBasic {
     bool isPixelPerfectRender(const std::shared_ptr<OrbCamera>& camera = nullptr);
     int set_allowCollisions(int value);
 
-    // Fields in the order the frame reads them: what every update and every
-    // draw reads first, packed into as few cache lines as possible.
-    double x = 0;
-    double y = 0;
-    double angle = 0;
-    double angularVelocity = 0;
-    double angularAcceleration = 0;
-    double angularDrag = 0;
-    double maxAngular = 10000;
-    int touching = NONE;
-    int wasTouching = NONE;
-    bool moves = true;
-    bool pixelPerfectPosition = true;
-    // Absent: the camera decides.
-    std::optional<bool> pixelPerfectRender;
-    bool immovable = false;
-    std::shared_ptr<math::OrbPoint> scrollFactor;
-    std::shared_ptr<math::OrbPoint> last;
-    std::shared_ptr<math::OrbPoint> velocity;
-    std::shared_ptr<math::OrbPoint> acceleration;
-    std::shared_ptr<math::OrbPoint> drag;
-    std::shared_ptr<math::OrbPoint> maxVelocity;
-    std::shared_ptr<path::OrbPath> path;
+    // Fields in the order the frame reads them, so that what one pass reads
+    // lies side by side: first what neither pass reads, then what only the
+    // motion step reads, then what both the update and the draw read, which
+    // the sprite's drawing fields follow.
     double width = 0;
     double height = 0;
     double elasticity = 0;
@@ -100,6 +81,27 @@ class OrbObject : public OrbBasic {
     std::shared_ptr<math::OrbRect> _rect;
     // The block of this object's own parts, while the object lives.
     util::OrbPartsBlock::Handle _parts;
+    double angularVelocity = 0;
+    double angularAcceleration = 0;
+    double angularDrag = 0;
+    double maxAngular = 10000;
+    int touching = NONE;
+    int wasTouching = NONE;
+    bool moves = true;
+    bool immovable = false;
+    std::shared_ptr<math::OrbPoint> last;
+    std::shared_ptr<math::OrbPoint> velocity;
+    std::shared_ptr<math::OrbPoint> acceleration;
+    std::shared_ptr<math::OrbPoint> drag;
+    std::shared_ptr<math::OrbPoint> maxVelocity;
+    std::shared_ptr<path::OrbPath> path;
+    double x = 0;
+    double y = 0;
+    double angle = 0;
+    bool pixelPerfectPosition = true;
+    // Absent: the camera decides.
+    std::optional<bool> pixelPerfectRender;
+    std::shared_ptr<math::OrbPoint> scrollFactor;
 };
 
 }  // namespace orb

@@ -418,8 +418,9 @@ void OrbSprite::prefetchForUpdate() const {
 }
 
 void OrbSprite::prefetchForDraw() const {
-    // This sprite's own fields that draw() reads lie side by side from _frame on.
-    const auto* from = reinterpret_cast<const char*>(&_frame);
+    // This sprite's own fields that draw() reads lie side by side from
+    // animation on.
+    const auto* from = reinterpret_cast<const char*>(&animation);
     const auto* to = reinterpret_cast<const char*>(&_angleChanged);
     for (const char* p = from; p < to; p += 64) prefetch(p);
     prefetch(to);

@@ -147,13 +147,18 @@ class OrbSprite : public OrbObject {
     virtual bool set_flipX(bool value);
     virtual bool set_flipY(bool value);
 
-    // The fields every draw reads come first and lie side by side, so that
-    // drawing a sprite touches as few cache lines of it as it can.
-    // The sprite's own copy of frame, clipped to clipRect: what is drawn.
-    FrameRef _frame;
+    // The fields every draw reads come first and lie side by side, right
+    // after the object's fields that the update and the draw read, so that
+    // drawing a sprite touches as few cache lines of it as it can. The
+    // update reads the controller's two, the first.
     std::shared_ptr<animation::OrbAnimationController> animation;
     // The controller whose step has nothing to run, or null.
     const animation::OrbAnimationController* _idleAnimation = nullptr;
+    // Where the block's frame rectangle keeps its values: asked for ahead of
+    // a draw without first reading the frame (a hint only; never read).
+    const void* _frameRectHint = nullptr;
+    // The sprite's own copy of frame, clipped to clipRect: what is drawn.
+    FrameRef _frame;
     math::OrbPointRef scale;
     math::OrbPointRef origin;
     math::OrbPointRef offset;
@@ -196,9 +201,6 @@ class OrbSprite : public OrbObject {
     // The private frame made in the parts block with the sprite, until the
     // first frame is copied into it.
     FrameRef _frameInBlock;
-    // Where the block's frame rectangle keeps its values: asked for ahead of
-    // a draw without first reading the frame (a hint only; never read).
-    const void* _frameRectHint = nullptr;
     // Holds the idle controller's memory, so that no other controller can
     // come to live at the address that _idleAnimation names.
     std::weak_ptr<animation::OrbAnimationController> _idleAnimationHold;

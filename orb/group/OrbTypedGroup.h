@@ -296,19 +296,24 @@ protected:
     }
 
     // Memory hints for the update or draw loop at slot i: the object two
-    // slots on (its first 320 bytes for an update, 640 for a draw, the
-    // reference count before it included: the flags and the fields an update
-    // reads, and a sprite's drawing fields after them), and what the next
-    // member's update or draw will read. Hints only: they change nothing.
+    // slots on (its reference count and flags, then the span a sprite's
+    // update or draw reads: the motion step's fields and the animation
+    // controller's for an update, the position and the drawing fields for a
+    // draw), and what the next member's update or draw will read. Hints
+    // only: they change nothing.
     void prefetchAhead(int i, bool forUpdate) const {
         const int n = boundedLength();
         if (i + 2 < n) {
             // Addresses as integers: a hint may reach past the object.
             const auto p = reinterpret_cast<std::uintptr_t>(members[static_cast<std::size_t>(i + 2)].get());
             if (p) {
-                const std::uintptr_t end = p + (forUpdate ? 304 : 624);
-                for (std::uintptr_t at = p - 16; at < end; at += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(p - 16));
+                __builtin_prefetch(reinterpret_cast<const void*>(p + 40));
+                const std::uintptr_t from = p + (forUpdate ? 144 : 288);
+                const std::uintptr_t end = p + (forUpdate ? 368 : 616);
+                for (std::uintptr_t at = from; at < end; at += 64)
                     __builtin_prefetch(reinterpret_cast<const void*>(at));
+                __builtin_prefetch(reinterpret_cast<const void*>(end - 1));
             }
         }
         if (i + 1 < n) {
