@@ -14,6 +14,7 @@
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "stagekit/utils/Assets.h"
 #include "tests/orb/graphics/GraphicsFixture.h"
+#include "tests/support/ScratchDir.h"
 
 using orb::graphics::OrbGraphic;
 using orb::graphics::frames::OrbFrameCollectionType;
@@ -171,9 +172,7 @@ TEST_F(OrbGraphicTest, DestroyReleasesEveryRegisteredCollection) {
 
 class OrbGraphicAssets : public GraphicsFixture {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("orb-graphic-assets-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::path dir = orbtest::scratchDir("orb-graphic-assets");
     void writeImage(std::uint32_t colour) {
         hostkit::graphics::Image img(3, 2, colour);
         auto bytes = img.encode();

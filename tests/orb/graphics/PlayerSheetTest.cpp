@@ -12,6 +12,7 @@
 #include "stagekit/utils/Assets.h"
 #include "tests/orb/Screenshot.h"
 #include "tests/orb/graphics/GraphicsFixture.h"
+#include "tests/support/ScratchDir.h"
 
 using orb::graphics::OrbGraphic;
 using orb::graphics::frames::OrbTileFrames;
@@ -23,9 +24,7 @@ const char* kSheet = "assets/images/velora.png";
 
 class PlayerSheet : public GraphicsFixture {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("orb-player-sheet-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::path dir = orbtest::scratchDir("orb-player-sheet");
     void SetUp() override {
         GraphicsFixture::SetUp();
         std::filesystem::create_directories(dir);

@@ -39,6 +39,7 @@
 #include "stagekit/text/TextFormat.h"
 #include "stagekit/text/TextFormatAlign.h"
 #include "stagekit/utils/Assets.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -151,9 +152,7 @@ protected:
         return seen;
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("orb-splash-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir = orbtest::scratchDir("orb-splash");
     std::shared_ptr<Stage> stage;
     std::shared_ptr<OrbGame> game;
     // Children of the stage: those it had before the game, the game, and

@@ -24,6 +24,7 @@
 #include "stagekit/media/SoundChannel.h"
 #include "stagekit/media/SoundTransform.h"
 #include "stagekit/utils/Assets.h"
+#include "tests/support/ScratchDir.h"
 
 namespace soundtest {
 
@@ -96,9 +97,7 @@ protected:
     runtime::Clock::Manual clock{5000};
     std::shared_ptr<SoundFrontEnd> savedFront;
     std::shared_ptr<SoundFrontEnd> front;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("orb-sound-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir = orbtest::scratchDir("orb-sound");
 };
 
 }  // namespace soundtest

@@ -19,6 +19,7 @@
 #include "orb/ui/OrbButtonEvent.h"
 #include "stagekit/events/TouchEvent.h"
 #include "stagekit/utils/Assets.h"
+#include "tests/support/ScratchDir.h"
 
 namespace button_test {
 
@@ -45,9 +46,7 @@ public:
     ButtonImageLibrary& operator=(const ButtonImageLibrary&) = delete;
 
 private:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("orb-button-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir = orbtest::scratchDir("orb-button");
 };
 
 class ButtonGame : public input_test::InputGame {

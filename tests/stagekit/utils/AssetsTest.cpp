@@ -12,6 +12,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/media/Sound.h"
 #include "stagekit/utils/Assets.h"
+#include "tests/support/ScratchDir.h"
 
 using stagekit::utils::Assets;
 using Listener = stagekit::events::EventDispatcher::Listener;
@@ -82,10 +83,7 @@ const std::vector<BadSound>& badSounds() {
 
 class AssetsFacade : public testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("stagekit-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::path dir = orbtest::scratchDir("stagekit-assets");
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(dir / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
