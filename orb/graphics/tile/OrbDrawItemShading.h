@@ -32,12 +32,16 @@ inline void setSwitch(stagekit::display::ShaderParameter<bool>* p, bool on) {
 // leaves behind), or a camera without canvas. A batch without colour
 // transform is drawn with the shader's lighter variant of the same output
 // (OrbGraphicsShader::forBatch), which needs no alphas when all `vertices`
-// have one and all are 1. The per-vertex arrays are the caller's to hand
-// over (loadArrays, or given to Graphics::shaderQuads).
+// have one and all are 1. A batch that `repeats` its texture (triangles)
+// sets the wrap of the shader it names, which keeps it for its later
+// batches (a quad batch leaves the wrap as it is); a variant draws with the
+// wrap of the shader that named it. The per-vertex arrays are the caller's
+// to hand over (loadArrays, or given to Graphics::shaderQuads); once they
+// are, releaseShading lets go of the bitmap.
 inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& item,
                                                          const std::shared_ptr<OrbGraphicsShader>& own,
                                                          const OrbCamera& camera, std::size_t vertices,
-                                                         std::span<const double> alphas) {
+                                                         std::span<const double> alphas, bool repeats) {
     const auto& graphic = item.graphics;
     if (!graphic || !camera.canvas) return nullptr;
     std::shared_ptr<OrbGraphicsShader> shader = own ? own : graphic->shader;
@@ -49,12 +53,15 @@ inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& 
     // values of its last batch.
     setSwitch(shader->hasTransform.get(), true);
     setSwitch(shader->hasColorTransform.get(), colorTransform);
+    auto* named = shader.get();
+    if (repeats && named->bitmap) named->bitmap->wrap = stagekit::display::ShaderRepeat::REPEAT;
     if (!colorTransform) {
         const bool opaque = alphas.size() >= vertices &&
                             std::all_of(alphas.begin(), alphas.end(), [](double a) { return a == 1.0; });
         shader = shader->forBatch(false, opaque);
     }
     if (!shader->bitmap) return nullptr;
+    if (shader.get() != named && named->bitmap) shader->bitmap->wrap = named->bitmap->wrap;
     shader->bitmap->input = bitmap;
     shader->bitmap->filter = camera.antialiasing || item.antialiasing
                                  ? stagekit::display::ShaderFilter::LINEAR
@@ -63,6 +70,13 @@ inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& 
     setSwitch(shader->hasTransform.get(), true);
     setSwitch(shader->hasColorTransform.get(), colorTransform);
     return shader;
+}
+
+// After the batch's command took what it draws with: a shared variant does
+// not keep the batch's bitmap alive (a shader of one's own holds it, as it
+// always did).
+inline void releaseShading(OrbGraphicsShader& shader) {
+    if (shader.isSharedVariant() && shader.bitmap) shader.bitmap->input = nullptr;
 }
 
 // Copies a batch's per-vertex arrays into the shader's parameters (the

@@ -68,7 +68,8 @@ void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMat
 
 void OrbDrawQuadsItem::render(OrbCamera& camera) {
     if (rects.empty()) return;
-    auto s = prepareShading(*this, shader, camera, static_cast<std::size_t>(numQuads()) * 4, alphas.span());
+    auto s =
+        prepareShading(*this, shader, camera, static_cast<std::size_t>(numQuads()) * 4, alphas.span(), false);
     if (!s) return;
     auto& g = *camera.canvas->get_graphics();
     g.overrideBlendMode(blend);
@@ -81,6 +82,7 @@ void OrbDrawQuadsItem::render(OrbCamera& camera) {
         {"colorOffset", colorTransform && colorOffsets ? &*colorOffsets : nullptr},
     };
     g.shaderQuads(s, rects, transforms, given);
+    releaseShading(*s);
     OrbDrawBaseItem::render(camera);
 }
 

@@ -18,15 +18,15 @@ void OrbDrawTrianglesItem::render(OrbCamera& camera) {
 
 void OrbDrawTrianglesItem::renderOnCanvas(OrbCamera& camera) {
     if (get_numTriangles() < 1) return;
-    auto s = prepareShading(*this, shader, camera, vertices.size() / 2, alphas);
+    auto s = prepareShading(*this, shader, camera, vertices.size() / 2, alphas, true);
     if (!s) return;
     loadArrays(*s, *this, alphas, colorMultipliers, colorOffsets);
-    s->bitmap->wrap = stagekit::display::ShaderRepeat::REPEAT;
     auto& g = *camera.canvas->get_graphics();
     g.overrideBlendMode(blend);
     g.beginShaderFill(s);
     g.drawTriangles(vertices, &indices, &uvtData, stagekit::display::TriangleCulling::NONE);
     g.endFill();
+    releaseShading(*s);
     OrbDrawBaseItem::render(camera);
 }
 

@@ -31,14 +31,24 @@ void OrbGraphicsShader::construct(Variant variant_) {
     initGL();
 }
 
+const std::shared_ptr<OrbGraphicsShader>& OrbGraphicsShader::sharedVariant(Variant variant_) {
+    // Never destroyed: a batch may draw with them at any time, up to the end.
+    static auto* alpha = new std::shared_ptr<OrbGraphicsShader>();
+    static auto* plain = new std::shared_ptr<OrbGraphicsShader>();
+    auto& slot = variant_ == Variant::PLAIN ? *plain : *alpha;
+    if (!slot) {
+        slot = make(variant_);
+        slot->_shared = true;
+    }
+    return slot;
+}
+
 std::shared_ptr<OrbGraphicsShader> OrbGraphicsShader::forBatch(bool colorTransform, bool opaque) {
     if (colorTransform || variant != Variant::FULL || typeid(*this) != typeid(OrbGraphicsShader) ||
         glVertexSource != OrbGraphicsShaderSource::vertex ||
         glFragmentSource != OrbGraphicsShaderSource::fragment)
         return std::static_pointer_cast<OrbGraphicsShader>(shared_from_this());
-    auto& slot = opaque ? _plainVariant : _alphaVariant;
-    if (!slot) slot = make(opaque ? Variant::PLAIN : Variant::ALPHA);
-    return slot;
+    return sharedVariant(opaque ? Variant::PLAIN : Variant::ALPHA);
 }
 
 void OrbGraphicsShader::prefetchFields() const {
@@ -46,7 +56,6 @@ void OrbGraphicsShader::prefetchFields() const {
     __builtin_prefetch(&hasTransform);
     __builtin_prefetch(&bitmap);
     __builtin_prefetch(&glVertexSource);
-    __builtin_prefetch(&_alphaVariant);
 }
 
 void OrbGraphicsShader::prefetchParts() const {
@@ -55,8 +64,6 @@ void OrbGraphicsShader::prefetchParts() const {
           static_cast<const void*>(bitmap.get()), static_cast<const void*>(glVertexSource.data()),
           static_cast<const void*>(glFragmentSource.data())})
         __builtin_prefetch(p);
-    for (const OrbGraphicsShader* v : {_alphaVariant.get(), _plainVariant.get()})
-        if (v) v->prefetchFields();
 }
 
 void OrbGraphicsShader::bindFields() {

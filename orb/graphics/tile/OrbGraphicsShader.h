@@ -32,19 +32,24 @@ class OrbGraphicsShader : public stagekit::display::GraphicsShader {
     void construct(Variant variant);
 
     // The shader to load a batch into: this one, or, when this is a plain
-    // engine shader with the full programs, its lighter variant for a batch
-    // without colour transform (and with every alpha 1 when `opaque`), made
-    // on first use and kept. A subclass, or a shader whose sources were
-    // changed, is always its own.
+    // engine shader with the full programs, a lighter variant for a batch
+    // without colour transform (and with every alpha 1 when `opaque`). The
+    // variants hold nothing of one shader's own, so the stock ones are made
+    // once per program and shared by every shader: each batch loads its
+    // bitmap, filtering, wrap and switches into them. A subclass, or a
+    // shader whose sources were changed, is always its own.
     std::shared_ptr<OrbGraphicsShader> forBatch(bool colorTransform, bool opaque);
 
-    // The programs this shader was made with.
+    // True for the shared stock variants forBatch hands out.
+    bool isSharedVariant() const { return _shared; }
+
     // Hints for a batch to be drawn with this shader: the fields forBatch
     // and the loading of a batch read, then what they point to (the
-    // parameters, the bitmap input, the lighter variants, the sources).
+    // parameters, the bitmap input, the sources).
     void prefetchFields() const;
     void prefetchParts() const;
 
+    // The programs this shader was made with.
     Variant variant = Variant::FULL;
 
     // One alpha per vertex.
@@ -62,8 +67,10 @@ protected:
     void bindFields() override;
 
 private:
-    std::shared_ptr<OrbGraphicsShader> _alphaVariant;
-    std::shared_ptr<OrbGraphicsShader> _plainVariant;
+    // The stock variant of `variant`, made on first use.
+    static const std::shared_ptr<OrbGraphicsShader>& sharedVariant(Variant variant);
+
+    bool _shared = false;
 };
 
 }  // namespace orb::graphics::tile

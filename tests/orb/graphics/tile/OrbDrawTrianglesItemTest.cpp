@@ -11,8 +11,13 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/math/OrbMatrix.h"
+#include "orb/math/OrbRect.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
+#include "stagekit/geom/ColorTransform.h"
 
 using orb::OrbCamera;
 using orb::OrbG;
@@ -109,6 +114,100 @@ TEST_F(OrbDrawTrianglesItemTest, RenderDrawsBothWindingsWithRepeatAndEndsTheFill
     EXPECT_EQ(tri.snapshot->value("alpha"), item->alphas);
     EXPECT_EQ(tri.snapshot->value("hasColorTransform"), (std::vector<double>{0}));
     EXPECT_EQ(OrbDrawBaseItem::drawCalls, 1);
+}
+
+// The lighter programs are shared by every graphic's shader, so what a batch
+// leaves in them must not reach another graphic's batch: the wrap a triangle
+// batch sets stays with the shader it named, for that shader's later quad
+// batches whichever program draws them, and a batch's bitmap is not kept
+// alive by a shared program once its graphic is gone.
+TEST_F(OrbDrawTrianglesItemTest, AWrapSetByATriangleBatchStaysWithItsOwnGraphic) {
+    using stagekit::display::ShaderRepeat;
+    auto other = OrbGraphic::createGraphic(
+        std::make_shared<stagekit::display::BitmapData>(8, 8, true, 0xFF0000FF), std::nullopt, false, false);
+    struct Batch {
+        bool otherGraphic, triangles, colored, opaque;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Batch> batches;
+        ShaderRepeat lastWrap;
+    } cases[] = {
+        {"triangles, then another graphic's quads",
+         {{false, true, false, false}, {true, false, false, false}},
+         ShaderRepeat::CLAMP},
+        {"opaque triangles, then another graphic's opaque quads",
+         {{false, true, false, true}, {true, false, false, true}},
+         ShaderRepeat::CLAMP},
+        {"triangles, then the same graphic's quads",
+         {{false, true, false, false}, {false, false, false, false}},
+         ShaderRepeat::REPEAT},
+        {"triangles, then the same graphic's coloured quads",
+         {{false, true, false, false}, {false, false, true, false}},
+         ShaderRepeat::REPEAT},
+        {"coloured triangles, then the same graphic's opaque quads",
+         {{false, true, true, true}, {false, false, false, true}},
+         ShaderRepeat::REPEAT},
+        {"quads alone", {{true, false, false, false}}, ShaderRepeat::CLAMP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Fresh graphics: a shader keeps its wrap from case to case.
+        auto mine =
+            OrbGraphic::createGraphic(std::make_shared<stagekit::display::BitmapData>(8, 8, true, 0xFF00FF00),
+                                      std::nullopt, false, false);
+        auto theirs =
+            OrbGraphic::createGraphic(std::make_shared<stagekit::display::BitmapData>(8, 8, true, 0xFF0000FF),
+                                      std::nullopt, false, false);
+        std::shared_ptr<const stagekit::display::ShaderSnapshot> last;
+        for (const auto& b : c.batches) {
+            camera->canvas->get_graphics()->clear();
+            const auto& g = b.otherGraphic ? theirs : mine;
+            if (b.triangles) {
+                auto t = OrbDrawTrianglesItem::make();
+                t->graphics = g;
+                t->vertices = {0, 0, 10, 0, 0, 10};
+                t->indices = {0, 1, 2};
+                t->uvtData = {0, 0, 2, 0, 0, 2};
+                t->alphas = {1, 1, b.opaque ? 1 : 0.5};
+                t->colored = b.colored;
+                t->render(*camera);
+                const auto* tri = std::get_if<gfx::DrawTriangles>(&commands().at(2));
+                ASSERT_TRUE(tri && tri->snapshot);
+                last = tri->snapshot;
+            } else {
+                auto frame = orb::graphics::frames::OrbFrame::make(g);
+                frame->set_frame(orb::math::OrbRect::get(0, 0, 4, 4));
+                auto q = orb::graphics::tile::OrbDrawQuadsItem::make();
+                q->graphics = g;
+                q->colored = b.colored;
+                stagekit::geom::ColorTransform half(1, 1, 1, b.opaque ? 1 : 0.5);
+                q->addQuad(*frame, orb::math::OrbMatrix(), &half);
+                q->render(*camera);
+                const auto* quads = std::get_if<gfx::DrawQuads>(&commands().back());
+                ASSERT_TRUE(quads && quads->snapshot);
+                last = quads->snapshot;
+            }
+        }
+        ASSERT_TRUE(last && last->input("bitmap"));
+        EXPECT_EQ(last->input("bitmap")->wrap, c.lastWrap);
+    }
+    // A graphic drawn once and destroyed leaves nothing holding its bitmap.
+    std::weak_ptr<stagekit::display::BitmapData> bitmap = other->bitmap;
+    auto frame = orb::graphics::frames::OrbFrame::make(other);
+    frame->set_frame(orb::math::OrbRect::get(0, 0, 4, 4));
+    for (const double alpha : {1.0, 0.5}) {
+        auto q = orb::graphics::tile::OrbDrawQuadsItem::make();
+        q->graphics = other;
+        stagekit::geom::ColorTransform t(1, 1, 1, alpha);
+        q->addQuad(*frame, orb::math::OrbMatrix(), &t);
+        q->render(*camera);
+    }
+    camera->canvas->get_graphics()->clear();
+    other->destroy();
+    other = nullptr;
+    frame = nullptr;
+    EXPECT_TRUE(bitmap.expired());
 }
 
 TEST_F(OrbDrawTrianglesItemTest, NeverDrawsUnderTheBlitMethod) {

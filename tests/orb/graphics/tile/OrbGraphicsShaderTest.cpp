@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "orb/graphics/tile/OrbGraphicsShaderSource.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
@@ -52,6 +56,84 @@ TEST(OrbGraphicsShader, ASourceSetByASubclassIsKept) {
     EXPECT_EQ(s->glVertexSource, OrbGraphicsShaderSource::vertex);
     EXPECT_TRUE(s->hasTransform);
     EXPECT_TRUE(s->alpha);
+}
+
+// forBatch hands out a lighter program only for the stock sources, decided
+// afresh at every batch: sources edited in place (same length, so the
+// string keeps its buffer, size and capacity), reassigned, or set back to
+// stock are seen at the next batch, each after a batch that got the answer
+// before the change.
+TEST(OrbGraphicsShader, OnlyTheStockSourcesGetTheLighterVariants) {
+    using Variant = OrbGraphicsShader::Variant;
+    using Edit = std::function<void(OrbGraphicsShader&)>;
+    const std::string vertex = OrbGraphicsShaderSource::vertex;
+    const std::string fragment = OrbGraphicsShaderSource::fragment;
+    auto flip = [](std::string& s, std::size_t at) { s[at] = s[at] == 'x' ? 'y' : 'x'; };
+    struct Case {
+        const char* name;
+        Edit edit;
+        bool lighter;
+    } cases[] = {
+        {"stock", [](OrbGraphicsShader&) {}, true},
+        {"vertex edited in place, first character", [&](OrbGraphicsShader& s) { flip(s.glVertexSource, 0); },
+         false},
+        {"vertex edited in place, middle",
+         [&](OrbGraphicsShader& s) { flip(s.glVertexSource, s.glVertexSource.size() / 2); }, false},
+        {"fragment edited in place, last character",
+         [&](OrbGraphicsShader& s) { flip(s.glFragmentSource, s.glFragmentSource.size() - 1); }, false},
+        {"fragment assigned, same length",
+         [&](OrbGraphicsShader& s) {
+             std::string other = fragment;
+             flip(other, 7);
+             s.glFragmentSource = other;
+         },
+         false},
+        {"vertex one character longer", [](OrbGraphicsShader& s) { s.glVertexSource += ' '; }, false},
+        {"vertex one character shorter", [](OrbGraphicsShader& s) { s.glVertexSource.pop_back(); }, false},
+        {"both swapped", [&](OrbGraphicsShader& s) { std::swap(s.glVertexSource, s.glFragmentSource); },
+         false},
+        {"edited, then set back to stock in place",
+         [&](OrbGraphicsShader& s) {
+             const char kept = s.glVertexSource[5];
+             flip(s.glVertexSource, 5);
+             EXPECT_EQ(s.forBatch(false, false).get(), &s);
+             s.glVertexSource[5] = kept;
+         },
+         true},
+        {"reassigned to stock", [&](OrbGraphicsShader& s) { s.glVertexSource = vertex; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = OrbGraphicsShader::make();
+        // Asked before the change, so a remembered answer would be stale.
+        ASSERT_NE(s->forBatch(false, false), s);
+        c.edit(*s);
+        for (const bool opaque : {false, true}) {
+            SCOPED_TRACE(opaque ? "opaque" : "with alphas");
+            auto used = s->forBatch(false, opaque);
+            ASSERT_TRUE(used);
+            if (!c.lighter) {
+                EXPECT_EQ(used, s);
+                continue;
+            }
+            EXPECT_NE(used, s);
+            EXPECT_EQ(used->variant, opaque ? Variant::PLAIN : Variant::ALPHA);
+            EXPECT_EQ(used->glVertexSource,
+                      opaque ? OrbGraphicsShaderSource::plainVertex : OrbGraphicsShaderSource::alphaVertex);
+            // A batch with a colour transform always takes the full programs.
+            EXPECT_EQ(s->forBatch(true, opaque), s);
+        }
+        // After an edit, setting the sources back brings the variants back.
+        s->glVertexSource = vertex;
+        s->glFragmentSource = fragment;
+        EXPECT_NE(s->forBatch(false, true), s);
+    }
+    // A subclass with the stock sources, and a variant, are their own.
+    auto tinted = TintedShader::make();
+    tinted->glFragmentSource = fragment;
+    EXPECT_EQ(tinted->forBatch(false, true), tinted);
+    auto alphaOnly = OrbGraphicsShader::make(Variant::ALPHA);
+    EXPECT_EQ(alphaOnly->forBatch(false, true), alphaOnly);
 }
 
 }  // namespace
