@@ -119,8 +119,11 @@ void OrbAnimationController::clearAnimations() {
     if (_animations) {
         for (auto& [key, anim] : *_animations)
             if (anim) anim->destroy();
+        // Emptied in place: a sprite given new frames takes nothing from the heap here.
+        _animations->clear();
+    } else {
+        _animations = std::make_unique<std::map<std::string, std::shared_ptr<OrbAnimation>>>();
     }
-    _animations = std::make_unique<std::map<std::string, std::shared_ptr<OrbAnimation>>>();
     _curAnim = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "orb/graphics/OrbGraphic.h"
 
 #include "orb/OrbG.h"
+#include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbFramesCollection.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
@@ -150,6 +151,28 @@ std::shared_ptr<OrbImageFrame> OrbGraphic::get_imageFrame() {
         _imageFrame = OrbImageFrame::fromRectangle(shared_from_this(), math::OrbRect::get(0, 0, w, h));
     }
     return _imageFrame;
+}
+
+bool OrbGraphic::resizeInPlace(int newWidth, int newHeight, int color) {
+    if (!bitmap || bitmap->isDisposed() || !frameCollections) return false;
+    // Frames cut from the graphic by region would no longer fit it.
+    for (const auto& [type, list] : *frameCollections)
+        for (const auto& collection : list)
+            if (collection != _imageFrame) return false;
+    bitmap->setSize(newWidth, newHeight, static_cast<std::uint32_t>(color));
+    set_bitmap(bitmap);
+    if (!_imageFrame || _imageFrame->frames.empty() || !_imageFrame->frames.front()) return true;
+    // As a new graphic's whole-image frame would be made.
+    const auto& frame = _imageFrame->frames.front();
+    if (frame->frame)
+        frame->frame->set(0, 0, width, height);
+    else
+        frame->frame = math::OrbRect::get(0, 0, width, height);
+    frame->set_frame(frame->frame);
+    if (frame->sourceSize) frame->sourceSize->set(width, height);
+    if (frame->offset) frame->offset->set(0, 0);
+    frame->cacheFrameMatrix();
+    return true;
 }
 
 OrbGraphic::CollectionList& OrbGraphic::collectionsOf(const OrbFrameCollectionType& type) {

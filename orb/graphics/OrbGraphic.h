@@ -128,6 +128,14 @@ class OrbGraphic : public runtime::Object,
     // The whole-image frame collection, made on first read.
     std::shared_ptr<frames::OrbImageFrame> get_imageFrame();
 
+    // Gives the bitmap a new size with every pixel the colour (0xAARRGGBB),
+    // keeping the graphic itself: its key and cache entry, its shader, its
+    // bitmap object and that bitmap's storage (grown only past the most it
+    // has held), and its whole-image frame, which then covers the new size.
+    // False, with nothing changed, when the bitmap is missing or disposed or
+    // frames other than the whole-image frame were cut from the graphic.
+    bool resizeInPlace(int newWidth, int newHeight, int color);
+
     // Records a collection under its type (collections without a type are not recorded).
     void addFrameCollection(const std::shared_ptr<frames::OrbFramesCollection>& collection);
     // The list registered under a type, made (empty) when there is none yet.

@@ -6,6 +6,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/OrbRenderTarget.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/text/OrbTextAlign.h"
@@ -253,16 +254,30 @@ void OrbText::regenGraphic() {
         graphic && graphic == _textGraphic.lock() && graphic->bitmap && !graphic->bitmap->isDisposed();
     if (newWidth != oldWidth || newHeight != oldHeight || !ownGraphic) {
         set_height(newHeight);
-        const std::string key = OrbG::bitmap ? OrbG::bitmap->getUniqueKey("text") : "text";
-        makeGraphic(newWidth, newHeight, 0, false, key);
+        // A graphic that only this text shows takes the new size in place
+        // (same key, bitmap and frame; no new storage below the largest size
+        // it has had), and the frame is set again as for a new graphic.
+        // Otherwise the text gets a new graphic of its own.
+        const bool resized = ownGraphic && graphic->get_useCount() == 1 && frames &&
+                             frames == graphic->_imageFrame && graphic->resizeInPlace(newWidth, newHeight, 0);
+        if (resized) {
+            set_frames(frames);
+        } else {
+            const std::string key = OrbG::bitmap ? OrbG::bitmap->getUniqueKey("text") : "text";
+            makeGraphic(newWidth, newHeight, 0, false, key);
+        }
         if (!graphic || !graphic->bitmap) {
             _regen = false;
             return;
         }
         _textGraphic = graphic;
         if (_hasBorderAlpha) {
-            _borderPixels = OrbDestroyUtil::dispose(_borderPixels);
-            _borderPixels = graphic->bitmap->clone();
+            if (resized && _borderPixels && !_borderPixels->isDisposed()) {
+                _borderPixels->setSize(newWidth, newHeight, 0);
+            } else {
+                _borderPixels = OrbDestroyUtil::dispose(_borderPixels);
+                _borderPixels = graphic->bitmap->clone();
+            }
         }
         frameHeight = newHeight;
         textField->set_height(1.2 * get_height());

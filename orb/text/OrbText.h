@@ -10,7 +10,11 @@
 // computation, width or height read, hitbox update), so any number of
 // changes between two frames costs one rebuild. The bitmap is the text
 // field's width (rounded up) by its text height (rounded up) plus 4; every
-// copy of the text is drawn one pixel up and to the left.
+// copy of the text is drawn one pixel up and to the left. When that size
+// changes, a graphic that only this text shows takes the new size in place
+// (same key, bitmap and frames; its storage grows only past the largest size
+// it has had); a graphic loaded from elsewhere, shown by another sprite, cut
+// into other frames or disposed is replaced by a new one of the text's own.
 #include <memory>
 #include <optional>
 #include <string>

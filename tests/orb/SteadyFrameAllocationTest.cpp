@@ -7,6 +7,7 @@
 // value keeps its size is redrawn into the graphic it has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -160,6 +161,47 @@ TEST(SteadyFrame, AChangingTextIsSetAndRedrawnWithoutAllocating) {
     EXPECT_EQ(scene.label->text, values[(changes - 1) % std::size(values)]);
     EXPECT_EQ(setAllocations, 0u);
     EXPECT_EQ(drawAllocations, 0u);
+}
+
+// A score whose width changes every few frames: it grows, shrinks, grows
+// again and at last grows past every width it has had. The text keeps its
+// graphic, and its bitmap's storage, through each of these sizes: only the
+// frame after the widest value yet may take from the heap (the bitmap grows).
+TEST(SteadyFrame, ATextChangingWidthIsRedrawnWithoutAllocating) {
+    BusyScene scene;
+    ASSERT_TRUE(scene.f && OrbG::renderTile);
+    const std::string values[] = {"SCORE 9",         "SCORE 1234567", "SCORE 42",
+                                  "SCORE 123456789", "SCORE 7",       "SCORE 31415"};
+    const std::string widest = "SCORE 12345678901234";
+    std::size_t next = 0;
+    // Draw allocations of each frame, and the label's width it showed.
+    std::vector<std::uint64_t> perFrame;
+    std::vector<int> widths;
+    auto run = [&](int frames, const std::string* last) {
+        for (int i = 0; i < frames; ++i) {
+            if (i % 3 == 0) scene.label->set_text(last && i == frames - 3 ? *last : values[next++ % 6]);
+            const auto before = drawAllocations;
+            scene.f->frame();
+            perFrame.push_back(drawAllocations - before);
+            widths.push_back(scene.label->frameWidth);
+        }
+    };
+    run(60, nullptr);
+    scene.watchDraws();
+    perFrame.clear();
+    widths.clear();
+    const auto graphic = scene.label->graphic;
+    const auto key = graphic->key;
+    run(30, &widest);
+    EXPECT_GE(orb::graphics::tile::OrbDrawBaseItem::drawCalls, 8);
+    // The width really went up and down, and the last value is the widest.
+    const int widestShown = *std::max_element(widths.begin(), widths.end() - 3);
+    EXPECT_LT(*std::min_element(widths.begin(), widths.end()), widestShown);
+    EXPECT_GT(widths.back(), widestShown);
+    EXPECT_EQ(scene.label->graphic, graphic);
+    EXPECT_EQ(scene.label->graphic->key, key);
+    for (std::size_t i = 0; i + 3 < perFrame.size(); ++i)
+        EXPECT_EQ(perFrame[i], 0u) << "frame " << i << ", width " << widths[i];
 }
 
 }  // namespace

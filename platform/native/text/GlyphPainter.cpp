@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -84,9 +85,16 @@ struct Kept {
         pixman_image_t* image;
     };
     std::vector<Solid> solids;
-    pixman_image_t* dst = nullptr;
-    void* dstPixels = nullptr;
-    int dstWidth = 0, dstHeight = 0, dstStride = 0;
+    // Destination images over the last few pixel buffers painted (a text
+    // that changes size in place comes back to the sizes it had).
+    struct Target {
+        pixman_image_t* image = nullptr;
+        void* pixels = nullptr;
+        int width = 0, height = 0, stride = 0;
+        std::uint64_t lastUse = 0;
+    };
+    std::array<Target, 8> targets;
+    std::uint64_t targetUses = 0;
     std::vector<std::uint32_t> scratchBits;
     pixman_image_t* scratch = nullptr;
     int scratchWidth = 0, scratchHeight = 0;
@@ -102,7 +110,8 @@ struct Kept {
         clearFonts();
         if (glyphs) pixman_glyph_cache_destroy(glyphs);
         for (auto& s : solids) pixman_image_unref(s.image);
-        if (dst) pixman_image_unref(dst);
+        for (auto& t : targets)
+            if (t.image) pixman_image_unref(t.image);
         if (scratch) pixman_image_unref(scratch);
     }
     void clearFonts() {
@@ -140,16 +149,24 @@ struct Kept {
         return image;
     }
     pixman_image_t* target(void* pixels, int width, int height, int stride) {
-        if (!dst || pixels != dstPixels || width != dstWidth || height != dstHeight || stride != dstStride) {
-            if (dst) pixman_image_unref(dst);
-            dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
-                                           static_cast<std::uint32_t*>(pixels), stride);
-            dstPixels = pixels;
-            dstWidth = width;
-            dstHeight = height;
-            dstStride = stride;
+        Target* slot = &targets.front();
+        for (auto& t : targets) {
+            if (t.image && t.pixels == pixels && t.width == width && t.height == height &&
+                t.stride == stride) {
+                t.lastUse = ++targetUses;
+                return t.image;
+            }
+            if (t.lastUse < slot->lastUse) slot = &t;
         }
-        return dst;
+        if (slot->image) pixman_image_unref(slot->image);
+        slot->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
+                                               static_cast<std::uint32_t*>(pixels), stride);
+        slot->pixels = pixels;
+        slot->width = width;
+        slot->height = height;
+        slot->stride = stride;
+        slot->lastUse = ++targetUses;
+        return slot->image;
     }
     // A cleared a8 image of at least width × height.
     pixman_image_t* scratchMask(int width, int height) {

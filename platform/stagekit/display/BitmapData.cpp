@@ -394,6 +394,15 @@ void BitmapData::dispose() {
     markChanged();
 }
 
+void BitmapData::setSize(int width, int height, std::uint32_t fillColor) {
+    if (disposed_) return;
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    // assign() within the capacity reuses the storage.
+    pixels_.assign(size_t(width_) * size_t(height_), store(fillColor));
+    markChanged();
+}
+
 void BitmapData::takeOver(int width, int height, std::vector<std::uint32_t> premultiplied, bool transparent) {
     width = std::max(0, width);
     height = std::max(0, height);

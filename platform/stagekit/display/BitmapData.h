@@ -103,6 +103,13 @@ public:
     void lock() {}
     void unlock(const std::optional<geom::Rectangle>& changeRect = std::nullopt) { (void)changeRect; }
 
+    // Gives the bitmap a new size (a negative one counts as 0) with every
+    // pixel set to fillColor, as a new bitmap of that size would have. The
+    // storage is kept and grows only when the new size needs more pixels than
+    // it has ever held, so a bitmap that keeps changing size within that room
+    // takes nothing from the heap. A disposed bitmap stays disposed.
+    void setSize(int width, int height, std::uint32_t fillColor = 0xFFFFFFFF);
+
     // Takes over a decoded picture: new size and premultiplied pixels
     // (width × height values in the stored layout).
     void takeOver(int width, int height, std::vector<std::uint32_t> premultiplied, bool transparent = true);

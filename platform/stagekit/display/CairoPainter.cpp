@@ -1,7 +1,9 @@
 #include "stagekit/display/CairoPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -742,32 +744,47 @@ void drawBitmapInto(BitmapData& target, const BitmapData& source, const geom::Ma
 
 namespace {
 
-// The painter of the last bitmap drawn into, kept for the next draw into the
-// same pixels: a text sprite draws its field into its bitmap once for each
-// copy of its border and once more for the text, and a kept painter keeps
-// cairo's saved states and clip room from one to the next. A draw made
-// while another is under way (content drawing into a bitmap of its own)
-// gets a painter of its own.
-struct KeptPainter {
-    std::unique_ptr<Painter> painter;
-    const std::uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
+// Painters of the last few bitmaps drawn into, each kept for the next draw
+// into the same pixels at the same size: a text sprite draws its field into
+// its bitmap once for each copy of its border and once more for the text, and
+// a kept painter keeps cairo's saved states and clip room from one to the
+// next. A text that changes size in place comes back to the painters of the
+// sizes it had. A draw made while another is under way (content drawing into
+// a bitmap of its own) gets a painter of its own.
+struct KeptPainters {
+    struct Slot {
+        std::unique_ptr<Painter> painter;
+        const std::uint32_t* pixels = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUse = 0;
+    };
+    std::array<Slot, 8> slots;
+    std::uint64_t uses = 0;
     bool busy = false;
 };
 
-// The kept painter when it is free, made anew for other pixels; null when it
-// is under way.
-Painter* keptPainterFor(KeptPainter& kept, std::uint32_t* pixels, int width, int height) {
+// A kept painter for the pixels when none is under way (the least recently
+// used one made anew when none matches); null when one is.
+Painter* keptPainterFor(KeptPainters& kept, std::uint32_t* pixels, int width, int height) {
     if (kept.busy) return nullptr;
-    if (!kept.painter || kept.pixels != pixels || kept.width != width || kept.height != height ||
-        !kept.painter->resume()) {
-        kept.painter.reset();
-        kept.painter = std::make_unique<Painter>(pixels, width, height);
-        kept.pixels = pixels;
-        kept.width = width;
-        kept.height = height;
+    KeptPainters::Slot* slot = &kept.slots.front();
+    for (auto& s : kept.slots) {
+        if (s.painter && s.pixels == pixels && s.width == width && s.height == height) {
+            slot = &s;
+            break;
+        }
+        if (s.lastUse < slot->lastUse) slot = &s;
     }
-    return kept.painter.get();
+    if (!slot->painter || slot->pixels != pixels || slot->width != width || slot->height != height ||
+        !slot->painter->resume()) {
+        slot->painter.reset();
+        slot->painter = std::make_unique<Painter>(pixels, width, height);
+        slot->pixels = pixels;
+        slot->width = width;
+        slot->height = height;
+    }
+    slot->lastUse = ++kept.uses;
+    return slot->painter.get();
 }
 
 }  // namespace
@@ -776,18 +793,19 @@ void drawObjectInto(BitmapData& target, DisplayObject& source, const geom::Matri
                     const geom::ColorTransform& ct, OptBlendMode blend,
                     const std::optional<geom::Rectangle>& clip, bool smoothing) {
     if (!invertible(m)) return;
-    thread_local KeptPainter kept;
+    thread_local KeptPainters kept;
     std::uint32_t* pixels = target.mutableData();
     std::optional<Painter> own;
     Painter* p = keptPainterFor(kept, pixels, target.get_width(), target.get_height());
+    const bool mine = p != nullptr;
     if (!p) p = &own.emplace(pixels, target.get_width(), target.get_height());
     struct Busy {
-        KeptPainter& kept;
+        KeptPainters& kept;
         bool mine;
         ~Busy() {
             if (mine) kept.busy = false;
         }
-    } busy{kept, p == kept.painter.get()};
+    } busy{kept, mine};
     if (busy.mine) kept.busy = true;
     // Everything set for this draw ends with it.
     p->save();

@@ -3,7 +3,9 @@
 // software renderer): the screen shows each sprite's bitmap where the sprite
 // stands, white text with red borders around it, and a faded text at half
 // its alpha. The frames are saved as
-// text-borders-tile.png and text-borders-blit.png.
+// text-borders-tile.png and text-borders-blit.png. A text that changes size
+// shows as a new text with its value would (text-resized-tile.png,
+// text-resized-blit.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +144,73 @@ void drawAndCheck(const char* contextType, const char* file) {
     EXPECT_EQ(after.mismatched, 0);
     EXPECT_NE(region(), before);
     stagekit::text::Font::unregisterAll();
+}
+
+// A text whose value shrinks and then grows past its first width, against
+// a new text made with each value: the screen shows the two alike, with
+// nothing of an earlier, larger size left around the changed one. The
+// last frame (changed text above, new text below) is saved as file.
+void resizeAndCheck(const char* contextType, const char* file) {
+    constexpr int kWide = 160, kTall = 64, kTop = 4, kBelow = 34;
+    stagekit::text::Font::unregisterAll();
+    stagekit::text::Font::registerFont(*runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf"));
+    GameFrame f(contextType, kWide, kTall);
+    f.frame();
+    orb::OrbG::mouse->set_visible(false);
+    orb::OrbG::camera->bgColor = static_cast<int>(kBackground);
+    const auto make = [](double y, const std::string& value) {
+        auto t = OrbText::make(6.0, y, 0.0, value);
+        t->setFormat(std::nullopt, 8, -1, std::nullopt, OrbTextBorderStyle::OUTLINE, static_cast<int>(kRed));
+        orb::OrbG::get_state()->add(t);
+        return t;
+    };
+    auto changed = make(kTop, "Velora 4242");
+    f.frame();
+    f.render();
+    const auto graphic = changed->graphic;
+    const int firstWidth = graphic->width;
+    for (const std::string value : {"V 4", "Velora 4242 Razizur"}) {
+        SCOPED_TRACE(value);
+        changed->set_text(value);
+        auto fresh = make(kBelow, value);
+        f.frame();
+        f.render();
+        EXPECT_EQ(changed->graphic, graphic);
+        EXPECT_EQ(changed->graphic->width, fresh->graphic->width);
+        // Rows kTop.. and kBelow.. across the whole screen: the changed text
+        // and the new one look the same, the room around them included.
+        int differ = 0, drawn = 0;
+        for (int y = 0; y < kBelow - kTop; ++y)
+            for (int x = 0; x < kWide; ++x) {
+                const std::uint32_t top = f.at(x, kTop + y), below = f.at(x, kBelow + y);
+                if (channelDiff(top, below) > 0) ++differ;
+                if (channelDiff(top, kBackground) > 2) ++drawn;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(drawn, 40);
+        const auto shown = compare(f, *changed, 6, kTop);
+        EXPECT_EQ(shown.mismatched, 0);
+        EXPECT_GT(shown.white, 20);
+        EXPECT_GT(shown.red, shown.white / 2);
+        if (value != "V 4") {
+            EXPECT_GT(changed->graphic->width, firstWidth);
+            f.save(file);
+        } else {
+            EXPECT_LT(changed->graphic->width, firstWidth);
+        }
+        orb::OrbG::get_state()->remove(fresh);
+        fresh->destroy();
+    }
+    stagekit::text::Font::unregisterAll();
+}
+
+TEST(TextDraw, ATextResizedInPlaceShowsAsANewTextOnBothRenderMethods) {
+    try {
+        resizeAndCheck("opengl", "text-resized-tile.png");
+    } catch (const std::exception& e) {
+        FAIL() << "no GL context (this test needs an X display): " << e.what();
+    }
+    resizeAndCheck("cairo", "text-resized-blit.png");
 }
 
 TEST(TextDraw, EachBorderStyleOnBothRenderMethods) {

@@ -18,7 +18,11 @@
 #include "hostkit/utils/AssetLibrary.h"
 #include "hostkit/utils/Assets.h"
 #include "orb/OrbG.h"
+#include "orb/OrbSprite.h"
 #include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
+#include "orb/math/OrbRect.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Dynamic.h"
@@ -129,18 +133,120 @@ TEST_F(Text, SuccessiveSpritesTakeTheNextFreeKey) {
     EXPECT_EQ(a->graphic->get_useCount(), 1);
 }
 
-TEST_F(Text, ANewSizeTakesANewKeyAndReleasesTheOldGraphic) {
-    auto a = OrbText::make();
-    const auto first = a->graphic;
-    a->set_text("Wider");
-    EXPECT_EQ(a->graphic, first);  // nothing rebuilt yet
-    EXPECT_GT(a->get_width(), kBlankWidth);
-    ASSERT_NE(a->graphic, first);
-    EXPECT_EQ(a->graphic->key, "text1");
-    EXPECT_FALSE(cache().checkCache("text"));
-    EXPECT_EQ(cache().get("text1"), a->graphic);
-    // "text" is free again for the next sprite.
-    EXPECT_EQ(OrbText::make()->graphic->key, "text");
+// Each new size, wider, narrower, taller or past every earlier one, is
+// taken by the graphic the text has: same graphic, key, cache entry, bitmap
+// and frames collection, with the sprite, the graphic and its frame at the
+// new size and the pixels of a new text made with that value and format.
+TEST_F(Text, ANewSizeKeepsTheGraphicAndShowsWhatANewTextWould) {
+    struct Format {
+        const char* name;
+        OrbTextBorderStyle style;
+        std::uint32_t borderColor;
+    };
+    // The translucent border is drawn through the scratch bitmap.
+    const Format formats[] = {{"plain", OrbTextBorderStyle::NONE, 0},
+                              {"outline", OrbTextBorderStyle::OUTLINE, 0xFFFF0000u},
+                              {"translucent shadow", OrbTextBorderStyle::SHADOW, 0x80FF0000u}};
+    const char* values[] = {"Wider", "Much wider than that",       "W", "Two\nlines",
+                            "x",     "Wider than every one before"};
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
+        cache().reset();
+        cache()._lastUniqueKeyIndex = 0;
+        const auto styled = [&](const std::string& value) {
+            auto t = OrbText::make(0.0, 0.0, 0.0, value);
+            t->setFormat(std::nullopt, 8, -1, std::nullopt, format.style,
+                         static_cast<int>(format.borderColor));
+            t->get_width();
+            return t;
+        };
+        auto t = styled("ab");
+        const auto graphic = t->graphic;
+        const auto bitmap = graphic->bitmap;
+        const auto frames = t->frames;
+        ASSERT_EQ(graphic->key, "text");
+        int lastWidth = graphic->width, lastHeight = graphic->height;
+        for (const char* value : values) {
+            SCOPED_TRACE(value);
+            t->set_text(value);
+            t->get_width();
+            const auto fresh = styled(value);
+            const int w = fresh->graphic->width, h = fresh->graphic->height;
+            EXPECT_TRUE(w != lastWidth || h != lastHeight);
+            lastWidth = w;
+            lastHeight = h;
+            ASSERT_EQ(t->graphic, graphic);
+            EXPECT_EQ(graphic->bitmap, bitmap);
+            EXPECT_EQ(t->frames, frames);
+            EXPECT_EQ(graphic->key, "text");
+            EXPECT_EQ(cache().get("text"), graphic);
+            EXPECT_EQ(graphic->get_useCount(), 1);
+            EXPECT_EQ(graphic->width, w);
+            EXPECT_EQ(graphic->height, h);
+            EXPECT_EQ(bitmap->get_width(), w);
+            EXPECT_EQ(bitmap->get_height(), h);
+            EXPECT_EQ(t->frameWidth, w);
+            EXPECT_EQ(t->frameHeight, h);
+            EXPECT_DOUBLE_EQ(t->get_width(), w);
+            EXPECT_DOUBLE_EQ(t->get_height(), h);
+            ASSERT_TRUE(t->frame && t->frame->frame && t->frame->uv);
+            EXPECT_DOUBLE_EQ(t->frame->frame->width, w);
+            EXPECT_DOUBLE_EQ(t->frame->frame->height, h);
+            EXPECT_DOUBLE_EQ(t->frame->sourceSize->x, w);
+            EXPECT_DOUBLE_EQ(t->frame->sourceSize->y, h);
+            EXPECT_DOUBLE_EQ(t->frame->uv->width, 1);
+            EXPECT_DOUBLE_EQ(t->frame->uv->height, 1);
+            EXPECT_DOUBLE_EQ(t->origin->x, 0.5 * w);
+            EXPECT_DOUBLE_EQ(t->origin->y, 0.5 * h);
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (bitmap->getPixel32(x, y) != fresh->graphic->bitmap->getPixel32(x, y)) ++differ;
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(opaquePixels(*bitmap), 2);
+            fresh->destroy();
+        }
+        // The key stays taken.
+        EXPECT_NE(OrbText::make()->graphic->key, "text");
+    }
+}
+
+// A graphic another sprite also shows, or one frames were cut from by
+// region, is not resized when the text's size changes: the text gets a new
+// graphic of its own, and the old one keeps its size and pixels for the
+// sprite that shows it.
+TEST_F(Text, AGraphicInUseElsewhereIsNotResized) {
+    for (const bool cutRegion : {false, true}) {
+        SCOPED_TRACE(cutRegion ? "a region cut from it" : "shown by another sprite");
+        cache().reset();
+        auto t = OrbText::make(0.0, 0.0, 0.0, std::string("ab"));
+        const auto old = t->graphic;
+        const int w = old->width, h = old->height;
+        const auto pixels = old->bitmap->getVector(old->bitmap->get_rect());
+        std::shared_ptr<orb::OrbSprite> other;
+        std::shared_ptr<orb::graphics::frames::OrbImageFrame> region;
+        if (cutRegion)
+            region =
+                orb::graphics::frames::OrbImageFrame::fromGraphic(old, orb::math::OrbRect::get(0, 0, 2, 2));
+        else
+            other = orb::OrbSprite::make(0.0, 0.0, old);
+        t->set_text("a good deal wider");
+        t->get_width();
+        ASSERT_NE(t->graphic, old);
+        EXPECT_GT(t->graphic->width, w);
+        EXPECT_EQ(t->frameWidth, t->graphic->width);
+        if (other) {
+            // Still shown by the other sprite, as it was.
+            EXPECT_EQ(other->graphic, old);
+            EXPECT_EQ(old->width, w);
+            EXPECT_EQ(old->height, h);
+            EXPECT_EQ(old->bitmap->getVector(old->bitmap->get_rect()), pixels);
+        } else {
+            // Nothing shows it any more: it left the cache, as any graphic does.
+            EXPECT_FALSE(old->key);
+        }
+        EXPECT_GT(opaquePixels(*t->graphic->bitmap), 5);
+    }
 }
 
 TEST_F(Text, AnUnchangedSizeRedrawsIntoTheSameGraphic) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -283,6 +284,56 @@ TEST(BitmapData, FloodFillScrollAndColorBounds) {
     EXPECT_EQ(r, Rectangle(0, 0, 2, 4));
     b.scroll(1, 0);
     EXPECT_EQ(b.getPixel32(3, 0), 0xFF000000u);
+}
+
+// A bitmap given one size after another reads as a new bitmap of each size
+// filled with the colour, draws at that size (a line down its last column
+// lands there), and keeps its storage until a size needs more pixels than it
+// ever held.
+TEST(BitmapData, SetSizeKeepsTheStorageUntilASizeNeedsMore) {
+    BitmapData b(8, 4, true, 0xFF00FF00);
+    struct Step {
+        int width, height;
+        std::uint32_t fill;
+        bool sameStorage;
+    };
+    const Step steps[] = {
+        {3, 2, 0, true},             // smaller
+        {8, 4, 0xFF123456u, true},   // back to the first size
+        {2, 16, 0x80FFFFFFu, true},  // as many pixels, another shape
+        {9, 4, 0, false},            // more than ever before
+        {6, 6, 0xFF000000u, true},   // as many as the last
+        {1, 1, 0, true},
+        {-3, 5, 0, true},  // a negative size counts as 0
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        const std::uint32_t* storage = b.data();
+        const auto version = b.version();
+        b.setSize(s.width, s.height, s.fill);
+        const int w = std::max(0, s.width), h = std::max(0, s.height);
+        EXPECT_EQ(b.get_width(), w);
+        EXPECT_EQ(b.get_height(), h);
+        EXPECT_GT(b.version(), version);
+        if (w * h > 0) {
+            EXPECT_EQ(b.data() == storage, s.sameStorage);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) expectArgb(b.getPixel32(x, y), s.fill);
+        EXPECT_EQ(b.getPixel32(w, 0), 0u);
+        if (w * h == 0) continue;
+        auto line = std::make_shared<Shape>();
+        line->get_graphics()->beginFill(0xFF0000);
+        line->get_graphics()->drawRect(w - 1, 0, 1, h);
+        b.draw(*line);
+        for (int y = 0; y < h; ++y) EXPECT_EQ(b.getPixel32(w - 1, y), 0xFFFF0000u) << y;
+        if (w > 1) expectArgb(b.getPixel32(w - 2, h - 1), s.fill);
+    }
+    b.dispose();
+    b.setSize(4, 4, 0xFFFFFFFFu);
+    EXPECT_TRUE(b.isDisposed());
+    EXPECT_EQ(b.get_width(), 0);
+    EXPECT_EQ(b.getPixel32(0, 0), 0u);
 }
 
 }  // namespace
