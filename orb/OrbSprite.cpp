@@ -69,9 +69,9 @@ constexpr std::size_t partBytes() {
 
 std::size_t OrbSprite::ownPartsBytes() const {
     // The object's seven points, the sprite's five, its private frame with
-    // that frame's rectangle and two points, the colour transform and the
-    // animation controller.
-    return 14 * partBytes<OrbPoint>() + partBytes<graphics::frames::OrbFrame>() + partBytes<OrbRect>() +
+    // that frame's two rectangles and two points, the colour transform and
+    // the animation controller.
+    return 14 * partBytes<OrbPoint>() + partBytes<graphics::frames::OrbFrame>() + 2 * partBytes<OrbRect>() +
            partBytes<stagekit::geom::ColorTransform>() + partBytes<animation::OrbAnimationController>();
 }
 
@@ -101,6 +101,10 @@ void OrbSprite::initVars() {
     OrbDestroyUtil::put(_frameInBlock->offset);
     _frameInBlock->sourceSize = ownPoint(0, 0);
     _frameInBlock->offset = ownPoint(0, 0);
+    // Its texture rectangle, written by every change of frame, right after.
+    auto uv = util::makePart<OrbRect>(_parts.get(), 0, 0, 0, 0);
+    uv->_inBlock = _parts && _parts.get()->holds(uv.get());
+    _frameInBlock->uv = std::move(uv);
     // The controller, read only while it has something to run.
     animation = util::makePart<animation::OrbAnimationController>(_parts.get(), this);
     _halfSize = ownPoint(0, 0);
@@ -212,11 +216,16 @@ OrbSprite::FramesRef OrbSprite::set_frames(FramesRef value) {
 }
 
 OrbSprite::FrameRef OrbSprite::set_frame(FrameRef value) {
-    frame = value;
-    if (value) {
-        frameWidth = value->sourceSize ? runtime::toInt(value->sourceSize->x) : 0;
-        frameHeight = value->sourceSize ? runtime::toInt(value->sourceSize->y) : 0;
-        if (_halfSize) _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    frame = std::move(value);
+    if (frame) {
+        const int w = frame->sourceSize ? runtime::toInt(frame->sourceSize->x) : 0;
+        const int h = frame->sourceSize ? runtime::toInt(frame->sourceSize->y) : 0;
+        // Frames of one sheet share their size: what follows from it stays.
+        if (w != frameWidth || h != frameHeight) {
+            frameWidth = w;
+            frameHeight = h;
+            if (_halfSize) _halfSize->setXY(0.5 * frameWidth, 0.5 * frameHeight);
+        }
         _flashRect.setTo(0, 0, frameWidth, frameHeight);
     } else if (frames && !frames->frames.empty() && numFrames > 0) {
         frame = frames->frames.front();
@@ -225,9 +234,18 @@ OrbSprite::FrameRef OrbSprite::set_frame(FrameRef value) {
     }
     dirty = true;
     // The graphic over the old frame's painted pixels shows the old frame.
-    _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
+    if (_frameGraphic) _frameGraphic = OrbDestroyUtil::destroy(_frameGraphic);
+    if (_frame && !clipRect) {
+        // The frame's own graphic is read without locking it when it is the
+        // sprite's graphic, which the sprite holds. Graphics are made whole
+        // by make, so one owner is one graphic.
+        const bool heldParent =
+            graphic && !graphic.owner_before(frame->parent) && !frame->parent.owner_before(graphic);
+        frame->copyInto(*_frame, heldParent ? graphic.get() : nullptr);
+        return frame;
+    }
     // The first copy goes into the frame made with the sprite.
-    auto into = _frame ? _frame : std::move(_frameInBlock);
+    auto into = _frame ? std::move(_frame) : std::move(_frameInBlock);
     _frame = clipRect ? frame->clipTo(clipRect, std::move(into)) : frame->copyTo(std::move(into));
     return frame;
 }
@@ -356,7 +374,10 @@ void OrbSprite::update(double elapsed) {
 }
 
 void OrbSprite::updateAnimation(double elapsed) {
-    if (animation && animation.get() != _idleAnimation) animation->update(elapsed);
+    auto* controller = animation.get();
+    if (!controller || controller == _idleAnimation) return;
+    _animationHint = controller->_curAnim.get();
+    controller->update(elapsed);
 }
 
 void OrbSprite::noteIdleAnimation(const animation::OrbAnimationController* controller) {
@@ -413,8 +434,24 @@ void OrbSprite::checkEmptyFrame() {
 
 void OrbSprite::prefetchForUpdate() const {
     OrbObject::prefetchForUpdate();
-    // The animation controller's pointers, read by every update.
-    prefetch(&animation);
+    const auto* controller = animation.get();
+    if (!controller || controller == _idleAnimation) return;
+    // What a running animation's step reads: the controller's pointers, the
+    // animation's fields, and the private frame with the parts made after
+    // it in the block (its points and texture rectangle), which a change of
+    // frame writes and the draw reads.
+    prefetch(&controller->_curAnim);
+    if (const auto* a = static_cast<const char*>(_animationHint)) {
+        prefetch(a);
+        prefetch(a + 64);
+        prefetch(a + sizeof(animation::OrbAnimation) - 1);
+    }
+    prefetch(_frameRectHint);
+    if (const auto* f = reinterpret_cast<const char*>(_frame.get())) {
+        const char* end =
+            f + sizeof(graphics::frames::OrbFrame) + 2 * partBytes<OrbPoint>() + partBytes<OrbRect>();
+        for (const char* p = f; p < end; p += 64) prefetch(p);
+    }
 }
 
 void OrbSprite::prefetchForDraw() const {

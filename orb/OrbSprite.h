@@ -154,6 +154,9 @@ class OrbSprite : public OrbObject {
     std::shared_ptr<animation::OrbAnimationController> animation;
     // The controller whose step has nothing to run, or null.
     const animation::OrbAnimationController* _idleAnimation = nullptr;
+    // The animation the controller ran at the last update: asked for one
+    // member ahead of the next (a hint only; never read).
+    const void* _animationHint = nullptr;
     // Where the block's frame rectangle keeps its values: asked for ahead of
     // a draw without first reading the frame (a hint only; never read).
     const void* _frameRectHint = nullptr;

@@ -1,5 +1,7 @@
 #include "orb/animation/OrbAnimationController.h"
 
+#include <utility>
+
 #include "orb/OrbSprite.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbPrerotatedAnimation.h"
@@ -9,9 +11,75 @@
 
 namespace orb::animation {
 
+namespace {
+
+// References that controllers let go of while a step of that animation ran:
+// a frame callback may destroy the sprite, or replace the animation, in the
+// middle of the step, which must still end on a live object. Lives to the
+// end of the process.
+std::vector<std::shared_ptr<OrbBaseAnimation>>& parked() {
+    static auto* list = new std::vector<std::shared_ptr<OrbBaseAnimation>>();
+    return *list;
+}
+
+// Drops a controller's reference to an animation, or parks it while a step
+// of that animation runs.
+template <class A>
+void letGo(std::shared_ptr<A>& animation) {
+    if (animation && animation->_stepsRunning > 0) {
+        animation->_parked = true;
+        parked().push_back(std::move(animation));
+    }
+    animation = nullptr;
+}
+
+// One step of an animation: the references parked during it are dropped
+// when the last step of that animation ends, which may free it.
+class Step {
+public:
+    explicit Step(OrbBaseAnimation& animation) : _animation(animation) { ++_animation._stepsRunning; }
+    ~Step() {
+        if (--_animation._stepsRunning > 0 || !_animation._parked) return;
+        _animation._parked = false;
+        std::vector<std::shared_ptr<OrbBaseAnimation>> ending;
+        auto& list = parked();
+        for (std::size_t i = 0; i < list.size();) {
+            if (list[i].get() == &_animation) {
+                ending.push_back(std::move(list[i]));
+                list[i] = std::move(list.back());
+                list.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        // ending goes last: nothing reads the animation after it.
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+private:
+    OrbBaseAnimation& _animation;
+};
+
+}  // namespace
+
 void OrbAnimationController::construct(OrbSprite* sprite) {
     _sprite = sprite;
-    _animations = std::make_unique<std::map<std::string, std::shared_ptr<OrbAnimation>>>();
+    _animations.emplace();
+}
+
+OrbAnimationController::~OrbAnimationController() {
+    // An animation kept by someone else, or one whose step is still
+    // running, must not reach back into this controller.
+    if (_animations)
+        for (auto& [key, anim] : *_animations) {
+            if (anim) anim->parent = nullptr;
+            letGo(anim);
+        }
+    if (_curAnim) _curAnim->parent = nullptr;
+    letGo(_curAnim);
+    if (_prerotated) _prerotated->parent = nullptr;
+    letGo(_prerotated);
 }
 
 void OrbAnimationController::add(const std::string& name, FrameList frames, double frameRate, bool looped,
@@ -30,7 +98,9 @@ void OrbAnimationController::add(const std::string& name, FrameList frames, doub
         }
     }
     if (list->empty()) return;
-    (*_animations)[name] = OrbAnimation::make(this, name, list, frameRate, looped, flipX, flipY);
+    auto& entry = (*_animations)[name];
+    letGo(entry);
+    entry = OrbAnimation::make(this, name, list, frameRate, looped, flipX, flipY);
 }
 
 std::shared_ptr<OrbAnimation> OrbAnimationController::getByName(const std::string& name) const {
@@ -43,7 +113,7 @@ void OrbAnimationController::play(const std::optional<std::string>& name, bool f
                                   int frame) {
     if (!name) {
         if (_curAnim) _curAnim->stop();
-        _curAnim = nullptr;
+        letGo(_curAnim);
         return;
     }
     auto anim = getByName(*name);
@@ -55,7 +125,10 @@ void OrbAnimationController::play(const std::optional<std::string>& name, bool f
         oldFlipY = _curAnim->flipY;
         _curAnim->stop();
     }
-    _curAnim = anim;
+    if (_curAnim != anim) {
+        letGo(_curAnim);
+        _curAnim = anim;
+    }
     if (_sprite) _sprite->wakeAnimation();
     // A frame callback may destroy the sprite, and with it this controller.
     auto keep = owner();
@@ -64,11 +137,11 @@ void OrbAnimationController::play(const std::optional<std::string>& name, bool f
 }
 
 void OrbAnimationController::update(double elapsed) {
-    if (_curAnim) {
+    if (OrbAnimation* current = _curAnim.get()) {
         // The animation stays alive until its step ends, even when a frame
         // callback destroys the sprite (and this controller with it); nothing
         // here reads this controller after the step.
-        auto current = _curAnim;
+        const Step step(*current);
         current->update(elapsed);
     } else if (_prerotated && _sprite) {
         _prerotated->set_angle(_sprite->angle);
@@ -117,19 +190,21 @@ void OrbAnimationController::createPrerotated(OrbAnimationController* parent) {
 
 void OrbAnimationController::clearAnimations() {
     if (_animations) {
-        for (auto& [key, anim] : *_animations)
+        for (auto& [key, anim] : *_animations) {
             if (anim) anim->destroy();
+            letGo(anim);
+        }
         // Emptied in place: a sprite given new frames takes nothing from the heap here.
         _animations->clear();
     } else {
-        _animations = std::make_unique<std::map<std::string, std::shared_ptr<OrbAnimation>>>();
+        _animations.emplace();
     }
-    _curAnim = nullptr;
+    letGo(_curAnim);
 }
 
 void OrbAnimationController::clearPrerotated() {
     if (_prerotated) _prerotated->destroy();
-    _prerotated = nullptr;
+    letGo(_prerotated);
 }
 
 void OrbAnimationController::destroyAnimations() {
@@ -139,7 +214,7 @@ void OrbAnimationController::destroyAnimations() {
 
 void OrbAnimationController::destroy() {
     destroyAnimations();
-    _animations = nullptr;
+    _animations.reset();
     callback = nullptr;
     finishCallback = nullptr;
     _sprite = nullptr;

@@ -32,6 +32,8 @@ class OrbAnimationController : public runtime::Object, public util::IOrbDestroya
     using FrameList = std::shared_ptr<std::vector<int>>;
 
     void construct(OrbSprite* sprite = nullptr);
+    // Animations still held here lose their link to this controller.
+    ~OrbAnimationController() override;
 
     // Stores a new animation under the name. Entries at or beyond the
     // sprite's frame count are dropped (from a copy; the caller's list is
@@ -57,15 +59,16 @@ class OrbAnimationController : public runtime::Object, public util::IOrbDestroya
     // The stored animation of that name, or null.
     std::shared_ptr<OrbAnimation> getByName(const std::string& name) const;
 
+    // What every update reads comes first, side by side.
+    std::shared_ptr<OrbAnimation> _curAnim;
+    std::shared_ptr<OrbPrerotatedAnimation> _prerotated;
+    // Not owning: the sprite owns its controller.
+    OrbSprite* _sprite = nullptr;
     int frameIndex = -1;
     FrameCallback callback;
     FinishCallback finishCallback;
-    // Not owning: the sprite owns its controller.
-    OrbSprite* _sprite = nullptr;
-
-    std::shared_ptr<OrbAnimation> _curAnim;
-    std::unique_ptr<std::map<std::string, std::shared_ptr<OrbAnimation>>> _animations;
-    std::shared_ptr<OrbPrerotatedAnimation> _prerotated;
+    // The animations by name, kept in the controller itself; none after destroy.
+    std::optional<std::map<std::string, std::shared_ptr<OrbAnimation>>> _animations;
 
 private:
     // The sprite's own reference to this controller (none when detached).

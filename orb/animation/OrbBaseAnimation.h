@@ -27,6 +27,10 @@ class OrbBaseAnimation : public runtime::Object, public util::IOrbDestroyable {
     OrbAnimationController* parent = nullptr;
     std::string name;
     int curIndex = 0;
+    // Steps of this animation in progress; while there is one, a controller
+    // that lets go of the animation parks its reference until the step ends.
+    int _stepsRunning = 0;
+    bool _parked = false;
 };
 
 }  // namespace orb::animation

@@ -62,13 +62,19 @@ void OrbFrame::construct(const std::shared_ptr<OrbGraphic>& parent_, int angle_,
     OrbRenderTarget::steps().frameMade(*this);
 }
 
+void OrbFrame::setUv(const OrbRect& r, double w, double h) {
+    if (!uv) uv = OrbRect::get();
+    OrbRect& t = *uv;
+    t.x = r.x / w;
+    t.y = r.y / h;
+    t.width = (r.x + r.width) / w;
+    t.height = (r.y + r.height) / h;
+}
+
 std::shared_ptr<OrbRect> OrbFrame::set_frame(std::shared_ptr<OrbRect> value) {
     if (value) {
-        if (!uv) uv = OrbRect::get();
         const auto p = parent.lock();
-        const double w = p ? p->width : 0;
-        const double h = p ? p->height : 0;
-        uv->set(value->x / w, value->y / h, (value->x + value->width) / w, (value->y + value->height) / h);
+        setUv(*value, p ? p->width : 0, p ? p->height : 0);
     }
     frame = value;
     return value;
@@ -298,34 +304,46 @@ std::shared_ptr<OrbFrame> OrbFrame::clipTo(const std::shared_ptr<OrbRect>& clip,
 }
 
 std::shared_ptr<OrbFrame> OrbFrame::copyTo(std::shared_ptr<OrbFrame> result) {
-    if (!result) {
-        result = make(parent.lock(), angle);
-    } else {
-        result->parent = parent;
-        result->angle = angle;
-    }
-    if (!result->sourceSize) result->sourceSize = OrbPoint::get();
-    if (!result->offset) result->offset = OrbPoint::get();
-    result->offset->set(offset ? offset->x : 0, offset ? offset->y : 0);
-    result->flipX = flipX;
-    result->flipY = flipY;
-    result->sourceSize->set(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
+    if (!result) result = make(parent.lock(), angle);
+    copyInto(*result);
+    return result;
+}
+
+void OrbFrame::copyInto(OrbFrame& result, const OrbGraphic* heldParent) {
+    // The same parent is not assigned again (no reference counts change).
+    if (result.parent.owner_before(parent) || parent.owner_before(result.parent)) result.parent = parent;
+    result.angle = angle;
+    if (!result.sourceSize) result.sourceSize = OrbPoint::get();
+    if (!result.offset) result.offset = OrbPoint::get();
+    result.offset->setXY(offset ? offset->x : 0, offset ? offset->y : 0);
+    result.flipX = flipX;
+    result.flipY = flipY;
+    result.sourceSize->setXY(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
     // The result's rectangle takes the values in place, as in clipTo.
     if (frame) {
-        auto r = std::move(result->frame);
-        if (r)
-            r->set(frame->x, frame->y, frame->width, frame->height);
-        else
-            r = OrbRect::get(frame->x, frame->y, frame->width, frame->height);
-        result->set_frame(std::move(r));
+        const OrbRect& from = *frame;
+        if (result.frame) {
+            OrbRect& to = *result.frame;
+            to.x = from.x;
+            to.y = from.y;
+            to.width = from.width;
+            to.height = from.height;
+        } else {
+            result.frame = OrbRect::get(from.x, from.y, from.width, from.height);
+        }
+        if (heldParent) {
+            result.setUv(*result.frame, heldParent->width, heldParent->height);
+        } else {
+            const auto p = result.parent.lock();
+            result.setUv(*result.frame, p ? p->width : 0, p ? p->height : 0);
+        }
     } else {
-        result->set_frame(OrbDestroyUtil::put(result->frame));
+        result.set_frame(OrbDestroyUtil::put(result.frame));
     }
-    result->type = type;
-    result->name = name;
-    if (!result->blitMatrix) result->blitMatrix = Matrix6{0, 0, 0, 0, 0, 0};
-    result->cacheFrameMatrix();
-    return result;
+    result.type = type;
+    result.name = name;
+    if (!result.blitMatrix) result.blitMatrix = Matrix6{0, 0, 0, 0, 0, 0};
+    result.cacheFrameMatrix();
 }
 
 void OrbFrame::destroy() {

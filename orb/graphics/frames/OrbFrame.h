@@ -88,6 +88,10 @@ class OrbFrame : public runtime::Object, public util::IOrbDestroyable {
                                      std::shared_ptr<OrbFrame> frame = nullptr);
     // A copy of this frame written into frame (a new frame when absent).
     std::shared_ptr<OrbFrame> copyTo(std::shared_ptr<OrbFrame> frame = nullptr);
+    // The same copy written into result in place, with no reference to it
+    // taken. heldParent, when given, is this frame's parent graphic, held
+    // alive by the caller: its size is then read without locking the parent.
+    void copyInto(OrbFrame& result, const OrbGraphic* heldParent = nullptr);
 
     void destroy() override;
 
@@ -113,6 +117,8 @@ class OrbFrame : public runtime::Object, public util::IOrbDestroyable {
     math::OrbMatrix matrix;
 
 private:
+    // Texture coordinates of the rectangle r in a parent of w × h.
+    void setUv(const math::OrbRect& r, double w, double h);
     // The bounds of the frame rectangle mapped through m, into rect.
     void drawnBounds(const math::OrbMatrix& m);
     // Prepares the paint target of w × h at p (size check, creation, clearing).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "orb/OrbCamera.h"
 #include "orb/animation/OrbPrerotatedAnimation.h"
@@ -147,6 +149,53 @@ TEST_F(Controller, AFrameCallbackThatDestroysTheSpriteEndsTheStep) {
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(controller.expired());
     EXPECT_TRUE(a.expired());
+}
+
+// A frame callback that lets go of the playing animation ends the step on a
+// live animation, freed once the step returns when nothing else holds it:
+// the last reference to the sprite dropped without destroying it (the
+// controller goes with it mid-step), new frames loaded (the animations are
+// destroyed), or the animation stopped (the controller still has it).
+TEST_F(Controller, AFrameCallbackThatLetsGoOfThePlayingAnimationEndsTheStepOnALiveOne) {
+    struct Case {
+        const char* what;
+        std::function<void()> letGo;
+        int callbacks;  // loading new frames shows their first frame too
+        bool animationFreed;
+        bool spriteGone;
+    };
+    const std::vector<Case> cases = {
+        {"drops the sprite", [this] { sprite.reset(); }, 1, true, true},
+        {"loads new frames",
+         [this] { sprite->loadGraphic(cache().add(bitmap(16, 8), false, std::string("two")), true); },
+         2, true, false},
+        {"plays nothing", [this] { sprite->animation->play(std::nullopt); }, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        sprite = orb::OrbSprite::make();
+        sprite->loadGraphic(cache().add(bitmap(64, 8), false, std::string("eight")), true);
+        anim = sprite->animation;
+        anim->add("a", list({1, 2, 3, 4, 5}), 10);
+        anim->play("a");
+        int seen = 0;
+        anim->callback = [&c, &seen](const std::optional<std::string>&, int, int) {
+            if (++seen == 1) c.letGo();
+        };
+        std::weak_ptr<orb::animation::OrbAnimationController> controller = anim;
+        std::weak_ptr<orb::animation::OrbAnimation> a = current();
+        auto* raw = anim.get();
+        anim.reset();
+        // The controller is run directly: the sprite may go during the step.
+        raw->update(0.35);  // three frames are due; the first lets go
+        EXPECT_EQ(seen, c.callbacks) << c.what;
+        EXPECT_EQ(a.expired(), c.animationFreed) << c.what;
+        EXPECT_EQ(controller.expired(), c.spriteGone) << c.what;
+        EXPECT_EQ(sprite == nullptr, c.spriteGone) << c.what;
+        if (sprite) {
+            sprite->update(0.35);
+            EXPECT_EQ(seen, c.callbacks) << c.what << ": nothing plays afterwards";
+        }
+    }
 }
 
 // The same through play(): the first frame's callback destroys the sprite.
