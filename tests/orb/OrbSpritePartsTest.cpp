@@ -59,6 +59,7 @@ std::vector<std::pair<std::string, std::shared_ptr<void>>> allParts(OrbSprite& s
     parts.emplace_back("_frame->frame", s._frame->frame);
     parts.emplace_back("_frame->sourceSize", s._frame->sourceSize);
     parts.emplace_back("_frame->offset", s._frame->offset);
+    parts.emplace_back("_frame->uv", s._frame->uv);
     return parts;
 }
 
@@ -110,15 +111,17 @@ TEST_F(SpriteParts, APointsCoordinatesShareOneCacheLine) {
         EXPECT_EQ(line(&p->x), line(reinterpret_cast<const char*>(&p->y) + sizeof(double) - 1)) << name;
 }
 
-// The private frame keeps its rectangle in the block through frame changes
-// and clipping, each time with the shown frame's values; kept after the
-// sprite is gone, the rectangle is never handed out by the pool.
+// The private frame keeps its rectangle and its texture rectangle in the
+// block through frame changes and clipping, each time with the shown frame's
+// values; kept after the sprite is gone, neither is handed out by the pool.
 TEST_F(SpriteParts, TheFramesRectangleStaysInTheBlockThroughFrameChanges) {
     auto s = OrbSprite::make(0.0, 0.0);
     s->loadGraphic(bitmap(32, 8), true, 8, 8);
     ASSERT_EQ(s->numFrames, 4);
     const auto rect = s->_frame->frame;
+    const auto uv = s->_frame->uv;
     ASSERT_TRUE(s->_parts.get()->holds(rect.get()));
+    ASSERT_TRUE(s->_parts.get()->holds(uv.get()));
     struct Step {
         int frame;
         bool clip;
@@ -130,6 +133,8 @@ TEST_F(SpriteParts, TheFramesRectangleStaysInTheBlockThroughFrameChanges) {
         s->set_clipRect(step.clip ? orb::math::OrbRect::make(0, 0, 4, 8) : nullptr);
         s->animation->set_frameIndex(step.frame);
         EXPECT_EQ(s->_frame->frame, rect);
+        EXPECT_EQ(s->_frame->uv, uv);
+        EXPECT_DOUBLE_EQ(uv->x, step.x / 32);
         EXPECT_DOUBLE_EQ(rect->x, step.x);
         EXPECT_DOUBLE_EQ(rect->width, step.width);
         EXPECT_DOUBLE_EQ(rect->height, 8);
@@ -138,7 +143,10 @@ TEST_F(SpriteParts, TheFramesRectangleStaysInTheBlockThroughFrameChanges) {
     s.reset();
     std::vector<std::shared_ptr<orb::math::OrbRect>> pooled;
     for (int i = 0; i < 64; ++i) pooled.push_back(orb::math::OrbRect::get(-1, -1, -1, -1));
-    for (const auto& r : pooled) EXPECT_NE(r, rect);
+    for (const auto& r : pooled) {
+        EXPECT_NE(r, rect);
+        EXPECT_NE(r, uv);
+    }
     EXPECT_DOUBLE_EQ(rect->x, 0);
     EXPECT_DOUBLE_EQ(rect->width, 8);
 }
