@@ -113,7 +113,8 @@ struct Change {
 
 TEST_P(SpriteFrameChange, EachChangeLeavesTheStateANewSpriteGetsFromThatFrame) {
     const std::vector<Change> walk = {
-        {"animation starts", [](SpriteFrameChange& t) { t.sprite->animation->play("walk", false, false, 1); }},
+        {"animation starts",
+         [](SpriteFrameChange& t) { t.sprite->animation->play("walk", false, false, 1); }},
         {"animation step, same size", [](SpriteFrameChange& t) { t.sprite->update(0.11); }},
         {"two animation steps", [](SpriteFrameChange& t) { t.sprite->update(0.2); }},
         {"user set_frame of the sheet",
@@ -154,6 +155,8 @@ TEST_P(SpriteFrameChange, EachChangeLeavesTheStateANewSpriteGetsFromThatFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderMethods, SpriteFrameChange, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Tile" : "Blit"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Tile" : "Blit";
+                         });
 
 }  // namespace

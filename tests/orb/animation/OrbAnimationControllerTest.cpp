@@ -167,8 +167,8 @@ TEST_F(Controller, AFrameCallbackThatLetsGoOfThePlayingAnimationEndsTheStepOnALi
     const std::vector<Case> cases = {
         {"drops the sprite", [this] { sprite.reset(); }, 1, true, true},
         {"loads new frames",
-         [this] { sprite->loadGraphic(cache().add(bitmap(16, 8), false, std::string("two")), true); },
-         2, true, false},
+         [this] { sprite->loadGraphic(cache().add(bitmap(16, 8), false, std::string("two")), true); }, 2,
+         true, false},
         {"plays nothing", [this] { sprite->animation->play(std::nullopt); }, 1, false, false},
     };
     for (const auto& c : cases) {
