@@ -120,16 +120,8 @@ std::shared_ptr<OrbPoint> OrbObject::getScreenPosition(std::shared_ptr<OrbPoint>
 bool OrbObject::isOnScreen(const std::shared_ptr<OrbCamera>& cameraOrDefault) {
     const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
     if (!camera) return false;
-    // The screen position as getScreenPosition gives it, in locals.
-    double px = x, py = y;
-    if (pixelPerfectPosition) {
-        px = std::floor(px);
-        py = std::floor(py);
-    }
-    if (camera->scroll) {
-        px = px - camera->scroll->x * scrollFactor->x;
-        py = py - camera->scroll->y * scrollFactor->y;
-    }
+    double px = 0, py = 0;
+    screenXY(camera->scroll.get(), px, py);
     const double w = get_width();
     const double h = get_height();
     return px + w > camera->viewMarginX && px < camera->width - camera->viewMarginX &&

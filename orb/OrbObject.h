@@ -2,6 +2,7 @@
 // A positioned, moving object: a rectangle in world space with an angle,
 // linear and angular motion (velocity, acceleration, drag, speed limit),
 // health, collision direction masks, an optional path and a scroll factor.
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,22 @@ class OrbObject : public OrbBasic {
     // Absent: the camera decides.
     std::optional<bool> pixelPerfectRender;
     std::shared_ptr<math::OrbPoint> scrollFactor;
+
+protected:
+    // The screen position that getScreenPosition gives for a camera scrolled
+    // by scroll (null: a camera without a scroll point), in locals.
+    void screenXY(const math::OrbPoint* scroll, double& screenX, double& screenY) const {
+        screenX = x;
+        screenY = y;
+        if (pixelPerfectPosition) {
+            screenX = std::floor(screenX);
+            screenY = std::floor(screenY);
+        }
+        if (scroll) {
+            screenX = screenX - scroll->x * scrollFactor->x;
+            screenY = screenY - scroll->y * scrollFactor->y;
+        }
+    }
 };
 
 }  // namespace orb

@@ -376,7 +376,18 @@ void OrbSprite::update(double elapsed) {
 void OrbSprite::updateAnimation(double elapsed) {
     auto* controller = animation.get();
     if (!controller || controller == _idleAnimation) return;
-    _animationHint = controller->_curAnim.get();
+    const animation::OrbAnimation* running = controller->_curAnim.get();
+    _animationHint = running;
+    // Whether the step after this one changes the frame, if the next update
+    // comes as late as this one: only then is the private frame asked for
+    // ahead of it.
+    bool due = false;
+    if (running && running->delay > 0 && !running->finished && !running->paused) {
+        double timer = running->_frameTimer + elapsed;
+        if (timer > running->delay) timer -= running->delay * std::floor(timer / running->delay);
+        due = timer + elapsed > running->delay;
+    }
+    _frameChangeDue = due;
     controller->update(elapsed);
 }
 
@@ -446,11 +457,18 @@ void OrbSprite::prefetchForUpdate() const {
         prefetch(a + 64);
         prefetch(a + sizeof(animation::OrbAnimation) - 1);
     }
+    if (!_frameChangeDue) return;
     prefetch(_frameRectHint);
     if (const auto* f = reinterpret_cast<const char*>(_frame.get())) {
-        const char* end =
-            f + sizeof(graphics::frames::OrbFrame) + 2 * partBytes<OrbPoint>() + partBytes<OrbRect>();
-        for (const char* p = f; p < end; p += 64) prefetch(p);
+        // The frame's fields up to its scratch objects, then its points and
+        // texture rectangle, made right after it in the block.
+        const auto* frame = reinterpret_cast<const graphics::frames::OrbFrame*>(f);
+        const char* fieldsEnd = reinterpret_cast<const char*>(&frame->point1);
+        for (const char* p = f; p < fieldsEnd; p += 64) prefetch(p);
+        prefetch(fieldsEnd - 1);
+        const char* parts = f + sizeof(graphics::frames::OrbFrame);
+        const char* partsEnd = parts + 2 * partBytes<OrbPoint>() + partBytes<OrbRect>();
+        for (const char* p = parts; p < partsEnd; p += 64) prefetch(p);
     }
 }
 
@@ -587,18 +605,10 @@ void OrbSprite::drawComplex(const CameraRef& camera) {
         }
         if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
     }
-    // The screen position (as getScreenPosition gives it) less the offset,
-    // plus the origin the matrix was moved by; worked out on the stack.
-    double screenX = x;
-    double screenY = y;
-    if (pixelPerfectPosition) {
-        screenX = std::floor(screenX);
-        screenY = std::floor(screenY);
-    }
-    if (camera->scroll) {
-        screenX = screenX - camera->scroll->x * scrollFactor->x;
-        screenY = screenY - camera->scroll->y * scrollFactor->y;
-    }
+    // The screen position less the offset, plus the origin the matrix was
+    // moved by.
+    double screenX = 0, screenY = 0;
+    screenXY(camera->scroll.get(), screenX, screenY);
     _matrix.translate(screenX - offset->x + originX, screenY - offset->y + originY);
     if (isPixelPerfectRender(camera)) {
         _matrix.tx = std::floor(_matrix.tx);

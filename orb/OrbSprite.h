@@ -157,6 +157,9 @@ class OrbSprite : public OrbObject {
     // The animation the controller ran at the last update: asked for one
     // member ahead of the next (a hint only; never read).
     const void* _animationHint = nullptr;
+    // Whether that animation is expected to change the frame at the next
+    // update, at the last update's pace (a hint only).
+    bool _frameChangeDue = false;
     // Where the block's frame rectangle keeps its values: asked for ahead of
     // a draw without first reading the frame (a hint only; never read).
     const void* _frameRectHint = nullptr;

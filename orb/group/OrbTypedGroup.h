@@ -311,7 +311,7 @@ protected:
                 __builtin_prefetch(reinterpret_cast<const void*>(p - 16));
                 __builtin_prefetch(reinterpret_cast<const void*>(p + 40));
                 const std::uintptr_t from = p + (forUpdate ? 144 : 288);
-                const std::uintptr_t end = p + (forUpdate ? 384 : 616);
+                const std::uintptr_t end = p + (forUpdate ? 392 : 624);
                 for (std::uintptr_t at = from; at < end; at += 64)
                     __builtin_prefetch(reinterpret_cast<const void*>(at));
                 __builtin_prefetch(reinterpret_cast<const void*>(end - 1));

@@ -97,19 +97,20 @@ void OrbFrame::cacheFrameMatrix() {
     const double fy = frame ? frame->y : 0;
     const double ox = offset ? offset->x : 0;
     const double oy = offset ? offset->y : 0;
-    matrix.identity();
-    matrix.translate(-fx, -fy);
-    turn(matrix);
-    matrix.translate(ox, oy);
-    blitMatrix = six(matrix);
+    // Worked out on the stack: a copy of a frame writes no scratch object.
+    OrbMatrix m;
+    m.translate(-fx, -fy);
+    turn(m);
+    m.translate(ox, oy);
+    blitMatrix = six(m);
     OrbRenderTarget::steps().cacheFrameMatrix(*this);
 }
 
 void OrbFrame::cacheTileMatrix() {
-    matrix.identity();
-    turn(matrix);
-    matrix.translate(offset ? offset->x : 0, offset ? offset->y : 0);
-    tileMatrix = six(matrix);
+    OrbMatrix m;
+    turn(m);
+    m.translate(offset ? offset->x : 0, offset ? offset->y : 0);
+    tileMatrix = six(m);
 }
 
 void OrbFrame::turnAndFlip(OrbMatrix& m, int rotation, bool doFlipX, bool doFlipY) {
