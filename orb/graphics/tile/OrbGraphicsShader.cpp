@@ -1,5 +1,6 @@
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 
+#include <cstdint>
 #include <typeinfo>
 
 #include "orb/graphics/tile/OrbGraphicsShaderSource.h"
@@ -45,24 +46,37 @@ const std::shared_ptr<OrbGraphicsShader>& OrbGraphicsShader::sharedVariant(Varia
 
 std::shared_ptr<OrbGraphicsShader> OrbGraphicsShader::forBatch(bool colorTransform, bool opaque) {
     if (colorTransform || variant != Variant::FULL || typeid(*this) != typeid(OrbGraphicsShader) ||
-        glVertexSource != OrbGraphicsShaderSource::vertex ||
-        glFragmentSource != OrbGraphicsShaderSource::fragment)
+        !hasStockSources())
         return std::static_pointer_cast<OrbGraphicsShader>(shared_from_this());
     return sharedVariant(opaque ? Variant::PLAIN : Variant::ALPHA);
+}
+
+bool OrbGraphicsShader::hasStockSources() {
+    // Texts with the stamps of a pair found stock are that very pair: only
+    // an assignment changes a text, and it takes a new stamp.
+    const std::uint64_t v = glVertexSource.stamp(), f = glFragmentSource.stamp();
+    if (v == _stockStamps[0] && f == _stockStamps[1]) return true;
+    if (glVertexSource != OrbGraphicsShaderSource::vertex ||
+        glFragmentSource != OrbGraphicsShaderSource::fragment)
+        return false;
+    _stockStamps[0] = v;
+    _stockStamps[1] = f;
+    return true;
 }
 
 void OrbGraphicsShader::prefetchFields() const {
     __builtin_prefetch(&variant);
     __builtin_prefetch(&hasTransform);
+    __builtin_prefetch(&_stockStamps);
     __builtin_prefetch(&bitmap);
     __builtin_prefetch(&glVertexSource);
+    __builtin_prefetch(&glFragmentSource);
 }
 
 void OrbGraphicsShader::prefetchParts() const {
     for (const void* p :
          {static_cast<const void*>(hasTransform.get()), static_cast<const void*>(hasColorTransform.get()),
-          static_cast<const void*>(bitmap.get()), static_cast<const void*>(glVertexSource.data()),
-          static_cast<const void*>(glFragmentSource.data())})
+          static_cast<const void*>(bitmap.get())})
         __builtin_prefetch(p);
 }
 

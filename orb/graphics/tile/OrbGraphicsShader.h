@@ -4,6 +4,7 @@
 // when it has one, else its graphic's. Besides the platform's standard inputs
 // it reads a per-vertex alpha and a per-vertex colour transform of the batch
 // (see OrbGraphicsShaderSource.h for the programs).
+#include <cstdint>
 #include <memory>
 
 #include "orb/OrbClass.h"
@@ -45,7 +46,7 @@ class OrbGraphicsShader : public stagekit::display::GraphicsShader {
 
     // Hints for a batch to be drawn with this shader: the fields forBatch
     // and the loading of a batch read, then what they point to (the
-    // parameters, the bitmap input, the sources).
+    // parameters and the bitmap input).
     void prefetchFields() const;
     void prefetchParts() const;
 
@@ -70,7 +71,14 @@ private:
     // The stock variant of `variant`, made on first use.
     static const std::shared_ptr<OrbGraphicsShader>& sharedVariant(Variant variant);
 
+    // Whether both sources are the full stock programs, read whole only
+    // when a source was assigned since the last pair found stock.
+    bool hasStockSources();
+
     bool _shared = false;
+    // The stamps of the last pair of sources found stock; no text has 0 and
+    // the never-assigned empty one is not stock, so nothing matches at first.
+    std::uint64_t _stockStamps[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
 };
 
 }  // namespace orb::graphics::tile

@@ -182,8 +182,8 @@ std::shared_ptr<Shader> Shader::create(const std::string& vertexSource, const st
 }
 
 void Shader::initGL() {
-    if (initialised_ && declarations_ && declarations_->vertex == glVertexSource &&
-        declarations_->fragment == glFragmentSource)
+    if (initialised_ && declarations_ && declarations_->vertex == glVertexSource.str() &&
+        declarations_->fragment == glFragmentSource.str())
         return;
     initialised_ = true;
     declarations_ = declarationsOf(glVertexSource, glFragmentSource);

@@ -16,6 +16,7 @@
 #include "runtime/Object.h"
 #include "stagekit/display/ShaderInput.h"
 #include "stagekit/display/ShaderParameter.h"
+#include "stagekit/display/ShaderSource.h"
 
 namespace stagekit::display {
 
@@ -42,8 +43,9 @@ public:
     virtual void construct() {}
     static std::shared_ptr<Shader> create(const std::string& vertexSource, const std::string& fragmentSource);
 
-    std::string glVertexSource;
-    std::string glFragmentSource;
+    // Assigned whole (ShaderSource.h): each assignment is told by its stamp.
+    ShaderSource glVertexSource;
+    ShaderSource glFragmentSource;
     // Set by generated shaders before initGL.
     bool isGenerated = false;
     ShaderCpuDrawing cpuDrawing = ShaderCpuDrawing::STANDARD;

@@ -317,8 +317,8 @@ struct GlStageRenderer::Impl {
     // The fill of a snapshot, in storage kept between draws.
     ngl::ShaderFill fill;
     const ngl::ShaderFill& fillOf(const display::ShaderSnapshot& snap) {
-        fill.vertexSource = snap.shader ? &snap.shader->glVertexSource : nullptr;
-        fill.fragmentSource = snap.shader ? &snap.shader->glFragmentSource : nullptr;
+        fill.vertexSource = snap.shader ? &snap.shader->glVertexSource.str() : nullptr;
+        fill.fragmentSource = snap.shader ? &snap.shader->glFragmentSource.str() : nullptr;
         fill.params.clear();
         fill.samplers.clear();
         for (const auto& v : snap.values) fill.params.push_back({v.name, v.values.span()});

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
+#include "stagekit/display/ShaderSource.h"
 #include "support/gl/EngineLikeShader.h"
 
 using namespace stagekit::display;
@@ -140,6 +143,69 @@ TEST(Shader, NewSourcesAreReadAgainAtTheNextInitialisation) {
     EXPECT_EQ(s->parameter("w")->type, ShaderParameterType::FLOAT4);
     EXPECT_TRUE(s->input("tex"));
     EXPECT_EQ(s->programKey(), Shader::create(s->glVertexSource, s->glFragmentSource)->programKey());
+}
+
+// A source text changes only by a whole assignment, which takes a new stamp
+// even for the same text; a stamp seen on two texts means the same text.
+// The text offers no way to write into it.
+static_assert(!std::is_assignable_v<decltype(std::declval<ShaderSource&>()[0]), char>);
+static_assert(!std::is_convertible_v<ShaderSource&, std::string&>);
+static_assert(std::is_same_v<decltype(std::declval<ShaderSource&>().str()), const std::string&>);
+
+TEST(ShaderSource, EveryAssignmentTakesANewStampAndOnlyACopyKeepsOne) {
+    const std::string text = "void main() {}";
+    struct Case {
+        const char* name;
+        // Changes `s` (and may use `other`, a copy of it made first).
+        std::function<void(ShaderSource& s, ShaderSource& other)> change;
+        const char* textAfter;
+        bool sameStamp;
+    } cases[] = {
+        {"nothing", [](ShaderSource&, ShaderSource&) {}, "void main() {}", true},
+        {"the same text assigned", [&](ShaderSource& s, ShaderSource&) { s = text; }, "void main() {}",
+         false},
+        {"the same literal assigned", [](ShaderSource& s, ShaderSource&) { s = "void main() {}"; },
+         "void main() {}", false},
+        {"one character changed, same length",
+         [](ShaderSource& s, ShaderSource&) {
+             std::string t = s;
+             t[0] = 'V';
+             s = t;
+         },
+         "Void main() {}", false},
+        {"a copy of itself assigned back", [](ShaderSource& s, ShaderSource& other) { s = other; },
+         "void main() {}", true},
+        {"a copy of another text", [](ShaderSource& s, ShaderSource&) { s = ShaderSource("x"); }, "x", false},
+        {"moved away", [](ShaderSource& s, ShaderSource&) { ShaderSource taken(std::move(s)); }, "", false},
+        {"moved away by assignment",
+         [](ShaderSource& s, ShaderSource&) {
+             ShaderSource taken;
+             taken = std::move(s);
+         },
+         "", false},
+        {"swapped with its copy", [](ShaderSource& s, ShaderSource& other) { std::swap(s, other); },
+         "void main() {}", true},
+        {"swapped with another text",
+         [](ShaderSource& s, ShaderSource&) {
+             ShaderSource x("x");
+             std::swap(s, x);
+         },
+         "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShaderSource s = text;
+        ShaderSource other = s;
+        ASSERT_EQ(other.stamp(), s.stamp());
+        const auto before = s.stamp();
+        c.change(s, other);
+        EXPECT_EQ(s, c.textAfter);
+        EXPECT_EQ(s.stamp() == before, c.sameStamp);
+        EXPECT_NE(s.stamp(), 0u);
+    }
+    // Only a text never assigned has stamp 0.
+    EXPECT_EQ(ShaderSource().stamp(), 0u);
+    EXPECT_TRUE(ShaderSource().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "orb/graphics/tile/OrbGraphicsShaderSource.h"
 #include "stagekit/display/BitmapData.h"
@@ -59,48 +60,61 @@ TEST(OrbGraphicsShader, ASourceSetByASubclassIsKept) {
 }
 
 // forBatch hands out a lighter program only for the stock sources, decided
-// afresh at every batch: sources edited in place (same length, so the
-// string keeps its buffer, size and capacity), reassigned, or set back to
-// stock are seen at the next batch, each after a batch that got the answer
-// before the change.
+// afresh at every batch: sources changed by one character (same length),
+// longer or shorter, swapped, moved away, copied from another shader, or set
+// back to stock are seen at the next batch, each after a batch that got the
+// answer before the change.
 TEST(OrbGraphicsShader, OnlyTheStockSourcesGetTheLighterVariants) {
     using Variant = OrbGraphicsShader::Variant;
     using Edit = std::function<void(OrbGraphicsShader&)>;
     const std::string vertex = OrbGraphicsShaderSource::vertex;
     const std::string fragment = OrbGraphicsShaderSource::fragment;
-    auto flip = [](std::string& s, std::size_t at) { s[at] = s[at] == 'x' ? 'y' : 'x'; };
+    // The text with the character at `at` changed, the length kept.
+    auto flipped = [](const std::string& s, std::size_t at) {
+        std::string out = s;
+        out[at] = out[at] == 'x' ? 'y' : 'x';
+        return out;
+    };
     struct Case {
         const char* name;
         Edit edit;
         bool lighter;
     } cases[] = {
         {"stock", [](OrbGraphicsShader&) {}, true},
-        {"vertex edited in place, first character", [&](OrbGraphicsShader& s) { flip(s.glVertexSource, 0); },
+        {"vertex, first character changed",
+         [&](OrbGraphicsShader& s) { s.glVertexSource = flipped(vertex, 0); }, false},
+        {"vertex, middle character changed",
+         [&](OrbGraphicsShader& s) { s.glVertexSource = flipped(vertex, vertex.size() / 2); }, false},
+        {"fragment, last character changed",
+         [&](OrbGraphicsShader& s) { s.glFragmentSource = flipped(fragment, fragment.size() - 1); }, false},
+        {"vertex one character longer", [&](OrbGraphicsShader& s) { s.glVertexSource = vertex + ' '; },
          false},
-        {"vertex edited in place, middle",
-         [&](OrbGraphicsShader& s) { flip(s.glVertexSource, s.glVertexSource.size() / 2); }, false},
-        {"fragment edited in place, last character",
-         [&](OrbGraphicsShader& s) { flip(s.glFragmentSource, s.glFragmentSource.size() - 1); }, false},
-        {"fragment assigned, same length",
-         [&](OrbGraphicsShader& s) {
-             std::string other = fragment;
-             flip(other, 7);
-             s.glFragmentSource = other;
+        {"vertex one character shorter",
+         [&](OrbGraphicsShader& s) { s.glVertexSource = vertex.substr(0, vertex.size() - 1); }, false},
+        {"both swapped", [](OrbGraphicsShader& s) { std::swap(s.glVertexSource, s.glFragmentSource); },
+         false},
+        {"vertex moved away",
+         [](OrbGraphicsShader& s) {
+             stagekit::display::ShaderSource taken = std::move(s.glVertexSource);
+             EXPECT_EQ(taken, OrbGraphicsShaderSource::vertex);
          },
          false},
-        {"vertex one character longer", [](OrbGraphicsShader& s) { s.glVertexSource += ' '; }, false},
-        {"vertex one character shorter", [](OrbGraphicsShader& s) { s.glVertexSource.pop_back(); }, false},
-        {"both swapped", [&](OrbGraphicsShader& s) { std::swap(s.glVertexSource, s.glFragmentSource); },
-         false},
-        {"edited, then set back to stock in place",
+        {"fragment copied from a shader with a changed one",
          [&](OrbGraphicsShader& s) {
-             const char kept = s.glVertexSource[5];
-             flip(s.glVertexSource, 5);
+             auto other = OrbGraphicsShader::make();
+             other->glFragmentSource = flipped(fragment, 3);
+             s.glFragmentSource = other->glFragmentSource;
+         },
+         false},
+        {"changed, then set back to stock",
+         [&](OrbGraphicsShader& s) {
+             s.glVertexSource = flipped(vertex, 5);
              EXPECT_EQ(s.forBatch(false, false).get(), &s);
-             s.glVertexSource[5] = kept;
+             s.glVertexSource = vertex;
          },
          true},
-        {"reassigned to stock", [&](OrbGraphicsShader& s) { s.glVertexSource = vertex; }, true},
+        {"copied from another stock shader",
+         [](OrbGraphicsShader& s) { s.glVertexSource = OrbGraphicsShader::make()->glVertexSource; }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
