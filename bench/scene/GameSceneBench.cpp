@@ -11,6 +11,7 @@
 // unrendered, the engine's update, draw and batch alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -43,6 +44,11 @@ using orb::OrbSprite;
 
 constexpr int kGameW = 1920, kGameH = 1080;
 constexpr int kWarmUpFrames = 30;
+// The draw stack's parked batches each keep the room of the largest batch
+// they have held, and the particles' batches move between them as emitters
+// fill and empty, so the engine takes from the heap now and then until every
+// parked batch has held the largest; a few thousand frames settle that.
+constexpr int kSteadyWarmUpFrames = 3000;
 
 // A game image as a cached graphic (decoded from the source tree's file).
 orb::graphics::OrbGraphicAsset image(const std::string& name) {
@@ -208,19 +214,27 @@ void BM_GameScene(benchmark::State& state) {
 BENCHMARK(BM_GameScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The same scene with nothing rendered: update, draw and batch back to back,
-// so that a profile shows the engine's own work alone.
+// so that a profile shows the engine's own work alone, measured after a long
+// warm-up, with the engine's allocations per frame in its steady state.
 void BM_GameSceneUnrendered(benchmark::State& state) {
     auto& engine = benchscene::EngineRunner::get(kGameW, kGameH);
     engine.show(GameScene::make());
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.enterFrame();
+    for (int i = 0; i < kSteadyWarmUpFrames; ++i) engine.enterFrame();
     benchscene::FrameSums sums;
     for (auto _ : state) sums.add(engine.frameUnrendered());
     std::vector<double> update, draw, batch;
+    double allocUpdate = 0, allocDraw = 0, allocBatch = 0;
     for (const auto& s : sums.samples) {
         update.push_back(s.update);
         draw.push_back(s.draw);
         batch.push_back(s.batch);
+        allocUpdate += s.allocUpdate, allocDraw += s.allocDraw, allocBatch += s.allocBatch;
     }
+    // The steady state's allocations per frame, after the long warm-up.
+    const double n = std::max<double>(1, double(sums.samples.size()));
+    state.counters["allocs_update"] = allocUpdate / n;
+    state.counters["allocs_draw"] = allocDraw / n;
+    state.counters["allocs_batch"] = allocBatch / n;
     state.counters["update_ms_med"] = benchscene::median(update) / 1e6;
     state.counters["draw_ms_med"] = benchscene::median(draw) / 1e6;
     state.counters["batch_ms_med"] = benchscene::median(batch) / 1e6;
