@@ -361,7 +361,9 @@ double OrbSprite::set_angle(double value) {
     OrbObject::set_angle(value);
     if (changed) {
         _angleChanged = true;
-        if (animation) animation->update(0);
+        // A pre-rotated animation follows the angle; an idle controller
+        // (nothing to run) is not read, as in the update.
+        if (animation && animation.get() != _idleAnimation) animation->update(0);
     }
     return angle;
 }
