@@ -154,12 +154,6 @@ class OrbSprite : public OrbObject {
     std::shared_ptr<animation::OrbAnimationController> animation;
     // The controller whose step has nothing to run, or null.
     const animation::OrbAnimationController* _idleAnimation = nullptr;
-    // The animation the controller ran at the last update: asked for one
-    // member ahead of the next (a hint only; never read).
-    const void* _animationHint = nullptr;
-    // Whether that animation is expected to change the frame at the next
-    // update, at the last update's pace (a hint only).
-    bool _frameChangeDue = false;
     // Where the block's frame rectangle keeps its values: asked for ahead of
     // a draw without first reading the frame (a hint only; never read).
     const void* _frameRectHint = nullptr;
@@ -210,6 +204,14 @@ class OrbSprite : public OrbObject {
     // Holds the idle controller's memory, so that no other controller can
     // come to live at the address that _idleAnimation names.
     std::weak_ptr<animation::OrbAnimationController> _idleAnimationHold;
+    // The animation the controller ran at the last update: asked for one
+    // member ahead of the next (a hint only; never read). Kept apart from
+    // the spans the update and the draw read, which only a running
+    // animation's update reaches past.
+    const void* _animationHint = nullptr;
+    // Whether that animation is expected to change the frame at the next
+    // update, at the last update's pace (a hint only).
+    bool _frameChangeDue = false;
 
 private:
     // Asks for the separate objects draw() reads.

@@ -297,10 +297,9 @@ protected:
 
     // Memory hints for the update or draw loop at slot i: the object two
     // slots on (its reference count and flags, then the span a sprite's
-    // update or draw reads: the motion step's fields, the animation
-    // controller's and the private frame's for an update, the position and
-    // the drawing fields for a draw), and what the next member's update or
-    // draw will read. Hints
+    // update or draw reads: the motion step's fields and the animation
+    // controller's for an update, the position and the drawing fields for a
+    // draw), and what the next member's update or draw will read. Hints
     // only: they change nothing.
     void prefetchAhead(int i, bool forUpdate) const {
         const int n = boundedLength();
@@ -311,7 +310,7 @@ protected:
                 __builtin_prefetch(reinterpret_cast<const void*>(p - 16));
                 __builtin_prefetch(reinterpret_cast<const void*>(p + 40));
                 const std::uintptr_t from = p + (forUpdate ? 144 : 288);
-                const std::uintptr_t end = p + (forUpdate ? 392 : 624);
+                const std::uintptr_t end = p + (forUpdate ? 368 : 616);
                 for (std::uintptr_t at = from; at < end; at += 64)
                     __builtin_prefetch(reinterpret_cast<const void*>(at));
                 __builtin_prefetch(reinterpret_cast<const void*>(end - 1));
