@@ -7,7 +7,7 @@ BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize test-all bench fuzz format check-clang clean
+.PHONY: all deps configure build run test test-sanitize test-all bench bench-instructions fuzz format check-clang clean
 
 all: build
 
@@ -54,6 +54,12 @@ check-clang: configure
 
 bench: build
 	@tools/run-bench.sh $(BUILD)
+
+# The bunnymark's unrendered scene at 10,000 sprites under callgrind: the
+# engine's instructions and L1 lines read per sprite and frame, the same on
+# any machine (tools/bench-instructions.sh).
+bench-instructions: build
+	@tools/bench-instructions.sh $(BUILD)
 
 format:
 	@tools/check-format.sh --fix

@@ -17,7 +17,7 @@ PACKAGES="
   libmbedtls-dev
   libpcre2-dev
   nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb xauth xfonts-base
   openssl python3 ca-certificates
   clang-format clang

@@ -40,25 +40,13 @@
 #include <utility>
 #include <vector>
 
-#include "orb/OrbCamera.h"
-#include "orb/OrbG.h"
-#include "orb/OrbGame.h"
-#include "orb/OrbSprite.h"
-#include "orb/OrbState.h"
-#include "orb/animation/OrbAnimationController.h"
-#include "orb/graphics/tile/OrbDrawBaseItem.h"
-#include "orb/math/OrbPoint.h"
-#include "orb/math/OrbRandom.h"
-#include "orb/system/frontEnds/BitmapFrontEnd.h"
-#include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "scene/Bunnies.h"
+#include "scene/BunnyScene.h"
 #include "scene/EngineFrame.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Sprite.h"
 #include "stagekit/display/Stage.h"
-#include "stagekit/events/Event.h"
-#include "stagekit/events/EventDispatcher.h"
 #include "support/BenchWindow.h"
 #include "support/CountingAllocator.h"
 #include "support/ProcessMemory.h"
@@ -75,17 +63,10 @@ using benchsupport::BenchWindow;
 using benchsupport::nowNs;
 
 constexpr int kW = BenchWindow::kWidth, kH = BenchWindow::kHeight;
-constexpr double kMaxX = kW - benchscene::kFrameSide, kMaxY = kH - benchscene::kFrameSide;
+static_assert(kW == benchscene::kScreenWidth && kH == benchscene::kScreenHeight,
+              "the engine's bunnies bounce inside the window");
+constexpr double kMaxX = benchscene::kBunnyMaxX, kMaxY = benchscene::kBunnyMaxY;
 constexpr int kWarmUpFrames = 10;
-
-std::shared_ptr<stagekit::display::BitmapData> sheetBitmap() {
-    auto pixels = benchscene::bunnySheetPixels();
-    auto b = std::make_shared<stagekit::display::BitmapData>(benchscene::kSheetSide, benchscene::kSheetSide,
-                                                             true, 0);
-    std::copy(pixels.begin(), pixels.end(), b->mutableData());
-    b->markChanged();
-    return b;
-}
 
 // Medians of the whole frame per path and count, over every repetition,
 // for the closing table.
@@ -101,43 +82,6 @@ std::map<std::pair<std::string, int>, Figures>& results() {
 
 // --- the engine path ----------------------------------------------------------
 
-// A bunny: the engine moves it (velocity, gravity as acceleration); its
-// update keeps it on screen.
-class BunnySprite : public orb::OrbSprite {
-    ORB_CLASS(BunnySprite, orb::OrbSprite)
-
-    void update(double elapsed) override {
-        orb::OrbSprite::update(elapsed);
-        double nx = x, ny = y, vx = velocity->x, vy = velocity->y;
-        benchscene::bounce(nx, ny, vx, vy, kMaxX, kMaxY, [] { return orb::OrbG::random->float_(); });
-        if (nx != x) set_x(nx);
-        if (ny != y) set_y(ny);
-        velocity->x = vx;
-        velocity->y = vy;
-    }
-};
-
-class BunnyState : public benchscene::TimedState {
-    ORB_CLASS(BunnyState, benchscene::TimedState)
-
-    void create() override {
-        benchscene::TimedState::create();
-        orb::OrbG::random = orb::math::OrbRandom::make(benchscene::kSeed);
-        if (orb::OrbG::camera) orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
-        auto graphic = orb::OrbG::bitmap->add(sheetBitmap(), false, std::string("bench-bunny-sheet"));
-        for (const benchscene::Bunny& b : benchscene::spawnBunnies(count, kW, kH)) {
-            auto s = BunnySprite::make(b.x, b.y);
-            s->loadGraphic(graphic, true, benchscene::kFrameSide, benchscene::kFrameSide);
-            s->animation->set_frameIndex(b.frame);
-            s->velocity->set(b.vx, b.vy);
-            s->acceleration->set(0, benchscene::kGravity);
-            add(s);
-        }
-    }
-
-    int count = 0;
-};
-
 // The platform scene's canvas, hidden while the other paths run.
 std::shared_ptr<stagekit::display::Sprite>& platformCanvas() {
     static auto* c = new std::shared_ptr<stagekit::display::Sprite>();
@@ -152,7 +96,7 @@ void hideOthers() {
 benchscene::EngineRunner& showBunnies(int n) {
     hideOthers();
     auto& engine = benchscene::EngineRunner::get(kW, kH);
-    auto scene = BunnyState::make();
+    auto scene = benchscene::BunnyState::make();
     scene->count = n;
     engine.show(scene);
     return engine;
@@ -219,7 +163,7 @@ struct PlatformScene {
         }
         canvas->set_visible(true);
         shader = EngineLikeShader::create();
-        sheet = sheetBitmap();
+        sheet = benchscene::bunnySheetBitmap();
         shader->bitmap->input = sheet;
         shader->hasTransform->value = std::vector<bool>{true};
         shader->hasColorTransform->value = std::vector<bool>{false};

@@ -32,8 +32,14 @@ struct Stamps {
     std::uint64_t aUpdateStart = 0, aUpdateEnd = 0, aDrawStart = 0, aDrawEnd = 0, aDrawDone = 0;
 };
 Stamps stamps;
+void (*marks)(Mark) = nullptr;
+
+void mark(Mark m) {
+    if (marks) marks(m);
+}
 
 void onPreUpdate() {
+    mark(Mark::UpdateStart);
     stamps.cpuUpdateStart = threadCpuNs();
     stamps.updateStart = nowNs();
     stamps.aUpdateStart = allocationsHere();
@@ -42,11 +48,13 @@ void onPostUpdate() {
     stamps.updateEnd = nowNs();
     stamps.aUpdateEnd = allocationsHere();
     stamps.cpuUpdateEnd = threadCpuNs();
+    mark(Mark::UpdateEnd);
 }
 void onPostDraw() {
     stamps.drawDone = nowNs();
     stamps.aDrawDone = allocationsHere();
     stamps.cpuDrawDone = threadCpuNs();
+    mark(Mark::BatchEnd);
 }
 
 long minorFaults() {
@@ -56,6 +64,8 @@ long minorFaults() {
 }
 
 }  // namespace
+
+void setMarks(void (*onMark)(Mark)) { marks = onMark; }
 
 void TimedState::create() {
     orb::OrbState::create();
@@ -67,25 +77,35 @@ void TimedState::create() {
 }
 
 void TimedState::draw() {
+    mark(Mark::DrawStart);
     stamps.cpuDrawStart = threadCpuNs();
     stamps.drawStart = nowNs();
     stamps.aDrawStart = allocationsHere();
     orb::OrbState::draw();
     stamps.drawEnd = nowNs();
     stamps.aDrawEnd = allocationsHere();
+    mark(Mark::DrawEnd);
 }
 
 EngineRunner& EngineRunner::get(int gameWidth, int gameHeight) {
-    static auto* r = new EngineRunner(gameWidth, gameHeight);
+    static auto* r = new EngineRunner(gameWidth, gameHeight, BenchWindow::get().stage());
     return *r;
 }
 
-EngineRunner::EngineRunner(int gameWidth, int gameHeight) {
+EngineRunner& EngineRunner::offscreen(int gameWidth, int gameHeight) {
+    // The stage lives until the process ends, as the window's does.
+    static auto* stage = new std::shared_ptr<stagekit::display::Stage>(
+        stagekit::display::Stage::create(nullptr, gameWidth, gameHeight));
+    static auto* r = new EngineRunner(gameWidth, gameHeight, **stage);
+    return *r;
+}
+
+EngineRunner::EngineRunner(int gameWidth, int gameHeight, stagekit::display::Stage& stage) {
     game = orb::OrbGame::make(
         gameWidth, gameHeight, [] { return std::static_pointer_cast<orb::OrbState>(TimedState::make()); }, 60,
         60, true);
     game->getTimer = [this] { return clock_; };
-    BenchWindow::get().stage().addChild(game);
+    stage.addChild(game);
 }
 
 void EngineRunner::enterFrame() {

@@ -28,6 +28,9 @@
 namespace orb {
 class OrbGame;
 }
+namespace stagekit::display {
+class Stage;
+}
 
 namespace benchscene {
 
@@ -39,6 +42,13 @@ class TimedState : public orb::OrbState {
     void create() override;
     void draw() override;
 };
+
+// The points of a frame where its measured parts begin and end: the update
+// runs from UpdateStart to UpdateEnd, the draw from DrawStart to DrawEnd and
+// the batch from DrawEnd to BatchEnd.
+enum class Mark { UpdateStart, UpdateEnd, DrawStart, DrawEnd, BatchEnd };
+// Calls `onMark` at every mark of every frame from now on; null stops it.
+void setMarks(void (*onMark)(Mark));
 
 struct FrameSample {
     double update = 0, draw = 0, batch = 0, loop = 0, submit = 0, finish = 0, swap = 0, total = 0;  // ns
@@ -58,6 +68,10 @@ class EngineRunner {
 public:
     // The game at the given size, scaled into the window by the engine.
     static EngineRunner& get(int gameWidth, int gameHeight);
+    // The game at the given size on a stage of that size with no window
+    // under it (tile method): only its unrendered frames can run. A program
+    // uses this one or get(), never both.
+    static EngineRunner& offscreen(int gameWidth, int gameHeight);
 
     // Makes the state current (during one frame) and shows the game.
     void show(const std::shared_ptr<orb::OrbState>& state);
@@ -77,7 +91,7 @@ public:
     std::shared_ptr<orb::OrbGame> game;
 
 private:
-    EngineRunner(int gameWidth, int gameHeight);
+    EngineRunner(int gameWidth, int gameHeight, stagekit::display::Stage& stage);
     int clock_ = 1000;
 };
 
