@@ -63,9 +63,12 @@ std::string OrbSharedObject::getPath(std::string localPath, const std::string& n
 }
 
 std::optional<std::string> OrbSharedObject::getData(const std::string& name, const std::string& localPath) {
+    // Anything at the path counts, not only a regular file: a folder, a pipe
+    // or a device there is refused by the read (without waiting on it), so
+    // the slot reports it instead of silently starting empty.
     std::string path = getPath(localPath, name);
-    if (!runtime::File::exists(path)) path = __getPath(localPath, name);
-    if (!runtime::File::exists(path)) return std::nullopt;
+    if (!runtime::File::present(path)) path = __getPath(localPath, name);
+    if (!runtime::File::present(path)) return std::nullopt;
     return runtime::File::readText(path, kMaxFileBytes);
 }
 
@@ -117,7 +120,8 @@ std::shared_ptr<OrbSharedObject> OrbSharedObject::getLocal(const std::optional<s
     try {
         content = getData(*name, localPath);
     } catch (const std::exception& e) {
-        report("Save file " + key + " could not be read (" + e.what() + "); it starts empty");
+        report("Save file " + key + " is unreadable (" + e.what() +
+               "); it starts empty and stays untouched " + "until the next write");
     }
     if (localPath.empty()) localPath = getDefaultLocalPath();
 

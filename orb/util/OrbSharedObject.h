@@ -35,7 +35,8 @@ class OrbSharedObject : public stagekit::net::SharedObject {
     // The full path of the file (an empty local path means the default one).
     static std::string getPath(std::string localPath, const std::string& name);
     // The file's content (at getPath, else at the platform's own place), or
-    // nothing when there is no file. Throws when a file cannot be read.
+    // nothing when nothing is at either path. Throws when what is there
+    // cannot be read: only a regular file within the save bound is read.
     static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
     // The application's company name made safe ("Orb" when it has none).
     static std::string getDefaultLocalPath();

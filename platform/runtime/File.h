@@ -27,7 +27,11 @@ std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t maxByte
 std::string reason(const std::string& errorText, const std::string& path);
 // Replaces the file's content so that a crash at any moment leaves either the
 // old content or the new one, never a part: the text goes to a temporary file
-// beside it, which is flushed to disk and then renamed over the file.
+// beside it, which is flushed to disk and then renamed over the file. The
+// temporary file's name is the writing process's own (<file>.<pid>-<n>.tmp),
+// so writers in two processes never meet in it, and a failed write leaves
+// nothing that a later one trips over; temporary files that killed writers
+// left are deleted by a later write.
 void writeTextDurably(const std::string& path, std::string_view text);
 // Deletes the file; a missing file is not an error.
 void remove(const std::string& path);

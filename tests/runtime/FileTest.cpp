@@ -1,11 +1,14 @@
 #include "runtime/File.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -44,17 +47,80 @@ TEST_F(FileTest, WriteReadRemove) {
     EXPECT_TRUE(runtime::File::isDirectory((dir / "x" / "y").string()));
 }
 
-TEST_F(FileTest, AFailedWriteKeepsTheOldContent) {
+// A write that fails (here: the process may not make files larger than 16
+// bytes) keeps the old content, leaves no temporary file, and the next write
+// that can succeed does.
+TEST_F(FileTest, AFailedWriteKeepsTheOldContentAndTheNextOneSucceeds) {
     const std::string path = (dir / "a.txt").string();
     runtime::File::writeTextDurably(path, "old");
-    // The temporary file cannot be made: a folder is in its place.
-    fs::create_directories(path + ".tmp");
+    // A leftover under the name a writer once used is not in the way.
     fs::create_directories(path + ".tmp/keep");
-    EXPECT_THROW(runtime::File::writeTextDurably(path, "new"), runtime::Exception);
-    EXPECT_EQ(runtime::File::readText(path, 100), "old");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{16, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        int code = 0;
+        try {
+            runtime::File::writeTextDurably(path, std::string(1000, 'x'));
+            code |= 1;  // written beyond the limit
+        } catch (const runtime::Exception&) {
+        }
+        if (runtime::File::readText(path, 100) != "old") code |= 2;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".tmp" && e.path().filename() != "a.txt.tmp")
+                code |= 4;  // the failed write's temporary file stayed
+        try {
+            runtime::File::writeTextDurably(path, "new");
+        } catch (const runtime::Exception&) {
+            code |= 8;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(runtime::File::readText(path, 100), "new");
     // A file of its own cannot be replaced by a text into a missing folder.
     EXPECT_THROW(runtime::File::writeTextDurably((dir / "missing" / "b.txt").string(), "x"),
                  runtime::Exception);
+}
+
+// A write deletes the temporary files that killed writers of the same file
+// left (their process is gone and they are a minute old), and nothing else.
+TEST_F(FileTest, AWriteDeletesOnlyTheLeftoversOfKilledWriters) {
+    const std::string path = (dir / "a.txt").string();
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(gone, &status, 0);
+    const std::string g = std::to_string(gone);
+    const std::string parent = std::to_string(::getppid());
+    struct {
+        std::string name;
+        bool old;
+        bool kept;
+    } cases[] = {
+        {"a.txt." + g + "-0.tmp", true, false},     {"a.txt." + g + "-17.tmp", true, false},
+        {"a.txt." + g + "-1.tmp", false, true},      // still recent
+        {"a.txt." + parent + "-0.tmp", true, true},  // its writer runs
+        {"b.txt." + g + "-0.tmp", true, true},       // another file's
+        {"a.txt." + g + ".tmp", true, true},         // not a writer's name
+        {"a.txt.x" + g + "-0.tmp", true, true},     {"a.txt.tmp", true, true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / c.name) << "part";
+        if (c.old) {
+            const timespec times[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (dir / c.name).c_str(), times, 0), 0);
+        }
+    }
+    runtime::File::writeTextDurably(path, "whole");
+    EXPECT_EQ(runtime::File::readText(path, 100), "whole");
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), c.kept) << c.name;
 }
 
 // Only regular files are read, and none beyond its limit: a folder, a device,

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <random>
 
 #include "SaveTestSupport.h"
@@ -262,6 +263,41 @@ TEST_F(OrbSaveTest, AKilledFlushKeepsThePreviousSave) {
         EXPECT_EQ(text, std::string((1 << 20) + gen * 4096, gen == 0 ? 'a' : 'a' + gen % 26))
             << "round " << round;
     }
+}
+
+// Two processes with the same slot flush at the same moments: each of
+// their flushes succeeds, and the file is always one of their records whole.
+TEST_F(OrbSaveTest, TwoProcessesFlushingOneSlotBothSucceed) {
+    constexpr int kFlushes = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            auto slot = OrbSave::make();
+            if (!slot->bind("shared")) ::_exit(255);
+            int failed = 0;
+            for (int i = 0; i < kFlushes; ++i) {
+                slot->data.asRecord().set("writer", w);
+                slot->data.asRecord().set("text", std::string(4096 + i, 'a' + w));
+                if (!slot->flush()) ++failed;
+            }
+            ::_exit(std::min(failed, 254));
+        }
+    }
+    for (pid_t p : writers) {
+        int status = 0;
+        ::waitpid(p, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "flushes that failed in one writer";
+    }
+    auto reader = OrbSave::make();
+    ASSERT_TRUE(reader->bind("shared"));
+    ASSERT_TRUE(reader->data["writer"].isInt());
+    const int w = reader->data["writer"].asInt();
+    EXPECT_EQ(reader->data["text"].asString(), std::string(4096 + kFlushes - 1, 'a' + w));
+    for (const auto& e : orbtest::fs::directory_iterator(companyFolder()))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "orb/util/OrbSharedObject.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include "SaveTestSupport.h"
+#include "orb/OrbG.h"
 #include "runtime/Exception.h"
 #include "stagekit/errors/Error.h"
 
@@ -101,6 +105,51 @@ TEST_F(OrbSharedObjectTest, UnreadableFilesGiveAnEmptyRecordAndStayUntouched) {
     writeFile(companyFolder() / "huge.sol", "o");
     orbtest::fs::resize_file(companyFolder() / "huge.sol", std::uintmax_t(65) << 20);
     EXPECT_EQ(OrbSharedObject::getLocal("huge")->data.size(), 0u);
+}
+
+// Whatever stands at a save path that is no regular file within the bound
+// (a folder, a pipe without a writer, a link to a device, a huge sparse
+// file) is refused at once with one line on standard error, and left as it
+// is; the slot starts empty.
+TEST_F(OrbSharedObjectTest, ASavePathThatIsNoFileIsReportedAndLeftAsItIs) {
+    orb::OrbG::staticInit();  // the log that reports it
+    const path folder = companyFolder() / "folder.sol";
+    orbtest::fs::create_directories(folder / "inside");
+    const path pipe = companyFolder() / "pipe.sol";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const path zero = companyFolder() / "zero.sol";
+    orbtest::fs::create_symlink("/dev/zero", zero);
+    const path huge = companyFolder() / "huge.sol";
+    writeFile(huge, "o");
+    orbtest::fs::resize_file(huge, std::uintmax_t(3) << 30);
+    struct {
+        const char* name;
+        path at;
+        orbtest::fs::file_type type;
+        const char* reason;
+    } cases[] = {
+        {"folder", folder, orbtest::fs::file_type::directory, "it is a folder, not a file"},
+        {"pipe", pipe, orbtest::fs::file_type::fifo, "not a regular file"},
+        {"zero", zero, orbtest::fs::file_type::character, "not a regular file"},
+        {"huge", huge, orbtest::fs::file_type::regular, "larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        auto so = OrbSharedObject::getLocal(std::string(c.name));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(so->data.isRecord());
+        EXPECT_EQ(so->data.size(), 0u);
+        EXPECT_NE(err.find("Save file "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.at.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("is unreadable"), std::string::npos) << err;
+        EXPECT_NE(err.find("it starts empty"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(orbtest::fs::status(c.at).type(), c.type);
+    }
+    EXPECT_TRUE(orbtest::fs::exists(folder / "inside"));
+    EXPECT_EQ(orbtest::fs::file_size(huge), std::uintmax_t(3) << 30);
 }
 
 TEST_F(OrbSharedObjectTest, FlushWritesTheDataTextAndEmptyRecordsWriteNothing) {
