@@ -15,12 +15,16 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/ApplicationMain.h"
 #include "hostkit/app/FrameHooks.h"
 #include "hostkit/system/System.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
+#include "tests/support/ScratchDir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -62,45 +66,86 @@ std::string readAll(const fs::path& path) {
     return s.str();
 }
 
+// The frame at which the probe marks the run: well past the loading screen,
+// in the game's first state (the title menu over the play field).
+constexpr int kPlayFrame = 60;
+
+struct Ending {
+    bool played = false;  // the probe's frame came before the signal
+    int status = -1;      // the wait status; -1 when it did not end in time
+    std::string err;      // its standard error
+};
+
 // The real program, started in the source tree with its standard error in
-// `log`, for `seconds`; then SIGTERM, and its wait status (-1 when it did not
-// end within 30 s of the signal).
-int runVeloraThenTerminate(const fs::path& log, int seconds) {
-    pid_t pid = ::fork();
+// `dir`, and the frame probe preloaded. Once the probe has marked frame
+// kPlayFrame, the program gets `signal`; then its wait status. The two
+// limits are only against a hang: 60 s to reach the frame, 30 s to end.
+Ending runVeloraThenSignal(const fs::path& dir, int signal) {
+    const fs::path log = dir / "stderr.txt", mark = dir / "played";
+    std::vector<std::string> env;
+    std::string asan = "ASAN_OPTIONS=";
+    for (char** e = environ; *e; ++e) {
+        const std::string v(*e);
+        if (v.rfind("ASAN_OPTIONS=", 0) == 0)
+            asan = v + ":";
+        else if (v.rfind("LD_PRELOAD=", 0) != 0)
+            env.push_back(v);
+    }
+    // In a sanitizer build the probe comes before the sanitizer's runtime.
+    env.push_back(asan + "verify_asan_link_order=0");
+    env.push_back(std::string("LD_PRELOAD=") + ORB_FRAME_PROBE);
+    env.push_back("ORB_PROBE_FRAME=" + std::to_string(kPlayFrame));
+    env.push_back("ORB_PROBE_MARK=" + mark.string());
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    Ending out;
+    const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(ORB_SOURCE_DIR) != 0) ::_exit(120);
         if (!std::freopen(log.c_str(), "w", stderr)) ::_exit(121);
-        ::execl(VELORA_PROGRAM, VELORA_PROGRAM, static_cast<char*>(nullptr));
+        char* argv[] = {const_cast<char*>(VELORA_PROGRAM), nullptr};
+        ::execve(VELORA_PROGRAM, argv, envp.data());
         ::_exit(122);
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Waits until the program ends (true) or, first, `stop` holds or the
+    // time is up (false).
+    auto ended = [&](std::chrono::seconds limit, auto stop) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline && !stop()) {
+            if (::waitpid(pid, &out.status, WNOHANG) == pid) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    if (ended(std::chrono::seconds(60), [&] { return fs::exists(mark); })) {
+        out.err = readAll(log);  // it ended before its frame of play
+        return out;
     }
-    ::kill(pid, SIGTERM);
-    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    out.played = fs::exists(mark);
+    if (!out.played || (::kill(pid, signal), !ended(std::chrono::seconds(30), [] { return false; }))) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        out.status = -1;
     }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
+    out.err = readAll(log);
+    return out;
 }
 
 TEST(ExitPath, SigtermEndsTheRunningGameNormally) {
-    const fs::path log = fs::temp_directory_path() / ("velora-exit-" + std::to_string(::getpid()) + ".log");
-    // Long enough to load and show the title screen for a while.
-    int status = runVeloraThenTerminate(log, 6);
-    const std::string err = readAll(log);
-    fs::remove(log);
-    ASSERT_NE(status, -1) << "still running 30 s after SIGTERM\n" << err;
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << err;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    const fs::path dir = orbtest::scratchDir("velora-exit");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Ending end = runVeloraThenSignal(dir, SIGTERM);
+    fs::remove_all(dir);
+    ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
+                            << end.err;
+    ASSERT_NE(end.status, -1) << "still running 30 s after SIGTERM\n" << end.err;
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
+    EXPECT_EQ(WEXITSTATUS(end.status), 0) << end.err;
     for (const char* fault : {"Sanitizer", "runtime error", "Error:"})
-        EXPECT_EQ(err.find(fault), std::string::npos) << err;
+        EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
 }
 
 }  // namespace

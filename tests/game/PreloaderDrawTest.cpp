@@ -21,18 +21,14 @@
 #include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
+using orbtest::channelDiff;
+
 using game::Preloader;
 using stagekit::display::Stage;
-
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
 
 // The ramp from the top colour to the bottom colour at share t.
 std::uint32_t ramp(double t) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game/ApplicationMain.h"
+#include "tests/support/ScratchDir.h"
 
 extern char** environ;
 
@@ -150,7 +151,7 @@ protected:
         return prefix;
     }
 
-    fs::path root = fs::current_path() / ("program-data-" + std::to_string(::getpid()));
+    fs::path root = orbtest::scratchDir("program-data");
 };
 
 // A run that reached the title screen with its images, not a half-drawn game
@@ -262,7 +263,7 @@ TEST_F(ProgramData, ATerminationSignalWhileLoadingEndsTheProgram) {
 }
 
 TEST(ProgramDataFolder, BesideTheProgramThenUnderShare) {
-    const fs::path root = fs::current_path() / ("data-folder-" + std::to_string(::getpid()));
+    const fs::path root = orbtest::scratchDir("data-folder");
     fs::remove_all(root);
     auto put = [&](const fs::path& dir) {
         fs::create_directories(dir / "manifest");

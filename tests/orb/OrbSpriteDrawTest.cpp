@@ -15,8 +15,12 @@
 #include "orb/OrbSprite.h"
 #include "stagekit/display/BitmapData.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/Pixels.h"
 
 namespace {
+
+using orbtest::channelDiff;
+using orbtest::Channels;
 
 constexpr int kW = 128, kH = 96;
 
@@ -46,13 +50,6 @@ std::vector<std::uint32_t> drawWith(const char* contextType, const char* file) {
     return f.pixels;
 }
 
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16, 24})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
-
 TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
     std::vector<std::uint32_t> tile;
     try {
@@ -77,8 +74,10 @@ TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
          {Point{44, 28, 0xFF00FF00u}, Point{57, 36, 0xFF800000u}, Point{54, 46, 0xFF0000FFu},
           Point{41, 38, 0xFF80FFFFu}, Point{5, 5, 0xFF000000u}, Point{120, 90, 0xFF000000u}}) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-        EXPECT_LE(channelDiff(at(tile, p.x, p.y), p.color), 2) << std::hex << at(tile, p.x, p.y);
-        EXPECT_LE(channelDiff(at(blit, p.x, p.y), p.color), 2) << std::hex << at(blit, p.x, p.y);
+        EXPECT_LE(channelDiff(at(tile, p.x, p.y), p.color, Channels::argb), 2)
+            << std::hex << at(tile, p.x, p.y);
+        EXPECT_LE(channelDiff(at(blit, p.x, p.y), p.color, Channels::argb), 2)
+            << std::hex << at(blit, p.x, p.y);
     }
 
     // Every pixel agrees, except where the blit picture itself changes colour
@@ -88,11 +87,11 @@ TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
         for (int x = 1; x < kW - 1; ++x) {
             const std::uint32_t b = at(blit, x, y);
             if (b != 0xFF000000u) ++drawn;
-            if (channelDiff(at(tile, x, y), b) <= 3) continue;
+            if (channelDiff(at(tile, x, y), b, Channels::argb) <= 3) continue;
             bool edge = false;
             for (int dy = -1; dy <= 1 && !edge; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (channelDiff(at(blit, x + dx, y + dy), b) > 3) edge = true;
+                    if (channelDiff(at(blit, x + dx, y + dy), b, Channels::argb) > 3) edge = true;
             (edge ? edges : inner)++;
         }
     EXPECT_EQ(inner, 0);

@@ -27,12 +27,12 @@
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/text/OrbText.h"
 #include "orb/text/OrbTextBorderStyle.h"
-#include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextField.h"
 #include "support/CountingAllocator.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/EmbeddedFont.h"
 
 using orb::OrbG;
 using orb::OrbSprite;
@@ -62,12 +62,10 @@ struct BusyScene {
             return;
         }
         stagekit::text::Font::unregisterAll();
-        const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
-        if (!font) {
-            ADD_FAILURE() << "the default font is not built in";
+        if (const auto font = registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"); !font) {
+            ADD_FAILURE() << "the default font is not built in: " << font.message();
             return;
         }
-        stagekit::text::Font::registerFont(*font);
         f->frame();
         OrbG::random = orb::math::OrbRandom::make(7);
         auto& state = *OrbG::get_state();

@@ -14,13 +14,14 @@
 #include <random>
 
 #include "runtime/Exception.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct FileTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("orb-file-" + std::to_string(::getpid()));
+    fs::path dir = orbtest::scratchDir("orb-file");
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -6,12 +6,18 @@
 
 namespace orbtest {
 
+// Which channels channelDiff compares: the colour alone, or alpha as well
+// (for pixels of a bitmap, or of a picture whose alpha the test holds to).
+enum class Channels { rgb, argb };
+
 // The largest difference between the red, green and blue channels of two
-// pixels (alpha is not compared).
-inline int channelDiff(std::uint32_t a, std::uint32_t b) {
+// pixels, and between their alpha channels with Channels::argb.
+inline int channelDiff(std::uint32_t a, std::uint32_t b, Channels which = Channels::rgb) {
     int d = 0;
-    for (int shift : {0, 8, 16})
+    for (int shift : {0, 8, 16, 24}) {
+        if (shift == 24 && which == Channels::rgb) break;
         d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    }
     return d;
 }
 

@@ -3,7 +3,6 @@
 // allowed only while it still runs up, every folder is in a unit) and the
 // platform layers' includes.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -61,9 +62,8 @@ struct Result {
 class CheckLayersTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/check-layers-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        root = dir;
+        root = orbtest::scratchDir("check-layers");
+        fs::remove_all(root);
         for (const char* d : {"platform/runtime", "platform/native", "platform/hostkit", "platform/stagekit",
                               "orb", "game", "tools/layers"})
             fs::create_directories(root / d);

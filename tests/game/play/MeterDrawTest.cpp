@@ -30,17 +30,14 @@
 #include "stagekit/text/Font.h"
 #include "stagekit/utils/Assets.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
-constexpr std::uint32_t backdrop = 0xFF203040u;
+using orbtest::channelDiff;
+using orbtest::Channels;
 
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16, 24})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
+constexpr std::uint32_t backdrop = 0xFF203040u;
 
 // Source pixel src (opaque) with colour offsets added, over nothing else.
 std::uint32_t offsetPixel(std::uint32_t src, int r, int g, int b) {
@@ -109,7 +106,7 @@ TEST_P(MeterDraw, GaugesFeatherAndCloudOnScreen) {
         int best = 255;
         for (int dy = -slack; dy <= slack; ++dy)
             for (int dx = -slack; dx <= slack; ++dx)
-                best = std::min(best, channelDiff(f.at(x + dx, y + dy), want));
+                best = std::min(best, channelDiff(f.at(x + dx, y + dy), want, Channels::argb));
         return best;
     };
     // Full gauge: the fill everywhere inside the ring.
@@ -118,17 +115,18 @@ TEST_P(MeterDraw, GaugesFeatherAndCloudOnScreen) {
     // Half-full gauge: the fill at the centre, the backdrop 26 px out: the
     // fill's radius is about 21 at half size.
     EXPECT_LE(near(186, 998, fillCentre), 12);
-    EXPECT_LE(channelDiff(f.at(186 + 26, 998), backdrop), 3);
-    EXPECT_GT(channelDiff(f.at(186 + 12, 998), backdrop), 30) << "inside the half-size fill";
+    EXPECT_LE(channelDiff(f.at(186 + 26, 998), backdrop, Channels::argb), 3);
+    EXPECT_GT(channelDiff(f.at(186 + 12, 998), backdrop, Channels::argb), 30) << "inside the half-size fill";
     // Empty gauge: the backdrop inside the ring.
-    EXPECT_LE(channelDiff(f.at(290, 998), backdrop), 3);
+    EXPECT_LE(channelDiff(f.at(290, 998), backdrop, Channels::argb), 3);
     // The outlines are drawn over the fills: the ring's own pixel.
     for (int gauge = 0; gauge < 3; ++gauge) {
         const int ox = 40 + gauge * 104;
         for (int sx = 0; sx < 84; ++sx) {
             const std::uint32_t own = outline->get_pixels()->getPixel32(sx, 42);
             if ((own >> 24) != 0xFF) continue;
-            EXPECT_LE(channelDiff(f.at(ox + sx, 998), own), 3) << "gauge " << gauge << " x " << sx;
+            EXPECT_LE(channelDiff(f.at(ox + sx, 998), own, Channels::argb), 3)
+                << "gauge " << gauge << " x " << sx;
         }
     }
 
@@ -144,7 +142,7 @@ TEST_P(MeterDraw, GaugesFeatherAndCloudOnScreen) {
             ++cloudChecked;
             const auto want =
                 !tinted ? own : offsetPixel(own, int(ct.redOffset), int(ct.greenOffset), int(ct.blueOffset));
-            EXPECT_LE(channelDiff(f.at(900 + sx, 150 + sy), want), 3) << sx << "," << sy;
+            EXPECT_LE(channelDiff(f.at(900 + sx, 150 + sy), want, Channels::argb), 3) << sx << "," << sy;
         }
     }
     EXPECT_GE(cloudChecked, 10);
@@ -156,7 +154,7 @@ TEST_P(MeterDraw, GaugesFeatherAndCloudOnScreen) {
             const std::uint32_t own = feather->get_pixels()->getPixel32(sx, sy);
             if ((own >> 24) != 0xFF) continue;
             ++featherChecked;
-            EXPECT_LE(channelDiff(f.at(600 + sx, 500 + sy), own), 3) << sx << "," << sy;
+            EXPECT_LE(channelDiff(f.at(600 + sx, 500 + sy), own, Channels::argb), 3) << sx << "," << sy;
         }
     EXPECT_GE(featherChecked, 20);
 }

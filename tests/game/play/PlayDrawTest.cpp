@@ -16,15 +16,12 @@
 #include "stagekit/display/BitmapData.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16, 24})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
+using orbtest::channelDiff;
+using orbtest::Channels;
 
 class PlayDraw : public PlayFixture, public ::testing::WithParamInterface<const char*> {};
 
@@ -58,7 +55,8 @@ TEST_P(PlayDraw, FieldOnScreen) {
             }
             if (!clear) continue;
             ++checked;
-            EXPECT_LE(channelDiff(f.at(x, y), sky->get_pixels()->getPixel32(x, y)), 3) << x << "," << y;
+            EXPECT_LE(channelDiff(f.at(x, y), sky->get_pixels()->getPixel32(x, y), Channels::argb), 3)
+                << x << "," << y;
         }
     }
     EXPECT_GE(checked, 20);
@@ -69,10 +67,10 @@ TEST_P(PlayDraw, FieldOnScreen) {
         const int hy = static_cast<int>(heart->y) + 34;
         const std::uint32_t own = heart->get_pixels()->getPixel32(34, 34);
         ASSERT_EQ(own >> 24, 0xFFu);
-        EXPECT_LE(channelDiff(f.at(hx, hy), own), 3);
+        EXPECT_LE(channelDiff(f.at(hx, hy), own, Channels::argb), 3);
     }
     // No boss yet: its bar's white frame is not on screen.
-    EXPECT_GT(channelDiff(f.at(1281, 74), 0xFFFFFFFFu), 3);
+    EXPECT_GT(channelDiff(f.at(1281, 74), 0xFFFFFFFFu, Channels::argb), 3);
     p->destroy();
 }
 

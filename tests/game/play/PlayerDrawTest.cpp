@@ -23,18 +23,15 @@
 #include "orb/math/OrbPoint.h"
 #include "stagekit/display/BitmapData.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
+using orbtest::channelDiff;
+using orbtest::Channels;
+
 using game::AbstractFireMode;
 using game::Velora;
-
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16, 24})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
 
 std::uint32_t gold(std::uint32_t argb) {
     auto clamp = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
@@ -117,19 +114,21 @@ TEST_P(PlayerDraw, CharacterAndHalosOnScreen) {
                                       e.y >= o->y && e.y < o->y + 50);
             if (covered) continue;
             ++checked;
-            EXPECT_LE(channelDiff(f.at(e.x, e.y), e.color), 3) << "halo at " << e.x << "," << e.y;
+            EXPECT_LE(channelDiff(f.at(e.x, e.y), e.color, Channels::argb), 3)
+                << "halo at " << e.x << "," << e.y;
         }
     }
     EXPECT_GE(checked, 24);
     checked = 0;
     for (const auto& e : opaquePoints(*velora, false, 40)) {
         ++checked;
-        EXPECT_LE(channelDiff(f.at(e.x, e.y), e.color), 3) << "character at " << e.x << "," << e.y;
+        EXPECT_LE(channelDiff(f.at(e.x, e.y), e.color, Channels::argb), 3)
+            << "character at " << e.x << "," << e.y;
     }
     EXPECT_GE(checked, 20);
     // Far from both: the state's background.
     EXPECT_EQ(f.at(1900, 20) >> 24, 0xFFu);
-    EXPECT_LE(channelDiff(f.at(1900, 20), f.at(20, 1060)), 3);
+    EXPECT_LE(channelDiff(f.at(1900, 20), f.at(20, 1060), Channels::argb), 3);
     velora->destroy();
 }
 

@@ -1,10 +1,15 @@
-// Preloaded into the game program by tests: counts the frames a software
-// window shows (SDL_UpdateWindowSurface) and, at the frame numbered by
-// ORB_PROBE_FRAME (default 60), writes the window's picture as a binary PPM
-// to the file named by ORB_PROBE_SHOT and ends the process with exit code 0.
+// Preloaded into the game program by tests: counts the frames a window shows
+// (SDL_UpdateWindowSurface for a software window, SDL_GL_SwapWindow for a GL
+// one) and, at the frame numbered by ORB_PROBE_FRAME (default 60), either
+//   - with ORB_PROBE_MARK set, creates the (empty) file it names and lets the
+//     program run on, so that a test knows the game is past its start and
+//     has run frames of its own; or
+//   - otherwise writes a software window's picture as a binary PPM to the
+//     file named by ORB_PROBE_SHOT and ends the process with exit code 0.
 // A program that never gets that far leaves no file.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,16 +37,32 @@ void writeShot(SDL_Window* window, const char* path) {
     SDL_FreeSurface(rgb);
 }
 
+// Counts a frame shown; at the chosen one, marks it or takes the picture.
+void frameShown(SDL_Window* window, bool software) {
+    const char* at = std::getenv("ORB_PROBE_FRAME");
+    if (++frames != (at ? std::atoi(at) : 60)) return;
+    if (const char* mark = std::getenv("ORB_PROBE_MARK")) {
+        const int fd = ::open(mark, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    if (const char* shot = std::getenv("ORB_PROBE_SHOT"); shot && software) writeShot(window, shot);
+    _exit(0);
+}
+
 }  // namespace
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
     using Real = int (*)(SDL_Window*);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
     const int result = real ? real(window) : -1;
-    const char* at = std::getenv("ORB_PROBE_FRAME");
-    if (++frames >= (at ? std::atoi(at) : 60)) {
-        if (const char* shot = std::getenv("ORB_PROBE_SHOT")) writeShot(window, shot);
-        _exit(0);
-    }
+    frameShown(window, true);
     return result;
+}
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Real = void (*)(SDL_Window*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    if (real) real(window);
+    frameShown(window, false);
 }

@@ -15,6 +15,7 @@
 #include "hostkit/app/Application.h"
 #include "hostkit/system/System.h"
 #include "runtime/Exception.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST(System, RunReturnsZeroWhenTheEntryReturns) {
 
 TEST(System, StorageDirectoryFromCompanyAndFile) {
     namespace fs = std::filesystem;
-    fs::path base = fs::temp_directory_path() / ("orb-storage-" + std::to_string(::getpid()));
+    fs::path base = orbtest::scratchDir("orb-storage");
     fs::remove_all(base);
     ASSERT_EQ(setenv("XDG_DATA_HOME", base.c_str(), 1), 0);
 

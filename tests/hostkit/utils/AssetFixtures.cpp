@@ -1,12 +1,11 @@
 #include "AssetFixtures.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "../PngBytes.h"
 #include "runtime/Resources.h"
 #include "runtime/Type.h"
+#include "tests/support/ScratchDir.h"
 
 namespace assettest {
 
@@ -14,8 +13,7 @@ namespace fs = std::filesystem;
 
 TempDir::TempDir() {
     static int serial = 0;
-    path_ = fs::temp_directory_path() /
-            ("orb-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    path_ = orbtest::scratchDir("orb-assets-" + std::to_string(++serial));
     fs::remove_all(path_);
     fs::create_directories(path_);
 }

@@ -1,23 +1,35 @@
-// Installed fonts through fontconfig.
+// Installed fonts through fontconfig. The tests read the DejaVu fonts that
+// the project's dependencies install (fonts-dejavu-core): a machine without
+// them skips, and fails under CI=true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "native/text/FontConfig.h"
 #include "native/text/FontFace.h"
+#include "tests/support/Unavailable.h"
 
 namespace {
 
 namespace FC = native::text::FontConfig;
 
-TEST(FontConfig, DeviceNamesMapToGenericFamilies) {
+class FontConfig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto fams = FC::families();
+        if (std::find(fams.begin(), fams.end(), "DejaVu Sans") == fams.end())
+            ORB_UNAVAILABLE() << "the DejaVu fonts are not installed (Debian package fonts-dejavu-core)";
+    }
+};
+
+TEST(FontConfigNames, DeviceNamesMapToGenericFamilies) {
     EXPECT_EQ(FC::deviceFamily("_sans"), "sans-serif");
     EXPECT_EQ(FC::deviceFamily("_serif"), "serif");
     EXPECT_EQ(FC::deviceFamily("_typewriter"), "monospace");
     EXPECT_EQ(FC::deviceFamily("DejaVu Sans"), "DejaVu Sans");
 }
 
-TEST(FontConfig, DeviceFontsResolveToLoadableFaces) {
+TEST_F(FontConfig, DeviceFontsResolveToLoadableFaces) {
     for (const char* name : {"_sans", "_serif", "_typewriter", "DejaVu Sans", "No Such Family Anywhere"}) {
         SCOPED_TRACE(name);
         auto file = FC::match(name);
@@ -31,7 +43,7 @@ TEST(FontConfig, DeviceFontsResolveToLoadableFaces) {
     EXPECT_EQ(FC::match("_sans")->path, FC::match("_sans")->path);
 }
 
-TEST(FontConfig, TypewriterIsMonospacedAndBoldIsBold) {
+TEST_F(FontConfig, TypewriterIsMonospacedAndBoldIsBold) {
     auto mono = native::text::FontFace::fromFile(FC::match("_typewriter")->path);
     ASSERT_TRUE(mono);
     auto gs = mono->shape(U"iWm.", 0, 4, 10);
@@ -45,7 +57,7 @@ TEST(FontConfig, TypewriterIsMonospacedAndBoldIsBold) {
     EXPECT_TRUE(face->isBold());
 }
 
-TEST(FontConfig, ListsInstalledFamilies) {
+TEST_F(FontConfig, ListsInstalledFamilies) {
     auto fams = FC::families();
     EXPECT_TRUE(std::is_sorted(fams.begin(), fams.end()));
     EXPECT_NE(std::find(fams.begin(), fams.end(), "DejaVu Sans"), fams.end());

@@ -26,6 +26,7 @@
 #include "stagekit/display/StageScaleMode.h"
 #include "stagekit/events/Event.h"
 #include "stagekit/events/ProgressEvent.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ TEST_F(OrbBasePreloaderTest, DriverStartsTheProgramInEitherOrder) {
 // library and reports to the driver, which shows the screen; the program
 // starts after the screen's first frame.
 TEST_F(OrbBasePreloaderTest, PlatformLoadingThroughTheDriver) {
-    const auto dir = std::filesystem::temp_directory_path() / ("orb-preloader-" + std::to_string(::getpid()));
+    const auto dir = orbtest::scratchDir("orb-preloader");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "default.json") << R"({"assets": [
         {"id": "beep", "path": "beep.ogg", "type": "BINARY", "size": 300,

@@ -18,22 +18,18 @@
 #include "stagekit/text/Font.h"
 #include "tests/orb/GameFrame.h"
 #include "tests/support/EmbeddedFont.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/Unavailable.h"
 
 namespace {
+
+using orbtest::channelDiff;
 
 using orb::system::OrbSplash;
 
 constexpr int kW = 320, kH = 240;
 // The emblem's centre: half the stage, raised by 20 at scale 1.
 constexpr int kCx = 160, kCy = 100;
-
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
 
 class OrbSplashFrameTest : public ::testing::TestWithParam<const char*> {
 protected:

@@ -20,27 +20,24 @@
 #include "orb/OrbState.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/text/OrbText.h"
-#include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/text/Font.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/EmbeddedFont.h"
+#include "tests/support/Pixels.h"
 
 using orb::text::OrbText;
 using orb::text::OrbTextBorderStyle;
 
 namespace {
 
+using orbtest::channelDiff;
+using orbtest::Channels;
+
 constexpr int kW = 120, kH = 90;
 constexpr std::uint32_t kBackground = 0xFF203040u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
-
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16, 24})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
 
 // An opaque or fully transparent bitmap pixel over the background.
 std::uint32_t over(std::uint32_t p) { return (p >> 24) == 0 ? kBackground : p; }
@@ -56,9 +53,9 @@ Shown compare(const GameFrame& f, const OrbText& t, int x0, int y0) {
     for (int y = 0; y < b.get_height(); ++y)
         for (int x = 0; x < b.get_width(); ++x) {
             const std::uint32_t shown = f.at(x0 + x, y0 + y);
-            if (channelDiff(shown, over(b.getPixel32(x, y))) > 2) ++s.mismatched;
-            if (channelDiff(shown, kWhite) <= 2) ++s.white;
-            if (channelDiff(shown, kRed) <= 2) ++s.red;
+            if (channelDiff(shown, over(b.getPixel32(x, y)), Channels::argb) > 2) ++s.mismatched;
+            if (channelDiff(shown, kWhite, Channels::argb) <= 2) ++s.white;
+            if (channelDiff(shown, kRed, Channels::argb) <= 2) ++s.red;
         }
     return s;
 }
@@ -74,7 +71,7 @@ const Row kRows[] = {{OrbTextBorderStyle::NONE, 6, 4},
 
 void drawAndCheck(const char* contextType, const char* file) {
     stagekit::text::Font::unregisterAll();
-    stagekit::text::Font::registerFont(*runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf"));
+    ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
     GameFrame f(contextType, kW, kH);
     f.frame();
     orb::OrbG::mouse->set_visible(false);
@@ -101,13 +98,14 @@ void drawAndCheck(const char* contextType, const char* file) {
             for (int x = 0; x < b.get_width(); ++x) {
                 const std::uint32_t shown = f.at(70 + x, 4 + y);
                 if (b.getPixel32(x, y) != kWhite) {
-                    EXPECT_EQ(channelDiff(shown, kBackground), 0) << x << "," << y;
+                    EXPECT_EQ(channelDiff(shown, kBackground, Channels::argb), 0) << x << "," << y;
                     continue;
                 }
                 // Half of white over the background, per channel.
                 const std::uint32_t mix = 0xFF000000u | (((0xFF + 0x20 + 1) / 2) << 16) |
                                           (((0xFF + 0x30 + 1) / 2) << 8) | ((0xFF + 0x40 + 1) / 2);
-                EXPECT_LE(channelDiff(shown, mix), 2) << x << "," << y << " " << std::hex << shown;
+                EXPECT_LE(channelDiff(shown, mix, Channels::argb), 2)
+                    << x << "," << y << " " << std::hex << shown;
                 ++half;
             }
         EXPECT_GT(half, 40);
@@ -123,8 +121,8 @@ void drawAndCheck(const char* contextType, const char* file) {
         else
             EXPECT_GT(shown.red, shown.white / 2);  // and its border around it
     }
-    EXPECT_EQ(channelDiff(f.at(2, 10), kBackground), 0);
-    EXPECT_EQ(channelDiff(f.at(kW - 2, kH - 2), kBackground), 0);
+    EXPECT_EQ(channelDiff(f.at(2, 10), kBackground, Channels::argb), 0);
+    EXPECT_EQ(channelDiff(f.at(kW - 2, kH - 2), kBackground, Channels::argb), 0);
 
     // New digits of the same width are drawn into the same bitmap, and the
     // screen shows them.
@@ -153,7 +151,7 @@ void drawAndCheck(const char* contextType, const char* file) {
 void resizeAndCheck(const char* contextType, const char* file) {
     constexpr int kWide = 160, kTall = 64, kTop = 4, kBelow = 34;
     stagekit::text::Font::unregisterAll();
-    stagekit::text::Font::registerFont(*runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf"));
+    ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
     GameFrame f(contextType, kWide, kTall);
     f.frame();
     orb::OrbG::mouse->set_visible(false);
@@ -183,8 +181,8 @@ void resizeAndCheck(const char* contextType, const char* file) {
         for (int y = 0; y < kBelow - kTop; ++y)
             for (int x = 0; x < kWide; ++x) {
                 const std::uint32_t top = f.at(x, kTop + y), below = f.at(x, kBelow + y);
-                if (channelDiff(top, below) > 0) ++differ;
-                if (channelDiff(top, kBackground) > 2) ++drawn;
+                if (channelDiff(top, below, Channels::argb) > 0) ++differ;
+                if (channelDiff(top, kBackground, Channels::argb) > 2) ++drawn;
             }
         EXPECT_EQ(differ, 0);
         EXPECT_GT(drawn, 40);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,11 +26,13 @@
 #include "runtime/Dynamic.h"
 #include "runtime/Reflect.h"
 #include "runtime/Resources.h"
+#include "runtime/Type.h"
 #include "stagekit/geom/ColorTransform.h"
 #include "stagekit/text/TextField.h"
 #include "stagekit/text/TextFieldAutoSize.h"
 #include "stagekit/text/TextFormat.h"
 #include "tests/orb/text/TextFixture.h"
+#include "tests/support/ScratchDir.h"
 
 using orb::text::OrbText;
 using orb::text::OrbTextBorderStyle;
@@ -584,7 +584,7 @@ TEST_F(Text, OverridesTakePartInConstructionAndFormatting) {
 TEST_F(Text, AFontAssetIdGivesThatFontsName) {
     const auto bytes = runtime::Resources::get("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf");
     ASSERT_TRUE(bytes);
-    const auto dir = std::filesystem::temp_directory_path() / ("orb-text-font-" + std::to_string(::getpid()));
+    const auto dir = orbtest::scratchDir("orb-text-font");
     std::filesystem::create_directories(dir / "fonts");
     std::ofstream(dir / "fonts" / "pixel.ttf", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "orb/text/OrbText.h"
-#include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/text/Font.h"
 #include "tests/orb/graphics/GraphicsFixture.h"
+#include "tests/support/EmbeddedFont.h"
 
 class TextFixture : public GraphicsFixture {
 protected:
@@ -19,9 +19,7 @@ protected:
         GraphicsFixture::SetUp();
         cache()._lastUniqueKeyIndex = 0;
         stagekit::text::Font::unregisterAll();
-        const auto* wrapper = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
-        ASSERT_NE(wrapper, nullptr);
-        stagekit::text::Font::registerFont(*wrapper);
+        ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
     }
     void TearDown() override {
         GraphicsFixture::TearDown();

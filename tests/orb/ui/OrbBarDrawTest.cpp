@@ -15,11 +15,15 @@
 #include "orb/OrbCamera.h"
 #include "orb/ui/OrbBar.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/Pixels.h"
 
 using orb::ui::OrbBar;
 using orb::ui::OrbBarFillDirection;
 
 namespace {
+
+using orbtest::channelDiff;
+using orbtest::Channels;
 
 constexpr int kW = 200, kH = 130;
 constexpr std::uint32_t kEmpty = 0xFF005100u;
@@ -57,13 +61,6 @@ std::vector<std::uint32_t> drawWith(const char* contextType, const char* file) {
     f.render();
     f.save(file);
     return f.pixels;
-}
-
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16, 24})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
 }
 
 int channel(std::uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
@@ -136,7 +133,7 @@ TEST(BarDraw, BothRenderMethodsShowTheFillInPlace) {
         auto at = [&](int x, int y) { return (*pixels)[std::size_t(y) * kW + x]; };
         for (const auto& p : solid) {
             SCOPED_TRACE(testing::Message() << name << " " << p.x << "," << p.y);
-            EXPECT_LE(channelDiff(at(p.x, p.y), p.color), 2) << std::hex << at(p.x, p.y);
+            EXPECT_LE(channelDiff(at(p.x, p.y), p.color, Channels::argb), 2) << std::hex << at(p.x, p.y);
         }
         SCOPED_TRACE(name);
         // Gradient bar, 60 of 100: the filled gradient (red and green, no
@@ -155,7 +152,7 @@ TEST(BarDraw, BothRenderMethodsShowTheFillInPlace) {
     // Every other pixel agrees too, apart from a few on edges.
     int differ = 0;
     for (std::size_t i = 0; i < tile.size(); ++i)
-        if (channelDiff(tile[i], blit[i]) > 3) ++differ;
+        if (channelDiff(tile[i], blit[i], Channels::argb) > 3) ++differ;
     EXPECT_LT(differ, 40);
 }
 

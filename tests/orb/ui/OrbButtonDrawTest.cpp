@@ -20,10 +20,10 @@
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/ui/OrbButton.h"
 #include "orb/ui/OrbTypedButton.h"
-#include "runtime/Type.h"
 #include "stagekit/events/TouchEvent.h"
 #include "stagekit/text/Font.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/EmbeddedFont.h"
 
 namespace {
 
@@ -125,9 +125,7 @@ Ink inkOf(const GameFrame& f, int bx, int by, int face) {
 // method on the software renderer.
 TEST(ButtonDraw, TextButtonsInTheirThreeStatuses) {
     stagekit::text::Font::unregisterAll();
-    const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
-    ASSERT_NE(font, nullptr);
-    stagekit::text::Font::registerFont(*font);
+    ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
     for (const char* method : {"opengl", "cairo"}) {
         SCOPED_TRACE(method);
         button_test::ButtonImageLibrary library;

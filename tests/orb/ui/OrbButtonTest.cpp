@@ -12,11 +12,11 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/text/OrbTextAlign.h"
-#include "runtime/Type.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextField.h"
 #include "stagekit/text/TextFormat.h"
+#include "tests/support/EmbeddedFont.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ protected:
     void SetUp() override {
         ButtonGame::SetUp();
         stagekit::text::Font::unregisterAll();
-        const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
-        ASSERT_NE(font, nullptr);
-        stagekit::text::Font::registerFont(*font);
+        ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
     }
     void TearDown() override {
         ButtonGame::TearDown();

@@ -10,11 +10,11 @@
 
 #include "ButtonFixture.h"
 #include "hostkit/app/Input.h"
-#include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/text/Font.h"
 #include "stagekit/ui/StageInput.h"
+#include "tests/support/EmbeddedFont.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ protected:
     void SetUp() override {
         ButtonGame::SetUp();
         stagekit::text::Font::unregisterAll();
-        const auto* font = runtime::Type::byName("__ASSET__STAGEKIT__orb_fonts_nokiafc22_ttf");
-        ASSERT_NE(font, nullptr);
-        stagekit::text::Font::registerFont(*font);
+        ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"));
     }
     void TearDown() override {
         if (field) field->destroy();

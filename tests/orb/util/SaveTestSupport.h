@@ -2,7 +2,6 @@
 // A private per-user data folder and a running application named like the
 // game, for the save slot tests; the cache of open save files starts empty.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,13 +12,14 @@
 
 #include "hostkit/app/Application.h"
 #include "orb/util/OrbSharedObject.h"
+#include "tests/support/ScratchDir.h"
 
 namespace orbtest {
 
 namespace fs = std::filesystem;
 
 struct SaveFolder : ::testing::Test {
-    fs::path base = fs::temp_directory_path() / ("orb-save-" + std::to_string(::getpid()));
+    fs::path base = scratchDir("orb-save");
     std::unique_ptr<hostkit::app::Application> app;
     std::string oldDataHome;
 

@@ -9,6 +9,7 @@
 #include "hostkit/media/AudioDevice.h"
 #include "runtime/Clock.h"
 #include "stagekit/media/Sound.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class SoundLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioDevice::select(AudioDevice::Output::Silent);
-        dir = fs::temp_directory_path() / ("orb-sound-load-" + std::to_string(::getpid()));
+        dir = orbtest::scratchDir("orb-sound-load");
         fs::create_directories(dir);
     }
     void TearDown() override {

@@ -20,17 +20,14 @@
 #include "orb/graphics/frames/OrbFrame.h"
 #include "stagekit/display/BitmapData.h"
 #include "tests/orb/GameFrame.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
-using namespace game::enemy;
+using orbtest::channelDiff;
+using orbtest::Channels;
 
-int channelDiff(std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16, 24})
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
+using namespace game::enemy;
 
 std::uint32_t imagePixel(const std::shared_ptr<orb::OrbSprite>& s, int x, int y) {
     return s->get_pixels()->getPixel32(x, y);
@@ -47,7 +44,8 @@ std::uint32_t framePixel(const std::shared_ptr<orb::OrbSprite>& s, int lx, int l
 int nearDiff(const GameFrame& f, int x, int y, std::uint32_t colour) {
     int best = 256;
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) best = std::min(best, channelDiff(f.at(x + dx, y + dy), colour));
+        for (int dx = -1; dx <= 1; ++dx)
+            best = std::min(best, channelDiff(f.at(x + dx, y + dy), colour, Channels::argb));
     return best;
 }
 
@@ -95,7 +93,7 @@ TEST_P(EnemyDraw, EnemiesBossAndBulletsOnScreen) {
     for (auto [lx, ly] : {std::pair{75, 75}, std::pair{75, 40}}) {
         const std::uint32_t own = imagePixel(single, lx, ly);
         ASSERT_EQ(own >> 24, 0xFFu);
-        EXPECT_LE(channelDiff(f.at(200 + lx, 100 + ly), own), 3) << lx << "," << ly;
+        EXPECT_LE(channelDiff(f.at(200 + lx, 100 + ly), own, Channels::argb), 3) << lx << "," << ly;
     }
     // The turned Double: its centre stays in place; the point 60 px above the
     // centre in the image shows 60 px to the right of it on screen.
@@ -128,11 +126,13 @@ TEST_P(EnemyDraw, EnemiesBossAndBulletsOnScreen) {
     for (const auto& b : bullets) {
         const std::uint32_t own = imagePixel(b, 35, 35);
         ASSERT_EQ(own >> 24, 0xFFu);
-        EXPECT_LE(channelDiff(f.at(static_cast<int>(b->x) + 35, static_cast<int>(b->y) + 35), own), 3);
+        EXPECT_LE(
+            channelDiff(f.at(static_cast<int>(b->x) + 35, static_cast<int>(b->y) + 35), own, Channels::argb),
+            3);
     }
     // Empty sky between them shows the camera's background.
-    EXPECT_LE(channelDiff(f.at(700, 800), f.at(20, 1060)), 3);
-    EXPECT_GT(channelDiff(f.at(700, 800), imagePixel(single, 75, 75)), 3);
+    EXPECT_LE(channelDiff(f.at(700, 800), f.at(20, 1060), Channels::argb), 3);
+    EXPECT_GT(channelDiff(f.at(700, 800), imagePixel(single, 75, 75), Channels::argb), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, EnemyDraw, ::testing::Values("opengl", "cairo"));
