@@ -1,8 +1,9 @@
 // How the program ends, on the test display with a real GL window: an error
 // that leaves the main loop goes through the fatal-error path with its text,
-// after the window and what draws into it are gone in order; SIGTERM ends the
-// real program normally. Each case runs in a child process, because the
-// program's end ends the process.
+// after the window and what draws into it are gone in order; SIGINT and
+// SIGTERM end the real program through the same teardown as a closed window,
+// with 128 + the signal's number. Each case runs in a child process, because
+// the program's end ends the process.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -133,19 +134,22 @@ Ending runVeloraThenSignal(const fs::path& dir, int signal) {
     return out;
 }
 
-TEST(ExitPath, SigtermEndsTheRunningGameNormally) {
-    const fs::path dir = orbtest::scratchDir("velora-exit");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const Ending end = runVeloraThenSignal(dir, SIGTERM);
-    fs::remove_all(dir);
-    ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
-                            << end.err;
-    ASSERT_NE(end.status, -1) << "still running 30 s after SIGTERM\n" << end.err;
-    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
-    EXPECT_EQ(WEXITSTATUS(end.status), 0) << end.err;
-    for (const char* fault : {"Sanitizer", "runtime error", "Error:"})
-        EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
+TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const fs::path dir = orbtest::scratchDir("velora-exit-" + std::to_string(signal));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const Ending end = runVeloraThenSignal(dir, signal);
+        fs::remove_all(dir);
+        ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
+                                << end.err;
+        ASSERT_NE(end.status, -1) << "still running 30 s after the signal\n" << end.err;
+        ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
+        EXPECT_EQ(WEXITSTATUS(end.status), 128 + signal) << end.err;
+        for (const char* fault : {"Sanitizer", "runtime error", "Error:"})
+            EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
+    }
 }
 
 }  // namespace

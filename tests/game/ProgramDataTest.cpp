@@ -236,7 +236,7 @@ TEST_F(ProgramData, WithoutAReadableManifestTheProgramEndsWithTheReason) {
 }
 
 // SIGTERM while the assets load ends the program then, through its normal
-// exit, not after the load. The manifest here lists thousands of images that
+// exit with 128 + 15, not after the load. The manifest here lists thousands of images that
 // each read a 60 MiB file (within the bound of an image) and fail to decode:
 // a load of minutes.
 TEST_F(ProgramData, ATerminationSignalWhileLoadingEndsTheProgram) {
@@ -255,7 +255,7 @@ TEST_F(ProgramData, ATerminationSignalWhileLoadingEndsTheProgram) {
     }
     const Outcome r = run(prefix / "bin" / "velora", "Preloader: asset \"b3\"");
     ASSERT_NE(r.exitCode, -1000) << "still loading 30 s after SIGTERM\n" << r.err.substr(0, 2000);
-    EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
     EXPECT_NE(r.err.find("Preloader: loading stopped, the program is asked to end"), std::string::npos)
         << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
     EXPECT_EQ(r.err.find("Preloader: asset \"b19999\""), std::string::npos);  // the load did not run out

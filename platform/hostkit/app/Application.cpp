@@ -71,7 +71,11 @@ double Application::msToNextFrame() const {
 void Application::pollEvents() {
     native::sdl::Events::poll([this](const native::sdl::WindowEvent& e) {
         if (e.type == native::sdl::WindowEvent::Type::Quit) {
-            quit(0);
+            // Asked by SIGINT or SIGTERM, the loop ends as any quit does and
+            // its result is 128 + the signal's number, the status a shell
+            // gives a program the signal ended: a script can tell an
+            // interrupted run from one that finished.
+            quit(e.signal != 0 ? 128 + e.signal : 0);
             return;
         }
         if (window && !window->closed() && e.windowId == window->nativeId()) window->receive(e);

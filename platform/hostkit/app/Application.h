@@ -59,7 +59,8 @@ public:
     std::shared_ptr<Window> createWindow(const runtime::Dynamic& attributes);
 
     // Runs the main loop until the window is closed or quit() is called, and
-    // returns the loop's result (0, or the code given to quit).
+    // returns the loop's result (0, or the code given to quit; 128 + the
+    // signal's number when SIGINT or SIGTERM asked the program to end).
     int exec();
     // One turn of the loop without waiting: polls events and runs a frame when
     // one is due. Returns true when a frame ran.

@@ -1,6 +1,9 @@
 #include "native/sdl/Events.h"
 
 #include <SDL.h>
+#include <signal.h>
+
+#include <csignal>
 
 #include "native/sdl/Input.h"
 #include "native/sdl/Video.h"
@@ -8,9 +11,33 @@
 namespace native::sdl::Events {
 
 namespace {
+
+// A termination signal that has arrived and is not in the queue yet: the
+// handler only notes it (nothing else is safe there), the pump on the main
+// thread queues the quit.
+volatile std::sig_atomic_t arrivedSignal = 0;
+// The signal of the quit event queued for it, given to that event when it is
+// read.
+int queuedSignal = 0;
+
+void onTerminationSignal(int sig) { arrivedSignal = sig; }
+
+void queueSignalledQuit() {
+    const int sig = arrivedSignal;
+    if (sig == 0) return;
+    arrivedSignal = 0;
+    queuedSignal = sig;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
 bool translate(const SDL_Event& e, WindowEvent& out) {
     if (e.type == SDL_QUIT) {
         out.type = WindowEvent::Type::Quit;
+        out.signal = queuedSignal;
+        queuedSignal = 0;
         return true;
     }
     if (e.type != SDL_WINDOWEVENT) return false;
@@ -53,6 +80,7 @@ bool translate(const SDL_Event& e, WindowEvent& out) {
 
 int poll(const runtime::Func<void(const WindowEvent&)>& onWindowEvent) {
     if (!Video::ready()) return 0;
+    queueSignalledQuit();
     int n = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -68,10 +96,27 @@ int poll(const runtime::Func<void(const WindowEvent&)>& onWindowEvent) {
 
 bool quitPending() {
     if (!Video::ready()) return false;
-    // SDL's own signal handler only notes the signal; the pump turns it into
-    // the quit event.
+    // The signal handler only notes the signal; here it becomes the quit
+    // event.
+    queueSignalledQuit();
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+void catchTerminationSignals() {
+    static bool caught = false;
+    if (caught) return;
+    caught = true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = &onTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(sig, &action, nullptr);
+    }
 }
 
 void push(const WindowEvent& w) {

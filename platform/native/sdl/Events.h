@@ -25,6 +25,7 @@ struct WindowEvent {
     std::uint32_t windowId = 0;  // 0 for Quit
     int width = 0;               // Resized: the new size in window units
     int height = 0;
+    int signal = 0;  // Quit: the termination signal that asked for it, 0 for any other request
 };
 
 namespace Events {
@@ -37,6 +38,12 @@ int poll(const runtime::Func<void(const WindowEvent&)>& onWindowEvent);
 // in the queue. Pumps the system's events to learn it and leaves the quit
 // queued for the main loop. False before the video system has started.
 bool quitPending();
+
+// Takes SIGINT and SIGTERM in place of SDL's own handlers (the video start
+// calls it before SDL starts): a signal becomes a quit event at the next
+// pump, as with SDL's, and that event carries the signal's number. A signal
+// the process was started ignoring stays ignored.
+void catchTerminationSignals();
 
 // Queues a window event as if the system had sent it (tests, and the window's
 // own close request).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "native/sdl/Events.h"
 #include "runtime/Exception.h"
 
 namespace native::sdl::Video {
@@ -18,6 +19,8 @@ void ensure() {
     // The loop throttles itself; SDL must not turn a lost focus into a
     // minimised full-screen window behind the player's back.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SIGINT and SIGTERM become quit events that keep the signal's number.
+    Events::catchTerminationSignals();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool driverAsked = (asked && *asked) || (hinted && *hinted);

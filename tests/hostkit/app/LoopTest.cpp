@@ -2,6 +2,8 @@
 // manual clock.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -185,6 +187,26 @@ TEST_F(Loop, ASystemQuitEndsExec) {
     native::sdl::Events::push(e);
     EXPECT_EQ(app.exec(), 0);
     EXPECT_TRUE(client.frameTimes.empty());
+}
+
+// SIGINT and SIGTERM end the loop like any quit, after the frame in which
+// they came, and its result tells which signal it was; a later quit of the
+// system's own is 0 again.
+TEST_F(Loop, ATerminationSignalEndsExecWith128PlusItsNumber) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        client.frameTimes.clear();
+        client.inFrame = [this, sig](Window&) {
+            if (client.frameTimes.size() == 2) ::raise(sig);
+        };
+        EXPECT_EQ(app.exec(), 128 + sig);
+        EXPECT_EQ(client.frameTimes.size(), 2u);
+    }
+    client.inFrame = nullptr;
+    WindowEvent e;
+    e.type = WindowEvent::Type::Quit;
+    native::sdl::Events::push(e);
+    EXPECT_EQ(app.exec(), 0);
 }
 
 TEST_F(Loop, AnErrorInAFrameEscapesExec) {

@@ -121,7 +121,7 @@ TEST_F(PreloaderTest, TheApplicationHasOneFromTheStart) {
 // after the asset at hand: nothing more is made, no completion starts the
 // game, and the quit stays queued for the main loop to end the program.
 TEST_F(PreloaderTest, ATerminationSignalStopsTheLoading) {
-    native::sdl::Video::ensure();  // SDL's handler notes SIGTERM from here on
+    native::sdl::Video::ensure();  // the platform notes SIGTERM from here on
     Assets::libraryPaths["default"] = dir.write("default.json", R"({"assets": [
         {"id": "a", "path": "a", "type": "BINARY", "size": 10, "className": "__ASSET__test_sounds_beep_wav", "preload": true},
         {"id": "b", "path": "b", "type": "BINARY", "size": 10, "className": "__ASSET__test_sounds_beep_wav", "preload": true},
