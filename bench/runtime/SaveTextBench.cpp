@@ -1,7 +1,10 @@
 // Writing and reading the data text of save files: the engine's preferences
-// record, and a record of n entries (names, numbers, texts and small arrays).
+// record, a record of n entries (names, numbers, texts and small arrays), a
+// sparse array, and a hostile text of many short runs of nulls that the
+// reader refuses.
 #include <benchmark/benchmark.h>
 
+#include "runtime/Exception.h"
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
 
@@ -53,6 +56,48 @@ void ReadLarge(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(ReadLarge)->Arg(100)->Arg(1000);
+
+// An array of a million elements, one in a thousand set: its runs go beyond
+// what the text before them allows, so the writer spells some nulls out.
+Dynamic sparse() {
+    runtime::DynArray a(1000000);
+    for (std::size_t i = 0; i < a.size(); i += 1000) a[i] = Dynamic(static_cast<int>(i));
+    return Dynamic(std::move(a));
+}
+
+void WriteSparse(benchmark::State& state) {
+    Dynamic v = sparse();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string t = runtime::Serializer::run(v);
+        bytes = t.size();
+        benchmark::DoNotOptimize(t);
+    }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(WriteSparse);
+
+void ReadSparse(benchmark::State& state) {
+    const std::string text = runtime::Serializer::run(sparse());
+    for (auto _ : state) benchmark::DoNotOptimize(runtime::Unserializer::run(text));
+}
+BENCHMARK(ReadSparse);
+
+// 300,000 arrays of 4096 nulls, 2.1 MB: refused where the runs outgrow the
+// text before them.
+void ReadManyShortRuns(benchmark::State& state) {
+    std::string text = "a";
+    for (int i = 0; i < 300000; ++i) text += "au4096h";
+    text += "h";
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(runtime::Unserializer::run(text));
+            state.SkipWithError("read");
+        } catch (const runtime::Exception&) {
+        }
+    }
+}
+BENCHMARK(ReadManyShortRuns);
 
 }  // namespace
 

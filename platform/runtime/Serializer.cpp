@@ -205,33 +205,38 @@ void Serializer::writeRecord(const Dynamic& v) {
 void Serializer::writeArray(const Dynamic& v) {
     enter(v);
     buf_ += 'a';
-    // A run of nulls is written as one item: n for one, u<count> for more.
     std::size_t nulls = 0;
-    std::size_t values = 0;  // the elements that are not null
-    auto flushNulls = [&] {
-        if (nulls == 1) {
-            buf_ += 'n';
-        } else if (nulls > 1) {
-            buf_ += 'u';
-            buf_ += std::to_string(nulls);
-        }
-        nulls = 0;
-    };
     for (const Dynamic& e : v.asArray()) {
         if (e.isNull()) {
             ++nulls;
         } else {
-            flushNulls();
+            writeNulls(nulls);
+            nulls = 0;
             serialize(e);
-            ++values;
         }
     }
-    flushNulls();
-    if (!nullsFit(v.asArray().size() - values, values))
-        throw Exception("Cannot serialize an array of " + std::to_string(v.asArray().size() - values) +
-                        " nulls and " + std::to_string(values) + " other values");
+    writeNulls(nulls);
     buf_ += 'h';
     leave();
+}
+
+// One null is n, more are one run u<count>, as long as runNullsAt allows the
+// run where it stands. Beyond that, the fewest nulls are spelled out first
+// (each n a byte further on allows runNullsPerByte more) so that the rest
+// still goes in one run.
+void Serializer::writeNulls(std::size_t count) {
+    if (count == 0) return;
+    std::size_t spelled = 0;
+    const std::size_t wanted = runNulls_ + count;
+    const std::size_t allowed = runNullsAt(buf_.size());
+    if (wanted > allowed) spelled = (wanted - allowed + runNullsPerByte) / (runNullsPerByte + 1);
+    if (count - std::min(spelled, count) < 2) spelled = count;
+    buf_.append(spelled, 'n');
+    const std::size_t run = count - spelled;
+    if (run == 0) return;
+    buf_ += 'u';
+    buf_ += std::to_string(run);
+    runNulls_ += run;
 }
 
 void Serializer::writeList(const Dynamic& v) {

@@ -5,7 +5,7 @@
 //   null n · int 0 z, other ints i<n> · floats d<%.15g>, NaN k, -inf m, +inf p
 //   (a whole float from -1 to 255 is written as an int) · true t, false f ·
 //   text y<len>:<escaped>, a text written before R<index> · record o<name><value>...g ·
-//   array a...h (a run of k >= 2 nulls u<k>) · list l...h · date v<ms> ·
+//   array a...h (a run of k >= 2 nulls u<k>, see runNullsAt) · list l...h · date v<ms> ·
 //   string map b...h · int map q:<key><value>...h · object map M<key><value>...h ·
 //   bytes s<len>:<six bits a character> · instance c<class><fields>g, or
 //   C<class>...g for a class that writes itself · enum value w<enum><name>:<n><args> ·
@@ -39,14 +39,18 @@ class Serializer {
 public:
     // Containers nested deeper than this are refused (the reader's limit too).
     static constexpr int maxDepth = 512;
-    // An array may hold freeNulls nulls and nullsPerValue more for each of
-    // its other elements (the reader's limit too): a run of nulls costs a
-    // few bytes however long it is, and this keeps what a text can make in
-    // proportion to the values it holds.
-    static constexpr std::size_t freeNulls = 4096;
-    static constexpr std::size_t nullsPerValue = 64;
-    static constexpr bool nullsFit(std::size_t nulls, std::size_t values) {
-        return nulls <= freeNulls + nullsPerValue * values;
+    // A run of nulls (u<k>) costs a few bytes however long it is, so what
+    // runs make is held to the length of the text: the runs of one text, up
+    // to and including a run whose u stands at position p, make at most
+    // runNullsAt(p) nulls together, runAllowance plus runNullsPerByte for
+    // each byte before it. The reader refuses a run beyond that before it
+    // makes its nulls; the writer never writes one: where a run would go
+    // beyond it, it spells nulls out one n each until the rest fits, so it
+    // never refuses an array for holding many nulls.
+    static constexpr std::size_t runAllowance = 65536;
+    static constexpr std::size_t runNullsPerByte = 8;
+    static constexpr std::size_t runNullsAt(std::size_t position) {
+        return runAllowance + runNullsPerByte * position;
     }
 
     // Which registered classes may be written; empty: every one.
@@ -54,8 +58,7 @@ public:
 
     // Appends the value. Throws runtime::Exception "Cannot serialize function"
     // for a function, "Cannot serialize <value>" for what has no written form,
-    // and a clear error for a value that holds itself, nests too deeply or
-    // holds an array of more nulls than nullsFit allows.
+    // and a clear error for a value that holds itself or nests too deeply.
     void serialize(const Dynamic& value);
     const std::string& text() const { return buf_; }
 
@@ -77,6 +80,7 @@ private:
     void writeFloat(double d);
     void writeRecord(const Dynamic& v);
     void writeArray(const Dynamic& v);
+    void writeNulls(std::size_t count);  // a run of nulls in an array
     void writeList(const Dynamic& v);
     void writeDate(const Dynamic& v);
     void writeStringMap(const Dynamic& v);
@@ -89,6 +93,7 @@ private:
     std::string buf_;
     std::unordered_map<std::string, int> strings_;
     std::vector<const void*> open_;  // the containers being written, outermost first
+    std::size_t runNulls_ = 0;       // the nulls that the runs written so far make
 };
 
 }  // namespace runtime

@@ -321,12 +321,6 @@ Dynamic Unserializer::readArray() {
     Dynamic arr{DynArray()};
     Scope s = open(arr);
     DynArray& a = arr.asArray();
-    // The nulls an array may hold grow with its other elements
-    // (Serializer::nullsFit). Each element still to come takes at
-    // least one byte of the text, so a run that could not fit even
-    // if every byte left were one is refused before it is made.
-    std::size_t nulls = 0;
-    std::size_t values = 0;
     for (;;) {
         if (closes("an array")) break;
         char c = peek();
@@ -336,22 +330,20 @@ Dynamic Unserializer::readArray() {
             if (c == 'u') {
                 k = readDigits();
                 if (k < 0) fail("Invalid array format");
+                // The runs so far and this one may make no more nulls than
+                // the text up to here allows (Serializer::runNullsAt); a run
+                // beyond that is refused before its nulls are made.
+                if (static_cast<std::uint64_t>(k) > Serializer::runNullsAt(start) - runNulls_)
+                    fail("Invalid array format: more nulls than the text can hold at position " +
+                         std::to_string(start));
+                runNulls_ += static_cast<std::size_t>(k);
             }
-            const std::size_t left = text_.size() - pos_;
-            if (!Serializer::nullsFit(nulls + static_cast<std::size_t>(k), values + left))
-                fail("Invalid array format: more nulls than the text can hold at position " +
-                     std::to_string(start));
             charge(static_cast<std::size_t>(k));
-            nulls += static_cast<std::size_t>(k);
             a.resize(a.size() + static_cast<std::size_t>(k));
             continue;
         }
         a.push_back(readValue());
-        ++values;
     }
-    if (!Serializer::nullsFit(nulls, values))
-        fail("Invalid array format: " + std::to_string(nulls) + " nulls beside " + std::to_string(values) +
-             " other values, more than the text can hold");
     close(s);
     return arr;
 }

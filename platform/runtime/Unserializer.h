@@ -10,8 +10,8 @@
 // length", "Invalid custom data", "Invalid enum format", "Class not found
 // <name>", "Enum not found <name>", "Unknown enum index <enum>@<index>", and
 // clear texts for nesting deeper than Serializer::maxDepth, bad escapes,
-// an array of more nulls than Serializer::nullsFit allows for its other
-// elements, and data that would expand past the reader's budget).
+// runs of nulls beyond what Serializer::runNullsAt allows where they stand,
+// and data that would expand past the reader's budget).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -104,6 +104,7 @@ private:
     int deepest_ = 0;
     std::size_t cost_ = 0;
     std::size_t budget_ = 0;
+    std::size_t runNulls_ = 0;  // the nulls that the runs read so far made
 };
 
 }  // namespace runtime

@@ -238,64 +238,139 @@ TEST(Unserializer, ClassesAreMadeOnlyWhenTheResolverAllowsThem) {
     EXPECT_EQ(Unserializer::run("wy10:test.Colory3:RED:0"), Dynamic::enumValue("test.Color", "RED"));
 }
 
-// An array holds at most Serializer::freeNulls nulls and nullsPerValue more
-// per other element, however they are written; the reader refuses more, as
-// soon as the text left could not make up for them, and the writer never
-// writes more.
-TEST(Unserializer, NullsInAnArrayAreBoundedByItsOtherElements) {
-    static_assert(Serializer::freeNulls == 4096 && Serializer::nullsPerValue == 64);
-    const std::string n4097(4097, 'n');
+// The same value: arrays and records element by element, the rest by ==.
+bool sameValue(const Dynamic& a, const Dynamic& b) {
+    if (a.isArray() && b.isArray()) {
+        if (a.asArray().size() != b.asArray().size()) return false;
+        for (std::size_t i = 0; i < a.asArray().size(); ++i)
+            if (!sameValue(a.asArray()[i], b.asArray()[i])) return false;
+        return true;
+    }
+    if (a.isRecord() && b.isRecord()) {
+        const auto& x = a.asRecord().fields;
+        const auto& y = b.asRecord().fields;
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i].first != y[i].first || !sameValue(x[i].second, y[i].second)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+Dynamic withNulls(std::initializer_list<std::pair<std::size_t, Dynamic>> parts) {
+    runtime::DynArray a;
+    for (const auto& [nulls, value] : parts) {
+        a.resize(a.size() + nulls);
+        if (!value.isNull()) a.push_back(value);
+    }
+    return Dynamic(std::move(a));
+}
+
+// Arrays with runs of nulls of any length, alone, leading, trailing, between
+// values, beyond the runs' allowance and nested, are written and read back
+// the same: the writer never refuses them and writes no run the reader
+// refuses.
+TEST(Unserializer, SparseArraysReadBackTheSame) {
+    static_assert(Serializer::runAllowance == 65536 && Serializer::runNullsPerByte == 8);
+    const std::size_t allowance = Serializer::runNullsAt(1);  // a run right after the first "a"
+    const Dynamic big = withNulls({{70000, Dynamic()}});
+    struct Case {
+        const char* name;
+        Dynamic value;
+    } cases[] = {
+        {"at the allowance", withNulls({{allowance, Dynamic()}})},
+        {"one over", withNulls({{allowance + 1, Dynamic()}})},
+        {"leading", withNulls({{100000, Dynamic()}, {0, 1}})},
+        {"trailing", withNulls({{0, 1}, {100000, Dynamic()}})},
+        {"between values", withNulls({{0, "x"}, {70000, 2}, {3, 3}, {1, 4}})},
+        {"a million", withNulls({{1000000, Dynamic()}})},
+        {"nested",
+         Dynamic::record({{"a", withNulls({{70000, 1}})},
+                          {"b", Dynamic::array({withNulls({{70000, Dynamic()}}), big, big})},
+                          {"c", withNulls({{5, Dynamic::record({{"d", withNulls({{200000, 1}})}})}})}})},
+        {"many short runs", [] {
+             runtime::DynArray a;
+             for (int i = 0; i < 100; ++i) a.push_back(withNulls({{4096, Dynamic()}}));
+             return Dynamic(std::move(a));
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        ASSERT_NO_THROW(text = Serializer::run(c.value));
+        Dynamic back;
+        ASSERT_NO_THROW(back = read(text));
+        EXPECT_TRUE(sameValue(back, c.value));
+        EXPECT_EQ(Serializer::run(back), text);
+    }
+    // A run within the allowance is one item; one null more is spelled out
+    // first, so the run stands one byte on, where the allowance is larger.
+    EXPECT_EQ(Serializer::run(withNulls({{allowance, Dynamic()}})), "au" + std::to_string(allowance) + "h");
+    EXPECT_EQ(Serializer::run(withNulls({{allowance + 1, Dynamic()}})),
+              "anu" + std::to_string(allowance) + "h");
+    // Far beyond it, about one null in runNullsPerByte + 1 is spelled out.
+    const std::size_t millionText = Serializer::run(withNulls({{1000000, Dynamic()}})).size();
+    EXPECT_LT(millionText, (1000000 - Serializer::runAllowance) / 9 + 100);
+    EXPECT_GT(millionText, (1000000 - Serializer::runAllowance) / 9);
+}
+
+// The runs of one text make no more nulls together than runNullsAt allows
+// where each run stands; spelled-out nulls are values like any other. Texts
+// of the writer that wrote every run as one item, whatever its length, read
+// as before while their runs stay within that.
+TEST(Unserializer, RunsOfNullsAreHeldToTheTextBeforeThem) {
+    const std::string padding = "ay10000:" + std::string(10000, 'x');  // a run after it stands at 10008
+    const std::size_t second = Serializer::runNullsAt(100007) - 60000;
     struct Case {
         std::string text;
         std::size_t size;  // 0: refused
     } cases[] = {
-        {"au4096h", 4096},
-        {"au4097h", 0},
-        {"a" + std::string(4096, 'n') + "h", 4096},
-        {"a" + n4097 + "h", 0},
-        {"au4000u96h", 4096},
-        {"au4000nu96h", 0},
-        {"ai1u4160h", 4161},
-        {"ai1u4161h", 0},
-        {"au4160i1h", 4161},  // the values may come after the nulls
-        {"au4161i1h", 0},
+        {"au65544h", 65544},
+        {"au65545h", 0},
+        {"oy1:xau65584hg", 1},  // a record's field: the run stands at position 6
+        {"oy1:xau65585hg", 0},
+        {"ai1u10000i2h", 10002},
         {"ai1u2000i2u2000y1:xu288h", 4291},
+        {"au4160i1h", 4161},
+        {"aau30000hau30000hh", 2},
+        {"aau40000hau40000hh", 0},  // together beyond the allowance
+        {"a" + std::string(200000, 'n') + "h", 200000},
+        // Spelled-out nulls make room for a later run (it stands at 100007).
+        {"au60000" + std::string(100000, 'n') + "u" + std::to_string(second) + "h", 160000 + second},
+        {"au60000" + std::string(100000, 'n') + "u" + std::to_string(second + 1) + "h", 0},
+        {padding + "u" + std::to_string(Serializer::runNullsAt(10008)) + "h",
+         1 + Serializer::runNullsAt(10008)},
+        {padding + "u" + std::to_string(Serializer::runNullsAt(10008) + 1) + "h", 0},
         {"oy1:xau4000000hg", 0},
-        {"aau4096hau4096hh", 2},  // per array
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         if (c.size == 0) {
-            EXPECT_NE(errorOf(c.text).find("nulls"), std::string::npos) << errorOf(c.text);
+            EXPECT_NE(errorOf(c.text).find("more nulls than the text can hold"), std::string::npos)
+                << errorOf(c.text);
             continue;
         }
         Dynamic v;
         ASSERT_NO_THROW(v = read(c.text));
         EXPECT_EQ(v.size(), c.size);
-        // Written again, it reads back the same.
         const std::string again = Serializer::run(v);
         EXPECT_EQ(Serializer::run(read(again)), again);
     }
-    // A run that the rest of the text could never balance is refused where
-    // it stands, before its nulls are made; one the rest could balance
-    // waits for the end of the array.
-    EXPECT_NE(errorOf("au4000000h" + std::string(100, 'i')).find("at position 1"), std::string::npos);
-    std::string balanced = "au10000";
-    for (int i = 0; i < 100; ++i) balanced += "i1";
-    EXPECT_EQ(read(balanced + "h").size(), 10100u);
-    EXPECT_NE(errorOf(balanced + "tttttt").find("ends inside an array"), std::string::npos);
+    // Refused where the run stands, before its nulls are made.
+    EXPECT_EQ(errorOf("oy1:xau4000000hg"),
+              "Invalid array format: more nulls than the text can hold at position 6");
+}
 
-    // The writer keeps the same bound.
-    runtime::DynArray ok(4160), tooMany(4161);
-    ok.push_back(Dynamic(1));
-    tooMany.push_back(Dynamic(1));
-    EXPECT_EQ(read(Serializer::run(Dynamic(ok))).size(), 4161u);
-    try {
-        Serializer::run(Dynamic(tooMany));
-        ADD_FAILURE() << "written";
-    } catch (const runtime::Exception& e) {
-        EXPECT_NE(e.text().find("4161 nulls"), std::string::npos) << e.text();
-    }
+// 300,000 arrays of 4096 nulls in 2.1 MB: each costs seven bytes, far more
+// nulls than the bytes before them allow, so the text is refused at the 17th
+// array (position 114), after 65,536 nulls, not after millions.
+TEST(Unserializer, ManyShortRunsAreRefusedEarly) {
+    std::string text = "a";
+    for (int i = 0; i < 300000; ++i) text += "au4096h";
+    text += "h";
+    ASSERT_EQ(text.size(), 2100002u);
+    EXPECT_EQ(errorOf(text), "Invalid array format: more nulls than the text can hold at position 114");
+    static_assert(16 * 4096 <= Serializer::runNullsAt(2 + 7 * 15) && 17 * 4096 > Serializer::runNullsAt(114));
 }
 
 // Small hostile texts that would build huge values, recurse without end or

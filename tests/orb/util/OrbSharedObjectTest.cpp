@@ -174,6 +174,28 @@ TEST_F(OrbSharedObjectTest, FlushWritesTheDataTextAndEmptyRecordsWriteNothing) {
     EXPECT_FALSE(orbtest::fs::exists(file));
 }
 
+// A record holding a sparse array is written and read back as it was, and a
+// save that an earlier writer made with long runs of nulls reads.
+TEST_F(OrbSharedObjectTest, SparseArraysSaveAndReadBack) {
+    runtime::DynArray map(200000);
+    map[7] = Dynamic(1);
+    map[150000] = Dynamic("x");
+    auto so = OrbSharedObject::getLocal("sparse");
+    so->data.asRecord().set("map", Dynamic(map));
+    ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    writeFile(companyFolder() / "earlier.sol", "oy3:mapai1u10000i2hg");
+
+    OrbSharedObject::all = nullptr;  // read the files afresh
+    const Dynamic back = OrbSharedObject::getLocal("sparse")->data["map"];
+    ASSERT_TRUE(back.isArray());
+    ASSERT_EQ(back.asArray().size(), map.size());
+    for (std::size_t i = 0; i < map.size(); ++i) ASSERT_EQ(back.asArray()[i], map[i]) << i;
+    const Dynamic earlier = OrbSharedObject::getLocal("earlier")->data["map"];
+    ASSERT_TRUE(earlier.isArray());
+    EXPECT_EQ(earlier.asArray().size(), 10002u);
+    EXPECT_EQ(earlier.asArray()[10001], Dynamic(2));
+}
+
 TEST_F(OrbSharedObjectTest, ReadsThePlatformsOwnPlaceWhenTheFileIsMissing) {
     writeFile(base / "Tarnwick" / "VeloraRazizur" / "old.sol", "oy1:ai1g");
     auto so = OrbSharedObject::getLocal("old");
