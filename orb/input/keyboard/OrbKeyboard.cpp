@@ -1,5 +1,7 @@
 #include "orb/input/keyboard/OrbKeyboard.h"
 
+#include <charconv>
+
 namespace orb::input::keyboard {
 
 void OrbKeyboard::construct() {
@@ -40,7 +42,13 @@ void OrbKeyboard::onKeyUp(stagekit::events::KeyboardEvent& event) { super::onKey
 void OrbKeyboard::onKeyDown(stagekit::events::KeyboardEvent& event) { super::onKeyDown(event); }
 
 int OrbKeyboard::resolveKeyCode(stagekit::events::KeyboardEvent& event) {
-    auto it = _nativeCorrection.find(std::to_string(event.charCode) + "_" + std::to_string(event.keyCode));
+    // A decimal int takes 11 characters at most ("-2147483648").
+    constexpr int kInt = 11;
+    char text[2 * kInt + 1];
+    char* end = std::to_chars(text, text + kInt, event.charCode).ptr;
+    *end++ = '_';
+    end = std::to_chars(end, end + kInt, event.keyCode).ptr;
+    auto it = _nativeCorrection.find(std::string_view(text, static_cast<std::size_t>(end - text)));
     return it == _nativeCorrection.end() ? event.keyCode : it->second;
 }
 

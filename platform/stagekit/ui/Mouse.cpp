@@ -1,6 +1,6 @@
 #include "stagekit/ui/Mouse.h"
 
-#include "hostkit/app/Input.h"
+#include "native/sdl/Input.h"
 
 namespace stagekit::ui {
 
@@ -18,7 +18,7 @@ void apply(bool visible) {
         backend()(visible);
         return;
     }
-    hostkit::app::Input::showCursor(visible);
+    native::sdl::Input::showCursor(visible);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "stagekit/ui/Multitouch.h"
 
-#include "hostkit/app/Input.h"
+#include "native/sdl/Input.h"
 
 namespace stagekit::ui {
 
-int Multitouch::get_maxTouchPoints() { return hostkit::app::Input::touchDeviceCount() > 0 ? 10 : 0; }
+int Multitouch::get_maxTouchPoints() { return native::sdl::Input::touchDeviceCount() > 0 ? 10 : 0; }
 
 }  // namespace stagekit::ui

@@ -1,6 +1,7 @@
 #include "stagekit/ui/StageInput.h"
 
 #include "hostkit/system/System.h"
+#include "native/sdl/Input.h"
 #include "stagekit/display/InteractiveObject.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/events/TextEvent.h"
@@ -73,8 +74,8 @@ void apply(display::Stage& stage, const InputEvent& e) {
 
 void attach(const std::shared_ptr<display::Stage>& stage) {
     std::weak_ptr<display::Stage> weak = stage;
-    hostkit::app::Input::setTouchArea(stage->get_stageWidth(), stage->get_stageHeight());
-    hostkit::app::Input::deliverTo([weak](const InputEvent& e) {
+    native::sdl::Input::setTouchArea(stage->get_stageWidth(), stage->get_stageHeight());
+    native::sdl::Input::install([weak](const InputEvent& e) {
         if (auto s = weak.lock()) apply(*s, e);
     });
     // A gamecontrollerdb.txt in the user's storage folder extends the
@@ -82,10 +83,10 @@ void attach(const std::shared_ptr<display::Stage>& stage) {
     std::string company = stage->metadata("company"), file = stage->metadata("file");
     if (!company.empty() && !file.empty()) {
         std::string dir = hostkit::system::System::storageDirectory(company, file);
-        if (!dir.empty()) hostkit::app::Input::addMappingsFile(dir + "gamecontrollerdb.txt");
+        if (!dir.empty()) native::sdl::Input::addMappingsFile(dir + "gamecontrollerdb.txt");
     }
 }
 
-void detach() { hostkit::app::Input::deliverTo(nullptr); }
+void detach() { native::sdl::Input::install(nullptr); }
 
 }  // namespace stagekit::ui::StageInput

@@ -13,8 +13,9 @@ namespace stagekit::ui {
 
 namespace StageInput {
 
-// Delivers the main loop's input to this stage from now on (the newest
-// attached stage receives it).
+// Installs this stage as the receiver of the main loop's event pump
+// (native/sdl/Input.h) from now on: the newest attached stage receives the
+// input.
 void attach(const std::shared_ptr<display::Stage>& stage);
 // Stops delivery.
 void detach();

@@ -1,11 +1,14 @@
 // SDL input records translated into the display layer's key codes, pointer,
-// touch and gamepad events.
+// touch and gamepad events, and handed by the event pump to the installed sink.
 #include "native/sdl/Input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "native/sdl/Events.h"
+#include "native/sdl/Video.h"
 
 namespace {
 
@@ -206,6 +209,46 @@ TEST(Input, TouchIdsThroughBeginMoveEnd) {
     InputEvent stray;
     EXPECT_FALSE(Input::translate(finger(SDL_FINGERMOTION, 12345, 0.f, 0.f), stray));
     Input::resetPads();
+}
+
+// The main loop's event pump hands every polled input event to the installed
+// sink, with every field translated.
+TEST(Input, PolledEventsReachTheInstalledSinkWithEveryField) {
+    native::sdl::Video::ensure();
+    std::vector<InputEvent> got;
+    Input::install([&](const InputEvent& e) { got.push_back(e); });
+
+    SDL_Event down = key(SDL_KEYDOWN, SDLK_w, SDL_SCANCODE_W, KMOD_LSHIFT);
+    down.key.repeat = 1;
+    SDL_PushEvent(&down);
+    SDL_Event text;
+    SDL_zero(text);
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "\xc3\xa9", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    SDL_Event wheel;
+    SDL_zero(wheel);
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    SDL_PushEvent(&wheel);
+    native::sdl::Events::poll([](const native::sdl::WindowEvent&) {});
+
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].kind, Kind::KeyDown);
+    EXPECT_EQ(got[0].keyCode, 87);
+    EXPECT_EQ(got[0].charCode, 87);
+    EXPECT_TRUE(got[0].shift);
+    EXPECT_TRUE(got[0].repeat);
+    EXPECT_EQ(got[1].kind, Kind::TextInput);
+    EXPECT_EQ(got[1].text, "\xc3\xa9");
+    EXPECT_EQ(got[2].kind, Kind::MouseWheel);
+    EXPECT_EQ(got[2].delta, 2);
+
+    // A null sink stops delivery.
+    Input::install(nullptr);
+    SDL_PushEvent(&down);
+    native::sdl::Events::poll([](const native::sdl::WindowEvent&) {});
+    EXPECT_EQ(got.size(), 3u);
 }
 
 // Gamepads through SDL's virtual joysticks, which SDL maps as game controllers.
