@@ -5,13 +5,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include "runtime/Exception.h"
+#include "runtime/File.h"
 
 namespace runtime::Heap {
 
@@ -41,9 +43,12 @@ constexpr const char* kHugeTunable = "glibc.malloc.hugetlb";
 // Whether the kernel gives huge pages to memory that asks for them: its
 // setting reads "always [madvise] never" with the mode in force bracketed.
 bool kernelOffersHugePages() {
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string modes;
-    if (!std::getline(in, modes)) return false;
+    try {
+        modes = File::readText("/sys/kernel/mm/transparent_hugepage/enabled", 4096);
+    } catch (const Exception&) {
+        return false;
+    }
     return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
 }
 }  // namespace

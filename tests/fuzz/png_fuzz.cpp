@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         orbfuzz::require(image.width > 0 && image.height > 0, "a decoded image has a size");
         orbfuzz::require(image.pixels.size() == std::size_t(image.width) * std::size_t(image.height),
                          "one pixel per point");
-        orbfuzz::require(std::uint64_t(image.width) * std::uint64_t(image.height) <= Png::kMaxPixels,
-                         "within the pixel limit");
+        orbfuzz::require(
+            std::uint64_t(image.width) * std::uint64_t(image.height) * 4 <= Png::kMaxDecodedBytes,
+            "within the decoded size limit");
     } else {
         orbfuzz::require(!error.empty(), "a failure has a reason");
     }

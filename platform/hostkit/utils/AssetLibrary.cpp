@@ -101,6 +101,10 @@ std::string AssetLibrary::getPath(const std::string& id) const {
 }
 
 std::shared_ptr<runtime::Object> AssetLibrary::createEmbedded(const AssetEntry& e) {
+    if (!e.refusal.empty()) {
+        lastError_ = e.refusal;
+        return nullptr;
+    }
     const runtime::Type* t = runtime::Type::byName(e.className);
     if (!t || !t->canCreate()) {
         lastError_ = "asset \"" + e.id + "\": no class named \"" + e.className + "\"";
@@ -120,6 +124,10 @@ std::shared_ptr<runtime::Object> AssetLibrary::createEmbedded(const AssetEntry& 
 std::shared_ptr<Bytes> AssetLibrary::readFile(const AssetEntry& e) {
     const std::string path = getPath(e.id);
     const std::string what = "asset \"" + e.id + "\": cannot read \"" + path + "\": ";
+    if (!e.refusal.empty()) {
+        lastError_ = e.refusal;
+        return nullptr;
+    }
     if (path.empty()) {
         lastError_ = "asset \"" + e.id + "\": it has no file path";
         return nullptr;

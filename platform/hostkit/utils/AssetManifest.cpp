@@ -1,7 +1,6 @@
 #include "hostkit/utils/AssetManifest.h"
 
 #include <cmath>
-#include <limits>
 
 #include "runtime/Exception.h"
 #include "runtime/File.h"
@@ -47,6 +46,10 @@ std::string text(const std::string& source, const std::string& where, const runt
     if (!v.isString()) fail(source, where + "\"" + field + "\" must be a text, not " + v.toString());
     return v.asString();
 }
+
+// A value as the manifest's JSON has it ("12" with its quotes, so a text is
+// told from a number).
+std::string jsonText(const runtime::Dynamic& v) { return runtime::Json::stringify(v); }
 
 }  // namespace
 
@@ -142,14 +145,18 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
         if (!t) fail(source, where + "unknown type \"" + type.asString() + "\"");
         a.type = *t;
 
+        // A "size" that is no whole number of bytes (below 2^64) refuses this
+        // entry alone, named with the value as JSON writes it; the entry then
+        // weighs as one without a size.
         const runtime::Dynamic& size = e.get("size");
         if (!size.isNull()) {
-            if (!size.isNumber() || !std::isfinite(size.asFloat()) || size.asFloat() < 0)
-                fail(source, where + "\"size\" must be a number of bytes, not " + size.toString());
-            a.size = size.asInt();
-            const double bytes = size.asFloat();
-            a.declaredBytes = bytes >= 1.8e19 ? std::numeric_limits<std::uint64_t>::max()
-                                              : static_cast<std::uint64_t>(bytes);
+            const double bytes = size.isNumber() ? size.asFloat() : -1;
+            if (bytes >= 0 && bytes < 18446744073709551616.0 && bytes == std::floor(bytes)) {
+                a.size = size.asInt();
+                a.declaredBytes = static_cast<std::uint64_t>(bytes);
+            } else {
+                a.refusal = where + "\"size\" must be a whole number of bytes, not " + jsonText(size);
+            }
         }
         const runtime::Dynamic& preload = e.get("preload");
         if (!preload.isNull()) {

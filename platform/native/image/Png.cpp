@@ -58,9 +58,16 @@ bool decode(std::span<const std::uint8_t> bytes, Decoded& out, std::string& erro
         png_image_free(&image);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || std::uint64_t(image.width) * image.height > kMaxPixels) {
-        error = "image size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                " is out of range";
+    const std::string size =
+        "image size " + std::to_string(image.width) + " x " + std::to_string(image.height);
+    if (image.width == 0 || image.height == 0) {
+        error = size + " is out of range";
+        png_image_free(&image);
+        return false;
+    }
+    if (const std::uint64_t bytes = std::uint64_t(image.width) * image.height * 4; bytes > kMaxDecodedBytes) {
+        error = size + " needs " + std::to_string(bytes) + " bytes of pixels, more than the " +
+                std::to_string(kMaxDecodedBytes) + " allowed";
         png_image_free(&image);
         return false;
     }

@@ -14,12 +14,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "native/net/NetError.h"
 #include "native/net/Resolver.h"
+#include "runtime/Exception.h"
+#include "runtime/File.h"
 
 namespace native::net {
 
@@ -205,20 +211,37 @@ struct TlsConnection::Impl {
         throw NetError("Cannot connect to " + peer + ": " + lastError);
     }
 
-    void handshake(const std::string& host, const std::string& caFile) {
-        static const char personal[] = "orb https client";
-        int rc = mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy,
-                                       reinterpret_cast<const unsigned char*>(personal), sizeof personal - 1);
-        if (rc != 0) throw NetError("Cannot seed the random generator: " + tlsText(rc));
-
+    // Reads the trusted roots through the program's one file rule (a regular
+    // file within its bound, opened without waiting on a pipe), so the file
+    // costs the request no more than a read of a few hundred KiB.
+    void loadRoots(const std::string& caFile) {
         if (caFile.empty()) throw NetError("No trusted root certificates configured");
-        rc = mbedtls_x509_crt_parse_file(&roots, caFile.c_str());
+        std::vector<std::uint8_t> data;
+        try {
+            data = runtime::File::readBytes(caFile, kMaxCaFileBytes);
+        } catch (const runtime::Exception& e) {
+            throw NetError("Cannot read trusted root certificates from " + caFile + ": " +
+                           runtime::File::reason(e.text(), caFile));
+        }
+        // PEM text goes to the parser with its terminating NUL counted, DER as
+        // it is (what the library's own file reader hands over).
+        static constexpr std::string_view pemMark = "-----BEGIN ";
+        const bool pem = std::search(data.begin(), data.end(), pemMark.begin(), pemMark.end()) != data.end();
+        data.push_back(0);
+        int rc = mbedtls_x509_crt_parse(&roots, data.data(), pem ? data.size() : data.size() - 1);
         // A positive result counts certificates of a bundle that could not be
         // used; the others still serve. Only a file with none is a failure.
         if (rc < 0 || roots.version == 0) {
             throw NetError("Cannot read trusted root certificates from " + caFile + ": " +
                            (rc < 0 ? tlsText(rc) : std::string("no usable certificate")));
         }
+    }
+
+    void handshake(const std::string& host) {
+        static const char personal[] = "orb https client";
+        int rc = mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy,
+                                       reinterpret_cast<const unsigned char*>(personal), sizeof personal - 1);
+        if (rc != 0) throw NetError("Cannot seed the random generator: " + tlsText(rc));
 
         rc = mbedtls_ssl_config_defaults(&config, MBEDTLS_SSL_IS_CLIENT, MBEDTLS_SSL_TRANSPORT_STREAM,
                                          MBEDTLS_SSL_PRESET_DEFAULT);
@@ -281,9 +304,10 @@ void TlsConnection::open(const std::string& host, int port, const std::string& c
     impl_->requestTimeoutMs = requestTimeoutMs > 0 ? requestTimeoutMs : 0;
     impl_->requestEnd = SteadyClock::now() + std::chrono::milliseconds(impl_->requestTimeoutMs);
     impl_->peer = host + ":" + std::to_string(port);
+    impl_->loadRoots(caFile);
     impl_->startPhase(impl_->timeoutMs);
     impl_->connectSocket(host, port);
-    impl_->handshake(host, caFile);
+    impl_->handshake(host);
 }
 
 void TlsConnection::write(std::string_view data) {

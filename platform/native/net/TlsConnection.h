@@ -18,9 +18,15 @@ public:
     TlsConnection(const TlsConnection&) = delete;
     TlsConnection& operator=(const TlsConnection&) = delete;
 
+    // The largest file of trusted roots read (a system's whole bundle is a
+    // few hundred KiB).
+    static constexpr std::size_t kMaxCaFileBytes = std::size_t(4) << 20;
+
     // Connects to host:port and completes the handshake, with SNI and name
     // verification for `host`, trusting the certificates in `caFile` (PEM or
-    // DER). `timeoutMs` bounds each step; `requestTimeoutMs` (0: none) bounds
+    // DER). The roots are read first, and only from a regular file of at most
+    // kMaxCaFileBytes: a pipe, a device or a folder fails at once, before
+    // anything connects. `timeoutMs` bounds each step; `requestTimeoutMs` (0: none) bounds
     // everything from now until close(), and when it passes the error is
     // "Timed out: the request to host:port took longer than N ms". Throws
     // NetError with a readable text on any failure.

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <vector>
 
 #include "native/sdl/Video.h"
+#include "runtime/Exception.h"
+#include "runtime/File.h"
 
 namespace native::sdl::Input {
 
@@ -424,15 +427,50 @@ void closeSlot(int slot) {
     list[slot] = {};
 }
 
+// Mapping files are read as every file the program reads: only a regular
+// file of at most this many bytes, opened without waiting on a pipe, and SDL
+// is handed the text, never the path. SDL's adding of mappings grows with
+// the square of their number (1 MiB of distinct mappings takes it some
+// 1.5 s, 4 MiB over 40 s); the community database of every known pad is
+// about half of the bound.
+constexpr std::size_t kMaxMappingBytes = std::size_t(1) << 20;
+
+// Adds the mappings of the file at `path`. A file that is refused or cannot
+// be read is named on stderr with the reason, in one line; an absent one
+// only when it was asked for by name (`absentIsQuiet` false).
+bool addMappingsText(const std::string& path, bool absentIsQuiet) {
+    std::string text;
+    try {
+        text = runtime::File::readText(path, kMaxMappingBytes);
+    } catch (const runtime::Exception& e) {
+        if (!absentIsQuiet || runtime::File::present(path))
+            std::cerr << "Gamepad mappings: " << path
+                      << " is ignored: " << runtime::File::reason(e.text(), path) << std::endl;
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    return rw && SDL_GameControllerAddMappingsFromRW(rw, 1) >= 0;
+}
+
+// Starts SDL's controller support without letting SDL open the file named by
+// SDL_GAMECONTROLLERCONFIG_FILE itself (it would wait for ever on a pipe and
+// read a file of any size): the file is read by loadUserMappings instead.
+bool startControllers() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
+    return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
 void loadUserMappings() {
-    // SDL reads SDL_GAMECONTROLLERCONFIG itself; a gamecontrollerdb.txt in the
-    // user's storage folder or beside the program extends the database.
-    if (const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE"))
-        SDL_GameControllerAddMappingsFromFile(file);
+    // SDL reads the mappings text of SDL_GAMECONTROLLERCONFIG itself; the file
+    // SDL_GAMECONTROLLERCONFIG_FILE names and a gamecontrollerdb.txt beside
+    // the program extend the database.
+    if (const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE"); file && *file)
+        addMappingsText(file, false);
     if (char* base = SDL_GetBasePath()) {
         std::string path = std::string(base) + "gamecontrollerdb.txt";
         SDL_free(base);
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) SDL_GameControllerAddMappingsFromRW(rw, 1);
+        addMappingsText(path, true);
     }
 }
 }  // namespace
@@ -451,7 +489,7 @@ void install(const Sink& s) {
     sink() = s;
     if (!s) return;
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) loadUserMappings();
+        if (startControllers()) loadUserMappings();
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         InputEvent ev;
@@ -460,10 +498,8 @@ void install(const Sink& s) {
 }
 
 bool addMappingsFile(const std::string& path) {
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;  // no such file: nothing to add
-    return SDL_GameControllerAddMappingsFromRW(rw, 1) >= 0;
+    startControllers();
+    return addMappingsText(path, true);  // no such file: nothing to add
 }
 
 void closeSlotForTest(int slot) { closeSlot(slot); }

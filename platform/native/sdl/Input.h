@@ -39,7 +39,9 @@ void install(const Sink& sink);
 // no window (the event's window's drawable size otherwise).
 void setTouchArea(double width, double height);
 // Adds the controller mappings of a gamecontrollerdb.txt file; false when
-// the file is absent or unreadable.
+// the file is absent or unreadable. Like the file SDL_GAMECONTROLLERCONFIG_FILE
+// names and the one beside the program, it is read only when it is a regular
+// file of at most 1 MiB; one that is not is named on stderr.
 bool addMappingsFile(const std::string& path);
 // Closes a removed pad's controller and frees its slot (what delivery does
 // after a removal; for tests that translate events themselves).

@@ -2,11 +2,17 @@
 // authority: framings, statuses, TLS failures, time limits and wire bytes.
 #include "hostkit/net/Http.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +20,7 @@
 
 #include "native/net/NetError.h"
 #include "native/net/Resolver.h"
+#include "support/ScratchDir.h"
 #include "support/net/HttpsServerTest.h"
 #include "support/net/TestHttpsServer.h"
 
@@ -190,6 +197,49 @@ TEST_F(HttpTest, TrustsOnlyTheConfiguredRoots) {
     EXPECT_EQ(events[0].rfind("error Cannot read trusted root certificates from /nonexistent/roots.pem: ", 0),
               0u)
         << events[0];
+}
+
+// The roots are read as every file the program reads: a pipe, a device, a
+// folder or a file beyond 4 MiB named as the CA file fails its request at
+// once with the reason, and the next request runs. A request that wrongly
+// waits on the pipe is freed by opening the pipe's other end, after a cap
+// well beyond any honest run.
+TEST_F(HttpTest, ACaFileThatIsNoRegularFileOrTooLargeFailsItsRequestAtOnce) {
+    server->route("/t", Route(200, "ok"));
+    const std::filesystem::path dir = orbtest::scratchDir("ca-files");
+    std::filesystem::create_directories(dir);
+    const std::string pipe = (dir / "roots.pem").string(), large = (dir / "large.pem").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    { std::ofstream(large).put('-'); }
+    ASSERT_EQ(::truncate(large.c_str(), off_t(5) << 20), 0);  // sparse: costs nothing
+    struct Case {
+        std::string path, reason;
+    };
+    const Case cases[] = {{pipe, "not a regular file"},
+                          {"/dev/zero", "not a regular file"},
+                          {dir.string(), "it is a folder, not a file"},
+                          {large, "larger than 4194304 bytes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto refused = std::async(std::launch::async, [&] {
+            Http http(server->url("/t"));
+            http.settings.caFile = c.path;
+            return run(http, false);
+        });
+        if (refused.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+            ADD_FAILURE() << "the request waits on its CA file";
+            int writer = ::open(c.path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_EQ(refused.get(),
+                  (Events{"error Cannot read trusted root certificates from " + c.path + ": " + c.reason}));
+        EXPECT_EQ(run(server->url("/t")), (Events{"status 200", "data ok"}));
+    }
+    // The refused requests never connected: the server saw the four others.
+    const auto seen = server->requests(4);
+    EXPECT_EQ(seen.size(), 4u);
+    for (const auto& r : seen) EXPECT_EQ(r.method, "GET");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(HttpTest, TimeLimitsEndStalledExchanges) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AssetFixtures.h"
 #include "hostkit/graphics/Image.h"
@@ -13,6 +14,7 @@
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
 #include "runtime/Resources.h"
+#include "tests/hostkit/PngBytes.h"
 #include "tests/support/Unavailable.h"
 
 namespace {
@@ -229,21 +231,61 @@ TEST(AssetLibraryLoad, ABadFileIsNamedAndTheRestStillLoad) {
     dir.write("images/a.png", assettest::tinyPng());
     dir.write("images/z.png", assettest::tinyPng());
     std::filesystem::create_directories(dir.path() / "images" / "folder.png");
+    // A few hundred bytes that declare 8192 x 8192 pixels (256 MiB decoded).
+    pngtest::PngShape bomb{8192, 8192, 1, 0, {}, {}, {std::vector<std::uint8_t>(1024, 0)}};
+    dir.write("images/bomb.png", pngtest::make(bomb));
     auto lib = AssetLibrary::loadFromFile(dir.write("m.json", R"({"assets": [
         {"id": "a", "path": "images/a.png", "type": "IMAGE", "preload": true},
         {"id": "folder", "path": "images/folder.png", "type": "IMAGE", "preload": true},
         {"id": "text", "path": "images/folder.png", "type": "TEXT", "preload": true},
+        {"id": "bomb", "path": "images/bomb.png", "type": "IMAGE", "preload": true},
         {"id": "z", "path": "images/z.png", "type": "IMAGE", "preload": true}]})"));
     ASSERT_NO_THROW(lib->load());
     EXPECT_TRUE(lib->loaded());
-    ASSERT_EQ(lib->errors().size(), 2u);
+    ASSERT_EQ(lib->errors().size(), 3u);
     for (std::size_t i = 0; i < 2; ++i) {
         const std::string& error = lib->errors()[i];
         EXPECT_EQ(error.rfind(i == 0 ? "asset \"folder\": " : "asset \"text\": ", 0), 0u) << error;
         EXPECT_NE(error.find("images/folder.png\": it is a folder, not a file"), std::string::npos) << error;
     }
+    EXPECT_EQ(
+        lib->errors()[2],
+        "asset \"bomb\": image size 8192 x 8192 needs 268435456 bytes of pixels, more than the 67108864 "
+        "allowed");
     EXPECT_EQ(lib->getImage("a"), lib->getImage("a"));  // preloaded: kept
     EXPECT_EQ(lib->getImage("z"), lib->getImage("z"));
+}
+
+// A "size" that is not a whole number of bytes refuses its own entry, file or
+// embedded, named with the value as the manifest's JSON has it; the manifest
+// stands and the other assets still load.
+TEST(AssetLibraryLoad, ABadSizeRefusesItsEntryAndNamesTheValue) {
+    assettest::registerAssets();
+    assettest::TempDir dir;
+    dir.write("a.png", assettest::tinyPng());
+    struct C {
+        const char* size;
+        const char* shown;
+    };
+    for (const C& c : {C{"-5", "-5"}, C{R"("12")", R"("12")"}, C{"1e300", "1e+300"}, C{"1e20", "1e+20"},
+                       C{"12.5", "12.5"}, C{"true", "true"}, C{"[64]", "[64]"}}) {
+        SCOPED_TRACE(c.size);
+        std::shared_ptr<AssetLibrary> lib;
+        ASSERT_NO_THROW(lib = AssetLibrary::loadFromFile(dir.write("m.json", std::string(R"({"assets": [
+            {"id": "bad", "path": "a.png", "type": "IMAGE", "preload": true, "size": )") +
+                                                                                 c.size + R"(},
+            {"id": "good", "path": "a.png", "type": "IMAGE", "preload": true, "size": 4096},
+            {"id": "badEmbedded", "type": "IMAGE", "preload": true, "size": )" + c.size +
+                                                                                 R"(,
+             "className": "__ASSET__test_images_red_png"}]})")));
+        lib->load();
+        const std::string why = std::string("\"size\" must be a whole number of bytes, not ") + c.shown;
+        EXPECT_EQ(lib->errors(),
+                  (std::vector<std::string>{"asset \"bad\": " + why, "asset \"badEmbedded\": " + why}));
+        EXPECT_NE(lib->getImage("good"), nullptr);
+        EXPECT_EQ(lib->getImage("bad"), nullptr);
+        EXPECT_EQ(lib->lastError(), "asset \"bad\": " + why);
+    }
 }
 
 // Each kind has a bound, a manifest's "size" is the most its file may have,

@@ -71,8 +71,6 @@ TEST(Manifest, BadManifestsNameTheFileAndTheFault) {
          "asset \"a\": has neither \"path\" nor \"className\""},
         {R"({"assets": [{"path": "a.png", "type": "PICTURE"}]})", "unknown type \"PICTURE\""},
         {R"({"assets": [{"path": "a.png"}]})", "\"type\" must be a text"},
-        {R"({"assets": [{"path": "a.png", "type": "IMAGE", "size": "big"}]})", "\"size\" must be a number"},
-        {R"({"assets": [{"path": "a.png", "type": "IMAGE", "size": -1}]})", "\"size\" must be a number"},
         {R"({"assets": [{"path": "a.png", "type": "IMAGE", "preload": 1}]})",
          "\"preload\" must be true or false"},
         {R"({"assets": [{"path": 7, "type": "IMAGE"}]})", "\"path\" must be a text"},

@@ -154,4 +154,37 @@ TEST(PngDecode, DamagedDataFailsWithAReasonAndLeavesNoImage) {
     }
 }
 
+// A decoded image takes width x height x 4 bytes, at most 64 MiB: the header
+// alone decides, so a file of a few hundred bytes that declares more is
+// refused with the reason before any pixel memory is taken, and an image of
+// exactly the bound still decodes.
+TEST(PngDecode, AnImageOfMoreThan64MiBOfPixelsIsRefusedFromItsHeader) {
+    struct Case {
+        std::uint32_t width, height;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {8192, 8192, false},  {4097, 4096, false}, {65535, 65535, false},
+        {1000000, 17, false}, {4096, 4096, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        // One-bit grey: the bound's worth of pixels in a 2 MiB file. The
+        // refused ones carry a single row, so only their header is whole.
+        pngtest::PngShape shape{c.width, c.height, 1, 0, {}, {}, {}};
+        shape.rows.assign(c.decodes ? c.height : 1, std::vector<std::uint8_t>((c.width + 7) / 8, 0x5A));
+        Png::Decoded d;
+        std::string error;
+        ASSERT_EQ(Png::decode(pngtest::make(shape), d, error), c.decodes) << error;
+        if (c.decodes) {
+            EXPECT_EQ(d.pixels.size() * 4, Png::kMaxDecodedBytes);
+            continue;
+        }
+        EXPECT_EQ(error, "image size " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                             " needs " + std::to_string(std::uint64_t(c.width) * c.height * 4) +
+                             " bytes of pixels, more than the 67108864 allowed");
+        EXPECT_TRUE(d.pixels.empty());
+    }
+}
+
 }  // namespace

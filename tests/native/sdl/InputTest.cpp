@@ -3,12 +3,24 @@
 #include "native/sdl/Input.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "native/sdl/Events.h"
 #include "native/sdl/Video.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -249,6 +261,81 @@ TEST(Input, PolledEventsReachTheInstalledSinkWithEveryField) {
     SDL_PushEvent(&down);
     native::sdl::Events::poll([](const native::sdl::WindowEvent&) {});
     EXPECT_EQ(got.size(), 3u);
+}
+
+// A mapping file is read only when it is a regular file of at most 1 MiB,
+// whether SDL_GAMECONTROLLERCONFIG_FILE names it or it is added from the
+// storage folder: a pipe, a folder or a larger file is named on stderr in one
+// line and ignored at once, and a good file's mappings are known. Each case
+// runs in a child process, killed after a cap well beyond any honest start,
+// since a start that waits on a pipe never returns.
+TEST(InputMappingFiles, OnlyRegularFilesWithinTheirBoundAreRead) {
+    const std::filesystem::path dir = orbtest::scratchDir("pad-mappings");
+    std::filesystem::create_directories(dir);
+    const std::string pipe = (dir / "pipe.txt").string(), large = (dir / "large.txt").string(),
+                      good = (dir / "good.txt").string(), missing = (dir / "missing.txt").string(),
+                      log = (dir / "stderr.txt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    { std::ofstream(large).put('#'); }
+    ASSERT_EQ(::truncate(large.c_str(), off_t(2) << 20), 0);  // sparse: costs nothing
+    const char* guid = "03000000aa0b0000cc0d000000000000";
+    { std::ofstream(good) << guid << ",Test Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n"; }
+    struct Case {
+        std::string path, reason;  // reason: "" for a file that is read
+        bool byName;               // named by the variable, else added from the storage folder
+    };
+    const Case cases[] = {
+        {pipe, "not a regular file", true},
+        {pipe, "not a regular file", false},
+        {large, "larger than 1048576 bytes", true},
+        {large, "larger than 1048576 bytes", false},
+        {dir.string(), "it is a folder, not a file", true},
+        {missing, "No such file or directory", true},
+        {missing, "", false},  // an absent storage file is no fault
+        {good, "", true},
+        {good, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + (c.byName ? " named" : " added"));
+        int done[2];  // the child's end closes when it exits
+        ASSERT_EQ(::pipe(done), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(done[0]);
+            // A start of its own, whatever this process started before.
+            for (int i = 0; i < 16 && SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i)
+                SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, 2);
+            if (c.byName) {
+                ::setenv("SDL_GAMECONTROLLERCONFIG_FILE", c.path.c_str(), 1);
+                Input::install([](const InputEvent&) {});
+            } else {
+                ::unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+                Input::install([](const InputEvent&) {});
+                Input::addMappingsFile(c.path);
+            }
+            char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+            std::_Exit(mapping ? 10 : 11);
+        }
+        ::close(done[1]);
+        pollfd end{done[0], POLLIN, 0};
+        if (::poll(&end, 1, 30000) == 0) {
+            ADD_FAILURE() << "the start waits on the mapping file";
+            ::kill(child, SIGKILL);
+        }
+        ::close(done[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.path == good ? 10 : 11);
+        std::ifstream in(log);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(said,
+                  c.reason.empty() ? "" : "Gamepad mappings: " + c.path + " is ignored: " + c.reason + "\n");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Gamepads through SDL's virtual joysticks, which SDL maps as game controllers.
