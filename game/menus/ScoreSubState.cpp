@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 #include <unordered_set>
 
 #include "game/score/ScoreClient.h"
@@ -60,6 +61,11 @@ std::string jsonText(const Dynamic& v) {
     }
 }
 
+// The text as a row shows it: its first characters only.
+std::string shownPart(std::string_view text) {
+    return runtime::Utf8::sub(text, 0, static_cast<long>(ScoreSubState::MAX_SHOWN_LENGTH));
+}
+
 // The name as compared: the JSON form of the member, so that "5" and 5
 // differ, while entries without a name (or with null) share one.
 std::string nameKey(const Dynamic& entry) {
@@ -97,16 +103,16 @@ runtime::DynArray ScoreSubState::firstOfEachName(const runtime::DynArray& scores
 std::string ScoreSubState::nameOf(const Dynamic& entry) {
     const Dynamic* name = member(entry, "name");
     if (!name || name->isNull()) return "";
-    if (name->isString()) return name->asString();
-    return jsonText(*name);
+    if (name->isString()) return shownPart(name->asString());
+    return shownPart(jsonText(*name));
 }
 
 std::string ScoreSubState::valueOf(const Dynamic& entry) {
     const Dynamic* value = member(entry, "value");
     if (!value || value->isNull()) return "null";
-    if (value->isString()) return value->asString();
-    if (value->isNumber() || value->isBool()) return value->toString();
-    return jsonText(*value);
+    if (value->isString()) return shownPart(value->asString());
+    if (value->isNumber() || value->isBool()) return shownPart(value->toString());
+    return shownPart(jsonText(*value));
 }
 
 bool ScoreSubState::isSupporter(const Dynamic& entry) {

@@ -14,8 +14,11 @@
 //
 // Server entries are read only through "name", "value" and "supporter";
 // anything else about them (not an object, a name that is not text) is shown
-// as well as it can be, never trusted.
+// as well as it can be, never trusted. A name or value is cut to
+// MAX_SHOWN_LENGTH characters before anything measures or draws it, so a
+// server's overlong name costs no more than an ordinary one.
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +51,9 @@ class ScoreSubState : public orb::OrbSubState {
     static constexpr const char* FONT = "assets/fonts/Blippo Black.otf";
     static constexpr const char* FALLBACK_FONT = "assets/fonts/MOBO.otf";
     static constexpr const char* NAME_FONT_NAME = "Blippo Black";
+    // The most characters (code points) of a name or value shown: more than
+    // the 20 a submission sends, few enough for a row to fit the screen.
+    static constexpr std::size_t MAX_SHOWN_LENGTH = 32;
 
     // Shows the cached list at once, or asks the score client for it.
     void construct();
@@ -74,9 +80,11 @@ class ScoreSubState : public orb::OrbSubState {
     // --- what the rows are made of --------------------------------------------
     // The first entry of each name, in order (nameless entries share one name).
     static runtime::DynArray firstOfEachName(const runtime::DynArray& scores);
-    // An entry's name as shown ("" when it has none; non-text names as JSON).
+    // An entry's name as shown ("" when it has none; non-text names as JSON),
+    // cut to MAX_SHOWN_LENGTH characters.
     static std::string nameOf(const runtime::Dynamic& entry);
-    // An entry's value as shown (digits of an integer; "null" when missing).
+    // An entry's value as shown (digits of an integer; "null" when missing),
+    // cut like a name.
     static std::string valueOf(const runtime::Dynamic& entry);
     // "supporter" present and true (a non-zero number counts as true).
     static bool isSupporter(const runtime::Dynamic& entry);

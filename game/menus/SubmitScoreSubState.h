@@ -17,6 +17,7 @@
 #include <string>
 
 #include "game/menus/AbstractMenuState.h"
+#include "game/score/ScoreClient.h"
 #include "orb/OrbClass.h"
 
 namespace orb::ui {
@@ -29,7 +30,8 @@ namespace game::menu {
 class SubmitScoreSubState : public AbstractMenuState {
     ORB_CLASS(SubmitScoreSubState, AbstractMenuState)
 
-    static constexpr int MAX_NAME_LENGTH = 20;
+    // The name field's limit, which the score client also holds a name to.
+    static constexpr int MAX_NAME_LENGTH = static_cast<int>(score::ScoreClient::maxNameLength);
 
     // The run's figures as the win screen has them; only the token and the
     // total are kept.

@@ -1,5 +1,6 @@
 #include "game/score/AsyncHttpClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <exception>
@@ -40,6 +41,8 @@ void exchange(const HttpRequest& request, bool post) {
     std::optional<std::string> finalError;
     try {
         hostkit::net::Http http(request.url);
+        if (request.maxBodyBytes)
+            http.settings.maxBodyBytes = std::min(http.settings.maxBodyBytes, *request.maxBodyBytes);
         for (const auto& [name, value] : request.headers) http.addHeader(name, value);
         for (const auto& [name, value] : request.params) http.addParameter(name, value);
         if (post) {

@@ -7,7 +7,8 @@
 // completes exactly once:
 //   GET:  a status from 200 to 399 with its body calls success(200, body);
 //         anything else calls error(message) ("Http Error #404", a TLS or
-//         connection failure, a time-out...).
+//         connection failure, a time-out, a body longer than the request's
+//         maxBodyBytes, refused while it is read...).
 //   POST: the status line calls success(status, absent), whatever the status;
 //         a failure before it calls error(message). The body is never handed on.
 // Completion functions run on the worker thread. If one throws, the next

@@ -36,10 +36,6 @@ double now() {
     return clock ? clock() : runtime::Calendar::nowMs();
 }
 
-std::string validName(const std::string& name) {
-    return runtime::Utf8::validate(name) ? name : runtime::Utf8::encode(runtime::Utf8::decode(name));
-}
-
 }  // namespace
 
 HttpClient& ScoreClient::client() {
@@ -53,13 +49,20 @@ void ScoreClient::setClock(Clock clock) {
     c.clock = std::move(clock);
 }
 
+std::string ScoreClient::sentName(const std::string& name) {
+    // Cut first, so a long name is never decoded whole: a bad byte counts as
+    // one character before it becomes U+FFFD and after.
+    const std::string cut = runtime::Utf8::sub(name, 0, static_cast<long>(maxNameLength));
+    return runtime::Utf8::validate(cut) ? cut : runtime::Utf8::encode(runtime::Utf8::decode(cut));
+}
+
 std::string ScoreClient::proof(const std::optional<std::string>& token, const std::string& name) {
-    return runtime::md5Hex(token.value_or("null") + validName(name));
+    return runtime::md5Hex(token.value_or("null") + sentName(name));
 }
 
 std::string ScoreClient::submissionBody(const std::optional<std::string>& token, const std::string& name,
                                         int value, const std::string& itchUserId) {
-    const std::string clean = validName(name);
+    const std::string clean = sentName(name);
     auto body = std::make_shared<runtime::Record>();
     body->set("proof", proof(token, clean));
     body->set("itchUserId", itchUserId);
@@ -87,6 +90,7 @@ void ScoreClient::listScores(ListCallback callback) {
     HttpRequest r;
     r.url = OnlineConfig::scoreBaseUrl();
     r.params["from"] = fromText(now());
+    r.maxBodyBytes = listBodyBytes;
     r.success = [box](int, std::optional<std::string> data) {
         std::optional<runtime::DynArray> list;
         try {

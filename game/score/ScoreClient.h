@@ -9,11 +9,15 @@
 //               absent when the request failed (a status of 400 or more too).
 //   listScores  GET /velora?from=<now in UTC - 120 days, "Y-MM-DD HH:MM:SS">
 //               -> the entries of a JSON array, unchanged, or absent for any
-//               other reply (not JSON, not an array, a failure).
+//               other reply (not JSON, not an array, a failure, a body of
+//               more than listBodyBytes, refused while it is read).
 //   submit      POST /velora with Content-Type: application/json and the body
 //               {"proof":..,"itchUserId":..,"token":..,"value":..,"name":..}
-//               -> true for a status from 200 to 299, else false.
+//               -> true for a status from 200 to 299, else false. The name
+//               is sent as sentName makes it: at most maxNameLength
+//               characters, as the name field allows.
 // Nothing is retried or logged; failures only show as absent or false.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -32,6 +36,12 @@ public:
     using Clock = runtime::Func<double()>;
 
     static constexpr double listDays = 120;
+    // The longest list reply read: 2 MiB, some 25,000 entries of ordinary
+    // names. A longer one is refused as it arrives, never held whole.
+    static constexpr std::size_t listBodyBytes = std::size_t(2) << 20;
+    // The most characters (code points) a submitted name has: the name
+    // field's own limit.
+    static constexpr std::size_t maxNameLength = 20;
 
     // The client of every score request; made on first use, never destroyed
     // (workers may still use it while the program exits).
@@ -45,11 +55,14 @@ public:
                        std::string itchUserId);
 
     // What the requests send, for any given input.
-    // The lower-case hex MD5 of the token ("null" when absent) followed by the name.
+    // The name as a submission sends it: each byte that is not valid UTF-8
+    // replaced by U+FFFD, then cut to its first maxNameLength characters.
+    static std::string sentName(const std::string& name);
+    // The lower-case hex MD5 of the token ("null" when absent) followed by
+    // the name as sent.
     static std::string proof(const std::optional<std::string>& token, const std::string& name);
-    // The submission's JSON text, members in protocol order, no whitespace.
-    // A name that is not valid UTF-8 has each bad byte replaced by U+FFFD,
-    // in the body and in the proof alike.
+    // The submission's JSON text, members in protocol order, no whitespace,
+    // with the name as sent (in the body and in the proof alike).
     static std::string submissionBody(const std::optional<std::string>& token, const std::string& name,
                                       int value, const std::string& itchUserId);
     // The list request's "from" value for a clock reading (before encoding).

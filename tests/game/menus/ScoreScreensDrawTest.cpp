@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/Main.h"
 #include "game/menus/ScoreSubState.h"
@@ -108,6 +109,46 @@ TEST_P(ScoreScreensDraw, ScoreList) {
     // Between the rows' columns the darkened background.
     const int gapX = static_cast<int>(screen->nameTexts[0]->x + screen->nameTexts[0]->get_width() + 50);
     EXPECT_LE(channelDiff(f.at(gapX, 220), 0x000000), 60);
+}
+
+// A name of 100,000 characters draws exactly as its first 32 do, and the
+// row stays on the screen.
+TEST_P(ScoreScreensDraw, ALongNameDrawsAsItsFirstCharacters) {
+    std::string longName;
+    while (longName.size() < 100000) longName += "Kestrel Velora ";
+    const std::string shown = longName.substr(0, 32);
+    std::vector<std::uint32_t> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i ? "long" : "cut by hand");
+        const std::string name = i ? longName : shown;
+        ScoreSubState::set_scoreList(std::make_shared<const runtime::DynArray>(
+            runtime::DynArray{runtime::Json::parse(R"({"name":"Velora","value":2500})"),
+                              runtime::Dynamic::record({{"name", name}, {"value", 1650}}),
+                              runtime::Json::parse(R"({"name":"Bo","value":900,"supporter":true})")}));
+        GameFrame f(GetParam(), 1920, 1080);
+        f.frame();
+        auto host = orb::OrbG::get_state();
+        ASSERT_TRUE(host);
+        auto screen = ScoreSubState::make();
+        host->openSubState(screen);
+        f.frame();
+        f.frame();
+        ASSERT_EQ(host->subState, screen);
+        f.render();
+        if (i) f.save("menu-scores-long-name-" + method() + ".png");
+        pictures[i] = f.pixels;
+
+        ASSERT_EQ(screen->nameTexts.size(), 3u);
+        EXPECT_EQ(screen->nameTexts[1]->text, shown);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_GT(pixelsLike(f, *screen->nameTexts[row], 0xFFFFFF), 40);
+            EXPECT_GT(pixelsLike(f, *screen->valueTexts[row], 0xFFFFFF), 40);
+            EXPECT_LE(screen->valueTexts[row]->x + screen->valueTexts[row]->get_width(), 1920);
+        }
+        ScoreSubState::clearCache();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the long name and its first 32 characters draw alike";
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ScoreScreensDraw, ::testing::Values("opengl", "cairo"));

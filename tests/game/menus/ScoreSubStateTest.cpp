@@ -64,6 +64,19 @@ TEST(ScoreEntries, WhatARowShows) {
         {R"({"name":["x"],"value":12})", R"(["x"])", "12", false},
         {R"("just text")", "", "null", false},
         {R"(null)", "", "null", false},
+        // Names and values show their first 32 characters.
+        {R"({"name":"12345678901234567890123456789012","value":1})", "12345678901234567890123456789012", "1",
+         false},
+        {R"({"name":"12345678901234567890123456789012345","value":"1234567890123456789012345678901234"})",
+         "12345678901234567890123456789012", "12345678901234567890123456789012", false},
+        {R"({"name":"\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5)"
+         R"(\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5)"
+         R"(\u65e5\u65e5\u65e5"})",
+         "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"
+         "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"
+         "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"
+         "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5",
+         "null", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -241,6 +254,50 @@ TEST_F(ScoreList, TwelveRowsFitTheScreen) {
     EXPECT_DOUBLE_EQ(screen->nameTexts.back()->y, 970);
     EXPECT_EQ(screen->nameTexts.back()->text, "p11");
     EXPECT_EQ(ScoreSubState::get_scoreList()->size(), 30u) << "the cache keeps every name";
+}
+
+TEST_F(ScoreList, LongNamesFromTheServerAreCutBeforeTheyAreLaidOut) {
+    // Names of 100 KB and 1 MB: the rows show their first 32 characters, at
+    // an ordinary row's cost, while the list keeps the entries as they came.
+    for (std::size_t length : {std::size_t(100000), std::size_t(1000000)}) {
+        SCOPED_TRACE(length);
+        ScoreSubState::clearCache();
+        server->clear();
+        std::string name;
+        while (name.size() < length) name += "Velora Razizur ";
+        name.resize(length);
+        serve(R"([{"name":"Ada","value":1500},{"name":")" + name +
+              R"(","value":7},{"name":"Bo","value":900}])");
+        openList();
+        settle();
+        EXPECT_EQ(screen->title->text, "Recent High Scores");
+        ASSERT_EQ(screen->nameTexts.size(), 3u);
+        EXPECT_EQ(screen->nameTexts[0]->text, "Ada");
+        EXPECT_EQ(screen->nameTexts[1]->text, name.substr(0, 32));
+        EXPECT_EQ(screen->nameTexts[2]->text, "Bo");
+        EXPECT_EQ(screen->valueTexts[1]->text, "7");
+        // Laid out as one line of 32 characters: on the screen with its value.
+        EXPECT_LT(screen->nameTexts[1]->get_height(), 100);
+        EXPECT_LE(screen->valueTexts[1]->x + screen->valueTexts[1]->get_width(), 1920);
+        const auto list = ScoreSubState::get_scoreList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->size(), 3u);
+        EXPECT_EQ((*list)[1].asRecord().find("name")->asString().size(), length);
+        host->closeSubState();
+        step();
+    }
+}
+
+TEST_F(ScoreList, AReplyOverItsBoundFailsToLoad) {
+    // Three names of 1 MB: more than the client reads of a list.
+    const std::string entry = R"({"name":")" + std::string(1000000, 'm') + R"(","value":1})";
+    serve("[" + entry + "," + entry + "," + entry + "]");
+    openList();
+    settle();
+    EXPECT_TRUE(screen->loaded);
+    EXPECT_EQ(screen->title->text, "Failed to Load Scores");
+    EXPECT_TRUE(screen->nameTexts.empty());
+    EXPECT_EQ(ScoreSubState::get_scoreList(), nullptr);
 }
 
 TEST_F(ScoreList, ANameTheHeadingFontCannotShowIsDrawnInTheOtherFont) {

@@ -86,6 +86,7 @@ protected:
         r.headers = request.headers;
         r.params = request.params;
         r.body = request.body;
+        r.maxBodyBytes = request.maxBodyBytes;
         if (post) {
             client.post(r);
         } else {
@@ -128,6 +129,39 @@ TEST_F(AsyncHttpClientTest, GetCompletesOnceWithTheLayersStatus) {
     }
     // The redirection was not followed: one request per case reached the server.
     EXPECT_EQ(server->requests(std::size(cases)).size(), std::size(cases));
+}
+
+TEST_F(AsyncHttpClientTest, ARequestsBodyBoundIsKeptWhileTheBodyIsRead) {
+    // A body over the request's bound fails as it arrives, in every framing;
+    // one at the bound comes whole. The process's own bound still holds.
+    const std::string over(5000, 'x'), at(1000, 'y');
+    struct Case {
+        const char* path;
+        Route route;
+        std::size_t bound;
+        std::string expected;
+    };
+    const std::string tooLarge = "error Response body too large (more than 1000 bytes)";
+    const Case cases[] = {
+        {"/length", Route(200, over), 1000, tooLarge},
+        {"/chunked", Route(200, over, "chunked").chunkSize(300), 1000, tooLarge},
+        {"/to-close", Route(200, over, "close"), 1000, tooLarge},
+        {"/at-the-bound", Route(200, at, "close"), 1000, "success 200 " + at},
+        {"/above-the-process", Route(200, over), 1 << 30,
+         "error Response body too large (more than 2000 bytes)"},
+    };
+    HttpSettings s = HttpSettings::current();
+    s.maxBodyBytes = 2000;
+    HttpSettings::set(s);
+    AsyncHttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server->route(c.path, c.route);
+        HttpRequest r;
+        r.url = server->url(c.path);
+        r.maxBodyBytes = c.bound;
+        EXPECT_EQ(once(client, r, false), Events{c.expected});
+    }
 }
 
 TEST_F(AsyncHttpClientTest, PostCompletesOnItsStatusAndNeverHandsOnTheBody) {

@@ -197,6 +197,85 @@ TEST_F(ScoreClientTest, ListReplies) {
               R"([{"name":"Ann","value":120,"supporter":true},{"name":"Bo","value":7.5},3])");
 }
 
+TEST_F(ScoreClientTest, ListRepliesAreBoundedWhileTheyAreRead) {
+    // Up to the bound a reply is read as it is, long names and all (the list
+    // screen cuts what it shows); past it the reply is refused as it arrives,
+    // whatever its framing.
+    const std::string entry100k = R"({"name":")" + std::string(100000, 'n') + R"(","value":1})";
+    const std::string entry1m = R"({"name":")" + std::string(1000000, 'm') + R"(","value":2})";
+    const std::string threeMegabytes = "[" + entry1m + "," + entry1m + "," + entry1m + "]";
+    const std::size_t bound = ScoreClient::listBodyBytes;
+    // One text member filling the body to the byte: ["xx...x"].
+    auto filled = [](std::size_t bytes) { return "[\"" + std::string(bytes - 4, 'x') + "\"]"; };
+    struct Case {
+        const char* what;
+        Route route;
+        bool list;
+    };
+    const std::vector<Case> cases = {
+        {"a 100 KB name among others", Route(200, "[" + entry100k + R"(,{"name":"Bo","value":2}])"), true},
+        {"a 1 MB name", Route(200, "[" + entry1m + "]", "chunked").chunkSize(65536), true},
+        {"exactly the bound", Route(200, filled(bound)), true},
+        {"a byte over the bound", Route(200, filled(bound + 1)), false},
+        {"3 MB, its length given", Route(200, threeMegabytes), false},
+        {"3 MB, chunked", Route(200, threeMegabytes, "chunked").chunkSize(65536), false},
+        {"3 MB, to the connection's end", Route(200, threeMegabytes, "close"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clear();
+        server->route("/velora", c.route);
+        auto seen = std::make_shared<Seen<std::optional<runtime::DynArray>>>();
+        ScoreClient::listScores(recorder(seen));
+        settle();
+        EXPECT_EQ(seen->calls, 1);
+        ASSERT_TRUE(seen->value.has_value());
+        EXPECT_EQ(seen->value->has_value(), c.list);
+    }
+}
+
+TEST_F(ScoreClientTest, ANameIsSentWithAtMostTheFieldsCharacters) {
+    const std::string east = "\xE6\x9D\xB1";  // one character, three bytes
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string sent;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", ""},
+        {"ordinary", "Velora", "Velora"},
+        {"20 characters", std::string(20, 'a'), std::string(20, 'a')},
+        {"21 characters", std::string(21, 'a'), std::string(20, 'a')},
+        {"1 MB", std::string(1 << 20, 'a'), std::string(20, 'a')},
+        {"characters, not bytes", times(east, 25), times(east, 20)},
+        {"bad bytes count one each", times("\xFF", 25), times("\xEF\xBF\xBD", 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ScoreClient::sentName(c.name), c.sent);
+        EXPECT_EQ(ScoreClient::proof("t", c.name), ScoreClient::proof("t", c.sent));
+        EXPECT_EQ(ScoreClient::submissionBody("t", c.name, 1, "null"),
+                  ScoreClient::submissionBody("t", c.sent, 1, "null"));
+    }
+
+    // On the wire: a 1 MB name goes as its first 20 characters.
+    server->route("/velora", Route(200, ""));
+    auto seen = std::make_shared<Seen<bool>>();
+    ScoreClient::submit("tok", std::string(1 << 20, 'z'), 5, recorder(seen), "null");
+    settle();
+    EXPECT_EQ(seen->value, true);
+    auto log = server->requests(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].body, R"({"proof":")" + ScoreClient::proof("tok", std::string(20, 'z')) +
+                               R"(","itchUserId":"null","token":"tok","value":5,"name":")" +
+                               std::string(20, 'z') + R"("})");
+}
+
 TEST_F(ScoreClientTest, SubmissionBodyAndProof) {
     // Proofs computed independently (MD5 of the UTF-8 bytes of token + name).
     struct Case {
