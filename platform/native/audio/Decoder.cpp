@@ -144,8 +144,11 @@ Pcm readAll(SNDFILE* f, const SF_INFO& info, const std::string& what) {
         throw runtime::Exception("Sound " + what + ": corrupt data (" + sf_error_number(err) + ")");
     }
     if (info.frames > 0 && total < info.frames) {
-        throw runtime::Exception("Sound " + what + ": truncated data (" + std::to_string(total) + " of " +
-                                 std::to_string(info.frames) + " frames)");
+        // libsndfile gives SF_COUNT_MAX as the length of a stream whose end it
+        // could not find (an Ogg cut short): a total it does not know.
+        const std::string of = info.frames == SF_COUNT_MAX ? " frames; the stream gives no total"
+                                                           : " of " + std::to_string(info.frames) + " frames";
+        throw runtime::Exception("Sound " + what + ": truncated data (" + std::to_string(total) + of + ")");
     }
     pcm.tags.title = tag(f, SF_STR_TITLE);
     pcm.tags.artist = tag(f, SF_STR_ARTIST);

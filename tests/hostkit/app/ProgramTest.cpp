@@ -2,12 +2,15 @@
 // (Xvfb), the loop until the window is closed, then System::exit with the
 // loop's result after the exit event. Each case runs in a child process,
 // because System::exit ends the process.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,16 +18,20 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hostkit/app/Application.h"
 #include "hostkit/app/FrameHooks.h"
 #include "hostkit/app/Window.h"
 #include "hostkit/system/System.h"
+#include "native/image/Png.h"
 #include "native/sdl/Events.h"
+#include "native/sdl/MessageBox.h"
 #include "runtime/Dynamic.h"
 
 // Xlib last: its macros (None, Status, Bool...) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -213,6 +220,95 @@ TEST(FatalBoxTest, EndsNormallyOnSigtermOrWhenItsWindowIsDestroyed) {
         EXPECT_EQ(WEXITSTATUS(status), 255);
     }
     ::XCloseDisplay(display);
+}
+
+// A manifest error as the game reports it: one line of over 300 characters,
+// some 2,000 pixels in the box's font.
+const std::string kLongError =
+    "Preloader: library \"default\" failed: /usr/local/share/velora/manifest/default.json: asset "
+    "entry 41 (\"assets/music/velora-theme-extended-remaster-final.ogg\"): its manifest entry gives "
+    "31457280 bytes, more than the 16777216 allowed for MUSIC assets, so the game cannot start; "
+    "reinstall the game or restore the manifest from the installed copy";
+
+// The screen as seen from the test: the part of the root window at the
+// rectangle, as opaque ARGB32.
+std::vector<std::uint32_t> grab(::Display* display, int x, int y, int w, int h) {
+    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+    ::XImage* image = ::XGetImage(display, DefaultRootWindow(display), x, y, w, h, AllPlanes, ZPixmap);
+    if (!image) return {};
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            pixels[std::size_t(row) * w + col] = 0xFF000000u | (XGetPixel(image, col, row) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return pixels;
+}
+
+TEST(FatalBoxTest, ALongErrorIsWrappedToFitTheScreen) {
+    ::Display* display = ::XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no test display";
+    ::XSetErrorHandler(&ignoreXErrors);
+    // A caption of its own: the other box tests may show theirs meanwhile.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setpgid(0, 0);
+        native::sdl::MessageBox::showFatalError("Long error", kLongError, 255);
+        ::_exit(1);
+    }
+    bool leftovers = false;
+    ::Window box = findWindow(display, "Long error");
+    if (!box) {
+        waitForExit(child, leftovers);
+        FAIL() << "the box did not appear";
+    }
+    // No window manager: the box stands where SDL put it, at its own size.
+    ::XWindowAttributes a{};
+    ASSERT_TRUE(::XGetWindowAttributes(display, box, &a));
+    const int screenW = DisplayWidth(display, DefaultScreen(display));
+    const int screenH = DisplayHeight(display, DefaultScreen(display));
+    EXPECT_GE(a.x, 0);
+    EXPECT_GE(a.y, 0);
+    EXPECT_LE(a.x + a.width, screenW) << "the box is " << a.width << " pixels wide";
+    EXPECT_LE(a.y + a.height, screenH) << "the box is " << a.height << " pixels high";
+
+    // The box as it shows once it has drawn its text (dark on light): the
+    // text's rows reach down below the first line.
+    const int x = std::max(0, a.x), y = std::max(0, a.y);
+    const int w = std::min(a.width, screenW - x), h = std::min(a.height, screenH - y);
+    std::vector<std::uint32_t> shot;
+    auto dark = [](std::uint32_t p) {
+        return ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+    };
+    for (int i = 0; i < 100; ++i) {
+        shot = grab(display, x, y, w, h);
+        if (std::count_if(shot.begin(), shot.end(), dark) > 500) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(shot.size(), std::size_t(w) * h);
+    const auto png = native::image::Png::encode(shot.data(), w, h, w * 4, false);
+    std::ofstream("fatal-box-long-error.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    int textRows = 0;
+    for (int row = 0; row < h; ++row) {
+        const auto begin = shot.begin() + std::ptrdiff_t(row) * w;
+        if (std::any_of(begin, begin + w, dark)) ++textRows;
+    }
+    EXPECT_GT(textRows, 30) << "more than one line of text";
+
+    ::kill(child, SIGTERM);
+    const int status = waitForExit(child, leftovers);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
+    ::XCloseDisplay(display);
+}
+
+TEST(ProgramDeathTest, AFatalErrorSaysItsWholeTextOnOneStderrLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto noBox = [] {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        System::fatalError(kLongError);
+    };
+    EXPECT_EXIT(noBox(), ::testing::ExitedWithCode(255), ::testing::HasSubstr("Error: " + kLongError + "\n"));
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ TEST(AudioDecoder, BadDataGivesAClearError) {
     std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 44);
     std::vector<std::uint8_t> truncatedOgg(ogg.begin(), ogg.begin() + ogg.size() / 2);
     std::vector<std::uint8_t> oggHead(ogg.begin(), ogg.begin() + 200);
+    // Without its last page: the stream no longer tells its length.
+    std::vector<std::uint8_t> oggWithoutEnd(ogg.begin(), ogg.end() - 100);
     std::vector<std::uint8_t> garbage(3000);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 7919 % 251);
     std::vector<std::uint8_t> noChannels = good;
@@ -130,6 +132,7 @@ TEST(AudioDecoder, BadDataGivesAClearError) {
         {"no channels", noChannels, "sound"},
         {"truncated ogg", truncatedOgg, ""},
         {"ogg head", oggHead, ""},
+        {"ogg without its end", oggWithoutEnd, "truncated data (0 frames; the stream gives no total)"},
         {"corrupt ogg", corruptOgg, ""},
     };
     for (const auto& c : cases) {
@@ -143,6 +146,10 @@ TEST(AudioDecoder, BadDataGivesAClearError) {
             std::string lower = text;
             for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             EXPECT_NE(lower.find(c.expect), std::string::npos) << text;
+            // No unknown count shows as the largest number of its type.
+            for (const char* sentinel :
+                 {"9223372036854775807", "18446744073709551615", "4294967295", "2147483647"})
+                EXPECT_EQ(text.find(sentinel), std::string::npos) << text;
         }
     }
 }
