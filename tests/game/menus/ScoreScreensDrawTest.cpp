@@ -139,7 +139,7 @@ TEST_P(ScoreScreensDraw, ALongNameDrawsAsItsFirstCharacters) {
         pictures[i] = f.pixels;
 
         ASSERT_EQ(screen->nameTexts.size(), 3u);
-        EXPECT_EQ(screen->nameTexts[1]->text, shown);
+        EXPECT_TRUE(screen->nameTexts[1]->text == shown) << screen->nameTexts[1]->text.size() << " bytes";
         for (int row = 0; row < 3; ++row) {
             SCOPED_TRACE(row);
             EXPECT_GT(pixelsLike(f, *screen->nameTexts[row], 0xFFFFFF), 40);

@@ -273,7 +273,8 @@ TEST_F(ScoreList, LongNamesFromTheServerAreCutBeforeTheyAreLaidOut) {
         EXPECT_EQ(screen->title->text, "Recent High Scores");
         ASSERT_EQ(screen->nameTexts.size(), 3u);
         EXPECT_EQ(screen->nameTexts[0]->text, "Ada");
-        EXPECT_EQ(screen->nameTexts[1]->text, name.substr(0, 32));
+        EXPECT_TRUE(screen->nameTexts[1]->text == name.substr(0, 32))
+            << screen->nameTexts[1]->text.size() << " bytes laid out";
         EXPECT_EQ(screen->nameTexts[2]->text, "Bo");
         EXPECT_EQ(screen->valueTexts[1]->text, "7");
         // Laid out as one line of 32 characters: on the screen with its value.

@@ -257,10 +257,12 @@ TEST_F(ScoreClientTest, ANameIsSentWithAtMostTheFieldsCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ScoreClient::sentName(c.name), c.sent);
+        // Compared whole, reported by size: a megabyte is no message.
+        const std::string sent = ScoreClient::sentName(c.name);
+        EXPECT_TRUE(sent == c.sent) << sent.size() << " bytes sent";
         EXPECT_EQ(ScoreClient::proof("t", c.name), ScoreClient::proof("t", c.sent));
-        EXPECT_EQ(ScoreClient::submissionBody("t", c.name, 1, "null"),
-                  ScoreClient::submissionBody("t", c.sent, 1, "null"));
+        const std::string body = ScoreClient::submissionBody("t", c.name, 1, "null");
+        EXPECT_TRUE(body == ScoreClient::submissionBody("t", c.sent, 1, "null")) << body.size() << " bytes";
     }
 
     // On the wire: a 1 MB name goes as its first 20 characters.
@@ -271,9 +273,10 @@ TEST_F(ScoreClientTest, ANameIsSentWithAtMostTheFieldsCharacters) {
     EXPECT_EQ(seen->value, true);
     auto log = server->requests(1);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].body, R"({"proof":")" + ScoreClient::proof("tok", std::string(20, 'z')) +
-                               R"(","itchUserId":"null","token":"tok","value":5,"name":")" +
-                               std::string(20, 'z') + R"("})");
+    EXPECT_TRUE(log[0].body == R"({"proof":")" + ScoreClient::proof("tok", std::string(20, 'z')) +
+                                   R"(","itchUserId":"null","token":"tok","value":5,"name":")" +
+                                   std::string(20, 'z') + R"("})")
+        << log[0].body.size() << " bytes: " << log[0].body.substr(0, 200);
 }
 
 TEST_F(ScoreClientTest, SubmissionBodyAndProof) {
