@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Main.h"
@@ -41,6 +42,27 @@ protected:
         PlayFixture::TearDown();
     }
     std::string method() const { return GetParam() == std::string("opengl") ? "tile" : "blit"; }
+    // The score list over the game's first state, showing `list` from the
+    // cache, rendered; null (with a failure) when it did not open.
+    std::shared_ptr<ScoreSubState> showList(GameFrame& f, runtime::DynArray list) {
+        ScoreSubState::set_scoreList(std::make_shared<const runtime::DynArray>(std::move(list)));
+        f.frame();
+        auto host = orb::OrbG::get_state();
+        if (!host) {
+            ADD_FAILURE() << "no state";
+            return nullptr;
+        }
+        auto screen = ScoreSubState::make();
+        host->openSubState(screen);
+        f.frame();
+        f.frame();
+        if (host->subState != screen) {
+            ADD_FAILURE() << "the list did not open";
+            return nullptr;
+        }
+        f.render();
+        return screen;
+    }
 };
 
 TEST_P(ScoreScreensDraw, SubmissionScreen) {
@@ -79,19 +101,12 @@ TEST_P(ScoreScreensDraw, SubmissionScreen) {
 }
 
 TEST_P(ScoreScreensDraw, ScoreList) {
-    ScoreSubState::set_scoreList(std::make_shared<const runtime::DynArray>(
-        runtime::Json::parse(R"([{"name":"Velora","value":2500},{"name":"Bo","value":900,"supporter":true}])")
-            .asArray()));
     GameFrame f(GetParam(), 1920, 1080);
-    f.frame();
-    auto host = orb::OrbG::get_state();
-    ASSERT_TRUE(host);
-    auto screen = ScoreSubState::make();
-    host->openSubState(screen);
-    f.frame();
-    f.frame();
-    ASSERT_EQ(host->subState, screen);
-    f.render();
+    auto screen = showList(
+        f,
+        runtime::Json::parse(R"([{"name":"Velora","value":2500},{"name":"Bo","value":900,"supporter":true}])")
+            .asArray());
+    ASSERT_TRUE(screen);
     f.save("menu-scores-" + method() + ".png");
 
     ASSERT_EQ(screen->nameTexts.size(), 2u);
@@ -121,20 +136,11 @@ TEST_P(ScoreScreensDraw, ALongNameDrawsAsItsFirstCharacters) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i ? "long" : "cut by hand");
         const std::string name = i ? longName : shown;
-        ScoreSubState::set_scoreList(std::make_shared<const runtime::DynArray>(
-            runtime::DynArray{runtime::Json::parse(R"({"name":"Velora","value":2500})"),
-                              runtime::Dynamic::record({{"name", name}, {"value", 1650}}),
-                              runtime::Json::parse(R"({"name":"Bo","value":900,"supporter":true})")}));
         GameFrame f(GetParam(), 1920, 1080);
-        f.frame();
-        auto host = orb::OrbG::get_state();
-        ASSERT_TRUE(host);
-        auto screen = ScoreSubState::make();
-        host->openSubState(screen);
-        f.frame();
-        f.frame();
-        ASSERT_EQ(host->subState, screen);
-        f.render();
+        auto screen = showList(f, {runtime::Json::parse(R"({"name":"Velora","value":2500})"),
+                                   runtime::Dynamic::record({{"name", name}, {"value", 1650}}),
+                                   runtime::Json::parse(R"({"name":"Bo","value":900,"supporter":true})")});
+        ASSERT_TRUE(screen);
         if (i) f.save("menu-scores-long-name-" + method() + ".png");
         pictures[i] = f.pixels;
 
