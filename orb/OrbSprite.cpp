@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "orb/OrbCamera.h"
@@ -312,15 +313,36 @@ int OrbSprite::set_color(int value) {
 
 void OrbSprite::updateColorTransform() {
     if (!colorTransform) colorTransform = std::make_shared<stagekit::geom::ColorTransform>();
-    useColorTransform = alpha != 1 || color != 0xFFFFFF;
-    if (useColorTransform) {
+    const bool tinted = alpha != 1 || color != 0xFFFFFF;
+    if (tinted) {
         const auto c = static_cast<std::uint32_t>(color);
         util::OrbColorTransformUtil::setMultipliers(*colorTransform, ((c >> 16) & 0xFF) / 255.0,
                                                     ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alpha);
     } else {
         util::OrbColorTransformUtil::setMultipliers(*colorTransform, 1, 1, 1, 1);
     }
+    // Offsets are left as they are, and count.
+    deriveUseColorTransform(tinted);
     dirty = true;
+}
+
+namespace {
+std::array<double, 8> numbers(const stagekit::geom::ColorTransform& t) {
+    return {t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier,
+            t.redOffset,     t.greenOffset,     t.blueOffset,     t.alphaOffset};
+}
+}  // namespace
+
+void OrbSprite::deriveUseColorTransform(bool tintedBySetters) {
+    _tintedBySetters = tintedBySetters;
+    useColorTransform = tintedBySetters || !colorTransform->isIdentity();
+    _colorTransformSeen = numbers(*colorTransform);
+}
+
+bool OrbSprite::colorTransformWritten() const {
+    // Bit for bit, so that a NaN once seen counts as unchanged.
+    const auto now = numbers(*colorTransform);
+    return std::memcmp(now.data(), _colorTransformSeen.data(), sizeof now) != 0;
 }
 
 stagekit::display::OptBlendMode OrbSprite::set_blend(stagekit::display::OptBlendMode value) {
@@ -510,6 +532,12 @@ void OrbSprite::draw() {
     prefetchDrawParts();
     checkEmptyFrame();
     if (!_frame || alpha == 0 || _frame->type == OrbFrameKind::EMPTY) return;
+    // Painted pixels hold the colour transform: one written since they were
+    // painted has them painted again. Quads take the transform as it is.
+    if (useFramePixels && colorTransform && colorTransformWritten()) {
+        deriveUseColorTransform(_tintedBySetters);
+        dirty = true;
+    }
     if (dirty) calcFrame(useFramePixels);
     // The sprite's own cameras or the default ones (as get_cameras gives
     // them), read in place: drawing changes neither list.
@@ -553,6 +581,7 @@ OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
     else
         framePixels =
             _frame->paintRotatedAndFlipped(framePixels, _flashPointZero, 0, doFlipX, doFlipY, false, true);
+    if (colorTransform && colorTransformWritten()) deriveUseColorTransform(_tintedBySetters);
     if (useColorTransform && framePixels && colorTransform)
         framePixels->colorTransform(_flashRect, *colorTransform);
     OrbRenderTarget::steps().framePainted(*this);

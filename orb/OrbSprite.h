@@ -12,6 +12,7 @@
 // Every write of a property goes through its set_ method: the setters keep
 // the colour transform, the private frame, the use counts and the dirty flag
 // consistent, and subclasses (the sprite group) override them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -188,7 +189,12 @@ class OrbSprite : public OrbObject {
     GraphicRef graphic;
     // 0xRRGGBB tint; all 32 bits are kept and compared.
     int color = 0xFFFFFF;
+    // The colour transform changes the picture: the tint or alpha the
+    // setters gave it, or numbers written into it directly (offsets, say).
     bool useColorTransform = false;
+    // Whether the tint and alpha alone ask for the transform, as
+    // updateColorTransform last found.
+    bool _tintedBySetters = false;
     std::shared_ptr<math::OrbRect> clipRect;
     int _facingHorizontalMult = 1;
     int _facingVerticalMult = 1;
@@ -212,6 +218,18 @@ class OrbSprite : public OrbObject {
     // Whether that animation is expected to change the frame at the next
     // update, at the last update's pace (a hint only).
     bool _frameChangeDue = false;
+    // The colour transform's eight numbers when useColorTransform was last
+    // worked out. The transform is a plain object that anyone may write, so
+    // a sprite drawn from its painted pixels compares them at each draw and
+    // paints itself again when they moved.
+    std::array<double, 8> _colorTransformSeen{1, 1, 1, 1, 0, 0, 0, 0};
+
+protected:
+    // useColorTransform from the setters' verdict and the transform's own
+    // numbers, which are remembered.
+    void deriveUseColorTransform(bool tintedBySetters);
+    // The transform's numbers differ from those remembered.
+    bool colorTransformWritten() const;
 
 private:
     // Asks for the separate objects draw() reads.

@@ -468,13 +468,8 @@ void OrbText::drawFrame(bool force) {
 void OrbText::updateColorTransform() {
     if (!colorTransform) colorTransform = std::make_shared<stagekit::geom::ColorTransform>();
     // Only the alpha: the text's colour is in its format.
-    if (alpha != 1) {
-        colorTransform->alphaMultiplier = alpha;
-        useColorTransform = true;
-    } else {
-        colorTransform->alphaMultiplier = 1;
-        useColorTransform = false;
-    }
+    colorTransform->alphaMultiplier = alpha;
+    deriveUseColorTransform(alpha != 1);
     dirty = true;
 }
 

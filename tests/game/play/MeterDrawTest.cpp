@@ -2,10 +2,8 @@
 // methods (the tile method on the GL renderer, the blit method on the software
 // renderer): a full gauge shows its fill, a half-full one a fill of half the
 // size, an empty one nothing inside its outline, and the cloud its own pixels
-// with the tint added under the tile method. The blit method bakes only a
-// sprite's tint and alpha into its pixels, never the offsets of its colour
-// transform, so there the cloud keeps its own colours. The frames are saved as
-// meter-tile.png and meter-blit.png.
+// with the tint its colour transform's offsets add, under either method. The
+// frames are saved as meter-tile.png and meter-blit.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,8 +128,7 @@ TEST_P(MeterDraw, GaugesFeatherAndCloudOnScreen) {
         }
     }
 
-    // The cloud: its opaque pixels, with the tint added under the tile method.
-    const bool tinted = method == "opengl";
+    // The cloud: its opaque pixels, with the tint added.
     const auto& ct = *cloud->colorTransform;
     ASSERT_LT(ct.redOffset, 0) << "a tint that shows";
     int cloudChecked = 0;
@@ -140,8 +137,7 @@ TEST_P(MeterDraw, GaugesFeatherAndCloudOnScreen) {
             const std::uint32_t own = cloud->get_pixels()->getPixel32(sx, sy);
             if ((own >> 24) != 0xFF) continue;
             ++cloudChecked;
-            const auto want =
-                !tinted ? own : offsetPixel(own, int(ct.redOffset), int(ct.greenOffset), int(ct.blueOffset));
+            const auto want = offsetPixel(own, int(ct.redOffset), int(ct.greenOffset), int(ct.blueOffset));
             EXPECT_LE(channelDiff(f.at(900 + sx, 150 + sy), want, Channels::argb), 3) << sx << "," << sy;
         }
     }

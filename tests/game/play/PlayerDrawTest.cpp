@@ -1,11 +1,9 @@
 // The player's character and its halos on screen under both render methods
 // (the tile method on the GL renderer, the blit method on the software
 // renderer): the character's frame drawn its offset up and left of its hit
-// box, the halos in gold under the tile method (their own pixels with red and
-// green raised and blue taken out). The blit method bakes only a sprite's
-// tint and alpha into its pixels, never the offsets of its colour transform,
-// so there the halos keep their own colours. The frames are saved as
-// player-tile.png and player-blit.png.
+// box, the halos in gold (their own pixels with red and green raised and blue
+// taken out by their colour transform's offsets) under either method. The
+// frames are saved as player-tile.png and player-blit.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "game/play/Velora.h"
 #include "orb/OrbG.h"
 #include "orb/OrbState.h"
+#include "orb/graphics/frames/OrbFrame.h"
 #include "orb/math/OrbPoint.h"
 #include "stagekit/display/BitmapData.h"
 #include "tests/orb/GameFrame.h"
@@ -42,14 +41,18 @@ std::uint32_t gold(std::uint32_t argb) {
 }
 
 // Screen points of opaque pixels of the sprite's current frame, with the
-// colour expected there.
+// colour expected there: the frame's own pixel, turned gold for a halo.
 struct Expected {
     int x, y;
     std::uint32_t color;
 };
-std::vector<Expected> opaquePoints(orb::OrbSprite& sprite, bool tinted, int wanted) {
+std::vector<Expected> opaquePoints(orb::OrbSprite& sprite, bool halo, int wanted) {
     std::vector<Expected> out;
-    auto pixels = sprite.updateFramePixels();
+    // A halo's frame as its graphic has it (its painted pixels hold the
+    // offsets already); the character's painted pixels.
+    auto pixels = !halo           ? sprite.updateFramePixels()
+                  : sprite._frame ? sprite._frame->paint(nullptr, stagekit::geom::Point{0, 0}, false, true)
+                                  : nullptr;
     if (!pixels) return out;
     const int w = pixels->get_width();
     const int h = pixels->get_height();
@@ -64,7 +67,7 @@ std::vector<Expected> opaquePoints(orb::OrbSprite& sprite, bool tinted, int want
                     inner = inner && (pixels->getPixel32(fx + dx, fy + dy) >> 24) == 0xFF;
             if (!inner) continue;
             out.push_back({int(sprite.x - sprite.offset->x) + fx, int(sprite.y - sprite.offset->y) + fy,
-                           tinted ? gold(p) : p});
+                           halo ? gold(p) : p});
         }
     return out;
 }
@@ -103,10 +106,9 @@ TEST_P(PlayerDraw, CharacterAndHalosOnScreen) {
     f.save("player-" + std::string(method == "opengl" ? "tile" : "blit") + ".png");
 
     ASSERT_EQ(halos->group->length, 8);
-    const bool tinted = method == "opengl";
     int checked = 0;
     for (const auto& h : halos->group->members) {
-        for (const auto& e : opaquePoints(*h, tinted, 6)) {
+        for (const auto& e : opaquePoints(*h, true, 6)) {
             // Points where a halo of another place overlaps are left out.
             bool covered = false;
             for (const auto& o : halos->group->members)
