@@ -1,6 +1,8 @@
 // The command line (one argument a line) applied to the program's window
 // attribute record, and the integer parse, on any text: the record keeps its
 // shape and nothing escapes but runtime::Exception.
+#include <iostream>
+
 #include "FuzzInput.h"
 #include "hostkit/system/System.h"
 #include "runtime/Dynamic.h"
@@ -9,6 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using hostkit::system::System;
     using runtime::Dynamic;
+    // The lines about bad window options would flood the run's output.
+    static const bool quiet = (std::cerr.rdbuf(nullptr), true);
+    (void)quiet;
     std::vector<std::string> args = orbfuzz::split(orbfuzz::text(data, size), '\n', 64);
     Dynamic context =
         Dynamic::record({{"antialiasing", 0}, {"depth", true}, {"hardware", true}, {"vsync", true}});

@@ -93,6 +93,29 @@ const Override kOverrides[] = {
     {"y", "y", false, Kind::Int},
 };
 
+// One line on standard error about an option of the command line: the
+// option as given, then what became of it and why.
+void complain(const std::string& option, const std::string& what) {
+    std::cerr << "Command line: " << option << " " << what << std::endl;
+}
+
+// What became of a window option's value that does not read as given, for
+// the complaint; empty when it does. `stored` is what valueOf made of it.
+std::string valueProblem(Kind kind, const char* field, const std::string& v, const Dynamic& stored) {
+    switch (kind) {
+        case Kind::Bool:
+            if (v == "true" || v == "false") return "";
+            return std::string("sets ") + field + " to false: only \"true\" turns it on";
+        case Kind::Int:
+        case Kind::Background:
+            if (!stored.isNull() || (kind == Kind::Background && (v.empty() || v == "null"))) return "";
+            return std::string("leaves ") + field + " unset: \"" + v + "\" is not a whole number";
+        case Kind::String:
+            return "";
+    }
+    return "";
+}
+
 Dynamic valueOf(Kind kind, const std::string& v) {
     switch (kind) {
         case Kind::Bool:
@@ -164,9 +187,14 @@ void System::__parseArguments(const Dynamic& attributes, const std::vector<std::
     // Settings in the order their keys first appeared; a repeated key takes
     // the later value.
     std::vector<std::pair<std::string, std::string>> settings;
+    static const std::string prefix = "--window-";
     for (const std::string& arg : list) {
         std::size_t eq = arg.find('=');
-        if (eq == std::string::npos || eq == 0) continue;
+        if (eq == std::string::npos || eq == 0) {
+            if (arg.compare(0, prefix.size(), prefix) == 0)
+                complain(arg, "is ignored: a window option takes a value, as in " + arg + "=<value>");
+            continue;
+        }
         std::string key = arg.substr(0, eq);
         std::string value = arg.substr(eq + 1);
         if (value.size() >= 2 && isQuote(value.front()) && isQuote(value.back()))
@@ -189,13 +217,16 @@ void System::__parseArguments(const Dynamic& attributes, const std::vector<std::
     const Dynamic parameters = rec.get("parameters");
     const Dynamic context = rec.get("context");
 
-    static const std::string prefix = "--window-";
     for (const auto& [key, value] : settings) {
         if (key.compare(0, prefix.size(), prefix) == 0) {
             std::string suffix = key.substr(prefix.size());
+            bool known = false;
             for (const Override& o : kOverrides) {
                 if (suffix != o.suffix) continue;
+                known = true;
                 Dynamic v = valueOf(o.kind, value);
+                const std::string problem = valueProblem(o.kind, o.field, value, v);
+                if (!problem.empty()) complain(key + "=" + value, problem);
                 if (!o.inContext) {
                     rec.set(o.field, v);
                 } else if (context.isRecord()) {
@@ -203,6 +234,8 @@ void System::__parseArguments(const Dynamic& attributes, const std::vector<std::
                 }
                 break;
             }
+            if (!known)
+                complain(key + "=" + value, "is ignored: there is no window option \"" + suffix + "\"");
         } else if (parameters.isRecord() && !parameters.asRecord().has(key)) {
             parameters.asRecord().set(key, Dynamic(value));
         }

@@ -32,7 +32,11 @@ public:
     // ' or " at both ends, of either kind, loses the quotes; a later key
     // replaces an earlier one). "--window-<name>" keys set window or context
     // fields; other keys go into the record's "parameters" unless already
-    // there. Without any setting the record stays as it was.
+    // there. Without any setting the record stays as it was. A window option
+    // that is ignored (an unknown name, no "=") and a value that cannot be
+    // read (no number for a number) or is read as false (anything but "true"
+    // or "false" for a switch) each get one line on standard error that names
+    // the option and says why; the record is set as without them.
     static void __parseArguments(const runtime::Dynamic& attributes);
     static void __parseArguments(const runtime::Dynamic& attributes, const std::vector<std::string>& args);
 

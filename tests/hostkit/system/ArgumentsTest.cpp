@@ -116,6 +116,54 @@ INSTANTIATE_TEST_SUITE_P(
              R"("allowHighDPI":false})"}),
     [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
+// A window option that is ignored, or whose value cannot be read or is read
+// as false, gets one line on standard error that names it and says why;
+// everything else, none. What the options set is the table above.
+TEST(Arguments, BadWindowOptionsAreNamedOnStandardError) {
+    struct C {
+        std::vector<std::string> args;
+        std::string lines;  // what standard error gets
+    };
+    const std::string p = "Command line: ";
+    const C cases[] = {
+        {{"--window-widht=1280"},
+         p + "--window-widht=1280 is ignored: there is no window option \"widht\"\n"},
+        {{"--window-title=Other"},
+         p + "--window-title=Other is ignored: there is no window option \"title\"\n"},
+        {{"--window-fullscreen"},
+         p + "--window-fullscreen is ignored: a window option takes a value, as in "
+             "--window-fullscreen=<value>\n"},
+        {{"--window-width=abc"},
+         p + "--window-width=abc leaves width unset: \"abc\" is not a whole number\n"},
+        {{"--window-antialiasing="},
+         p + "--window-antialiasing= leaves antialiasing unset: \"\" is not a whole number\n"},
+        {{"--window-background=red"},
+         p + "--window-background=red leaves background unset: \"red\" is not a whole number\n"},
+        {{"--window-fullscreen=yes"},
+         p + "--window-fullscreen=yes sets fullscreen to false: only \"true\" turns it on\n"},
+        {{"--window-vsync=TRUE"}, p + "--window-vsync=TRUE sets vsync to false: only \"true\" turns it on\n"},
+        {{"--window-hardware=\"\""},
+         p + "--window-hardware= sets hardware to false: only \"true\" turns it on\n"},
+        {{"--window-x=left", "--window-widht=1"},
+         p + "--window-x=left leaves x unset: \"left\" is not a whole number\n" + p +
+             "--window-widht=1 is ignored: there is no window option \"widht\"\n"},
+        // Read as given: no line.
+        {{"--window-width=1280", "--window-height='720'", "--window-x=-20"}, ""},
+        {{"--window-fullscreen=true", "--window-vsync=false"}, ""},
+        {{"--window-background=", "--window-background=null"}, ""},
+        {{"--window-background=0xFF0000", "--window-renderer=cairo", "--window-render-version=3.3"}, ""},
+        {{"--window-width=abc", "--window-width=800"}, ""},  // the later value counts
+        {{"level=3", "play", "=x"}, ""},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        Dynamic rec = attributes();
+        ::testing::internal::CaptureStderr();
+        System::__parseArguments(rec, c.args);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.lines);
+    }
+}
+
 TEST(Arguments, NullParametersAndContextBecomeRecords) {
     Dynamic rec = Dynamic::record({{"parameters", nullptr}, {"context", nullptr}});
     System::__parseArguments(rec, {"--window-vsync=true", "mode=fast"});
