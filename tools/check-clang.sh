@@ -6,10 +6,16 @@
 #                                         seconds; part of make test)
 #   tools/check-clang.sh <build-dir> [jobs]  every source file of the build, with
 #                                         its own flags from compile_commands.json
+# Without clang++ (or $CLANG) the check is skipped, except under CI=true, where
+# a missing compiler fails: a skip there would pass a check that never ran.
 set -eu
 cd "$(dirname "$0")/.."
 CLANG="${CLANG:-clang++}"
 if ! command -v "$CLANG" >/dev/null 2>&1; then
+  if [ "${CI:-}" = "true" ]; then
+    echo "check-clang: $CLANG not found, and under CI=true the clang check cannot be skipped (install it: tools/install-deps.sh)" >&2
+    exit 1
+  fi
   echo "check-clang: $CLANG not found; skipping the clang check" >&2
   exit 0
 fi

@@ -4,11 +4,17 @@
 # with clang-format and the project's .clang-format.
 #   tools/check-format.sh          lists unformatted files, fails if any
 #   tools/check-format.sh --fix    reformats them in place
+# Without clang-format the check is skipped, except under CI=true, where a
+# missing tool fails: a skip there would pass a check that never ran.
 # Files go to clang-format in batches of many, a few batches at a time: one
 # process per file spends most of its time starting up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang-format >/dev/null 2>&1; then
+  if [ "${CI:-}" = "true" ]; then
+    echo "check-format: clang-format not found, and under CI=true the format check cannot be skipped (install it: tools/install-deps.sh)" >&2
+    exit 1
+  fi
   echo "check-format: clang-format not found; skipping the format check" >&2
   exit 0
 fi
