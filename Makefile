@@ -64,5 +64,6 @@ bench-instructions: build
 format:
 	@tools/check-format.sh --fix
 
+# The build folder with its sanitizer and fuzz builds (the fuzz corpus too).
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BUILD)-fuzz
