@@ -5,6 +5,7 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbServices.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
@@ -29,7 +30,6 @@ using stagekit::geom::Rectangle;
 
 double OrbCamera::defaultZoom = 1;
 OrbCameraListRef OrbCamera::_defaultCameras;
-void (*OrbCamera::_resized)(OrbCamera& camera) = nullptr;
 std::shared_ptr<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
 std::shared_ptr<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
 
@@ -39,18 +39,10 @@ double sx() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
 double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
 
 void dispatchResized(OrbCamera& c) {
-    if (!OrbCamera::_resized) OrbG::staticInit();
-    if (OrbCamera::_resized) OrbCamera::_resized(c);
+    if (services.cameraResized) services.cameraResized(c);
 }
 
-// Whether an object is a sprite (or of a class derived from it).
-bool isSprite(const OrbObject& o) {
-    static const runtime::Type* sprite = nullptr;
-    if (!sprite) sprite = runtime::Type::byName("orb.OrbSprite");
-    if (!sprite) return false;
-    const runtime::Type* t = runtime::Type::nearest(o);
-    return t && (t == sprite || t->isSubclassOf(*sprite));
-}
+bool isSprite(const OrbObject& o) { return services.isSprite && services.isSprite(o); }
 }  // namespace
 
 void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_) {

@@ -135,9 +135,6 @@ class OrbCamera : public OrbBasic {
     static double defaultZoom;
     // What objects without a camera list of their own draw to.
     static OrbCameraListRef _defaultCameras;
-    // Tells the camera front end that a camera changed size (its
-    // cameraResized signal); set by the hub.
-    static void (*_resized)(OrbCamera& camera);
     // Parked draw items, shared by all cameras (chained through nextTyped).
     static std::shared_ptr<graphics::tile::OrbDrawQuadsItem> _storageTilesHead;
     static std::shared_ptr<graphics::tile::OrbDrawTrianglesItem> _storageTrianglesHead;

@@ -7,6 +7,8 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbServices.h"
+#include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
 #include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
@@ -15,7 +17,6 @@
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/OrbQuadTree.h"
-#include "orb/system/OrbSound.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/DebuggerFrontEnd.h"
@@ -27,7 +28,6 @@
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "orb/util/OrbSave.h"
-#include "orb/util/OrbStringUtil.h"
 #include "runtime/Int.h"
 #include "stagekit/display/Stage.h"
 
@@ -98,18 +98,19 @@ void OrbG::staticInit() {
     swipes.clear();
     inputs = keep(system::frontEnds::InputFrontEnd::make());
     log = keep(system::frontEnds::LogFrontEnd::make());
-    // Code below the services reaches them through the functions set here,
-    // each as soon as its service exists.
+    // Code below the services reaches them through the engine's services
+    // record, each entry filled as soon as its service exists.
+    services.isSprite = [](const OrbObject& o) { return dynamic_cast<const OrbSprite*>(&o) != nullptr; };
     debugger = keep(system::frontEnds::DebuggerFrontEnd::make());
-    util::OrbStringUtil::debuggerPrecision = [] { return debugger ? debugger->precision : 3; };
+    services.debuggerPrecision = [] { return debugger ? debugger->precision : 3; };
     bitmap = keep(system::frontEnds::BitmapFrontEnd::make());
-    graphics::OrbGraphic::_cache = []() -> graphics::OrbGraphic::Cache* { return bitmap.get(); };
+    services.graphicCache = []() -> graphics::OrbGraphicCache* { return bitmap.get(); };
     cameras = keep(system::frontEnds::CameraFrontEnd::make());
-    OrbCamera::_resized = [](OrbCamera& c) {
+    services.cameraResized = [](OrbCamera& c) {
         if (cameras) cameras->cameraResized->dispatch(c.self<OrbCamera>());
     };
     // The sound front end is made by init; until then sounds play at full volume.
-    system::OrbSound::_masterVolume = [] { return sound ? (sound->muted ? 0.0 : 1.0) * sound->volume : 1.0; };
+    services.masterVolume = [] { return sound ? (sound->muted ? 0.0 : 1.0) * sound->volume : 1.0; };
     initialWidth = 0;
     initialHeight = 0;
     signals = keep(system::frontEnds::SignalFrontEnd::make());

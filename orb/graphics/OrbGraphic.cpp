@@ -1,6 +1,6 @@
 #include "orb/graphics/OrbGraphic.h"
 
-#include "orb/OrbG.h"
+#include "orb/OrbServices.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/frames/OrbFramesCollection.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
@@ -22,12 +22,8 @@ using stagekit::utils::Assets;
 using util::OrbDestroyUtil;
 
 bool OrbGraphic::defaultPersist = false;
-OrbGraphic::Cache* (*OrbGraphic::_cache)() = nullptr;
-
-// The hub sets the cache at program start; naming it here also links it in.
 OrbGraphic::Cache* OrbGraphic::currentCache() {
-    if (!_cache) OrbG::staticInit();
-    return _cache ? _cache() : nullptr;
+    return services.graphicCache ? services.graphicCache() : nullptr;
 }
 
 void OrbGraphic::construct(std::optional<std::string> key_, BitmapRef bitmap_, std::optional<bool> persist_) {

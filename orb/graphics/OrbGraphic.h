@@ -61,6 +61,24 @@ public:
         value;
 };
 
+// The graphic cache that the static constructors look keys up in and store
+// new graphics to: the bitmap front end implements it, and the hub hands it
+// down in the engine's services (orb/OrbServices.h).
+class OrbGraphicCache {
+public:
+    using BitmapRef = std::shared_ptr<stagekit::display::BitmapData>;
+
+    virtual ~OrbGraphicCache() = default;
+    virtual std::shared_ptr<OrbGraphic> get(const std::string& key) const = 0;
+    virtual void store(const std::shared_ptr<OrbGraphic>& graphic) = 0;
+    virtual std::shared_ptr<OrbGraphic> add(const OrbGraphicAsset& source, bool unique,
+                                            std::optional<std::string> key) = 0;
+    virtual std::optional<std::string> findKeyForBitmap(const BitmapRef& bitmap) const = 0;
+    virtual std::string generateKey(const std::optional<std::string>& systemKey,
+                                    const std::optional<std::string>& userKey, bool unique) = 0;
+    virtual void remove(const std::shared_ptr<OrbGraphic>& graphic) = 0;
+};
+
 class OrbGraphic : public runtime::Object,
                    public util::IOrbDestroyable,
                    public std::enable_shared_from_this<OrbGraphic> {
@@ -77,23 +95,8 @@ class OrbGraphic : public runtime::Object,
     // Used for persist when a graphic is made without a value.
     static bool defaultPersist;
 
-    // The graphic cache that the static constructors look keys up in and
-    // store new graphics to: the bitmap front end implements it, and the hub
-    // sets _cache to give it (null: no cache yet).
-    class Cache {
-    public:
-        virtual ~Cache() = default;
-        virtual std::shared_ptr<OrbGraphic> get(const std::string& key) const = 0;
-        virtual void store(const std::shared_ptr<OrbGraphic>& graphic) = 0;
-        virtual std::shared_ptr<OrbGraphic> add(const OrbGraphicAsset& source, bool unique,
-                                                std::optional<std::string> key) = 0;
-        virtual std::optional<std::string> findKeyForBitmap(const BitmapRef& bitmap) const = 0;
-        virtual std::string generateKey(const std::optional<std::string>& systemKey,
-                                        const std::optional<std::string>& userKey, bool unique) = 0;
-        virtual void remove(const std::shared_ptr<OrbGraphic>& graphic) = 0;
-    };
-    static Cache* (*_cache)();
-    // The cache the hub set, or null; asks the hub to start first if it has not.
+    using Cache = OrbGraphicCache;
+    // The cache the hub handed down (orb/OrbServices.h), or null.
     static Cache* currentCache();
 
     // --- static constructors ---------------------------------------------

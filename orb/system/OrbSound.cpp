@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "hostkit/media/AudioSource.h"
-#include "orb/OrbG.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbServices.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/system/OrbSoundGroup.h"
 #include "runtime/Registration.h"
@@ -22,8 +22,6 @@ using stagekit::events::Event;
 using stagekit::media::Sound;
 using stagekit::media::SoundTransform;
 using Listener = stagekit::events::EventDispatcher::Listener;
-
-double (*OrbSound::_masterVolume)() = nullptr;
 
 std::shared_ptr<Sound> OrbSound::librarySound(const std::string& id) {
     using stagekit::utils::Assets;
@@ -228,8 +226,7 @@ void OrbSound::stopped(Event*) {
 void OrbSound::updateTransform() {
     // A destroyed sound has no transform until it is reset.
     if (!_transform) return;
-    if (!_masterVolume) OrbG::staticInit();
-    const double master = _masterVolume ? _masterVolume() : 1;
+    const double master = services.masterVolume ? services.masterVolume() : 1;
     const auto g = group.lock();
     const double groupVolume = g ? g->volume : 1;
     _transform->volume = master * groupVolume * _volume * _volumeAdjust;

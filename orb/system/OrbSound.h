@@ -49,9 +49,6 @@ class OrbSound : public OrbBasic {
     static std::shared_ptr<stagekit::media::Sound> librarySound(const std::string& id);
     // The sound data an asset reference stands for, or null.
     static std::shared_ptr<stagekit::media::Sound> resolve(const SoundAssetRef& asset);
-    // The sound front end's master volume with its mute applied (1 without
-    // a front end); set by the hub.
-    static double (*_masterVolume)();
 
     std::shared_ptr<OrbSound> loadEmbedded(const SoundAssetRef& asset, bool looped = false,
                                            bool autoDestroy = false, Callback onComplete = nullptr);

@@ -3,13 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "orb/OrbG.h"
+#include "orb/OrbServices.h"
 #include "orb/math/OrbMath.h"
 #include "runtime/Type.h"
 
 namespace orb::util {
-
-int (*OrbStringUtil::debuggerPrecision)() = nullptr;
 
 std::string OrbStringUtil::getClassName(const runtime::Object* obj, bool simple) {
     if (!obj) return "";
@@ -46,8 +44,7 @@ std::string OrbStringUtil::formatPackage(const std::string& name, bool simple) {
 
 std::string OrbStringUtil::getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs) {
     std::string out = "(";
-    if (!debuggerPrecision) OrbG::staticInit();
-    const int precision = debuggerPrecision ? debuggerPrecision() : 3;
+    const int precision = services.debuggerPrecision ? services.debuggerPrecision() : 3;
     for (const auto& pair : pairs) {
         if (!pair) continue;
         out += pair->label;

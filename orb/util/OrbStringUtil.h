@@ -31,12 +31,9 @@ public:
     static std::string formatPackage(const std::string& name, bool simple);
 
     // "(label: value | label: value)"; numbers are rounded to the debugger's
-    // precision. Every pair goes back to its pool.
+    // precision (3 decimals before the hub handed the debugger down,
+    // orb/OrbServices.h). Every pair goes back to its pool.
     static std::string getDebugString(const std::vector<std::shared_ptr<LabelValuePair>>& pairs);
-    // Reads the debugger's precision (3 decimals without one); set by the
-    // hub at program start. A plain function pointer: null until then,
-    // whatever order the static initialisers run in.
-    static int (*debuggerPrecision)();
 
     // The text split at ","; each piece read as a decimal or "0x" hex integer,
     // 0 when it does not start with a number. Empty text gives no array.

@@ -1,0 +1,39 @@
+#pragma once
+// What code low in orb/ needs of the services the hub makes above it, handed
+// down in one record. The hub (OrbG.cpp) fills it when it makes its services
+// at program start, before the first game object exists; the code below
+// reads it and never calls up into the hub. An entry is null until it is
+// filled, and its reader then does without: debug strings round to 3
+// decimals, graphics are not cached, a camera's change of size reaches no
+// front end, sounds play at full volume and a camera follows no object as a
+// sprite. The record is constant-initialised, so it holds those nulls
+// whatever order static initialisers run in.
+namespace orb {
+
+class OrbCamera;
+class OrbObject;
+
+namespace graphics {
+class OrbGraphicCache;
+}
+
+struct OrbServices {
+    // The debugger's precision: the decimals numbers keep in debug strings.
+    int (*debuggerPrecision)() = nullptr;
+    // The graphics cache (the bitmap front end) that graphics are looked up
+    // in and stored to; it may answer null.
+    graphics::OrbGraphicCache* (*graphicCache)() = nullptr;
+    // Tells the camera front end that a camera changed size (its
+    // cameraResized signal).
+    void (*cameraResized)(OrbCamera& camera) = nullptr;
+    // The sound front end's master volume with its mute applied.
+    double (*masterVolume)() = nullptr;
+    // Whether an object is a sprite (of OrbSprite or a class derived from
+    // it): a camera leads an object it follows only then.
+    bool (*isSprite)(const OrbObject& object) = nullptr;
+};
+
+// The engine's record.
+inline constinit OrbServices services{};
+
+}  // namespace orb
