@@ -160,7 +160,9 @@ bool Window::get_fullscreen() const { return native_ && native_->isFullscreen();
 bool Window::set_fullscreen(bool on) {
     if (!native_) return false;
     bool ok = native_->setFullscreen(on);
-    updateSize();
+    // Whatever size the switch gave the window, granted or not, is the
+    // client's from now on.
+    sizeChanged();
     return ok;
 }
 
@@ -191,6 +193,12 @@ void Window::updateSize() {
     scale_ = ww > 0 ? static_cast<double>(pw) / ww : 1.0;
 }
 
+void Window::sizeChanged() {
+    int oldW = width_, oldH = height_;
+    updateSize();
+    if ((width_ != oldW || height_ != oldH) && client_) client_->onResize(width_, height_);
+}
+
 void Window::setFocus(bool gained) {
     // The client hears of a change only: never two losses (or gains) in a row.
     if (gained == focused_) return;
@@ -214,6 +222,12 @@ void Window::receive(const native::sdl::WindowEvent& e) {
             if ((width_ != oldW || height_ != oldH) && client_) client_->onResize(width_, height_);
             break;
         }
+        case T::Exposed:
+            // A window manager that resizes a window SDL already counts at
+            // the new size (one made full screen, say) is heard of only
+            // through the parts of the window it uncovers.
+            sizeChanged();
+            break;
         case T::FocusGained:
             setFocus(true);
             break;

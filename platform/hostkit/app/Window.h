@@ -115,6 +115,8 @@ public:
 
 private:
     void updateSize();
+    // Reads the size again and tells the client when it changed.
+    void sizeChanged();
     void detachClient();
     void setFocus(bool gained);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "native/sdl/Video.h"
+#include "native/sdl/X11Size.h"
 #include "runtime/Exception.h"
 
 namespace native::sdl {
@@ -133,7 +134,11 @@ SdlWindow::~SdlWindow() {
 
 std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(win(window_)); }
 
+// On an X server the size is the server's: SDL's own figure is the size it
+// asked for, which a full-screen request without a window manager never gets.
+// X11 knows no scaling of window units, so both sizes are the same there.
 void SdlWindow::pixelSize(int& width, int& height) const {
+    if (x11WindowSize(window_, width, height)) return;
     if (gl_) {
         SDL_GL_GetDrawableSize(win(window_), &width, &height);
     } else {
@@ -142,6 +147,7 @@ void SdlWindow::pixelSize(int& width, int& height) const {
 }
 
 void SdlWindow::windowSize(int& width, int& height) const {
+    if (x11WindowSize(window_, width, height)) return;
     SDL_GetWindowSize(win(window_), &width, &height);
 }
 

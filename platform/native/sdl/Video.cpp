@@ -19,6 +19,13 @@ void ensure() {
     // The loop throttles itself; SDL must not turn a lost focus into a
     // minimised full-screen window behind the player's back.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A software window's pixels go to the screen the window system's own
+    // way. SDL would otherwise draw them through a GL texture over a
+    // viewport of the size SDL believes the window has, which is not the
+    // window's own where a full-screen request went unanswered (an X server
+    // without a window manager): the picture would land out of place. The
+    // environment variable of the same name still decides when it is set.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM become quit events that keep the signal's number.
     Events::catchTerminationSignals();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");

@@ -3,12 +3,16 @@
 
 #include <epoxy/gl.h>
 
+#include <utility>
+#include <vector>
+
 #include "hostkit/app/Application.h"
 #include "hostkit/app/Window.h"
 #include "hostkit/app/WindowClient.h"
 #include "native/sdl/SdlWindow.h"
 #include "runtime/Clock.h"
 #include "runtime/Dynamic.h"
+#include "tests/support/x11/ServerWindow.h"
 
 namespace {
 
@@ -47,16 +51,60 @@ TEST(GLWindow, OpenGLContextClearsAndSwaps) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// A window asked to open full screen is on the screen, at the screen's size,
-// from the start: a program lays its first picture out for that size.
+std::pair<int, int> sizeOf(const Window& w) { return {w.get_width(), w.get_height()}; }
+
+// A client that keeps the sizes its window hands it.
+struct Sizes : hostkit::app::WindowClient {
+    std::vector<std::pair<int, int>> heard;
+    double frameRate() const override { return 60; }
+    void onFrame(Window&) override {}
+    void onResize(int w, int h) override { heard.emplace_back(w, h); }
+    void onFocus(bool) override {}
+};
+
+// A window asked to open full screen is on the screen from the start, at the
+// size the X server gave it: the screen's where a window manager made it full
+// screen, its own where nobody answered the request (a bare X server, like
+// the test display). A program lays its first picture out for that size, so
+// it must be the one the window has, not the one asked for.
 TEST(GLWindow, FullScreenFromTheStart) {
-    Application app;
-    Dynamic rec = Dynamic::record({{"width", 64}, {"height", 32}, {"fullscreen", true}});
-    rec.asRecord().set("context", Dynamic::record({{"hardware", true}, {"vsync", false}}));
-    auto w = app.createWindow(rec);
-    EXPECT_TRUE(w->native()->isShown());
-    EXPECT_GT(w->get_width(), 64);
-    EXPECT_GT(w->get_height(), 32);
+    for (bool hardware : {true, false}) {
+        SCOPED_TRACE(hardware ? "GL" : "software");
+        Application app;
+        Dynamic rec = Dynamic::record({{"width", 64}, {"height", 32}, {"fullscreen", true}});
+        rec.asRecord().set("context", Dynamic::record({{"hardware", hardware}, {"vsync", false}}));
+        auto w = app.createWindow(rec);
+        EXPECT_TRUE(w->native()->isShown());
+        const auto server = orbtest::serverWindowSize(w->nativeId());
+        ASSERT_TRUE(server) << "the window is not on an X server";
+        EXPECT_EQ(sizeOf(*w), *server);
+    }
+}
+
+// Switched to full screen once open, a window reports the size the switch
+// left it with on the server, and its client hears of any change at once.
+TEST(GLWindow, SwitchingToFullScreenGivesTheClientTheSizeTheWindowHas) {
+    for (bool hardware : {true, false}) {
+        SCOPED_TRACE(hardware ? "GL" : "software");
+        Application app;
+        Dynamic rec = Dynamic::record({{"width", 64}, {"height", 32}});
+        rec.asRecord().set("context", Dynamic::record({{"hardware", hardware}, {"vsync", false}}));
+        auto w = app.createWindow(rec);
+        w->swap();  // on the screen
+        Sizes client;
+        w->setClient(&client);
+        w->set_fullscreen(true);
+        EXPECT_TRUE(w->get_fullscreen());
+        const auto server = orbtest::serverWindowSize(w->nativeId());
+        ASSERT_TRUE(server) << "the window is not on an X server";
+        EXPECT_EQ(sizeOf(*w), *server);
+        if (*server == std::make_pair(64, 32)) {
+            EXPECT_TRUE(client.heard.empty());
+        } else {
+            EXPECT_EQ(client.heard, (std::vector<std::pair<int, int>>{*server}));
+        }
+        w->setClient(nullptr);
+    }
 }
 
 TEST(GLWindow, DepthStencilAndSamplesAsAsked) {

@@ -1,0 +1,19 @@
+#pragma once
+// What an X server has of a window of the platform layer, asked of the server
+// itself rather than of SDL: its size, which SDL reports as the size it asked
+// for, and the pixels the window shows.
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace orbtest {
+
+// The width and height of the SDL window with this id on its X server; none
+// when the window is not on X11 or the server does not answer.
+std::optional<std::pair<int, int>> serverWindowSize(std::uint32_t sdlWindowId);
+
+// The colour (0xFFRRGGBB) the window shows at (x, y) on its X server; none
+// when the window is not on X11 or the point is outside it.
+std::optional<std::uint32_t> serverWindowPixel(std::uint32_t sdlWindowId, int x, int y);
+
+}  // namespace orbtest
