@@ -113,21 +113,21 @@ void OrbBlitTarget::endFrame() {
     if (c.screen) c.screen->dirty = true;
 }
 
-void OrbBlitTarget::drawPixels(const FrameRef&, const BitmapRef& pixels, const math::OrbMatrix& matrix,
-                               const stagekit::geom::ColorTransform*, stagekit::display::OptBlendMode blend,
-                               bool smoothing, const ShaderRef&) {
+// The pixels drawn are painted ones, tint included: the colour transform and
+// the shader are not applied to them.
+void OrbBlitTarget::drawPixels(const FrameRef&, const BitmapRef& pixels, const OrbDrawStates& states) {
     auto& c = camera;
     if (!pixels || !c.buffer) return;
-    c._helperMatrix.copyFrom(matrix);
+    c._helperMatrix.copyFrom(states.matrix);
     if (c._useBlitMatrix) {
         // First the object's transform, then the view's.
         c._helperMatrix.concat(c._blitMatrix);
         c.buffer->draw(*pixels, c._helperMatrix, std::nullopt, std::nullopt, std::nullopt,
-                       smoothing || c.antialiasing);
+                       states.smoothing || c.antialiasing);
     } else {
         c._helperMatrix.translate(-c.viewMarginX, -c.viewMarginY);
-        c.buffer->draw(*pixels, c._helperMatrix, std::nullopt, blend, std::nullopt,
-                       smoothing || c.antialiasing);
+        c.buffer->draw(*pixels, c._helperMatrix, std::nullopt, states.blend, std::nullopt,
+                       states.smoothing || c.antialiasing);
     }
 }
 
@@ -184,6 +184,8 @@ namespace {
 // what the blit target draws, so a frame adds nothing to the matrix.
 class OrbBlitSteps final : public OrbRenderSteps {
 public:
+    constexpr OrbBlitSteps() : OrbRenderSteps(true) {}
+
     std::unique_ptr<OrbRenderTarget> makeTarget(OrbCamera& camera) const override {
         return std::make_unique<OrbBlitTarget>(camera);
     }
@@ -212,12 +214,6 @@ public:
 
     void frameMade(graphics::frames::OrbFrame&) const override {}
     void cacheFrameMatrix(graphics::frames::OrbFrame&) const override {}
-    // Painted pixels already hold the turn and the flips.
-    math::OrbMatrix& prepareMatrix(graphics::frames::OrbFrame&, math::OrbMatrix& matrix, int, bool,
-                                   bool) const override {
-        matrix.identity();
-        return matrix;
-    }
 
     const ui::OrbBarImages& barImages() const override { return ui::OrbBarImages::painted(); }
     void paintForPixelTest(OrbSprite&) const override {}

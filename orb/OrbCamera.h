@@ -15,6 +15,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/OrbCameraFollowStyle.h"
 #include "orb/OrbClass.h"
+#include "orb/OrbDrawStates.h"
 #include "orb/OrbRenderTarget.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbPoint.h"
@@ -97,13 +98,13 @@ class OrbCamera : public OrbBasic {
     // from its pixels to the view. Tile method: one quad joins the newest
     // batch when graphic and settings match, else a new batch. Blit method:
     // drawn into the buffer at once; without the blit matrix the view
-    // margins are subtracted and the blend mode used.
+    // margins are subtracted and the blend mode used. The matrix, colour
+    // transform, blend, smoothing and shader come in one record
+    // (orb/OrbDrawStates.h), which goes on to the target as it is.
     void drawPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
                     const std::shared_ptr<stagekit::display::BitmapData>& pixels,
-                    const math::OrbMatrix& matrix, const stagekit::geom::ColorTransform* transform = nullptr,
-                    stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
-                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr) {
-        renderTarget->drawPixels(frame, pixels, matrix, transform, blend, smoothing, shader);
+                    const OrbDrawStates& states) {
+        renderTarget->drawPixels(frame, pixels, states);
     }
     // Draws a frame or a part of a bitmap untransformed at a point. Blit
     // method: without a bitmap the frame paints itself into the buffer.

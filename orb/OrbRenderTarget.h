@@ -10,8 +10,9 @@
 //                  the frame is finished.
 //
 // A drawable works out its matrix once, from its frame's pixels to the view,
-// and hands it over with its colour transform: drawPixels for any matrix,
-// copyPixels for an untransformed copy at a point. A frame runs beginFrame
+// and hands it over with its colour transform, blend, smoothing and shader
+// in one OrbDrawStates: drawPixels for any matrix, copyPixels for an
+// untransformed copy at a point. A frame runs beginFrame
 // (background), the draws, render (what was collected), the camera's effects
 // and endFrame.
 //
@@ -23,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "orb/OrbDrawStates.h"
 #include "orb/OrbG.h"
 #include "stagekit/display/BlendMode.h"
 
@@ -104,10 +106,7 @@ public:
     virtual void endFrame() = 0;
 
     // --- what drawables hand over ----------------------------------------------
-    virtual void drawPixels(const FrameRef& frame, const BitmapRef& pixels, const math::OrbMatrix& matrix,
-                            const stagekit::geom::ColorTransform* transform,
-                            stagekit::display::OptBlendMode blend, bool smoothing,
-                            const ShaderRef& shader) = 0;
+    virtual void drawPixels(const FrameRef& frame, const BitmapRef& pixels, const OrbDrawStates& states) = 0;
     virtual void copyPixels(const FrameRef& frame, const BitmapRef& pixels,
                             const stagekit::geom::Rectangle* sourceRect,
                             const stagekit::geom::Point& destPoint,
@@ -178,9 +177,6 @@ public:
     virtual void frameMade(graphics::frames::OrbFrame& frame) const = 0;
     // The frame's blit matrix was cached; the tile matrix follows.
     virtual void cacheFrameMatrix(graphics::frames::OrbFrame& frame) const = 0;
-    // The frame's part of a drawable's matrix (OrbFrame::prepareMatrix).
-    virtual math::OrbMatrix& prepareMatrix(graphics::frames::OrbFrame& frame, math::OrbMatrix& matrix,
-                                           int rotation, bool flipX, bool flipY) const = 0;
 
     // --- other drawables ------------------------------------------------------
     // How a bar keeps and shows its two images.
@@ -204,8 +200,13 @@ public:
     // Renders a draw-stack item of triangles onto the camera's canvas.
     virtual void renderTriangles(graphics::tile::OrbDrawTrianglesItem& item, OrbCamera& camera) const = 0;
 
+    // Whether this method draws the pixels sprites paint of themselves: they
+    // already hold a frame's turn and flips, so a frame adds nothing to a
+    // drawable's matrix (OrbFrame::prepareMatrix gives the identity).
+    const bool drawsPaintedPixels;
+
 protected:
-    OrbRenderSteps() = default;
+    explicit constexpr OrbRenderSteps(bool paints) : drawsPaintedPixels(paints) {}
 };
 
 }  // namespace orb

@@ -645,8 +645,12 @@ void OrbSprite::drawComplex(const CameraRef& camera) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    camera->drawPixels(_frame, framePixels, _matrix, painted ? nullptr : colorTransform.get(), blend,
-                       antialiasing, shader);
+    camera->drawPixels(_frame, framePixels,
+                       {.matrix = _matrix,
+                        .transform = painted ? nullptr : colorTransform.get(),
+                        .blend = blend,
+                        .smoothing = antialiasing,
+                        .shader = shader});
 }
 
 // --- screen geometry and pixels ----------------------------------------------

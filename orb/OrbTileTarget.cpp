@@ -89,12 +89,10 @@ void OrbTileTarget::render() {
     }
 }
 
-void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const math::OrbMatrix& matrix,
-                               const stagekit::geom::ColorTransform* transform,
-                               stagekit::display::OptBlendMode blend, bool smoothing,
-                               const ShaderRef& shader) {
+void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const OrbDrawStates& states) {
     if (!frame || !frame->frame) return;
     auto& c = camera;
+    const auto* transform = states.transform;
     const bool colored = hasRGBMultipliers(transform);
     const bool colorOffsets = hasRGBAOffsets(transform);
     // The newest batch of the frame's own graphic takes the quad. The batch
@@ -105,13 +103,14 @@ void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const ma
         auto& head = *c._headTiles;
         if (head.graphics && !frame->parent.owner_before(head.graphics) &&
             !head.graphics.owner_before(frame->parent) &&
-            head.takes(colored, colorOffsets, blend, smoothing, shader)) {
-            head.addQuad(*frame, matrix, transform);
+            head.takes(colored, colorOffsets, states.blend, states.smoothing, states.shader)) {
+            head.addQuad(*frame, states.matrix, transform);
             return;
         }
     }
-    const auto& item = c.startQuadBatch(frame->get_parent(), colored, colorOffsets, blend, smoothing, shader);
-    item->addQuad(*frame, matrix, transform);
+    const auto& item = c.startQuadBatch(frame->get_parent(), colored, colorOffsets, states.blend,
+                                        states.smoothing, states.shader);
+    item->addQuad(*frame, states.matrix, transform);
 }
 
 void OrbTileTarget::copyPixels(const FrameRef& frame, const BitmapRef&, const stagekit::geom::Rectangle*,
@@ -158,6 +157,8 @@ namespace {
 // test): those pixels then get a graphic of their own to be drawn from.
 class OrbTileSteps final : public OrbRenderSteps {
 public:
+    constexpr OrbTileSteps() : OrbRenderSteps(false) {}
+
     std::unique_ptr<OrbRenderTarget> makeTarget(OrbCamera& camera) const override {
         return std::make_unique<OrbTileTarget>(camera);
     }
@@ -193,10 +194,6 @@ public:
         frame.tileMatrix = graphics::frames::OrbFrame::Matrix6{0, 0, 0, 0, 0, 0};
     }
     void cacheFrameMatrix(graphics::frames::OrbFrame& frame) const override { frame.cacheTileMatrix(); }
-    math::OrbMatrix& prepareMatrix(graphics::frames::OrbFrame& frame, math::OrbMatrix& matrix, int rotation,
-                                   bool flipX, bool flipY) const override {
-        return frame.prepareTileMatrix(matrix, rotation, flipX, flipY);
-    }
 
     const ui::OrbBarImages& barImages() const override { return ui::OrbBarImages::batched(); }
     void paintForPixelTest(OrbSprite& sprite) const override { sprite.drawFrame(true); }

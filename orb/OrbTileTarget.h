@@ -23,9 +23,7 @@ public:
     void render() override;
     void endFrame() override {}
 
-    void drawPixels(const FrameRef& frame, const BitmapRef& pixels, const math::OrbMatrix& matrix,
-                    const stagekit::geom::ColorTransform* transform, stagekit::display::OptBlendMode blend,
-                    bool smoothing, const ShaderRef& shader) override;
+    void drawPixels(const FrameRef& frame, const BitmapRef& pixels, const OrbDrawStates& states) override;
     void copyPixels(const FrameRef& frame, const BitmapRef& pixels,
                     const stagekit::geom::Rectangle* sourceRect, const stagekit::geom::Point& destPoint,
                     const stagekit::geom::ColorTransform* transform, stagekit::display::OptBlendMode blend,

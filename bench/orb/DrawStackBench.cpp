@@ -61,7 +61,8 @@ struct Scene {
         const long long before = allocations.load(std::memory_order_relaxed);
         for (int i = 0; i < n; ++i) {
             matrix.setTo(1, 0, 0, 1, (i * 37) % 1900, (i * 53) % 1060);
-            camera->drawPixels(frames[alternate ? i & 1 : 0], nullptr, matrix, transform);
+            camera->drawPixels(frames[alternate ? i & 1 : 0], nullptr,
+                               {.matrix = matrix, .transform = transform});
         }
         engineAllocs += allocations.load(std::memory_order_relaxed) - before;
         if (render) camera->render();

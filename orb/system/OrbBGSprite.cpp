@@ -25,7 +25,7 @@ void OrbBGSprite::draw() {
         _matrix.identity();
         _matrix.scale(static_cast<double>(camera->width) - 2 * camera->viewMarginX,
                       static_cast<double>(camera->height) - 2 * camera->viewMarginY);
-        camera->drawPixels(frame, nullptr, _matrix, colorTransform.get(), std::nullopt, false, nullptr);
+        camera->drawPixels(frame, nullptr, {.matrix = _matrix, .transform = colorTransform.get()});
     }
 }
 

@@ -463,8 +463,12 @@ public:
             point->set(point->x + bar.origin->x, point->y + bar.origin->y);
             if (bar.isPixelPerfectRender(camera)) point->set(std::floor(point->x), std::floor(point->y));
             matrix.translate(point->x, point->y);
-            camera->drawPixels(bar._frontFrame, nullptr, matrix, bar.colorTransform.get(), bar.blend,
-                               bar.antialiasing, bar.shader);
+            camera->drawPixels(bar._frontFrame, nullptr,
+                               {.matrix = matrix,
+                                .transform = bar.colorTransform.get(),
+                                .blend = bar.blend,
+                                .smoothing = bar.antialiasing,
+                                .shader = bar.shader});
         }
     }
 };

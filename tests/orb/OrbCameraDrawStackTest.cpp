@@ -160,7 +160,12 @@ TEST_F(DrawStack, WhichSequencesOfDrawsMakeNewBatches) {
         SCOPED_TRACE(cs.name);
         c->clearDrawStack();
         for (const auto& d : cs.draws)
-            c->drawPixels(d.frame, nullptr, m, d.transform, d.blend, d.smoothing, d.shader);
+            c->drawPixels(d.frame, nullptr,
+                          {.matrix = m,
+                           .transform = d.transform,
+                           .blend = d.blend,
+                           .smoothing = d.smoothing,
+                           .shader = d.shader});
         auto stack = stackOf(*c);
         ASSERT_EQ(stack.size(), cs.quadsPerItem.size());
         for (std::size_t i = 0; i < stack.size(); ++i)
@@ -178,7 +183,7 @@ TEST_F(DrawStack, WhichSequencesOfDrawsMakeNewBatches) {
 TEST_F(DrawStack, TheBatchTakesTheDrawsSettings) {
     auto c = camera();
     const ColorTransform t(0.5, 1, 1, 1, 0, 0, 0, 5);
-    c->drawPixels(fa, nullptr, m, &t, BlendMode::SCREEN, true);
+    c->drawPixels(fa, nullptr, {.matrix = m, .transform = &t, .blend = BlendMode::SCREEN, .smoothing = true});
     const auto& item = *c->_headTiles;
     EXPECT_EQ(item.graphics, a);
     EXPECT_TRUE(item.colored);
@@ -192,7 +197,7 @@ TEST_F(DrawStack, TheBatchTakesTheDrawsSettings) {
 TEST_F(DrawStack, ItemsComeBackFromTheFreeListInTheirFormerOrder) {
     auto c = camera();
     // Five batches: A, B, A, B, A.
-    for (int i = 0; i < 5; ++i) c->drawPixels(i % 2 ? fb : fa, nullptr, m);
+    for (int i = 0; i < 5; ++i) c->drawPixels(i % 2 ? fb : fa, nullptr, {.matrix = m});
     const auto first = stackOf(*c);
     ASSERT_EQ(first.size(), 5u);
     c->clearDrawStack();
@@ -207,7 +212,7 @@ TEST_F(DrawStack, ItemsComeBackFromTheFreeListInTheirFormerOrder) {
         EXPECT_EQ(static_cast<OrbDrawQuadsItem*>(i)->numQuads(), 0);
     }
     // Three batches next frame reuse the first three, in order; two stay parked.
-    for (int i = 0; i < 3; ++i) c->drawPixels(i % 2 ? fb : fa, nullptr, m);
+    for (int i = 0; i < 3; ++i) c->drawPixels(i % 2 ? fb : fa, nullptr, {.matrix = m});
     EXPECT_EQ(stackOf(*c), (std::vector<OrbDrawBaseItem*>{first[0], first[1], first[2]}));
     EXPECT_EQ(freeTiles(), (std::vector<OrbDrawBaseItem*>{first[3], first[4]}));
 }
@@ -215,18 +220,18 @@ TEST_F(DrawStack, ItemsComeBackFromTheFreeListInTheirFormerOrder) {
 TEST_F(DrawStack, CamerasShareTheFreeListsAndADestroyedCameraParksItsItems) {
     auto c1 = camera();
     auto c2 = camera();
-    c1->drawPixels(fa, nullptr, m);
-    c1->drawPixels(fb, nullptr, m);
-    c2->drawPixels(fa, nullptr, m);
+    c1->drawPixels(fa, nullptr, {.matrix = m});
+    c1->drawPixels(fb, nullptr, {.matrix = m});
+    c2->drawPixels(fa, nullptr, {.matrix = m});
     auto used = stackOf(*c1);
     used.push_back(c2->_headOfDrawStack);
     c1->clearDrawStack();
     c2->destroy();
     EXPECT_EQ(freeTiles().size(), 3u);
     // The other camera draws with the parked items; nothing new is made.
-    c1->drawPixels(fa, nullptr, m);
-    c1->drawPixels(fb, nullptr, m);
-    c1->drawPixels(fa, nullptr, m);
+    c1->drawPixels(fa, nullptr, {.matrix = m});
+    c1->drawPixels(fb, nullptr, {.matrix = m});
+    c1->drawPixels(fa, nullptr, {.matrix = m});
     for (auto* i : stackOf(*c1)) EXPECT_NE(std::find(used.begin(), used.end(), i), used.end());
     EXPECT_TRUE(freeTiles().empty());
 }
@@ -240,7 +245,7 @@ TEST_F(DrawStack, TriangleItemsAreParkedLikeQuadItems) {
     c->_headOfDrawStack = t.get();
     c->_currentDrawItem = t.get();
     // A quad after a triangle item starts a new quad batch.
-    c->drawPixels(fa, nullptr, m);
+    c->drawPixels(fa, nullptr, {.matrix = m});
     EXPECT_EQ(stackOf(*c).size(), 2u);
     c->clearDrawStack();
     EXPECT_EQ(OrbCamera::_storageTrianglesHead, t);
@@ -261,7 +266,7 @@ TEST_F(DrawStack, NQuadsOfOneGraphicAreOneDrawCall) {
     auto c = camera();
     for (int i = 0; i < 500; ++i) {
         OrbMatrix at(1, 0, 0, 1, i, i);
-        c->drawPixels(fa, nullptr, at);
+        c->drawPixels(fa, nullptr, {.matrix = at});
     }
     renderFrame(*c);
     EXPECT_EQ(OrbDrawBaseItem::drawCalls, 1);
@@ -309,7 +314,7 @@ TEST_F(BlitDrawStack, DrawPixelsSubtractsTheMarginsAndCopyFallsBackToTheFrame) {
     c->set_zoom(2);  // margins 25 and 12.5
     c->checkResize();
     OrbMatrix at(1, 0, 0, 1, 35, 22.5);
-    c->drawPixels(nullptr, a->bitmap, at);
+    c->drawPixels(nullptr, a->bitmap, {.matrix = at});
     EXPECT_EQ(c->buffer->getPixel32(10, 10), 0xFFFF0000u);
     EXPECT_EQ(c->buffer->getPixel32(13, 13), 0xFFFF0000u);
     EXPECT_EQ(c->buffer->getPixel32(14, 14), 0u);

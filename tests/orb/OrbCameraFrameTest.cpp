@@ -49,7 +49,7 @@ struct Squares : orb::OrbBasic {
         for (const auto& camera : *get_cameras())
             for (const auto& [x, y] : at) {
                 orb::math::OrbMatrix m(1, 0, 0, 1, x - camera->scroll->x, y - camera->scroll->y);
-                camera->drawPixels(frame, frame->get_parent()->bitmap, m);
+                camera->drawPixels(frame, frame->get_parent()->bitmap, {.matrix = m});
             }
     }
     std::shared_ptr<orb::graphics::frames::OrbFrame> frame;

@@ -206,6 +206,8 @@ TEST_P(CameraGeometry, ACameraDrawsIntoThePictureItWasMadeWith) {
     auto c = camera(0, 0, 8, 4);
     ASSERT_TRUE(c->renderTarget);
     EXPECT_EQ(c->renderTarget->drawsPaintedPixels, !tile());
+    // The steps of the method running say the same to code without a camera.
+    EXPECT_EQ(orb::OrbRenderTarget::steps().drawsPaintedPixels, !tile());
     EXPECT_EQ(
         c->renderTarget->pictureNode(),
         tile() ? static_cast<stagekit::display::DisplayObject*>(c->canvas.get()) : c->_flashBitmap.get());

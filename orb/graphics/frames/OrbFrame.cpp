@@ -139,10 +139,11 @@ void OrbFrame::turnAndFlip(OrbMatrix& m, int rotation, bool doFlipX, bool doFlip
 }
 
 OrbMatrix& OrbFrame::prepareMatrix(OrbMatrix& m, int rotation, bool flipX_, bool flipY_) {
-    return OrbRenderTarget::steps().prepareMatrix(*this, m, rotation, flipX_, flipY_);
-}
-
-OrbMatrix& OrbFrame::prepareTileMatrix(OrbMatrix& m, int rotation, bool flipX_, bool flipY_) {
+    // Painted pixels already hold the turn and the flips.
+    if (OrbRenderTarget::steps().drawsPaintedPixels) {
+        m.identity();
+        return m;
+    }
     // A frame made while the blit method was on gets its tile matrix now.
     if (!tileMatrix && blitMatrix) cacheFrameMatrix();
     load(m, tileMatrix);

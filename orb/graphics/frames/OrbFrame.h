@@ -59,10 +59,9 @@ class OrbFrame : public runtime::Object, public util::IOrbDestroyable {
     // has cancels out. Identity under the blit render method.
     math::OrbMatrix& prepareMatrix(math::OrbMatrix& matrix, int rotation = 0, bool flipX = false,
                                    bool flipY = false);
-    // The quad renderer's parts of the two above: tileMatrix from the frame's
-    // turn and offset, and the draw matrix from tileMatrix.
+    // The quad renderer's part of the cache above: tileMatrix from the
+    // frame's turn and offset.
     void cacheTileMatrix();
-    math::OrbMatrix& prepareTileMatrix(math::OrbMatrix& matrix, int rotation, bool flipX, bool flipY);
     // blitMatrix with an extra turn and flips (taken as they are).
     math::OrbMatrix& prepareTransformedBlitMatrix(math::OrbMatrix& matrix, int rotation = 0,
                                                   bool flipX = false, bool flipY = false);
