@@ -17,8 +17,11 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE)
 
+# The game and the test programs (with what the tests run: the game, its
+# probes); the benchmarks and the demo are built by make bench and by a plain
+# cmake --build.
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target velora orb_tests
 
 run: build
 	$(BUILD)/game/velora $(ARGS)
@@ -52,13 +55,15 @@ fuzz:
 check-clang: configure
 	@tools/check-clang.sh $(BUILD) $(JOBS)
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orb_benchmarks
 	@tools/run-bench.sh $(BUILD)
 
 # The bunnymark's unrendered scene at 10,000 sprites under callgrind: the
 # engine's instructions and L1 lines read per sprite and frame, the same on
 # any machine (tools/bench-instructions.sh).
-bench-instructions: build
+bench-instructions: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orb_benchmarks
 	@tools/bench-instructions.sh $(BUILD)
 
 format:

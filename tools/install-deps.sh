@@ -7,7 +7,7 @@
 set -eu
 
 PACKAGES="
-  cmake make g++ pkg-config
+  cmake make g++ lld pkg-config
   libsdl2-dev
   libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libcairo2-dev libpixman-1-dev
