@@ -29,6 +29,7 @@ run: build
 test: build
 	@tools/check-format.sh
 	@tools/check-layers.sh
+	@tools/check-unity.sh $(BUILD)
 	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 
