@@ -28,6 +28,14 @@ function(orb_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools")
   orb_sanitizer_options(${name})
+  # A test program's own files (fixtures, cases, assertions) are compiled at
+  # -O1 in an optimised build: the code under test is the libraries', built
+  # as the game is, and -O3 on the test files costs half as much again (a
+  # group of eight: 16 s of CPU against 11 s at -O1) for nothing a test
+  # checks. The sanitizer build keeps its -Og.
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
   if(T_DISPLAY)
     set(kind display)
