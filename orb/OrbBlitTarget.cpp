@@ -133,8 +133,7 @@ void OrbBlitTarget::drawPixels(const FrameRef&, const BitmapRef& pixels, const O
 
 void OrbBlitTarget::copyPixels(const FrameRef& frame, const BitmapRef& pixels,
                                const stagekit::geom::Rectangle* sourceRect,
-                               const stagekit::geom::Point& destPoint, const stagekit::geom::ColorTransform*,
-                               stagekit::display::OptBlendMode, bool smoothing, const ShaderRef&) {
+                               const stagekit::geom::Point& destPoint, const OrbDrawStates& states) {
     auto& c = camera;
     if (!c.buffer) return;
     if (pixels) {
@@ -143,7 +142,7 @@ void OrbBlitTarget::copyPixels(const FrameRef& frame, const BitmapRef& pixels,
             c._helperMatrix.translate(destPoint.x, destPoint.y);
             c._helperMatrix.concat(c._blitMatrix);
             c.buffer->draw(*pixels, c._helperMatrix, std::nullopt, std::nullopt, std::nullopt,
-                           smoothing || c.antialiasing);
+                           states.smoothing || c.antialiasing);
         } else {
             // Only the margins are truncated; the destination keeps its fraction.
             c._helperPoint.x = destPoint.x - runtime::toInt(c.viewMarginX);

@@ -338,17 +338,14 @@ void OrbCamera::updateScroll() {
 }
 
 const std::shared_ptr<OrbDrawQuadsItem>& OrbCamera::startQuadBatch(
-    const std::shared_ptr<graphics::OrbGraphic>& graphic, bool colored, bool hasColorOffsets,
-    stagekit::display::OptBlendMode blend, bool smoothing,
-    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader) {
+    const std::shared_ptr<graphics::OrbGraphic>& graphic, const OrbDrawStates& states) {
     // Only the newest batch can take the quad, so everything is drawn in
     // the order of the calls.
     if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES) {
         const auto& head = *_headTiles;
-        if (head.graphics == graphic && head.takes(colored, hasColorOffsets, blend, smoothing, shader))
-            return _headTiles;
+        if (head.graphics == graphic && head.takes(states)) return _headTiles;
     }
-    const int blending = OrbDrawBaseItem::blendToInt(blend);
+    const int blending = OrbDrawBaseItem::blendToInt(states.blend);
     std::shared_ptr<OrbDrawQuadsItem> item;
     if (_storageTilesHead) {
         item = std::move(_storageTilesHead);
@@ -358,12 +355,12 @@ const std::shared_ptr<OrbDrawQuadsItem>& OrbCamera::startQuadBatch(
         item = OrbDrawQuadsItem::make();
     }
     item->graphics = graphic;
-    item->colored = colored;
-    item->antialiasing = smoothing;
-    item->hasColorOffsets = hasColorOffsets;
+    item->colored = OrbDrawQuadsItem::coloredBy(states.transform);
+    item->antialiasing = states.smoothing;
+    item->hasColorOffsets = OrbDrawQuadsItem::colorOffsetsBy(states.transform);
     item->blending = blending;
-    item->blend = blend;
-    item->shader = shader;
+    item->blend = states.blend;
+    item->shader = states.shader;
     OrbDrawBaseItem* raw = item.get();
     item->nextTyped = std::move(_headTiles);
     _headTiles = std::move(item);

@@ -107,21 +107,22 @@ class OrbCamera : public OrbBasic {
         renderTarget->drawPixels(frame, pixels, states);
     }
     // Draws a frame or a part of a bitmap untransformed at a point. Blit
-    // method: without a bitmap the frame paints itself into the buffer.
+    // method: without a bitmap the frame paints itself into the buffer. The
+    // colour transform, blend, smoothing and shader come in the same record
+    // as drawPixels's, its matrix left out (the point places the frame);
+    // without one the draw is a plain one.
     void copyPixels(const std::shared_ptr<graphics::frames::OrbFrame>& frame,
                     const std::shared_ptr<stagekit::display::BitmapData>& pixels,
                     const stagekit::geom::Rectangle* sourceRect, const stagekit::geom::Point& destPoint,
-                    const stagekit::geom::ColorTransform* transform = nullptr,
-                    stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
-                    const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr) {
-        renderTarget->copyPixels(frame, pixels, sourceRect, destPoint, transform, blend, smoothing, shader);
+                    const OrbDrawStates& states = {}) {
+        renderTarget->copyPixels(frame, pixels, sourceRect, destPoint, states);
     }
-    // The quad batch to add to: the newest one when it is the current item
-    // and matches in every setting, else a new one from the free list.
+    // The quad batch to add a draw with these states to: the newest one when
+    // it is the current item and matches in every setting (the graphic, the
+    // transform's two colour tests, blend, smoothing, shader), else a new one
+    // from the free list. The states' matrix is not read.
     const std::shared_ptr<graphics::tile::OrbDrawQuadsItem>& startQuadBatch(
-        const std::shared_ptr<graphics::OrbGraphic>& graphic, bool colored, bool hasColorOffsets = false,
-        stagekit::display::OptBlendMode blend = std::nullopt, bool smoothing = false,
-        const std::shared_ptr<graphics::tile::OrbGraphicsShader>& shader = nullptr);
+        const std::shared_ptr<graphics::OrbGraphic>& graphic, const OrbDrawStates& states);
     // Resets every item of this frame and parks it on its free list; the
     // oldest item ends on top, so the next frame reuses items in order.
     void clearDrawStack();

@@ -6,9 +6,12 @@
 // than the call:
 //
 //   camera->drawPixels(frame, pixels, {.matrix = m, .transform = ct, .blend = blend});
+//   camera->copyPixels(frame, pixels, &rect, point, {.transform = ct, .blend = blend});
 //
 // Fields left out take the defaults of a plain draw: no colour transform,
-// the normal blend, no smoothing, the stock shader.
+// the normal blend, no smoothing, the stock shader. copyPixels places its
+// frame at a point and reads all but the matrix, which a draw there leaves
+// out (the identity); drawPixels always gives one.
 #include <memory>
 
 #include "stagekit/display/BlendMode.h"
@@ -35,8 +38,12 @@ struct OrbDrawStates {
         return none;
     }
 
+    // The identity the matrix is when left out (defined with the matrix, in
+    // orb/math/OrbMatrix.cpp).
+    static const math::OrbMatrix& noMatrix();
+
     // From the drawn pixels to the view.
-    const math::OrbMatrix& matrix;
+    const math::OrbMatrix& matrix = noMatrix();
     // Null for none.
     const stagekit::geom::ColorTransform* transform = nullptr;
     stagekit::display::OptBlendMode blend = std::nullopt;

@@ -107,12 +107,10 @@ public:
 
     // --- what drawables hand over ----------------------------------------------
     virtual void drawPixels(const FrameRef& frame, const BitmapRef& pixels, const OrbDrawStates& states) = 0;
+    // Untransformed at a point: the record's matrix is not read.
     virtual void copyPixels(const FrameRef& frame, const BitmapRef& pixels,
                             const stagekit::geom::Rectangle* sourceRect,
-                            const stagekit::geom::Point& destPoint,
-                            const stagekit::geom::ColorTransform* transform,
-                            stagekit::display::OptBlendMode blend, bool smoothing,
-                            const ShaderRef& shader) = 0;
+                            const stagekit::geom::Point& destPoint, const OrbDrawStates& states) = 0;
     // Paints the view with a colour. Blit: the 0xAARRGGBB colour into the
     // pixel surface, blended or replacing. Tile: 0xRRGGBB at the opacity
     // fxAlpha into the graphics target (the canvas when none is given).

@@ -605,8 +605,8 @@ void OrbSprite::drawSimple(const CameraRef& camera) {
     if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
     _flashPoint.x = _point->x;
     _flashPoint.y = _point->y;
-    camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, colorTransform.get(), blend,
-                       antialiasing, nullptr);
+    camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint,
+                       {.transform = colorTransform.get(), .blend = blend, .smoothing = antialiasing});
 }
 
 void OrbSprite::drawComplex(const CameraRef& camera) {

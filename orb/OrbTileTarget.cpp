@@ -13,7 +13,6 @@
 #include "orb/system/OrbBGSprite.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/ui/OrbBarImages.h"
-#include "orb/util/OrbColorTransformUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Sprite.h"
@@ -28,14 +27,6 @@ namespace {
 // The scale mode's factor from game pixels to window pixels.
 double sx() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
 double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
-
-// The two colour tests that key a batch; no transform counts as neither.
-bool hasRGBMultipliers(const stagekit::geom::ColorTransform* t) {
-    return t && util::OrbColorTransformUtil::hasRGBMultipliers(*t);
-}
-bool hasRGBAOffsets(const stagekit::geom::ColorTransform* t) {
-    return t && util::OrbColorTransformUtil::hasRGBAOffsets(*t);
-}
 
 }  // namespace
 
@@ -92,9 +83,6 @@ void OrbTileTarget::render() {
 void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const OrbDrawStates& states) {
     if (!frame || !frame->frame) return;
     auto& c = camera;
-    const auto* transform = states.transform;
-    const bool colored = hasRGBMultipliers(transform);
-    const bool colorOffsets = hasRGBAOffsets(transform);
     // The newest batch of the frame's own graphic takes the quad. The batch
     // holds its graphic, so a parent that shares the batch graphic's
     // ownership is that very graphic and alive: no lock of the frame's
@@ -102,31 +90,25 @@ void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const Or
     if (c._currentDrawItem && c._currentDrawItem->type == OrbDrawItemType::TILES) {
         auto& head = *c._headTiles;
         if (head.graphics && !frame->parent.owner_before(head.graphics) &&
-            !head.graphics.owner_before(frame->parent) &&
-            head.takes(colored, colorOffsets, states.blend, states.smoothing, states.shader)) {
-            head.addQuad(*frame, states.matrix, transform);
+            !head.graphics.owner_before(frame->parent) && head.takes(states)) {
+            head.addQuad(*frame, states.matrix, states.transform);
             return;
         }
     }
-    const auto& item = c.startQuadBatch(frame->get_parent(), colored, colorOffsets, states.blend,
-                                        states.smoothing, states.shader);
-    item->addQuad(*frame, states.matrix, transform);
+    const auto& item = c.startQuadBatch(frame->get_parent(), states);
+    item->addQuad(*frame, states.matrix, states.transform);
 }
 
 void OrbTileTarget::copyPixels(const FrameRef& frame, const BitmapRef&, const stagekit::geom::Rectangle*,
-                               const stagekit::geom::Point& destPoint,
-                               const stagekit::geom::ColorTransform* transform,
-                               stagekit::display::OptBlendMode blend, bool smoothing,
-                               const ShaderRef& shader) {
+                               const stagekit::geom::Point& destPoint, const OrbDrawStates& states) {
     if (!frame || !frame->frame) return;
     auto& c = camera;
     c._helperMatrix.identity();
     const double ox = frame->offset ? frame->offset->x : 0;
     const double oy = frame->offset ? frame->offset->y : 0;
     c._helperMatrix.translate(destPoint.x + ox, destPoint.y + oy);
-    const auto& item = c.startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
-                                        hasRGBAOffsets(transform), blend, smoothing, shader);
-    item->addQuad(*frame, c._helperMatrix, transform);
+    const auto& item = c.startQuadBatch(frame->get_parent(), states);
+    item->addQuad(*frame, c._helperMatrix, states.transform);
 }
 
 void OrbTileTarget::fill(int color, bool, double fxAlpha,

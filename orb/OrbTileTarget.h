@@ -26,8 +26,7 @@ public:
     void drawPixels(const FrameRef& frame, const BitmapRef& pixels, const OrbDrawStates& states) override;
     void copyPixels(const FrameRef& frame, const BitmapRef& pixels,
                     const stagekit::geom::Rectangle* sourceRect, const stagekit::geom::Point& destPoint,
-                    const stagekit::geom::ColorTransform* transform, stagekit::display::OptBlendMode blend,
-                    bool smoothing, const ShaderRef& shader) override;
+                    const OrbDrawStates& states) override;
     void fill(int color, bool blendAlpha, double fxAlpha,
               std::shared_ptr<stagekit::display::Graphics> graphics) override;
     void fillEffect(int rgb, double opacity) override;

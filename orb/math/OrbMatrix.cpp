@@ -1,5 +1,6 @@
 #include "orb/math/OrbMatrix.h"
 
+#include "orb/OrbDrawStates.h"
 #include "runtime/Registration.h"
 #include "runtime/Type.h"
 
@@ -69,3 +70,10 @@ RUNTIME_REGISTRATION(orb_math_OrbMatrix) {
 #undef ORB_MATRIX_FIELD
 
 }  // namespace orb::math
+
+// The draw states' default matrix: declared with the record, which names the
+// matrix without including it, and made here where the matrix is complete.
+const orb::math::OrbMatrix& orb::OrbDrawStates::noMatrix() {
+    static const math::OrbMatrix identity;
+    return identity;
+}

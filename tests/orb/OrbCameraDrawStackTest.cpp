@@ -262,6 +262,34 @@ TEST_F(DrawStack, CopyPixelsUnderTheTileMethodTranslatesByPointAndFrameOffset) {
     EXPECT_EQ(item.rects, (std::vector<double>{0, 0, 4, 4}));
 }
 
+TEST_F(DrawStack, CopyPixelsBatchesByTheSettingsOfItsRecord) {
+    auto c = camera();
+    ColorTransform tint(1, 0.5, 1, 1);
+    OrbMatrix far(2, 0, 0, 2, 100, 100);
+    c->copyPixels(fa, nullptr, nullptr, Point(1, 2));
+    // A draw that differs in blend or colour starts a batch of its settings.
+    c->copyPixels(fa, nullptr, nullptr, Point(1, 2), {.blend = BlendMode::ADD});
+    c->copyPixels(fa, nullptr, nullptr, Point(1, 2), {.transform = &tint, .blend = BlendMode::ADD});
+    // The same settings join it; the record's matrix is not read, the point
+    // places the quad.
+    c->copyPixels(fa, nullptr, nullptr, Point(5, 6),
+                  {.matrix = far, .transform = &tint, .blend = BlendMode::ADD});
+    const auto stack = stackOf(*c);
+    ASSERT_EQ(stack.size(), 3u);
+    const auto& plain = static_cast<const OrbDrawQuadsItem&>(*stack[0]);
+    const auto& added = static_cast<const OrbDrawQuadsItem&>(*stack[1]);
+    const auto& tinted = static_cast<const OrbDrawQuadsItem&>(*stack[2]);
+    EXPECT_FALSE(plain.blend.has_value());
+    EXPECT_EQ(added.blend, BlendMode::ADD);
+    EXPECT_FALSE(added.colored);
+    EXPECT_TRUE(tinted.colored);
+    EXPECT_EQ(tinted.numQuads(), 2);
+    EXPECT_EQ(tinted.transforms, (std::vector<double>{1, 0, 0, 1, 1, 2, 1, 0, 0, 1, 5, 6}));
+    EXPECT_TRUE(tinted.takes({.transform = &tint, .blend = BlendMode::ADD}));
+    EXPECT_FALSE(tinted.takes({.transform = &tint, .blend = BlendMode::ADD, .smoothing = true}));
+    EXPECT_FALSE(tinted.takes({.blend = BlendMode::ADD}));
+}
+
 TEST_F(DrawStack, NQuadsOfOneGraphicAreOneDrawCall) {
     auto c = camera();
     for (int i = 0; i < 500; ++i) {

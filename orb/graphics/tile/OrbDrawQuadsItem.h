@@ -15,7 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "orb/OrbDrawStates.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/util/OrbColorTransformUtil.h"
 #include "stagekit/display/SharedArray.h"
 
 namespace orb::math {
@@ -24,10 +26,6 @@ class OrbMatrix;
 namespace orb::graphics::frames {
 class OrbFrame;
 }
-namespace stagekit::geom {
-class ColorTransform;
-}
-
 namespace orb::graphics::tile {
 
 class OrbGraphicsShader;
@@ -48,12 +46,22 @@ class OrbDrawQuadsItem : public OrbDrawBaseItem {
     void render(OrbCamera& camera) override;
     void reset() override;
 
-    // Whether the batch's settings, all but its graphic, are these: only
-    // then may it take another quad.
-    bool takes(bool colored_, bool colorOffsets, const stagekit::display::OptBlendMode& blend_,
-               bool smoothing, const std::shared_ptr<OrbGraphicsShader>& shader_) const {
-        return colored == colored_ && hasColorOffsets == colorOffsets && blending == blendToInt(blend_) &&
-               blend == blend_ && antialiasing == smoothing && shader == shader_;
+    // The two colour tests of a draw's transform that key a batch
+    // (`colored`, `hasColorOffsets`); no transform counts as neither.
+    static bool coloredBy(const stagekit::geom::ColorTransform* t) {
+        return t && util::OrbColorTransformUtil::hasRGBMultipliers(*t);
+    }
+    static bool colorOffsetsBy(const stagekit::geom::ColorTransform* t) {
+        return t && util::OrbColorTransformUtil::hasRGBAOffsets(*t);
+    }
+
+    // Whether the batch's settings, all but its graphic, are those of a
+    // draw with these states (its matrix aside): only then may it take
+    // another quad.
+    bool takes(const OrbDrawStates& states) const {
+        return colored == coloredBy(states.transform) &&
+               hasColorOffsets == colorOffsetsBy(states.transform) && blending == blendToInt(states.blend) &&
+               blend == states.blend && antialiasing == states.smoothing && shader == states.shader;
     }
 
     // Quads held.
