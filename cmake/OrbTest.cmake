@@ -1,8 +1,11 @@
-# orb_test(<name> SOURCES <files...> LIBS <targets...> [DISPLAY])
+# orb_test(<name> SOURCES <files...> LIBS <targets...> [DISPLAY] [ALONE])
 # Builds one GoogleTest program and registers each of its tests with ctest.
 # Without DISPLAY the tests run on SDL's dummy video driver; with it they use
 # the X display that tools/run-tests.sh provides (Xvfb with Mesa's software GL).
 # Sound always goes to OpenAL Soft's null output unless a test chooses otherwise.
+# ALONE runs each test of the program with no other test beside it: for tests
+# that read back what the X server shows, which another test's window opened
+# over theirs on the shared display would cover.
 # Every test program is a dependency of the target orb_tests (see
 # orb_add_test_target), which builds the tests and nothing else.
 find_package(GTest REQUIRED)
@@ -21,7 +24,7 @@ endforeach()
 target_compile_definitions(orb_test_environment_headless PRIVATE ORB_TEST_HEADLESS=1)
 
 function(orb_test name)
-  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;ALONE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   # Tests reach every folder of the project ("tests/support/...", "orb/...").
@@ -44,10 +47,14 @@ function(orb_test name)
     target_compile_definitions(${name} PRIVATE ORB_TEST_HEADLESS=1)
   endif()
   target_link_libraries(${name} PRIVATE orb_test_environment_${kind})
+  set(serial FALSE)
+  if(T_ALONE)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 RUN_SERIAL ${serial})
 endfunction()
 
 # The target orb_tests: every program made by orb_test, and what they need,
