@@ -3,15 +3,14 @@
 // allowed only while it still runs up, every folder is in a unit) and the
 // platform layers' includes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
 
+#include "tests/support/Command.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -54,11 +53,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-struct Result {
-    int status;
-    std::string output;
-};
-
 class CheckLayersTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
@@ -75,17 +69,9 @@ protected:
         std::ofstream(root / path) << text;
     }
 
-    Result run() {
-        const std::string command =
-            "sh '" + std::string(ORB_TOOLS_DIR) + "/check-layers.sh' '" + root.string() + "' 2>&1";
-        Result r{-1, ""};
-        FILE* p = popen(command.c_str(), "r");
-        if (!p) return r;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+    orbtest::CommandResult run() {
+        return orbtest::runCommand("sh '" + std::string(ORB_TOOLS_DIR) + "/check-layers.sh' '" +
+                                   root.string() + "' 2>&1");
     }
 
     fs::path root;
@@ -99,7 +85,7 @@ TEST_P(CheckLayersTest, JudgesTheTree) {
     write("tools/layers/orb-order.txt", c.order);
     if (!c.listed.empty()) write("tools/layers/orb-back-includes.txt", c.listed);
 
-    const Result r = run();
+    const orbtest::CommandResult r = run();
     EXPECT_EQ(r.status, c.passes ? 0 : 1) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
 }

@@ -5,15 +5,14 @@
 // such files in different groups.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/Command.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -75,13 +74,9 @@ protected:
 
     // Runs a command and returns its exit status, its output in `output`.
     int run(const std::string& command) {
-        output.clear();
-        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const orbtest::CommandResult r = orbtest::runCommand(command + " 2>&1");
+        output = r.output;
+        return r.status;
     }
 
     std::string tool() const { return std::string(ORB_TOOLS_DIR) + "/unity/file_locals.py"; }

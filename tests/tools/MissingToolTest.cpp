@@ -4,15 +4,14 @@
 // that never ran. The scripts run with a PATH that holds only the few
 // programs they need before they look for their tool.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "tests/support/Command.h"
 #include "tests/support/ScratchDir.h"
 
 namespace missing_tool {
@@ -31,25 +30,13 @@ fs::path onPath(const std::string& name) {
     return {};
 }
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
 // Runs `command` (a script of tools/ and its arguments) with only `bin` on
 // PATH and the given CI value (nullptr: CI unset).
-Outcome runWithout(const fs::path& bin, const std::string& command, const char* ci) {
+orbtest::CommandResult runWithout(const fs::path& bin, const std::string& command, const char* ci) {
     std::string line = "env -i PATH='" + bin.string() + "'";
     if (ci) line += std::string(" CI=") + ci;
     line += " " + std::string(ORB_TOOLS_DIR) + "/" + command + " 2>&1";
-    Outcome r;
-    FILE* p = popen(line.c_str(), "r");
-    if (!p) return r;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return orbtest::runCommand(line);
 }
 
 TEST(MissingTool, SkippedOutsideCiAndAFailureUnderCi) {
@@ -83,7 +70,7 @@ TEST(MissingTool, SkippedOutsideCiAndAFailureUnderCi) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + ", CI=" + (c.ci ? c.ci : "(unset)"));
-        const Outcome r = runWithout(bin, c.command, c.ci);
+        const orbtest::CommandResult r = runWithout(bin, c.command, c.ci);
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
