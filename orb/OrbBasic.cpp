@@ -1,6 +1,5 @@
 #include "orb/OrbBasic.h"
 
-#include "orb/OrbCamera.h"
 #include "runtime/Construct.h"
 #include "runtime/Registration.h"
 #include "runtime/Type.h"
@@ -8,6 +7,7 @@
 namespace orb {
 
 int OrbBasic::idEnumerator = 0;
+OrbCameraListRef OrbBasic::_defaultCameras;
 
 void OrbBasic::construct() { ID = idEnumerator++; }
 
@@ -34,26 +34,9 @@ bool OrbBasic::set_active(bool value) { return active = value; }
 bool OrbBasic::set_exists(bool value) { return exists = value; }
 bool OrbBasic::set_alive(bool value) { return alive = value; }
 
-OrbCameraListRef OrbBasic::get_cameras() const { return _cameras ? _cameras : OrbCamera::_defaultCameras; }
+OrbCameraListRef OrbBasic::get_cameras() const { return _cameras ? _cameras : _defaultCameras; }
 
 OrbCameraListRef OrbBasic::set_cameras(OrbCameraListRef value) { return _cameras = std::move(value); }
-
-namespace {
-runtime::Dynamic camerasToDynamic(const OrbCameraListRef& list) {
-    if (!list) return nullptr;
-    runtime::DynArray out;
-    for (const auto& c : *list) out.push_back(runtime::Dynamic::instance(c));
-    return runtime::Dynamic(std::move(out));
-}
-
-OrbCameraListRef camerasFromDynamic(const runtime::Dynamic& v) {
-    if (v.isNull()) return nullptr;
-    auto list = std::make_shared<OrbCameraList>();
-    for (const auto& e : v.asArray()) list->push_back(e.asObject<OrbCamera>());
-    return list;
-}
-
-}  // namespace
 
 RUNTIME_REGISTRATION(orb_OrbBasic) {
     runtime::Type::define<OrbBasic>("orb.OrbBasic")
@@ -62,13 +45,9 @@ RUNTIME_REGISTRATION(orb_OrbBasic) {
         .property("visible", &OrbBasic::visible, &OrbBasic::set_visible)
         .property("alive", &OrbBasic::alive, &OrbBasic::set_alive)
         .property("exists", &OrbBasic::exists, &OrbBasic::set_exists)
-        .field("orbType", &OrbBasic::orbType)
-        .custom(
-            "cameras",
-            [](runtime::Object& o) { return camerasToDynamic(static_cast<OrbBasic&>(o).get_cameras()); },
-            [](runtime::Object& o, const runtime::Dynamic& v) {
-                static_cast<OrbBasic&>(o).set_cameras(camerasFromDynamic(v));
-            });
+        .field("orbType", &OrbBasic::orbType);
+    // The field "cameras" joins in the camera's registration, which follows
+    // this one: reading a list of cameras by name needs the camera class.
 }
 
 }  // namespace orb

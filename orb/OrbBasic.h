@@ -1,6 +1,10 @@
 #pragma once
 // The root of every engine object that takes part in the frame loop: an ID,
-// four life-cycle flags, an optional camera list and a kind code.
+// four life-cycle flags, an optional camera list and a kind code. The
+// default camera list that objects without one of their own draw to is
+// declared here, below the camera: the camera front end fills it, groups
+// swap it while they draw, and the camera class reaches it by inheritance
+// (OrbCamera::_defaultCameras).
 //
 // How engine classes are written: see CONTRIBUTING.md at the project's root.
 #include <memory>
@@ -32,6 +36,8 @@ class OrbBasic : public runtime::Object,
 
     // The next ID to hand out; only grows.
     static int idEnumerator;
+    // What objects without a camera list of their own draw to (may be null).
+    static OrbCameraListRef _defaultCameras;
 
     void destroy() override;
     virtual void kill();
@@ -48,7 +54,7 @@ class OrbBasic : public runtime::Object,
     virtual bool set_active(bool value);
     virtual bool set_exists(bool value);
     virtual bool set_alive(bool value);
-    // The object's own cameras, else the default cameras (may be null).
+    // The object's own cameras, else _defaultCameras (may be null).
     OrbCameraListRef get_cameras() const;
     virtual OrbCameraListRef set_cameras(OrbCameraListRef value);
 

@@ -6,10 +6,6 @@
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
 #include "orb/OrbServices.h"
-#include "orb/graphics/OrbGraphic.h"
-#include "orb/graphics/tile/OrbDrawQuadsItem.h"
-#include "orb/graphics/tile/OrbDrawTrianglesItem.h"
-#include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/util/OrbDestroyUtil.h"
@@ -20,18 +16,11 @@
 
 namespace orb {
 
-using graphics::tile::OrbDrawBaseItem;
-using graphics::tile::OrbDrawItemType;
-using graphics::tile::OrbDrawQuadsItem;
-using graphics::tile::OrbDrawTrianglesItem;
 using math::OrbPoint;
 using stagekit::display::Sprite;
 using stagekit::geom::Rectangle;
 
 double OrbCamera::defaultZoom = 1;
-OrbCameraListRef OrbCamera::_defaultCameras;
-std::shared_ptr<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
-std::shared_ptr<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
 
 namespace {
 // The scale mode's factor from game pixels to window pixels.
@@ -64,11 +53,10 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
     updateFlashSpritePosition();
     set_width(width_ > 0 ? width_ : OrbG::width);
     set_height(height_ > 0 ? height_ : OrbG::height);
-    _flashRect = Rectangle(0, 0, width, height);
     flashSprite->addChild(_scrollRect);
     _scrollRect->set_scrollRect(Rectangle(0, 0, 0, 0));
     pixelPerfectRender = renderTarget->drawsPaintedPixels;
-    renderTarget->build();
+    renderTarget->build(*_scrollRect);
     set_color(static_cast<int>(0xFFFFFFFFu));
     initialZoom = zoom_ == 0 ? defaultZoom : zoom_;
     zoom = initialZoom;
@@ -83,14 +71,13 @@ void OrbCamera::construct(int x_, int y_, int width_, int height_, double zoom_)
 
 void OrbCamera::destroy() {
     util::OrbDestroyUtil::removeChild(flashSprite, _scrollRect);
-    renderTarget->release();
+    renderTarget->release(_scrollRect);
     scroll = util::OrbDestroyUtil::put(scroll);
     targetOffset = util::OrbDestroyUtil::put(targetOffset);
     deadzone = util::OrbDestroyUtil::put(deadzone);
     target = nullptr;
     flashSprite = nullptr;
     _scrollRect = nullptr;
-    _flashRect.reset();
     _fxFlashComplete = nullptr;
     _fxFadeComplete = nullptr;
     _fxShakeComplete = nullptr;
@@ -337,62 +324,6 @@ void OrbCamera::updateScroll() {
     if (sx_ != scroll->x || sy_ != scroll->y) scroll->set(sx_, sy_);
 }
 
-const std::shared_ptr<OrbDrawQuadsItem>& OrbCamera::startQuadBatch(
-    const std::shared_ptr<graphics::OrbGraphic>& graphic, const OrbDrawStates& states) {
-    // Only the newest batch can take the quad, so everything is drawn in
-    // the order of the calls.
-    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES) {
-        const auto& head = *_headTiles;
-        if (head.graphics == graphic && head.takes(states)) return _headTiles;
-    }
-    const int blending = OrbDrawBaseItem::blendToInt(states.blend);
-    std::shared_ptr<OrbDrawQuadsItem> item;
-    if (_storageTilesHead) {
-        item = std::move(_storageTilesHead);
-        _storageTilesHead = std::static_pointer_cast<OrbDrawQuadsItem>(std::move(item->nextTyped));
-        item->reset();
-    } else {
-        item = OrbDrawQuadsItem::make();
-    }
-    item->graphics = graphic;
-    item->colored = OrbDrawQuadsItem::coloredBy(states.transform);
-    item->antialiasing = states.smoothing;
-    item->hasColorOffsets = OrbDrawQuadsItem::colorOffsetsBy(states.transform);
-    item->blending = blending;
-    item->blend = states.blend;
-    item->shader = states.shader;
-    OrbDrawBaseItem* raw = item.get();
-    item->nextTyped = std::move(_headTiles);
-    _headTiles = std::move(item);
-    if (!_headOfDrawStack) _headOfDrawStack = raw;
-    if (_currentDrawItem) _currentDrawItem->next = raw;
-    _currentDrawItem = raw;
-    return _headTiles;
-}
-
-void OrbCamera::clearDrawStack() {
-    std::shared_ptr<OrbDrawQuadsItem> tiles = std::move(_headTiles);
-    while (tiles) {
-        auto nextTiles = std::static_pointer_cast<OrbDrawQuadsItem>(std::move(tiles->nextTyped));
-        tiles->reset();
-        tiles->nextTyped = std::move(_storageTilesHead);
-        _storageTilesHead = std::move(tiles);
-        tiles = std::move(nextTiles);
-    }
-    std::shared_ptr<OrbDrawTrianglesItem> triangles = std::move(_headTriangles);
-    while (triangles) {
-        auto nextTriangles = std::static_pointer_cast<OrbDrawTrianglesItem>(std::move(triangles->nextTyped));
-        triangles->reset();
-        triangles->nextTyped = std::move(_storageTrianglesHead);
-        _storageTrianglesHead = std::move(triangles);
-        triangles = std::move(nextTriangles);
-    }
-    _currentDrawItem = nullptr;
-    _headOfDrawStack = nullptr;
-    _headTiles = nullptr;
-    _headTriangles = nullptr;
-}
-
 void OrbCamera::attachTo(OrbGame* game) {
     if (!game || !flashSprite) return;
     const int index = game->getChildIndex(game->_inputContainer);
@@ -408,7 +339,32 @@ void OrbCamera::detach() {
     if (auto parent = flashSprite->get_parent()) parent->removeChild(flashSprite.get());
 }
 
+namespace {
+runtime::Dynamic camerasToDynamic(const OrbCameraListRef& list) {
+    if (!list) return nullptr;
+    runtime::DynArray out;
+    for (const auto& c : *list) out.push_back(runtime::Dynamic::instance(c));
+    return runtime::Dynamic(std::move(out));
+}
+
+OrbCameraListRef camerasFromDynamic(const runtime::Dynamic& v) {
+    if (v.isNull()) return nullptr;
+    auto list = std::make_shared<OrbCameraList>();
+    for (const auto& e : v.asArray()) list->push_back(e.asObject<OrbCamera>());
+    return list;
+}
+}  // namespace
+
 RUNTIME_REGISTRATION(orb_OrbCamera) {
+    // Every entity's camera list, by name: OrbBasic's registration runs just
+    // before this one, so the field comes last among OrbBasic's, as declared.
+    runtime::Type::define<OrbBasic>("orb.OrbBasic")
+        .custom(
+            "cameras",
+            [](runtime::Object& o) { return camerasToDynamic(static_cast<OrbBasic&>(o).get_cameras()); },
+            [](runtime::Object& o, const runtime::Dynamic& v) {
+                static_cast<OrbBasic&>(o).set_cameras(camerasFromDynamic(v));
+            });
     runtime::Type::define<OrbCamera>("orb.OrbCamera")
         .property("x", &OrbCamera::x, &OrbCamera::set_x)
         .property("y", &OrbCamera::y, &OrbCamera::set_y)

@@ -5,10 +5,14 @@
 // runs the flash, fade and shake effects.
 //
 // How the picture is drawn is the camera's render target (`renderTarget`,
-// made for the game's render method): the tile target collects draws in the
-// camera's draw stack and turns them into vector drawing on `canvas` once
-// per frame; the blit target draws straight into the pixel surface `buffer`,
-// which a bitmap node shows. The camera hands every draw and fill to it.
+// made for the game's render method), which holds that method's state: the
+// tile target collects draws in its draw stack and turns them into vector
+// drawing on its `canvas` once per frame; the blit target draws straight
+// into its pixel surface `buffer`, which a bitmap node shows. The camera
+// hands every draw and fill to it and reaches those surfaces and the draw
+// stack by their names (buffer(), screen(), canvas(), startQuadBatch,
+// clearDrawStack, render). A target reads the camera only through its
+// public members.
 #include <memory>
 #include <optional>
 
@@ -21,7 +25,6 @@
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
 #include "runtime/Func.h"
-#include "stagekit/display/Bitmap.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/BlendMode.h"
 #include "stagekit/display/Graphics.h"
@@ -41,9 +44,7 @@ namespace frames {
 class OrbFrame;
 }
 namespace tile {
-class OrbDrawBaseItem;
 class OrbDrawQuadsItem;
-class OrbDrawTrianglesItem;
 class OrbGraphicsShader;
 }  // namespace tile
 }  // namespace graphics
@@ -117,17 +118,30 @@ class OrbCamera : public OrbBasic {
                     const OrbDrawStates& states = {}) {
         renderTarget->copyPixels(frame, pixels, sourceRect, destPoint, states);
     }
-    // The quad batch to add a draw with these states to: the newest one when
-    // it is the current item and matches in every setting (the graphic, the
-    // transform's two colour tests, blend, smoothing, shader), else a new one
-    // from the free list. The states' matrix is not read.
+    // Tile method: the quad batch to add a draw with these states to: the
+    // newest one when it is the current item and matches in every setting
+    // (the graphic, the transform's two colour tests, blend, smoothing,
+    // shader), else a new one from the free list. The states' matrix is not
+    // read. Null under the blit method, which batches nothing.
     const std::shared_ptr<graphics::tile::OrbDrawQuadsItem>& startQuadBatch(
-        const std::shared_ptr<graphics::OrbGraphic>& graphic, const OrbDrawStates& states);
-    // Resets every item of this frame and parks it on its free list; the
-    // oldest item ends on top, so the next frame reuses items in order.
-    void clearDrawStack();
-    // Each item of the stack, in drawing order, draws into the canvas.
+        const std::shared_ptr<graphics::OrbGraphic>& graphic, const OrbDrawStates& states) {
+        return renderTarget->startQuadBatch(graphic, states);
+    }
+    // Tile method: resets every item of this frame and parks it on its free
+    // list; the oldest item ends on top, so the next frame reuses items in
+    // order.
+    void clearDrawStack() { renderTarget->clearDrawStack(); }
+    // Tile method: each item of the stack, in drawing order, draws into the
+    // canvas.
     void render() { renderTarget->render(); }
+
+    // The surfaces the render target draws on, null where the other method
+    // runs. Tile method: the sprite the batches are drawn into. Blit method:
+    // the pixel surface of the view's size, and a sprite whose pixels it is
+    // (origin (0, 0)).
+    const std::shared_ptr<stagekit::display::Sprite>& canvas() const { return renderTarget->canvas(); }
+    const std::shared_ptr<stagekit::display::BitmapData>& buffer() const { return renderTarget->buffer(); }
+    const std::shared_ptr<OrbSprite>& screen() const { return renderTarget->screen(); }
 
     // Puts the camera's display node into the game's display list, directly
     // below the game's input container; detach() takes it out.
@@ -135,11 +149,8 @@ class OrbCamera : public OrbBasic {
     void detach();
 
     static double defaultZoom;
-    // What objects without a camera list of their own draw to.
-    static OrbCameraListRef _defaultCameras;
-    // Parked draw items, shared by all cameras (chained through nextTyped).
-    static std::shared_ptr<graphics::tile::OrbDrawQuadsItem> _storageTilesHead;
-    static std::shared_ptr<graphics::tile::OrbDrawTrianglesItem> _storageTrianglesHead;
+    // What objects without a camera list of their own draw to is
+    // OrbBasic::_defaultCameras, reached as OrbCamera::_defaultCameras too.
 
     double x = 0;
     double y = 0;
@@ -157,9 +168,6 @@ class OrbCamera : public OrbBasic {
     // Draws the camera's picture under the game's render method; lives as
     // long as the camera.
     std::unique_ptr<OrbRenderTarget> renderTarget;
-    std::shared_ptr<stagekit::display::BitmapData> buffer;
-    // Blit method: a sprite whose pixels are buffer, with origin (0, 0).
-    std::shared_ptr<OrbSprite> screen;
     int bgColor = 0;
     bool useBgAlphaBlending = false;
     std::shared_ptr<stagekit::display::Sprite> flashSprite;
@@ -169,14 +177,10 @@ class OrbCamera : public OrbBasic {
     double zoom = 0;
     double viewMarginX = 0;
     double viewMarginY = 0;
-    math::OrbMatrix _blitMatrix;
-    bool _useBlitMatrix = false;
     int color = static_cast<int>(0xFFFFFFFFu);
     bool antialiasing = false;
     std::shared_ptr<math::OrbPoint> followLead;
     bool filtersEnabled = true;
-    std::optional<stagekit::geom::Rectangle> _flashRect;
-    stagekit::geom::Point _flashPoint;
     std::shared_ptr<math::OrbPoint> _flashOffset;
     int _fxFlashColor = 0;
     double _fxFlashDuration = 0;
@@ -196,19 +200,7 @@ class OrbCamera : public OrbBasic {
     std::shared_ptr<math::OrbPoint> _point;
     std::optional<stagekit::display::DisplayObject::FilterList> _filters;
     double initialZoom = 1;
-    std::shared_ptr<stagekit::display::BitmapData> _fill;
-    std::shared_ptr<stagekit::display::Bitmap> _flashBitmap;
     std::shared_ptr<stagekit::display::Sprite> _scrollRect;
-    std::shared_ptr<stagekit::display::Sprite> canvas;
-    math::OrbMatrix _helperMatrix;
-    stagekit::geom::Point _helperPoint;
-    // This frame's draw stack: first and last item (drawing order, through
-    // next), newest quad and triangle item (through nextTyped). The typed
-    // chains own the items.
-    graphics::tile::OrbDrawBaseItem* _currentDrawItem = nullptr;
-    graphics::tile::OrbDrawBaseItem* _headOfDrawStack = nullptr;
-    std::shared_ptr<graphics::tile::OrbDrawQuadsItem> _headTiles;
-    std::shared_ptr<graphics::tile::OrbDrawTrianglesItem> _headTriangles;
 };
 
 }  // namespace orb

@@ -1,13 +1,17 @@
 #pragma once
 // Where and how a camera's picture is drawn: the one place that knows the
 // render method. A camera owns one target, made for the method the game runs
-// under when the camera is made:
+// under when the camera is made, and the target holds that method's state:
 //
-//   OrbBlitTarget  draws every call at once into the camera's pixel surface
+//   OrbBlitTarget  draws every call at once into its pixel surface
 //                  (`buffer`), from the pixels each sprite paints of itself.
-//   OrbTileTarget  collects textured quads and triangles in the camera's draw
-//                  stack and turns them into vector drawing on `canvas` when
+//   OrbTileTarget  collects textured quads and triangles in its draw stack
+//                  and turns them into vector drawing on its `canvas` when
 //                  the frame is finished.
+//
+// A target reads the camera's view (size, scale, margins, colours) through
+// the camera's public members; the camera reaches the target's surfaces by
+// their names (camera.buffer(), camera.canvas(), camera.screen()).
 //
 // A drawable works out its matrix once, from its frame's pixels to the view,
 // and hands it over with its colour transform, blend, smoothing and shader
@@ -17,12 +21,11 @@
 // and endFrame.
 //
 // Code that has no camera at hand (a sprite being built or repainted, a
-// frame's matrices, a bar's images) runs the steps of the game's method,
-// got from OrbRenderTarget::steps(): each target's file holds its method's
-// steps, and nothing else reads OrbG's render flags.
-#include <functional>
+// frame's matrices, a bar's images) reads OrbRenderTarget::steps(): whether
+// painted pixels are drawn, and the kind of target a camera gets. Each
+// target's file holds its method's steps, and nothing else reads OrbG's
+// render flags.
 #include <memory>
-#include <vector>
 
 #include "orb/OrbDrawStates.h"
 #include "orb/OrbG.h"
@@ -32,6 +35,7 @@ namespace stagekit::display {
 class BitmapData;
 class DisplayObject;
 class Graphics;
+class Sprite;
 }  // namespace stagekit::display
 namespace stagekit::geom {
 class ColorTransform;
@@ -43,32 +47,27 @@ namespace orb {
 
 class OrbCamera;
 class OrbSprite;
-class OrbSubState;
 class OrbRenderSteps;
 namespace math {
 class OrbMatrix;
+}
+namespace graphics {
+class OrbGraphic;
 }
 namespace graphics::frames {
 class OrbFrame;
 }
 namespace graphics::tile {
+class OrbDrawQuadsItem;
 class OrbGraphicsShader;
-}
-namespace graphics::tile {
-class OrbDrawTrianglesItem;
-}
-namespace system {
-class OrbBGSprite;
-}
-namespace ui {
-class OrbBarImages;
-}
+}  // namespace graphics::tile
 
 class OrbRenderTarget {
 public:
     using FrameRef = std::shared_ptr<graphics::frames::OrbFrame>;
     using BitmapRef = std::shared_ptr<stagekit::display::BitmapData>;
     using ShaderRef = std::shared_ptr<graphics::tile::OrbGraphicsShader>;
+    using QuadsRef = std::shared_ptr<graphics::tile::OrbDrawQuadsItem>;
 
     // The target of the game's render method for the camera (the tile target
     // unless the blit method is on).
@@ -84,14 +83,14 @@ public:
 
     // --- the camera's display nodes ------------------------------------------
     // Makes the nodes that show the picture and puts them under the camera's
-    // scroll rectangle; release() takes them out and lets them go.
-    virtual void build() = 0;
-    virtual void release() = 0;
+    // clipping node; release() takes them out of it and lets them go.
+    virtual void build(stagekit::display::Sprite& clip) = 0;
+    virtual void release(const std::shared_ptr<stagekit::display::Sprite>& clip) = 0;
     // The node the camera's colour tints.
     virtual stagekit::display::DisplayObject* pictureNode() const = 0;
     // The camera's scale changed (its fields already hold the new one).
     virtual void scaled() = 0;
-    // Places the picture node inside the scroll rectangle.
+    // Places the picture node inside the clipping node.
     virtual void placeNodes() = 0;
     // Brings the pixel surfaces to the camera's size before a frame.
     virtual void checkResize() = 0;
@@ -120,6 +119,22 @@ public:
     // picture at the opacity (0 to 255, fractions kept).
     virtual void fillEffect(int rgb, double opacity) = 0;
 
+    // --- the draw stack (tile method; the blit method keeps none) ---------------
+    // The quad batch a draw with these states joins: the newest one when it
+    // is the stack's last item and matches in every setting, else a new one.
+    // Null under the blit method.
+    virtual const QuadsRef& startQuadBatch(const std::shared_ptr<graphics::OrbGraphic>& graphic,
+                                           const OrbDrawStates& states) = 0;
+    // Parks every item of this frame on the free lists.
+    virtual void clearDrawStack() = 0;
+
+    // --- what the method draws on (null where the other method runs) ------------
+    // Tile method: the sprite whose graphics the batches are drawn into.
+    virtual const std::shared_ptr<stagekit::display::Sprite>& canvas() const;
+    // Blit method: the pixel surface, and a sprite whose pixels it is.
+    virtual const BitmapRef& buffer() const;
+    virtual const std::shared_ptr<OrbSprite>& screen() const;
+
     // Whether this target draws the pixels sprites paint of themselves: a
     // frame then adds nothing to a drawable's matrix, and a sprite that needs
     // no transform is copied rather than drawn.
@@ -128,6 +143,7 @@ public:
 protected:
     OrbRenderTarget(OrbCamera& camera_, bool paints) : drawsPaintedPixels(paints), camera(camera_) {}
 
+    // Read and written only through what the camera offers.
     OrbCamera& camera;
 
 private:
@@ -136,71 +152,31 @@ private:
     static const OrbRenderSteps* const tileSteps;
 };
 
-// What a render method does with a drawable that has no camera at hand: the
-// sprite keeps, paints and repaints its own pixels, a frame works out its
-// matrices, a bar keeps its images. OrbBlitSteps (painted pixels, drawn by the blit target) and
-// OrbTileSteps (frames drawn as quads by the tile target) are the two.
+// What differs between the render methods for code that has no camera at
+// hand: the target a camera is given, and whether painted pixels are drawn.
+// Everything else that differs is plain code that reads drawsPaintedPixels
+// where it runs (a sprite keeps and repaints its painted pixels, a frame
+// works out its quad matrix, a bar keeps its images, a substate paints its
+// background, the debugger marks the main camera).
 class OrbRenderSteps {
 public:
-    using CameraRef = std::shared_ptr<OrbCamera>;
-
     virtual ~OrbRenderSteps() = default;
 
-    // The target a camera draws through.
+    // The target a camera draws through: the one class each method has.
     virtual std::unique_ptr<OrbRenderTarget> makeTarget(OrbCamera& camera) const = 0;
 
-    // --- a sprite's own pixels -------------------------------------------------
-    // A new sprite keeps painted pixels or not.
-    virtual void spriteMade(OrbSprite& sprite) const = 0;
-    // Whether the sprite keeps its frame painted into framePixels; the blit
-    // method always does. Returns what the sprite keeps.
-    virtual bool setUseFramePixels(OrbSprite& sprite, bool value) const = 0;
-    // The sprite's frame or size changed.
-    virtual void frameChanged(OrbSprite& sprite) const = 0;
     // Runs paint, the repaint of a dirty frame, when this method paints
     // frames now: always for painted pixels, only when asked to run on the
     // CPU (runOnCpp) for quads.
-    virtual void paintFrame(bool runOnCpp, const std::function<void()>& paint) const = 0;
-    // drawFrame: repaints the frame, when dirty or forced.
-    virtual void drawFrame(OrbSprite& sprite, bool force) const = 0;
-    // framePixels were just painted.
-    virtual void framePainted(OrbSprite& sprite) const = 0;
-    // Whether the sprite can be copied untransformed into a camera.
-    virtual bool isSimpleRender(OrbSprite& sprite, const CameraRef& camera) const = 0;
-    // Something was stamped onto the sprite's graphic.
-    virtual void stamped(OrbSprite& sprite) const = 0;
-
-    // --- a frame's matrices ----------------------------------------------------
-    // A frame was set up (its matrices cleared).
-    virtual void frameMade(graphics::frames::OrbFrame& frame) const = 0;
-    // The frame's blit matrix was cached; the tile matrix follows.
-    virtual void cacheFrameMatrix(graphics::frames::OrbFrame& frame) const = 0;
-
-    // --- other drawables ------------------------------------------------------
-    // How a bar keeps and shows its two images.
-    virtual const ui::OrbBarImages& barImages() const = 0;
-    // The pixels a pixel-perfect test reads are painted first, where they
-    // are painted only on demand.
-    virtual void paintForPixelTest(OrbSprite& sprite) const = 0;
-    // Of the pre-turned copies asked for a particle graphic, those made:
-    // they only help where painted pixels are drawn; quads turn freely.
-    virtual int bakedRotations(int asked) const = 0;
-    // A substate's background painter, where it has one (null otherwise).
-    virtual std::shared_ptr<system::OrbBGSprite> makeBackgroundSprite() const = 0;
-    // Paints a substate's background on its cameras.
-    virtual void drawBackground(OrbSubState& state) const = 0;
-    // The camera list lost a camera.
-    virtual void cameraRemoved(std::vector<CameraRef>& cameras) const = 0;
-    // The surface the debugger's tools draw their marks on, cleared (null
-    // where they draw none), and those marks laid over the main camera.
-    virtual stagekit::display::Graphics* debugGraphics() const = 0;
-    virtual void showDebugGraphics() const = 0;
-    // Renders a draw-stack item of triangles onto the camera's canvas.
-    virtual void renderTriangles(graphics::tile::OrbDrawTrianglesItem& item, OrbCamera& camera) const = 0;
+    template <class Paint>
+    void paintFrame(bool runOnCpp, Paint&& paint) const {
+        if (runOnCpp || drawsPaintedPixels) paint();
+    }
 
     // Whether this method draws the pixels sprites paint of themselves: they
     // already hold a frame's turn and flips, so a frame adds nothing to a
-    // drawable's matrix (OrbFrame::prepareMatrix gives the identity).
+    // drawable's matrix (OrbFrame::prepareMatrix gives the identity), and
+    // sprites keep their frame painted at all times.
     const bool drawsPaintedPixels;
 
 protected:

@@ -53,7 +53,7 @@ inline void prefetch(const void* p) { __builtin_prefetch(p); }
 void OrbSprite::construct(double x_, double y_, const graphics::OrbGraphicAsset& simpleGraphic) {
     antialiasing = defaultAntialiasing;
     OrbObject::construct(x_, y_);
-    OrbRenderTarget::steps().spriteMade(*this);
+    set_useFramePixels(OrbRenderTarget::steps().drawsPaintedPixels);
     if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
 }
 
@@ -276,7 +276,11 @@ void OrbSprite::resetHelpers() {
         _flashRect2.height = graphic->height;
     }
     if (origin) origin->set(0.5 * frameWidth, 0.5 * frameHeight);
-    OrbRenderTarget::steps().frameChanged(*this);
+    // Painted pixels are what the blit method draws: they follow the frame.
+    if (OrbRenderTarget::steps().drawsPaintedPixels) {
+        dirty = true;
+        updateFramePixels();
+    }
 }
 
 void OrbSprite::updateHitbox() {
@@ -560,10 +564,23 @@ void OrbSprite::calcFrame(bool runOnCpp) {
     OrbRenderTarget::steps().paintFrame(runOnCpp, [this] { updateFramePixels(); });
 }
 
-void OrbSprite::drawFrame(bool force) { OrbRenderTarget::steps().drawFrame(*this, force); }
+void OrbSprite::drawFrame(bool force) {
+    // Painted pixels are repainted when dirty or forced; a frame drawn as
+    // quads is painted on the CPU whenever asked.
+    const bool painted = OrbRenderTarget::steps().drawsPaintedPixels;
+    if (painted && !force && !dirty) return;
+    dirty = true;
+    calcFrame(!painted);
+}
 
 bool OrbSprite::set_useFramePixels(bool value) {
-    return OrbRenderTarget::steps().setUseFramePixels(*this, value);
+    // Painted pixels are what the blit method draws: they are always kept.
+    if (OrbRenderTarget::steps().drawsPaintedPixels) return useFramePixels = true;
+    if (value == useFramePixels) return value;
+    useFramePixels = value;
+    set_frame(frame);
+    if (value) updateFramePixels();
+    return value;
 }
 
 OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
@@ -584,7 +601,14 @@ OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
     if (colorTransform && colorTransformWritten()) deriveUseColorTransform(_tintedBySetters);
     if (useColorTransform && framePixels && colorTransform)
         framePixels->colorTransform(_flashRect, *colorTransform);
-    OrbRenderTarget::steps().framePainted(*this);
+    // Quads draw painted pixels from a graphic of their own, made afresh
+    // with each paint.
+    if (!OrbRenderTarget::steps().drawsPaintedPixels && useFramePixels && framePixels) {
+        _frameGraphic = util::OrbDestroyUtil::destroy(_frameGraphic);
+        _frameGraphic = graphics::OrbGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        if (auto image = _frameGraphic->get_imageFrame())
+            if (auto f = image->get_frame()) _frame = f->copyTo(_frame);
+    }
     dirty = false;
     return framePixels;
 }
@@ -596,7 +620,8 @@ bool OrbSprite::isSimpleRenderBlit(CameraRef camera) {
 }
 
 bool OrbSprite::isSimpleRender(CameraRef camera) {
-    return OrbRenderTarget::steps().isSimpleRender(*this, camera);
+    // Only painted pixels are ever copied untransformed.
+    return OrbRenderTarget::steps().drawsPaintedPixels && isSimpleRenderBlit(camera);
 }
 
 void OrbSprite::drawSimple(const CameraRef& camera) {
@@ -791,7 +816,12 @@ void OrbSprite::stamp(const std::shared_ptr<OrbSprite>& brush, int x_, int y_) {
         _matrix.translate(x_ + fx + brush->origin->x, y_ + fy + brush->origin->y);
         target.draw(*source, _matrix, std::nullopt, brush->blend, std::nullopt, brush->antialiasing);
     }
-    OrbRenderTarget::steps().stamped(*this);
+    // The stamp shows where the painted pixels are drawn once they are
+    // repainted; quads draw the graphic itself.
+    if (OrbRenderTarget::steps().drawsPaintedPixels) {
+        dirty = true;
+        calcFrame(false);
+    }
 }
 
 RUNTIME_REGISTRATION(orb_OrbSprite) {

@@ -16,12 +16,23 @@ void OrbSubState::construct(int bgColor) {
     OrbState::construct();
     closeCallback = nullptr;
     openCallback = nullptr;
-    _bgSprite = OrbRenderTarget::steps().makeBackgroundSprite();
+    // Where quads are batched a fill would land under everything the frame
+    // draws: a one-pixel sprite's quad paints the background in its turn.
+    _bgSprite = OrbRenderTarget::steps().drawsPaintedPixels ? nullptr : system::OrbBGSprite::make();
     set_bgColor(bgColor);
 }
 
 void OrbSubState::draw() {
-    OrbRenderTarget::steps().drawBackground(*this);
+    if (OrbRenderTarget::steps().drawsPaintedPixels) {
+        // Painted pixels: each camera's surface is filled at once.
+        if (auto cams = get_cameras()) {
+            for (std::size_t i = 0; i < cams->size(); ++i) {
+                if (auto c = (*cams)[i]) c->fill(_bgColor);
+            }
+        }
+    } else if (_bgSprite) {
+        _bgSprite->draw();
+    }
     OrbState::draw();
 }
 

@@ -3,16 +3,11 @@
 #include <cstdint>
 
 #include "orb/OrbCamera.h"
-#include "orb/OrbSprite.h"
-#include "orb/OrbSubState.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
-#include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
-#include "orb/system/OrbBGSprite.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
-#include "orb/ui/OrbBarImages.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/display/Sprite.h"
@@ -22,6 +17,7 @@ namespace orb {
 using graphics::tile::OrbDrawBaseItem;
 using graphics::tile::OrbDrawItemType;
 using graphics::tile::OrbDrawQuadsItem;
+using graphics::tile::OrbDrawTrianglesItem;
 
 namespace {
 // The scale mode's factor from game pixels to window pixels.
@@ -30,45 +26,50 @@ double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
 
 }  // namespace
 
-void OrbTileTarget::build() {
-    camera.canvas = std::make_shared<stagekit::display::Sprite>();
-    camera._scrollRect->addChild(camera.canvas);
+OrbTileTarget::QuadsRef OrbTileTarget::_storageTilesHead;
+OrbTileTarget::TrianglesRef OrbTileTarget::_storageTrianglesHead;
+
+OrbTileTarget::~OrbTileTarget() = default;
+
+void OrbTileTarget::build(stagekit::display::Sprite& clip) {
+    _canvas = std::make_shared<stagekit::display::Sprite>();
+    clip.addChild(_canvas);
 }
 
-void OrbTileTarget::release() {
-    auto& c = camera;
-    util::OrbDestroyUtil::removeChild(c._scrollRect, c.canvas);
-    if (c.canvas) {
-        const int n = c.canvas->get_numChildren();
-        for (int i = 0; i < n; ++i) c.canvas->removeChildAt(0);
-        c.canvas = nullptr;
+void OrbTileTarget::release(const std::shared_ptr<stagekit::display::Sprite>& clip) {
+    util::OrbDestroyUtil::removeChild(clip, _canvas);
+    if (_canvas) {
+        const int n = _canvas->get_numChildren();
+        for (int i = 0; i < n; ++i) _canvas->removeChildAt(0);
+        _canvas = nullptr;
     }
-    if (c._headOfDrawStack) c.clearDrawStack();
+    if (_headOfDrawStack) clearDrawStack();
 }
 
-stagekit::display::DisplayObject* OrbTileTarget::pictureNode() const { return camera.canvas.get(); }
+stagekit::display::DisplayObject* OrbTileTarget::pictureNode() const { return _canvas.get(); }
 
 void OrbTileTarget::placeNodes() {
-    auto& c = camera;
-    if (!c.canvas) return;
-    c.canvas->set_x((c.scaleX - c.initialZoom) * (c.width * -0.5) * sx());
-    c.canvas->set_y((c.scaleY - c.initialZoom) * (c.height * -0.5) * sy());
-    c.canvas->set_scaleX(c.totalScaleX);
-    c.canvas->set_scaleY(c.totalScaleY);
+    const auto& c = camera;
+    if (!_canvas) return;
+    _canvas->set_x((c.scaleX - c.initialZoom) * (c.width * -0.5) * sx());
+    _canvas->set_y((c.scaleY - c.initialZoom) * (c.height * -0.5) * sy());
+    _canvas->set_scaleX(c.totalScaleX);
+    _canvas->set_scaleY(c.totalScaleY);
 }
 
 void OrbTileTarget::beginFrame() {
-    auto& c = camera;
-    c.clearDrawStack();
-    if (c.canvas) c.canvas->get_graphics()->clear();
-    const auto bg = static_cast<std::uint32_t>(c.bgColor);
-    fill(static_cast<int>(bg & 0xFFFFFF), c.useBgAlphaBlending, (bg >> 24) / 255.0, nullptr);
+    clearDrawStack();
+    if (_canvas) _canvas->get_graphics()->clear();
+    const auto bg = static_cast<std::uint32_t>(camera.bgColor);
+    fill(static_cast<int>(bg & 0xFFFFFF), camera.useBgAlphaBlending, (bg >> 24) / 255.0, nullptr);
 }
 
 void OrbTileTarget::render() {
+    const graphics::tile::OrbDrawCanvas onto{.graphics = _canvas ? _canvas->get_graphics().get() : nullptr,
+                                             .smoothing = camera.antialiasing};
     // Each batch reads a chain of objects the frame's draw did not touch;
     // the hints walk it one link per batch, three batches ahead.
-    for (OrbDrawBaseItem* item = camera._headOfDrawStack; item; item = item->next) {
+    for (OrbDrawBaseItem* item = _headOfDrawStack; item; item = item->next) {
         if (OrbDrawBaseItem* n1 = item->next) {
             n1->prefetchShading();
             if (OrbDrawBaseItem* n2 = n1->next) {
@@ -76,46 +77,44 @@ void OrbTileTarget::render() {
                 if (OrbDrawBaseItem* n3 = n2->next) n3->prefetchGraphic();
             }
         }
-        item->render(camera);
+        item->render(onto);
     }
 }
 
 void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const OrbDrawStates& states) {
     if (!frame || !frame->frame) return;
-    auto& c = camera;
-    // The newest batch of the frame's own graphic takes the quad. The batch
-    // holds its graphic, so a parent that shares the batch graphic's
-    // ownership is that very graphic and alive: no lock of the frame's
-    // weak parent is needed to tell.
-    if (c._currentDrawItem && c._currentDrawItem->type == OrbDrawItemType::TILES) {
-        auto& head = *c._headTiles;
-        if (head.graphics && !frame->parent.owner_before(head.graphics) &&
-            !head.graphics.owner_before(frame->parent) && head.takes(states)) {
-            head.addQuad(*frame, states.matrix, states.transform);
+    // The newest batch of the frame's own graphic takes the quad, when it is
+    // the stack's last item (a quad item is the newest one when it is the
+    // last). The batch holds its graphic, so a parent that shares the batch
+    // graphic's ownership is that very graphic and alive: no lock of the
+    // frame's weak parent is needed to tell.
+    if (OrbDrawQuadsItem* head = _headTiles.get(); head && head == _currentDrawItem) {
+        if (head->graphics && !frame->parent.owner_before(head->graphics) &&
+            !head->graphics.owner_before(frame->parent) && head->takes(states)) {
+            head->addQuad(*frame, states.matrix, states.transform);
             return;
         }
     }
-    const auto& item = c.startQuadBatch(frame->get_parent(), states);
+    const auto& item = startQuadBatch(frame->get_parent(), states);
     item->addQuad(*frame, states.matrix, states.transform);
 }
 
 void OrbTileTarget::copyPixels(const FrameRef& frame, const BitmapRef&, const stagekit::geom::Rectangle*,
                                const stagekit::geom::Point& destPoint, const OrbDrawStates& states) {
     if (!frame || !frame->frame) return;
-    auto& c = camera;
-    c._helperMatrix.identity();
+    _helperMatrix.identity();
     const double ox = frame->offset ? frame->offset->x : 0;
     const double oy = frame->offset ? frame->offset->y : 0;
-    c._helperMatrix.translate(destPoint.x + ox, destPoint.y + oy);
-    const auto& item = c.startQuadBatch(frame->get_parent(), states);
-    item->addQuad(*frame, c._helperMatrix, states.transform);
+    _helperMatrix.translate(destPoint.x + ox, destPoint.y + oy);
+    const auto& item = startQuadBatch(frame->get_parent(), states);
+    item->addQuad(*frame, _helperMatrix, states.transform);
 }
 
 void OrbTileTarget::fill(int color, bool, double fxAlpha,
                          std::shared_ptr<stagekit::display::Graphics> graphics) {
     if (fxAlpha == 0) return;
-    auto& c = camera;
-    if (!graphics) graphics = c.canvas ? c.canvas->get_graphics() : nullptr;
+    const auto& c = camera;
+    if (!graphics) graphics = _canvas ? _canvas->get_graphics() : nullptr;
     if (!graphics) return;
     graphics->beginFill(static_cast<std::uint32_t>(color) & 0xFFFFFF, fxAlpha);
     graphics->drawRect(c.viewMarginX - 1, c.viewMarginY - 1, c.width - 2 * c.viewMarginX + 2,
@@ -125,7 +124,63 @@ void OrbTileTarget::fill(int color, bool, double fxAlpha,
 
 void OrbTileTarget::fillEffect(int rgb, double opacity) {
     fill(static_cast<int>(static_cast<std::uint32_t>(rgb) & 0xFFFFFF), true, opacity / 255,
-         camera.canvas ? camera.canvas->get_graphics() : nullptr);
+         _canvas ? _canvas->get_graphics() : nullptr);
+}
+
+const OrbRenderTarget::QuadsRef& OrbTileTarget::startQuadBatch(
+    const std::shared_ptr<graphics::OrbGraphic>& graphic, const OrbDrawStates& states) {
+    // Only the newest batch can take the quad, so everything is drawn in
+    // the order of the calls.
+    if (_currentDrawItem && _currentDrawItem == _headTiles.get()) {
+        const auto& head = *_headTiles;
+        if (head.graphics == graphic && head.takes(states)) return _headTiles;
+    }
+    const int blending = OrbDrawBaseItem::blendToInt(states.blend);
+    std::shared_ptr<OrbDrawQuadsItem> item;
+    if (_storageTilesHead) {
+        item = std::move(_storageTilesHead);
+        _storageTilesHead = std::static_pointer_cast<OrbDrawQuadsItem>(std::move(item->nextTyped));
+        item->reset();
+    } else {
+        item = OrbDrawQuadsItem::make();
+    }
+    item->graphics = graphic;
+    item->colored = OrbDrawQuadsItem::coloredBy(states.transform);
+    item->antialiasing = states.smoothing;
+    item->hasColorOffsets = OrbDrawQuadsItem::colorOffsetsBy(states.transform);
+    item->blending = blending;
+    item->blend = states.blend;
+    item->shader = states.shader;
+    OrbDrawBaseItem* raw = item.get();
+    item->nextTyped = std::move(_headTiles);
+    _headTiles = std::move(item);
+    if (!_headOfDrawStack) _headOfDrawStack = raw;
+    if (_currentDrawItem) _currentDrawItem->next = raw;
+    _currentDrawItem = raw;
+    return _headTiles;
+}
+
+void OrbTileTarget::clearDrawStack() {
+    std::shared_ptr<OrbDrawQuadsItem> tiles = std::move(_headTiles);
+    while (tiles) {
+        auto nextTiles = std::static_pointer_cast<OrbDrawQuadsItem>(std::move(tiles->nextTyped));
+        tiles->reset();
+        tiles->nextTyped = std::move(_storageTilesHead);
+        _storageTilesHead = std::move(tiles);
+        tiles = std::move(nextTiles);
+    }
+    std::shared_ptr<OrbDrawTrianglesItem> triangles = std::move(_headTriangles);
+    while (triangles) {
+        auto nextTriangles = std::static_pointer_cast<OrbDrawTrianglesItem>(std::move(triangles->nextTyped));
+        triangles->reset();
+        triangles->nextTyped = std::move(_storageTrianglesHead);
+        _storageTrianglesHead = std::move(triangles);
+        triangles = std::move(nextTriangles);
+    }
+    _currentDrawItem = nullptr;
+    _headOfDrawStack = nullptr;
+    _headTiles = nullptr;
+    _headTriangles = nullptr;
 }
 
 }  // namespace orb
@@ -143,59 +198,6 @@ public:
 
     std::unique_ptr<OrbRenderTarget> makeTarget(OrbCamera& camera) const override {
         return std::make_unique<OrbTileTarget>(camera);
-    }
-
-    void spriteMade(OrbSprite& sprite) const override { sprite.set_useFramePixels(false); }
-    bool setUseFramePixels(OrbSprite& sprite, bool value) const override {
-        if (value == sprite.useFramePixels) return value;
-        sprite.useFramePixels = value;
-        sprite.set_frame(sprite.frame);
-        if (value) sprite.updateFramePixels();
-        return value;
-    }
-    void frameChanged(OrbSprite&) const override {}
-    void paintFrame(bool runOnCpp, const std::function<void()>& paint) const override {
-        if (runOnCpp) paint();
-    }
-    void drawFrame(OrbSprite& sprite, bool) const override {
-        sprite.dirty = true;
-        sprite.calcFrame(true);
-    }
-    void framePainted(OrbSprite& sprite) const override {
-        if (!sprite.useFramePixels || !sprite.framePixels) return;
-        sprite._frameGraphic = util::OrbDestroyUtil::destroy(sprite._frameGraphic);
-        sprite._frameGraphic =
-            graphics::OrbGraphic::fromBitmapData(sprite.framePixels, false, std::nullopt, false);
-        if (auto image = sprite._frameGraphic->get_imageFrame())
-            if (auto f = image->get_frame()) sprite._frame = f->copyTo(sprite._frame);
-    }
-    bool isSimpleRender(OrbSprite&, const CameraRef&) const override { return false; }
-    void stamped(OrbSprite&) const override {}
-
-    void frameMade(graphics::frames::OrbFrame& frame) const override {
-        frame.tileMatrix = graphics::frames::OrbFrame::Matrix6{0, 0, 0, 0, 0, 0};
-    }
-    void cacheFrameMatrix(graphics::frames::OrbFrame& frame) const override { frame.cacheTileMatrix(); }
-
-    const ui::OrbBarImages& barImages() const override { return ui::OrbBarImages::batched(); }
-    void paintForPixelTest(OrbSprite& sprite) const override { sprite.drawFrame(true); }
-    int bakedRotations(int) const override { return 0; }
-    // A fill would land under everything the frame draws: a one-pixel
-    // sprite's quad paints the background in its turn.
-    std::shared_ptr<system::OrbBGSprite> makeBackgroundSprite() const override {
-        return system::OrbBGSprite::make();
-    }
-    void drawBackground(OrbSubState& state) const override {
-        if (state._bgSprite) state._bgSprite->draw();
-    }
-    // The cameras' IDs key the batches: they follow the list.
-    void cameraRemoved(std::vector<CameraRef>& cameras) const override {
-        for (std::size_t i = 0; i < cameras.size(); ++i) cameras[i]->ID = static_cast<int>(i);
-    }
-    stagekit::display::Graphics* debugGraphics() const override { return nullptr; }
-    void showDebugGraphics() const override {}
-    void renderTriangles(graphics::tile::OrbDrawTrianglesItem& item, OrbCamera& camera) const override {
-        item.renderOnCanvas(camera);
     }
 };
 

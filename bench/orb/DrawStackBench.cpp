@@ -57,7 +57,7 @@ struct Scene {
     void frame(int n, bool alternate, const stagekit::geom::ColorTransform* transform,
                long long& engineAllocs, bool render) {
         camera->clearDrawStack();
-        camera->canvas->get_graphics()->clear();
+        camera->canvas()->get_graphics()->clear();
         const long long before = allocations.load(std::memory_order_relaxed);
         for (int i = 0; i < n; ++i) {
             matrix.setTo(1, 0, 0, 1, (i * 37) % 1900, (i * 53) % 1060);

@@ -325,7 +325,10 @@ void OrbBar::draw() {
 
 // --- the two ways of keeping the images ---------------------------------------------
 
-const OrbBarImages& OrbBar::images() { return OrbRenderTarget::steps().barImages(); }
+// Painted pixels keep the images as pixels; quads batch them as frames.
+const OrbBarImages& OrbBar::images() {
+    return OrbRenderTarget::steps().drawsPaintedPixels ? OrbBarImages::painted() : OrbBarImages::batched();
+}
 
 class OrbBarImages::Painted final : public OrbBarImages {
 public:

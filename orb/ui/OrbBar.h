@@ -147,7 +147,7 @@ class OrbBar : public OrbSprite {
 
 private:
     friend class OrbBarImages;
-    // The steps for the images under the game's render method.
+    // How the images are kept under the game's render method.
     static const OrbBarImages& images();
     // A width × height bitmap of the colour, with a one-pixel border of the
     // border colour when asked.

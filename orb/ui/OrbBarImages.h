@@ -1,6 +1,7 @@
 #pragma once
 // How a bar keeps and shows its two images under one render method; the
-// bar runs the steps of the method in use (OrbRenderSteps::barImages).
+// bar takes painted() where painted pixels are drawn
+// (OrbRenderSteps::drawsPaintedPixels), batched() otherwise.
 //
 //   painted()  the bar keeps a bitmap of each image and copies the empty
 //              image and then the filled part into the sprite's own pixels.

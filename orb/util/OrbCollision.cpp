@@ -106,8 +106,8 @@ bool OrbCollision::pixelPerfectPointCheck(int pointX, int pointY, const std::sha
                                            runtime::toInt(sprite->get_width()),
                                            runtime::toInt(sprite->get_height())))
         return false;
-    // Pixels painted only on demand are painted now.
-    OrbRenderTarget::steps().paintForPixelTest(*sprite);
+    // Pixels painted only on demand (where quads are drawn) are painted now.
+    if (!OrbRenderTarget::steps().drawsPaintedPixels) sprite->drawFrame(true);
     if (!sprite->framePixels) return false;
     const int px = runtime::toInt(std::floor(pointX - sprite->x));
     const int py = runtime::toInt(std::floor(pointY - sprite->y));

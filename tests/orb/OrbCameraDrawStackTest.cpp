@@ -9,6 +9,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/OrbTileTarget.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
@@ -19,14 +20,18 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/geom/ColorTransform.h"
+#include "tests/orb/CameraTargets.h"
 
 using orb::OrbCamera;
 using orb::OrbG;
+using orb::OrbTileTarget;
 using orb::graphics::OrbGraphic;
 using orb::graphics::frames::OrbFrame;
 using orb::graphics::tile::OrbDrawBaseItem;
 using orb::graphics::tile::OrbDrawQuadsItem;
 using orb::math::OrbMatrix;
+using orb::testing::blitTarget;
+using orb::testing::tileTarget;
 using stagekit::display::BitmapData;
 using stagekit::display::BlendMode;
 using stagekit::geom::ColorTransform;
@@ -48,14 +53,15 @@ std::shared_ptr<OrbFrame> wholeFrame(const std::shared_ptr<OrbGraphic>& g) {
 // The camera's draw stack in drawing order.
 std::vector<OrbDrawBaseItem*> stackOf(const OrbCamera& c) {
     std::vector<OrbDrawBaseItem*> out;
-    for (auto* i = c._headOfDrawStack; i; i = i->next) out.push_back(i);
+    for (auto* i = tileTarget(c)._headOfDrawStack; i; i = i->next) out.push_back(i);
     return out;
 }
 
 // The free list of quad items, top first.
 std::vector<OrbDrawBaseItem*> freeTiles() {
     std::vector<OrbDrawBaseItem*> out;
-    for (OrbDrawBaseItem* i = OrbCamera::_storageTilesHead.get(); i; i = i->nextTyped.get()) out.push_back(i);
+    for (OrbDrawBaseItem* i = OrbTileTarget::_storageTilesHead.get(); i; i = i->nextTyped.get())
+        out.push_back(i);
     return out;
 }
 
@@ -66,8 +72,8 @@ protected:
         OrbG::width = 1920;
         OrbG::height = 1080;
         // Every test starts with empty free lists.
-        OrbCamera::_storageTilesHead = nullptr;
-        OrbCamera::_storageTrianglesHead = nullptr;
+        OrbTileTarget::_storageTilesHead = nullptr;
+        OrbTileTarget::_storageTrianglesHead = nullptr;
         a = makeGraphic(4, 4, 0xFFFF0000);
         b = makeGraphic(4, 4, 0xFF00FF00);
         fa = wholeFrame(a);
@@ -75,8 +81,8 @@ protected:
     }
     void TearDown() override {
         for (auto& c : cameras) c->destroy();
-        OrbCamera::_storageTilesHead = nullptr;
-        OrbCamera::_storageTrianglesHead = nullptr;
+        OrbTileTarget::_storageTilesHead = nullptr;
+        OrbTileTarget::_storageTrianglesHead = nullptr;
         useTile(true);
     }
     static void useTile(bool tile) {
@@ -170,8 +176,8 @@ TEST_F(DrawStack, WhichSequencesOfDrawsMakeNewBatches) {
         ASSERT_EQ(stack.size(), cs.quadsPerItem.size());
         for (std::size_t i = 0; i < stack.size(); ++i)
             EXPECT_EQ(static_cast<OrbDrawQuadsItem*>(stack[i])->numQuads(), cs.quadsPerItem[i]);
-        EXPECT_EQ(stack.back(), c->_currentDrawItem);
-        EXPECT_EQ(stack.back(), c->_headTiles.get());
+        EXPECT_EQ(stack.back(), tileTarget(*c)._currentDrawItem);
+        EXPECT_EQ(stack.back(), tileTarget(*c)._headTiles.get());
         // A batch without a graphic draws nothing.
         int drawing = 0;
         for (auto* item : stack) drawing += item->graphics != nullptr;
@@ -184,7 +190,7 @@ TEST_F(DrawStack, TheBatchTakesTheDrawsSettings) {
     auto c = camera();
     const ColorTransform t(0.5, 1, 1, 1, 0, 0, 0, 5);
     c->drawPixels(fa, nullptr, {.matrix = m, .transform = &t, .blend = BlendMode::SCREEN, .smoothing = true});
-    const auto& item = *c->_headTiles;
+    const auto& item = *tileTarget(*c)._headTiles;
     EXPECT_EQ(item.graphics, a);
     EXPECT_TRUE(item.colored);
     EXPECT_TRUE(item.hasColorOffsets);
@@ -201,9 +207,9 @@ TEST_F(DrawStack, ItemsComeBackFromTheFreeListInTheirFormerOrder) {
     const auto first = stackOf(*c);
     ASSERT_EQ(first.size(), 5u);
     c->clearDrawStack();
-    EXPECT_EQ(c->_headOfDrawStack, nullptr);
-    EXPECT_EQ(c->_currentDrawItem, nullptr);
-    EXPECT_EQ(c->_headTiles, nullptr);
+    EXPECT_EQ(tileTarget(*c)._headOfDrawStack, nullptr);
+    EXPECT_EQ(tileTarget(*c)._currentDrawItem, nullptr);
+    EXPECT_EQ(tileTarget(*c)._headTiles, nullptr);
     // The oldest item is on top.
     EXPECT_EQ(freeTiles(), first);
     for (auto* i : first) {
@@ -224,7 +230,7 @@ TEST_F(DrawStack, CamerasShareTheFreeListsAndADestroyedCameraParksItsItems) {
     c1->drawPixels(fb, nullptr, {.matrix = m});
     c2->drawPixels(fa, nullptr, {.matrix = m});
     auto used = stackOf(*c1);
-    used.push_back(c2->_headOfDrawStack);
+    used.push_back(tileTarget(*c2)._headOfDrawStack);
     c1->clearDrawStack();
     c2->destroy();
     EXPECT_EQ(freeTiles().size(), 3u);
@@ -241,14 +247,14 @@ TEST_F(DrawStack, TriangleItemsAreParkedLikeQuadItems) {
     auto t = orb::graphics::tile::OrbDrawTrianglesItem::make();
     t->graphics = a;
     t->indices = {0, 1, 2};
-    c->_headTriangles = t;
-    c->_headOfDrawStack = t.get();
-    c->_currentDrawItem = t.get();
+    tileTarget(*c)._headTriangles = t;
+    tileTarget(*c)._headOfDrawStack = t.get();
+    tileTarget(*c)._currentDrawItem = t.get();
     // A quad after a triangle item starts a new quad batch.
     c->drawPixels(fa, nullptr, {.matrix = m});
     EXPECT_EQ(stackOf(*c).size(), 2u);
     c->clearDrawStack();
-    EXPECT_EQ(OrbCamera::_storageTrianglesHead, t);
+    EXPECT_EQ(OrbTileTarget::_storageTrianglesHead, t);
     EXPECT_TRUE(t->indices.empty());
     EXPECT_EQ(t->graphics, nullptr);
 }
@@ -257,7 +263,7 @@ TEST_F(DrawStack, CopyPixelsUnderTheTileMethodTranslatesByPointAndFrameOffset) {
     auto c = camera();
     fa->offset->set(3, 4);
     c->copyPixels(fa, nullptr, nullptr, Point(10.5, 20));
-    const auto& item = *c->_headTiles;
+    const auto& item = *tileTarget(*c)._headTiles;
     EXPECT_EQ(item.transforms, (std::vector<double>{1, 0, 0, 1, 13.5, 24}));
     EXPECT_EQ(item.rects, (std::vector<double>{0, 0, 4, 4}));
 }
@@ -298,7 +304,7 @@ TEST_F(DrawStack, NQuadsOfOneGraphicAreOneDrawCall) {
     }
     renderFrame(*c);
     EXPECT_EQ(OrbDrawBaseItem::drawCalls, 1);
-    EXPECT_EQ(c->_headTiles->numQuads(), 500);
+    EXPECT_EQ(tileTarget(*c)._headTiles->numQuads(), 500);
 }
 
 // --- blit method ----------------------------------------------------------
@@ -331,9 +337,9 @@ TEST_F(BlitDrawStack, CopyPixelsAtZoomOneTwoAndAHalf) {
         c->set_zoom(cs.zoom);
         c->checkResize();
         c->copyPixels(nullptr, dot, nullptr, cs.dest);
-        EXPECT_EQ(c->buffer->getPixel32(cs.x, cs.y), 0xFF0000FFu);
-        EXPECT_EQ(c->buffer->getPixel32(cs.x - 1, cs.y - 1), 0u);
-        EXPECT_EQ(c->_useBlitMatrix, cs.zoom < 1);
+        EXPECT_EQ(c->buffer()->getPixel32(cs.x, cs.y), 0xFF0000FFu);
+        EXPECT_EQ(c->buffer()->getPixel32(cs.x - 1, cs.y - 1), 0u);
+        EXPECT_EQ(blitTarget(*c)._useBlitMatrix, cs.zoom < 1);
     }
 }
 
@@ -343,17 +349,21 @@ TEST_F(BlitDrawStack, DrawPixelsSubtractsTheMarginsAndCopyFallsBackToTheFrame) {
     c->checkResize();
     OrbMatrix at(1, 0, 0, 1, 35, 22.5);
     c->drawPixels(nullptr, a->bitmap, {.matrix = at});
-    EXPECT_EQ(c->buffer->getPixel32(10, 10), 0xFFFF0000u);
-    EXPECT_EQ(c->buffer->getPixel32(13, 13), 0xFFFF0000u);
-    EXPECT_EQ(c->buffer->getPixel32(14, 14), 0u);
+    EXPECT_EQ(c->buffer()->getPixel32(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(c->buffer()->getPixel32(13, 13), 0xFFFF0000u);
+    EXPECT_EQ(c->buffer()->getPixel32(14, 14), 0u);
     // Without a bitmap the frame paints itself at the point, margins not subtracted.
     c->copyPixels(fb, nullptr, nullptr, Point(60, 30));
-    EXPECT_EQ(c->buffer->getPixel32(60, 30), 0xFF00FF00u);
+    EXPECT_EQ(c->buffer()->getPixel32(60, 30), 0xFF00FF00u);
     // Neither: nothing.
     c->copyPixels(nullptr, nullptr, nullptr, Point(0, 0));
-    EXPECT_EQ(c->buffer->getPixel32(0, 0), 0u);
-    // No draw items under the blit method.
-    EXPECT_EQ(c->_headOfDrawStack, nullptr);
+    EXPECT_EQ(c->buffer()->getPixel32(0, 0), 0u);
+    // No draw items under the blit method: its target keeps no stack, and
+    // nothing reaches the free lists.
+    EXPECT_EQ(dynamic_cast<OrbTileTarget*>(c->renderTarget.get()), nullptr);
+    EXPECT_EQ(c->startQuadBatch(a, {}), nullptr);
+    c->clearDrawStack();
+    EXPECT_TRUE(freeTiles().empty());
 }
 
 }  // namespace
@@ -365,11 +375,11 @@ namespace {
 // entry go.
 TEST_F(BlitDrawStack, TheScreenSpriteWrapsTheBufferAcrossResizes) {
     auto c = camera(40, 30);
-    ASSERT_NE(c->screen, nullptr);
-    EXPECT_EQ(c->screen->get_pixels(), c->buffer);
-    EXPECT_EQ(c->screen->origin->x, 0);
-    EXPECT_EQ(c->screen->origin->y, 0);
-    auto oldGraphic = c->screen->graphic;
+    ASSERT_NE(c->screen(), nullptr);
+    EXPECT_EQ(c->screen()->get_pixels(), c->buffer());
+    EXPECT_EQ(c->screen()->origin->x, 0);
+    EXPECT_EQ(c->screen()->origin->y, 0);
+    auto oldGraphic = c->screen()->graphic;
     ASSERT_NE(oldGraphic, nullptr);
     ASSERT_TRUE(oldGraphic->key.has_value());
     const std::string oldKey = *oldGraphic->key;
@@ -377,15 +387,15 @@ TEST_F(BlitDrawStack, TheScreenSpriteWrapsTheBufferAcrossResizes) {
 
     c->set_width(50);
     c->checkResize();
-    EXPECT_EQ(c->buffer->get_width(), 50);
-    EXPECT_EQ(c->screen->get_pixels(), c->buffer);
-    EXPECT_NE(c->screen->graphic, oldGraphic);
-    EXPECT_EQ(c->screen->origin->x, 0);
+    EXPECT_EQ(c->buffer()->get_width(), 50);
+    EXPECT_EQ(c->screen()->get_pixels(), c->buffer());
+    EXPECT_NE(c->screen()->graphic, oldGraphic);
+    EXPECT_EQ(c->screen()->origin->x, 0);
     EXPECT_EQ(OrbG::bitmap->get(oldKey), nullptr) << "the old surface's entry left the cache";
 
-    c->screen->dirty = false;
+    c->screen()->dirty = false;
     c->destroy();
-    EXPECT_EQ(c->screen, nullptr);
+    EXPECT_EQ(c->screen(), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "stagekit/display/Graphics.h"
+#include "tests/orb/CameraTargets.h"
+
+using orb::testing::blitTarget;
 
 using orb::OrbCamera;
 using orb::OrbG;
@@ -72,11 +75,12 @@ TEST_P(CameraGeometry, ADefaultCameraCoversTheGame) {
     EXPECT_EQ(rect->height, 1080);
     EXPECT_EQ(c->_scrollRect->get_x(), -960);
     EXPECT_EQ(c->_scrollRect->get_y(), -540);
-    EXPECT_EQ(tile(), c->canvas != nullptr);
-    EXPECT_EQ(!tile(), c->buffer != nullptr && c->_flashBitmap != nullptr && c->_fill != nullptr);
+    EXPECT_EQ(tile(), c->canvas() != nullptr);
+    EXPECT_EQ(!tile(), c->buffer() != nullptr && blitTarget(*c)._flashBitmap != nullptr &&
+                           blitTarget(*c)._fill != nullptr);
     if (!tile()) {
-        EXPECT_EQ(c->buffer->get_width(), 1920);
-        EXPECT_EQ(c->buffer->get_height(), 1080);
+        EXPECT_EQ(c->buffer()->get_width(), 1920);
+        EXPECT_EQ(c->buffer()->get_height(), 1080);
     }
 }
 
@@ -96,13 +100,13 @@ TEST_P(CameraGeometry, ZoomTwoOnAFullHdView) {
     EXPECT_EQ(c->_scrollRect->get_x(), -960);
     EXPECT_EQ(c->_scrollRect->get_y(), -540);
     if (tile()) {
-        EXPECT_EQ(c->canvas->get_x(), -960);
-        EXPECT_EQ(c->canvas->get_y(), -540);
-        EXPECT_EQ(c->canvas->get_scaleX(), 2);
-        EXPECT_EQ(c->canvas->get_scaleY(), 2);
+        EXPECT_EQ(c->canvas()->get_x(), -960);
+        EXPECT_EQ(c->canvas()->get_y(), -540);
+        EXPECT_EQ(c->canvas()->get_scaleX(), 2);
+        EXPECT_EQ(c->canvas()->get_scaleY(), 2);
         // The background covers the visible part, a pixel larger on each side.
         c->fill(0x336699, true, 1);
-        const auto& cmds = c->canvas->get_graphics()->commands();
+        const auto& cmds = c->canvas()->get_graphics()->commands();
         ASSERT_EQ(cmds.size(), 3u);
         const auto& r = std::get<gfx::DrawRect>(cmds[1]);
         EXPECT_EQ(r.x, 479);
@@ -110,8 +114,8 @@ TEST_P(CameraGeometry, ZoomTwoOnAFullHdView) {
         EXPECT_EQ(r.width, 962);
         EXPECT_EQ(r.height, 542);
     } else {
-        EXPECT_EQ(c->_flashBitmap->get_scaleX(), 2);
-        EXPECT_FALSE(c->_useBlitMatrix);
+        EXPECT_EQ(blitTarget(*c)._flashBitmap->get_scaleX(), 2);
+        EXPECT_FALSE(blitTarget(*c)._useBlitMatrix);
     }
     // Zoom 0 means the default zoom.
     EXPECT_EQ(c->set_zoom(0), OrbCamera::defaultZoom);
@@ -124,15 +128,15 @@ TEST_P(CameraGeometry, SetScaleOnEachAxisAndBelowTheInitialZoom) {
     EXPECT_EQ(c->viewMarginX, 800 * 0.5 * 3 / 4);
     EXPECT_EQ(c->viewMarginY, 600 * 0.5 * -0.5 / 0.5);
     if (tile()) {
-        EXPECT_EQ(c->canvas->get_x(), 3 * -400);
-        EXPECT_EQ(c->canvas->get_y(), -0.5 * -300);
-        EXPECT_EQ(c->canvas->get_scaleY(), 0.5);
+        EXPECT_EQ(c->canvas()->get_x(), 3 * -400);
+        EXPECT_EQ(c->canvas()->get_y(), -0.5 * -300);
+        EXPECT_EQ(c->canvas()->get_scaleY(), 0.5);
     } else {
         // Zoomed out on y: the bitmap is shown at the initial zoom and the
         // picture is drawn through the blit matrix instead.
-        EXPECT_TRUE(c->_useBlitMatrix);
-        EXPECT_EQ(c->_flashBitmap->get_scaleX(), 1);
-        EXPECT_EQ(c->_flashBitmap->get_scaleY(), 1);
+        EXPECT_TRUE(blitTarget(*c)._useBlitMatrix);
+        EXPECT_EQ(blitTarget(*c)._flashBitmap->get_scaleX(), 1);
+        EXPECT_EQ(blitTarget(*c)._flashBitmap->get_scaleY(), 1);
     }
 }
 
@@ -173,7 +177,7 @@ TEST_P(CameraGeometry, WindowScaleHalvesTheNodes) {
 TEST_P(CameraGeometry, TintSetsTheMultipliersOfItsNode) {
     auto c = camera();
     EXPECT_EQ(c->set_color(static_cast<int>(0x80FF0000u)), static_cast<int>(0x80FF0000u));
-    auto ct = tile() ? c->canvas->get_colorTransform() : c->_flashBitmap->get_colorTransform();
+    auto ct = tile() ? c->canvas()->get_colorTransform() : blitTarget(*c)._flashBitmap->get_colorTransform();
     EXPECT_EQ(ct.redMultiplier, 1);
     EXPECT_EQ(ct.greenMultiplier, 0);
     EXPECT_EQ(ct.blueMultiplier, 0);
@@ -193,8 +197,8 @@ TEST_P(CameraGeometry, DestroyReleasesNodesAndPooledPoints) {
     EXPECT_FALSE(c->exists);
     EXPECT_EQ(c->flashSprite, nullptr);
     EXPECT_EQ(c->_scrollRect, nullptr);
-    EXPECT_EQ(c->canvas, nullptr);
-    EXPECT_EQ(c->buffer, nullptr);
+    EXPECT_EQ(c->canvas(), nullptr);
+    EXPECT_EQ(c->buffer(), nullptr);
     EXPECT_EQ(c->scroll, nullptr);
     EXPECT_EQ(c->targetOffset, nullptr);
     made.clear();
@@ -208,20 +212,20 @@ TEST_P(CameraGeometry, ACameraDrawsIntoThePictureItWasMadeWith) {
     EXPECT_EQ(c->renderTarget->drawsPaintedPixels, !tile());
     // The steps of the method running say the same to code without a camera.
     EXPECT_EQ(orb::OrbRenderTarget::steps().drawsPaintedPixels, !tile());
-    EXPECT_EQ(
-        c->renderTarget->pictureNode(),
-        tile() ? static_cast<stagekit::display::DisplayObject*>(c->canvas.get()) : c->_flashBitmap.get());
+    EXPECT_EQ(c->renderTarget->pictureNode(),
+              tile() ? static_cast<stagekit::display::DisplayObject*>(c->canvas().get())
+                     : blitTarget(*c)._flashBitmap.get());
     OrbG::renderTile = !tile();
     OrbG::renderBlit = tile();
     c->fill(static_cast<int>(0xFF112233u), false);
     if (tile()) {
-        const auto& cmds = c->canvas->get_graphics()->commands();
+        const auto& cmds = c->canvas()->get_graphics()->commands();
         ASSERT_EQ(cmds.size(), 3u);
         ASSERT_TRUE(std::holds_alternative<gfx::BeginFill>(cmds[0]));
         EXPECT_EQ(std::get<gfx::BeginFill>(cmds[0]).color, 0x112233u);
     } else {
-        EXPECT_EQ(c->buffer->getPixel32(0, 0), 0xFF112233u);
-        EXPECT_EQ(c->buffer->getPixel32(7, 3), 0xFF112233u);
+        EXPECT_EQ(c->buffer()->getPixel32(0, 0), 0xFF112233u);
+        EXPECT_EQ(c->buffer()->getPixel32(7, 3), 0xFF112233u);
     }
 }
 

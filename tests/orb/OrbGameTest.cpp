@@ -471,10 +471,10 @@ TEST_F(OrbGameTileTest, OpenGLContextDrawsTilesAndFillsTheBackground) {
     EXPECT_FALSE(orb::OrbObject::defaultPixelPerfectPosition);
     OrbG::camera->bgColor = static_cast<int>(0x80112233u);
     frame(17);
-    const auto& cmds = OrbG::camera->canvas->get_graphics()->commands();
+    const auto& cmds = OrbG::camera->canvas()->get_graphics()->commands();
     ASSERT_FALSE(cmds.empty());
     // One solid fill of the view grown by a pixel on each side, at alpha 128/255.
-    const auto& g = *OrbG::camera->canvas->get_graphics();
+    const auto& g = *OrbG::camera->canvas()->get_graphics();
     stagekit::geom::Rectangle bounds;
     ASSERT_TRUE(g.getBounds(bounds));
     EXPECT_DOUBLE_EQ(bounds.x, -1);

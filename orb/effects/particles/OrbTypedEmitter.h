@@ -102,7 +102,9 @@ class OrbTypedEmitter : public group::OrbTypedGroup<T> {
         Particle particle = newParticle();
         if (!particle) return nullptr;
         const int frame = multiple ? OrbG::random->int_(0, totalFrames - 1) : -1;
-        const int baked = OrbRenderTarget::steps().bakedRotations(bakedRotationAngles);
+        // Pre-turned copies only help where painted pixels are drawn; quads
+        // turn freely.
+        const int baked = OrbRenderTarget::steps().drawsPaintedPixels ? bakedRotationAngles : 0;
         if (baked > 0) {
             particle->loadRotatedGraphic(graphics, baked, frame, false, autoBuffer);
         } else {

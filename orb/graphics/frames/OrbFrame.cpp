@@ -59,7 +59,8 @@ void OrbFrame::construct(const std::shared_ptr<OrbGraphic>& parent_, int angle_,
     sourceSize = OrbPoint::get(0, 0);
     offset = OrbPoint::get(0, 0);
     blitMatrix = Matrix6{0, 0, 0, 0, 0, 0};
-    OrbRenderTarget::steps().frameMade(*this);
+    // Only frames drawn as quads keep a quad matrix.
+    if (!OrbRenderTarget::steps().drawsPaintedPixels) tileMatrix = Matrix6{0, 0, 0, 0, 0, 0};
 }
 
 void OrbFrame::setUv(const OrbRect& r, double w, double h) {
@@ -103,7 +104,7 @@ void OrbFrame::cacheFrameMatrix() {
     turn(m);
     m.translate(ox, oy);
     blitMatrix = six(m);
-    OrbRenderTarget::steps().cacheFrameMatrix(*this);
+    if (!OrbRenderTarget::steps().drawsPaintedPixels) cacheTileMatrix();
 }
 
 void OrbFrame::cacheTileMatrix() {

@@ -20,7 +20,7 @@ void OrbDrawBaseItem::reset() {
     next = nullptr;
 }
 
-void OrbDrawBaseItem::render(OrbCamera&) { ++drawCalls; }
+void OrbDrawBaseItem::render(const OrbDrawCanvas&) { ++drawCalls; }
 
 void OrbDrawBaseItem::prefetchGraphic() const {
     if (const auto* g = graphics.get()) {

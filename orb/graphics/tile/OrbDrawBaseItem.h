@@ -1,11 +1,12 @@
 #pragma once
 // One batch of a camera's draw stack under the tile render method: the
 // textured primitives of one graphic drawn with equal settings, issued with a
-// single platform draw call. Items live for the whole run: a camera takes one
-// from the free list of its kind (or makes one), fills it during the frame's
-// draw, renders it, and parks it again when it clears its stack.
+// single platform draw call. Items live for the whole run: the tile target
+// takes one from the free list of its kind (or makes one), fills it during
+// the frame's draw, renders it onto the canvas it hands over, and parks it
+// again when it clears its stack. An item knows nothing of cameras.
 //
-// Links: `next` is the camera's drawing order of this frame (oldest first; it
+// Links: `next` is the stack's drawing order of this frame (oldest first; it
 // does not own), `nextTyped` the chain of items of the same kind: this
 // frame's items newest first, or the free list while the item is parked.
 #include <memory>
@@ -15,14 +16,22 @@
 #include "orb/graphics/tile/OrbDrawItemType.h"
 #include "stagekit/display/BlendMode.h"
 
-namespace orb {
-class OrbCamera;
+namespace stagekit::display {
+class Graphics;
 }
 namespace orb::graphics {
 class OrbGraphic;
 }
 
 namespace orb::graphics::tile {
+
+// What a batch is drawn on: the graphics of the camera's canvas (null where
+// there is none, as under the blit method: nothing is drawn then) and
+// whether the camera smooths everything drawn to it.
+struct OrbDrawCanvas {
+    stagekit::display::Graphics* graphics = nullptr;
+    bool smoothing = false;
+};
 
 class OrbDrawBaseItem {
     ORB_CLASS(OrbDrawBaseItem, void)
@@ -33,10 +42,11 @@ class OrbDrawBaseItem {
     void construct() {}
 
     // Clears the graphic, the smoothing flag and both links. The colour
-    // flags, the blend and the kind are kept (the camera sets them again).
+    // flags, the blend and the kind are kept (the target sets them again).
     virtual void reset();
-    // Counts one draw call; the kinds draw first and then call this.
-    virtual void render(OrbCamera& camera);
+    // Counts one draw call; the kinds draw onto the canvas first and then
+    // call this.
+    virtual void render(const OrbDrawCanvas& canvas);
 
     // Hints for a render loop, which reaches each batch's chain of objects
     // (its graphic, the graphic's bitmap and shader, the shader's parameters

@@ -10,7 +10,6 @@
 #include <span>
 #include <vector>
 
-#include "orb/OrbCamera.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
@@ -29,7 +28,7 @@ inline void setSwitch(stagekit::display::ShaderParameter<bool>* p, bool on) {
 // The shader to draw a batch with, loaded with its bitmap, filtering and
 // switches, or null when there is nothing to draw with: no graphic, a graphic
 // without shader or bitmap, or a disposed bitmap (what a destroyed graphic
-// leaves behind), or a camera without canvas. A batch without colour
+// leaves behind), or a canvas without graphics. A batch without colour
 // transform is drawn with the shader's lighter variant of the same output
 // (OrbGraphicsShader::forBatch), which needs no alphas when all `vertices`
 // have one and all are 1. A batch that `repeats` its texture (triangles)
@@ -40,10 +39,10 @@ inline void setSwitch(stagekit::display::ShaderParameter<bool>* p, bool on) {
 // are, releaseShading lets go of the bitmap.
 inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& item,
                                                          const std::shared_ptr<OrbGraphicsShader>& own,
-                                                         const OrbCamera& camera, std::size_t vertices,
+                                                         const OrbDrawCanvas& canvas, std::size_t vertices,
                                                          std::span<const double> alphas, bool repeats) {
     const auto& graphic = item.graphics;
-    if (!graphic || !camera.canvas) return nullptr;
+    if (!graphic || !canvas.graphics) return nullptr;
     std::shared_ptr<OrbGraphicsShader> shader = own ? own : graphic->shader;
     const auto& bitmap = graphic->bitmap;
     if (!shader || !bitmap || bitmap->isDisposed()) return nullptr;
@@ -63,9 +62,8 @@ inline std::shared_ptr<OrbGraphicsShader> prepareShading(const OrbDrawBaseItem& 
     if (!shader->bitmap) return nullptr;
     if (shader.get() != named && named->bitmap) shader->bitmap->wrap = named->bitmap->wrap;
     shader->bitmap->input = bitmap;
-    shader->bitmap->filter = camera.antialiasing || item.antialiasing
-                                 ? stagekit::display::ShaderFilter::LINEAR
-                                 : stagekit::display::ShaderFilter::NEAREST;
+    shader->bitmap->filter = canvas.smoothing || item.antialiasing ? stagekit::display::ShaderFilter::LINEAR
+                                                                   : stagekit::display::ShaderFilter::NEAREST;
     // And on the variant drawn with, where its programs declare them.
     setSwitch(shader->hasTransform.get(), true);
     setSwitch(shader->hasColorTransform.get(), colorTransform);

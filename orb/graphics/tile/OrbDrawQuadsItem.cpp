@@ -1,6 +1,5 @@
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 
-#include "orb/OrbCamera.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/tile/OrbDrawItemShading.h"
@@ -66,12 +65,12 @@ void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMat
     }
 }
 
-void OrbDrawQuadsItem::render(OrbCamera& camera) {
+void OrbDrawQuadsItem::render(const OrbDrawCanvas& canvas) {
     if (rects.empty()) return;
     auto s =
-        prepareShading(*this, shader, camera, static_cast<std::size_t>(numQuads()) * 4, alphas.span(), false);
+        prepareShading(*this, shader, canvas, static_cast<std::size_t>(numQuads()) * 4, alphas.span(), false);
     if (!s) return;
-    auto& g = *camera.canvas->get_graphics();
+    auto& g = *canvas.graphics;
     g.overrideBlendMode(blend);
     // The arrays go to the commands as they are, shared rather than copied;
     // the colour arrays only for a batch with a colour transform.
@@ -83,7 +82,7 @@ void OrbDrawQuadsItem::render(OrbCamera& camera) {
     };
     g.shaderQuads(s, rects, transforms, given);
     releaseShading(*s);
-    OrbDrawBaseItem::render(camera);
+    OrbDrawBaseItem::render(canvas);
 }
 
 void OrbDrawQuadsItem::reset() {

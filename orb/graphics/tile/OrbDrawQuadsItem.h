@@ -1,6 +1,6 @@
 #pragma once
 // A batch of textured quads of one graphic, drawn with one drawQuads call on
-// the camera's canvas through the graphics shader. Per quad it holds the
+// the canvas the tile target hands over, through the graphics shader. Per quad it holds the
 // frame's rectangle in the graphic's bitmap (4 numbers), the matrix from the
 // frame's pixels to the canvas (6), the quad's alpha once per vertex (4) and,
 // for batches with a colour transform, per vertex the multipliers (r, g, b,
@@ -42,8 +42,8 @@ class OrbDrawQuadsItem : public OrbDrawBaseItem {
                  const stagekit::geom::ColorTransform* transform = nullptr);
     // Draws every quad with one call; an empty batch, or one whose graphic
     // has lost its bitmap or shader (destroyed), draws nothing and counts
-    // no call.
-    void render(OrbCamera& camera) override;
+    // no call; so does a canvas without graphics.
+    void render(const OrbDrawCanvas& canvas) override;
     void reset() override;
 
     // The two colour tests of a draw's transform that key a batch

@@ -1,7 +1,5 @@
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 
-#include "orb/OrbG.h"
-#include "orb/OrbRenderTarget.h"
 #include "orb/graphics/tile/OrbDrawItemShading.h"
 #include "stagekit/display/Graphics.h"
 
@@ -12,22 +10,18 @@ void OrbDrawTrianglesItem::construct() {
     type = OrbDrawItemType::TRIANGLES;
 }
 
-void OrbDrawTrianglesItem::render(OrbCamera& camera) {
-    OrbRenderTarget::steps().renderTriangles(*this, camera);
-}
-
-void OrbDrawTrianglesItem::renderOnCanvas(OrbCamera& camera) {
+void OrbDrawTrianglesItem::render(const OrbDrawCanvas& canvas) {
     if (get_numTriangles() < 1) return;
-    auto s = prepareShading(*this, shader, camera, vertices.size() / 2, alphas, true);
+    auto s = prepareShading(*this, shader, canvas, vertices.size() / 2, alphas, true);
     if (!s) return;
     loadArrays(*s, *this, alphas, colorMultipliers, colorOffsets);
-    auto& g = *camera.canvas->get_graphics();
+    auto& g = *canvas.graphics;
     g.overrideBlendMode(blend);
     g.beginShaderFill(s);
     g.drawTriangles(vertices, &indices, &uvtData, stagekit::display::TriangleCulling::NONE);
     g.endFill();
     releaseShading(*s);
-    OrbDrawBaseItem::render(camera);
+    OrbDrawBaseItem::render(canvas);
 }
 
 void OrbDrawTrianglesItem::reset() {

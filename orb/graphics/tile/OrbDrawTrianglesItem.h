@@ -1,6 +1,6 @@
 #pragma once
 // A batch of textured triangles of one graphic, drawn with one drawTriangles
-// call on the camera's canvas through the graphics shader. The engine adds no
+// call on the canvas the tile target hands over, through the graphics shader. The engine adds no
 // triangles itself: a producer writes the public buffers directly (two
 // numbers per vertex in `vertices` and `uvtData`, three indices per
 // triangle, one alpha and, for coloured batches, four multipliers and four
@@ -23,12 +23,10 @@ class OrbDrawTrianglesItem : public OrbDrawBaseItem {
     // Whole triangles in `indices` (a trailing partial one does not count).
     int get_numTriangles() const { return static_cast<int>(indices.size() / 3); }
     // Draws every triangle with one call, both windings, texture coordinates
-    // repeating; nothing under the blit render method, without a whole
-    // triangle, or when the graphic has lost its bitmap or shader.
-    void render(OrbCamera& camera) override;
-    // Draws the triangles onto the camera's canvas (what render does under
-    // the tile method).
-    void renderOnCanvas(OrbCamera& camera);
+    // repeating; nothing on a canvas without graphics (the blit render method
+    // has none), without a whole triangle, or when the graphic has lost its
+    // bitmap or shader.
+    void render(const OrbDrawCanvas& canvas) override;
     void reset() override;
 
     // Null: the shader of `graphics`.

@@ -36,7 +36,10 @@ void CameraFrontEnd::remove(const std::shared_ptr<OrbCamera>& cameraRef, bool de
     list.erase(it);
     auto d = std::find(defaults->begin(), defaults->end(), camera);
     if (d != defaults->end()) defaults->erase(d);
-    OrbRenderTarget::steps().cameraRemoved(list);
+    // Where quads are batched the cameras' IDs key the batches: they follow
+    // the list.
+    if (!OrbRenderTarget::steps().drawsPaintedPixels)
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->ID = static_cast<int>(i);
     // The main camera never stays pointing at a removed camera.
     if (OrbG::camera == camera) OrbG::camera = defaults->empty() ? nullptr : defaults->front();
     if (destroy) camera->destroy();

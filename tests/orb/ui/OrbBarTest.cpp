@@ -24,6 +24,7 @@
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
 #include "stagekit/display/BitmapData.h"
+#include "tests/orb/CameraTargets.h"
 #include "tests/orb/graphics/GraphicsFixture.h"
 
 using orb::OrbSprite;
@@ -314,7 +315,7 @@ TEST_F(Bar, TileDrawQueuesTheEmptyImageAndThenTheFill) {
     b->set_value(30);
     auto quads = [&] {
         std::vector<OrbDrawQuadsItem*> out;
-        for (auto* i = camera->_headOfDrawStack; i; i = i->next)
+        for (auto* i = orb::testing::tileTarget(*camera)._headOfDrawStack; i; i = i->next)
             if (auto* q = dynamic_cast<OrbDrawQuadsItem*>(i); q && q->numQuads() > 0) out.push_back(q);
         return out;
     };

@@ -155,11 +155,19 @@ bool Interaction::keyPressed(int keyCode) const {
     return it != _keysDown.end() && it->second;
 }
 
+// The tools draw marks only where painted pixels are drawn: on a cleared
+// surface that is then drawn into the main camera's pixel surface.
 stagekit::display::Graphics* Interaction::getDebugGraphics() {
-    return OrbRenderTarget::steps().debugGraphics();
+    if (!OrbRenderTarget::steps().drawsPaintedPixels) return nullptr;
+    auto& gfx = util::OrbSpriteUtil::flashGfx();
+    gfx.clear();
+    return &gfx;
 }
 
-void Interaction::copyDebugGraphicsToCamera() { OrbRenderTarget::steps().showDebugGraphics(); }
+void Interaction::copyDebugGraphicsToCamera() {
+    if (!OrbRenderTarget::steps().drawsPaintedPixels || !OrbG::camera || !OrbG::camera->buffer()) return;
+    OrbG::camera->buffer()->draw(util::OrbSpriteUtil::flashGfxSprite());
+}
 
 void Interaction::cameraScroll(double& x, double& y) {
     x = y = 0;

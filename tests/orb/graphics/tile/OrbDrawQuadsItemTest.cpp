@@ -17,6 +17,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/geom/ColorTransform.h"
+#include "tests/orb/CameraTargets.h"
 
 using orb::OrbCamera;
 using orb::OrbG;
@@ -53,7 +54,7 @@ protected:
     }
 
     const std::vector<stagekit::display::GraphicsCommand>& commands() {
-        return camera->canvas->get_graphics()->commands();
+        return camera->canvas()->get_graphics()->commands();
     }
 
     std::shared_ptr<OrbGraphic> graphic;
@@ -145,7 +146,7 @@ TEST_F(OrbDrawQuadsItemTest, RenderIssuesBlendFillAndQuadsAndCountsOneCall) {
     item->graphics = graphic;
     item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, 5, 6));
     item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, 7, 8));
-    item->render(*camera);
+    item->render(orb::testing::drawCanvas(*camera));
     EXPECT_EQ(OrbDrawBaseItem::drawCalls, 1);
     const auto& cmds = commands();
     ASSERT_EQ(cmds.size(), 3u);
@@ -182,13 +183,13 @@ TEST_F(OrbDrawQuadsItemTest, FilteringFollowsTheCameraOrTheItem) {
         {true, true, stagekit::display::ShaderFilter::LINEAR},
     };
     for (const auto& c : cases) {
-        camera->canvas->get_graphics()->clear();
+        camera->canvas()->get_graphics()->clear();
         camera->antialiasing = c.camera;
         auto item = OrbDrawQuadsItem::make();
         item->graphics = graphic;
         item->antialiasing = c.item;
         item->addQuad(*frame, OrbMatrix());
-        item->render(*camera);
+        item->render(orb::testing::drawCanvas(*camera));
         const auto* quads = std::get_if<gfx::DrawQuads>(&commands().back());
         ASSERT_TRUE(quads);
         EXPECT_EQ(quads->snapshot->input("bitmap")->filter, c.filter) << c.camera << c.item;
@@ -203,7 +204,7 @@ TEST_F(OrbDrawQuadsItemTest, ColouredBatchHandsItsArraysToTheShaderAndAnOwnShade
     item->blend = stagekit::display::BlendMode::MULTIPLY;
     ColorTransform t(0.5, 0.25, 1, 1, 0, 0, 0, 10);
     item->addQuad(*frame, OrbMatrix(), &t);
-    item->render(*camera);
+    item->render(orb::testing::drawCanvas(*camera));
     const auto& cmds = commands();
     ASSERT_EQ(cmds.size(), 3u);
     EXPECT_EQ(std::get<gfx::OverrideBlendMode>(cmds[0]).blendMode, stagekit::display::BlendMode::MULTIPLY);
@@ -220,7 +221,7 @@ TEST_F(OrbDrawQuadsItemTest, TheCanvasRecordsTheBatchArraysWithoutCopyingThem) {
     auto item = coloredItem();
     const ColorTransform tint(0.5, 1, 1, 0.5);
     for (int i = 0; i < 20; ++i) item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, i, 0), &tint);
-    item->render(*camera);
+    item->render(orb::testing::drawCanvas(*camera));
     const auto& q = std::get<gfx::DrawQuads>(commands().back());
     // One storage for the item and the command.
     EXPECT_EQ(q.rects.data(), item->rects.data());
@@ -243,9 +244,9 @@ TEST_F(OrbDrawQuadsItemTest, TheCanvasRecordsTheBatchArraysWithoutCopyingThem) {
     EXPECT_NE(item->rects.data(), storage);
 
     // Once the canvas has dropped its commands the item writes in place.
-    item->render(*camera);
+    item->render(orb::testing::drawCanvas(*camera));
     const auto* kept = item->rects.data();
-    camera->canvas->get_graphics()->clear();
+    camera->canvas()->get_graphics()->clear();
     item->reset();
     item->graphics = graphic;
     item->addQuad(*frame, OrbMatrix(), &tint);
@@ -281,7 +282,7 @@ TEST_F(OrbDrawQuadsItemTest, EachBatchIsDrawnWithTheLightestProgramOfTheSameOutp
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        camera->canvas->get_graphics()->clear();
+        camera->canvas()->get_graphics()->clear();
         auto item = OrbDrawQuadsItem::make();
         item->graphics = graphic;
         item->shader = c.shader;
@@ -290,7 +291,7 @@ TEST_F(OrbDrawQuadsItemTest, EachBatchIsDrawnWithTheLightestProgramOfTheSameOutp
         item->addQuad(*frame, OrbMatrix());
         item->addQuad(*frame, OrbMatrix(), c.transform);
         if (c.shortAlphas) item->alphas.pop_back();
-        item->render(*camera);
+        item->render(orb::testing::drawCanvas(*camera));
         const auto* quads = std::get_if<gfx::DrawQuads>(&commands().back());
         ASSERT_TRUE(quads && quads->snapshot);
         auto* used = dynamic_cast<OrbGraphicsShader*>(quads->snapshot->shader.get());
@@ -327,7 +328,7 @@ TEST_F(OrbDrawQuadsItemTest, NothingToDrawDrawsNothingAndCountsNoCall) {
     // An empty batch.
     auto empty = OrbDrawQuadsItem::make();
     empty->graphics = graphic;
-    empty->render(*camera);
+    empty->render(orb::testing::drawCanvas(*camera));
     // A batch whose graphic was destroyed after the quad was added: its
     // bitmap is disposed and its shader gone.
     auto stale = OrbDrawQuadsItem::make();
@@ -336,11 +337,11 @@ TEST_F(OrbDrawQuadsItemTest, NothingToDrawDrawsNothingAndCountsNoCall) {
     staleFrame->set_frame(orb::math::OrbRect::get(0, 0, 4, 4));
     stale->addQuad(*staleFrame, OrbMatrix());
     stale->graphics->destroy();
-    stale->render(*camera);
+    stale->render(orb::testing::drawCanvas(*camera));
     // A batch without graphic.
     auto orphan = OrbDrawQuadsItem::make();
     orphan->addQuad(*frame, OrbMatrix());
-    orphan->render(*camera);
+    orphan->render(orb::testing::drawCanvas(*camera));
     EXPECT_EQ(OrbDrawBaseItem::drawCalls, 0);
     EXPECT_TRUE(commands().empty());
 }

@@ -18,6 +18,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/geom/ColorTransform.h"
+#include "tests/orb/CameraTargets.h"
 
 using orb::OrbCamera;
 using orb::OrbG;
@@ -51,7 +52,7 @@ protected:
         OrbG::renderBlit = false;
     }
     const std::vector<stagekit::display::GraphicsCommand>& commands() {
-        return camera->canvas->get_graphics()->commands();
+        return camera->canvas()->get_graphics()->commands();
     }
 
     std::shared_ptr<OrbCamera> camera;
@@ -76,10 +77,10 @@ TEST_F(OrbDrawTrianglesItemTest, OnlyWholeTrianglesCount) {
     } cases[] = {{{0, 1}, 0, 0}, {{0, 1, 2}, 1, 1}, {{0, 1, 2, 1, 2, 3, 3}, 2, 1}};
     for (const auto& c : cases) {
         OrbDrawBaseItem::drawCalls = 0;
-        camera->canvas->get_graphics()->clear();
+        camera->canvas()->get_graphics()->clear();
         item->indices = c.indices;
         EXPECT_EQ(item->get_numTriangles(), c.triangles);
-        item->render(*camera);
+        item->render(orb::testing::drawCanvas(*camera));
         EXPECT_EQ(OrbDrawBaseItem::drawCalls, c.calls);
         if (c.calls) {
             // The whole index vector is passed on.
@@ -96,7 +97,7 @@ TEST_F(OrbDrawTrianglesItemTest, OnlyWholeTrianglesCount) {
 TEST_F(OrbDrawTrianglesItemTest, RenderDrawsBothWindingsWithRepeatAndEndsTheFill) {
     item->indices = {0, 1, 2, 2, 1, 3};
     item->antialiasing = true;
-    item->render(*camera);
+    item->render(orb::testing::drawCanvas(*camera));
     const auto& cmds = commands();
     ASSERT_EQ(cmds.size(), 4u);
     EXPECT_TRUE(std::holds_alternative<gfx::OverrideBlendMode>(cmds[0]));
@@ -161,7 +162,7 @@ TEST_F(OrbDrawTrianglesItemTest, AWrapSetByATriangleBatchStaysWithItsOwnGraphic)
                                       std::nullopt, false, false);
         std::shared_ptr<const stagekit::display::ShaderSnapshot> last;
         for (const auto& b : c.batches) {
-            camera->canvas->get_graphics()->clear();
+            camera->canvas()->get_graphics()->clear();
             const auto& g = b.otherGraphic ? theirs : mine;
             if (b.triangles) {
                 auto t = OrbDrawTrianglesItem::make();
@@ -171,7 +172,7 @@ TEST_F(OrbDrawTrianglesItemTest, AWrapSetByATriangleBatchStaysWithItsOwnGraphic)
                 t->uvtData = {0, 0, 2, 0, 0, 2};
                 t->alphas = {1, 1, b.opaque ? 1 : 0.5};
                 t->colored = b.colored;
-                t->render(*camera);
+                t->render(orb::testing::drawCanvas(*camera));
                 const auto* tri = std::get_if<gfx::DrawTriangles>(&commands().at(2));
                 ASSERT_TRUE(tri && tri->snapshot);
                 last = tri->snapshot;
@@ -183,7 +184,7 @@ TEST_F(OrbDrawTrianglesItemTest, AWrapSetByATriangleBatchStaysWithItsOwnGraphic)
                 q->colored = b.colored;
                 stagekit::geom::ColorTransform half(1, 1, 1, b.opaque ? 1 : 0.5);
                 q->addQuad(*frame, orb::math::OrbMatrix(), &half);
-                q->render(*camera);
+                q->render(orb::testing::drawCanvas(*camera));
                 const auto* quads = std::get_if<gfx::DrawQuads>(&commands().back());
                 ASSERT_TRUE(quads && quads->snapshot);
                 last = quads->snapshot;
@@ -201,9 +202,9 @@ TEST_F(OrbDrawTrianglesItemTest, AWrapSetByATriangleBatchStaysWithItsOwnGraphic)
         q->graphics = other;
         stagekit::geom::ColorTransform t(1, 1, 1, alpha);
         q->addQuad(*frame, orb::math::OrbMatrix(), &t);
-        q->render(*camera);
+        q->render(orb::testing::drawCanvas(*camera));
     }
-    camera->canvas->get_graphics()->clear();
+    camera->canvas()->get_graphics()->clear();
     other->destroy();
     other = nullptr;
     frame = nullptr;
@@ -214,7 +215,10 @@ TEST_F(OrbDrawTrianglesItemTest, NeverDrawsUnderTheBlitMethod) {
     item->indices = {0, 1, 2};
     OrbG::renderTile = false;
     OrbG::renderBlit = true;
-    item->render(*camera);
+    // A camera of the blit method has no canvas to hand over.
+    auto blit = OrbCamera::make(0, 0, 64, 32);
+    item->render(orb::testing::drawCanvas(*blit));
+    blit->destroy();
     EXPECT_EQ(OrbDrawBaseItem::drawCalls, 0);
     EXPECT_TRUE(commands().empty());
 }

@@ -138,9 +138,9 @@ TEST_P(CameraFrontEndTest, ACameraOutsideTheDefaultsIsStillDrawn) {
     side->bgColor = static_cast<int>(0xFF00FF00u);
     frame();
     if (tile()) {
-        EXPECT_FALSE(side->canvas->get_graphics()->empty());
+        EXPECT_FALSE(side->canvas()->get_graphics()->empty());
     } else {
-        EXPECT_EQ(side->buffer->getPixel32(5, 5), 0xFF00FF00u);
+        EXPECT_EQ(side->buffer()->getPixel32(5, 5), 0xFF00FF00u);
     }
 }
 
@@ -152,11 +152,11 @@ TEST_P(CameraFrontEndTest, AnInvisibleCameraIsNotFilledButAnInactiveOneIs) {
     idle->active = false;
     frame();
     if (tile()) {
-        EXPECT_TRUE(hidden->canvas->get_graphics()->empty());
-        EXPECT_FALSE(idle->canvas->get_graphics()->empty());
+        EXPECT_TRUE(hidden->canvas()->get_graphics()->empty());
+        EXPECT_FALSE(idle->canvas()->get_graphics()->empty());
     } else {
-        EXPECT_EQ(hidden->buffer->getPixel32(5, 5), 0u);
-        EXPECT_EQ(idle->buffer->getPixel32(5, 5), 0xFF0000FFu);
+        EXPECT_EQ(hidden->buffer()->getPixel32(5, 5), 0u);
+        EXPECT_EQ(idle->buffer()->getPixel32(5, 5), 0xFF0000FFu);
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(BlitInteractionTest, PointerDrawsItsSelectionLessTheCameraScroll) {
     pointer->_selectionHappening = true;
     pointer->_selectionArea->set(100, 50, 20, 10);
     OrbG::camera->scroll->set(30, 0);
-    const auto buffer = OrbG::camera->buffer;
+    const auto buffer = OrbG::camera->buffer();
     ASSERT_TRUE(buffer);
     buffer->fillRect(buffer->get_rect(), 0xFF000000);
     pointer->draw();
