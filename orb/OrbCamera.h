@@ -182,6 +182,8 @@ class OrbCamera : public OrbBasic {
     std::shared_ptr<math::OrbPoint> followLead;
     bool filtersEnabled = true;
     std::shared_ptr<math::OrbPoint> _flashOffset;
+    // The effects: writing a colour, a duration and an opacity (or a shake's
+    // intensity and axes) starts one, update() advances it, drawFX paints it.
     int _fxFlashColor = 0;
     double _fxFlashDuration = 0;
     runtime::Func<void()> _fxFlashComplete;
@@ -197,10 +199,13 @@ class OrbCamera : public OrbBasic {
     double _fxShakeDuration = 0;
     runtime::Func<void()> _fxShakeComplete;
     int _fxShakeAxes = 0x11;
-    std::shared_ptr<math::OrbPoint> _point;
     std::optional<stagekit::display::DisplayObject::FilterList> _filters;
     double initialZoom = 1;
     std::shared_ptr<stagekit::display::Sprite> _scrollRect;
+
+private:
+    // The follow code's scratch point.
+    std::shared_ptr<math::OrbPoint> _point;
 };
 
 }  // namespace orb

@@ -82,21 +82,27 @@ void OrbTileTarget::render() {
 }
 
 void OrbTileTarget::drawPixels(const FrameRef& frame, const BitmapRef&, const OrbDrawStates& states) {
-    if (!frame || !frame->frame) return;
+    const graphics::frames::OrbFrame* f = frame.get();
+    if (!f || !f->frame) [[unlikely]]
+        return;
     // The newest batch of the frame's own graphic takes the quad, when it is
     // the stack's last item (a quad item is the newest one when it is the
     // last). The batch holds its graphic, so a parent that shares the batch
     // graphic's ownership is that very graphic and alive: no lock of the
-    // frame's weak parent is needed to tell.
-    if (OrbDrawQuadsItem* head = _headTiles.get(); head && head == _currentDrawItem) {
-        if (head->graphics && !frame->parent.owner_before(head->graphics) &&
-            !head->graphics.owner_before(frame->parent) && head->takes(states)) {
-            head->addQuad(*frame, states.matrix, states.transform);
-            return;
-        }
+    // frame's weak parent is needed to tell. This path only reads, and ends
+    // in the quad's append, so it keeps nothing on the stack.
+    OrbDrawQuadsItem* head = _headTiles.get();
+    if (head && head == _currentDrawItem && head->graphics && !f->parent.owner_before(head->graphics) &&
+        !head->graphics.owner_before(f->parent) && head->takes(states)) [[likely]] {
+        head->addQuad(*f, states.matrix, states.transform);
+        return;
     }
-    const auto& item = startQuadBatch(frame->get_parent(), states);
-    item->addQuad(*frame, states.matrix, states.transform);
+    drawInNewBatch(*f, states);
+}
+
+void OrbTileTarget::drawInNewBatch(const graphics::frames::OrbFrame& frame, const OrbDrawStates& states) {
+    const auto& item = startQuadBatch(frame.get_parent(), states);
+    item->addQuad(frame, states.matrix, states.transform);
 }
 
 void OrbTileTarget::copyPixels(const FrameRef& frame, const BitmapRef&, const stagekit::geom::Rectangle*,

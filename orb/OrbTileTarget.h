@@ -76,6 +76,11 @@ public:
     TrianglesRef _headTriangles;
 
 private:
+    // drawPixels when the newest batch does not take the quad: the batch
+    // startQuadBatch gives takes it.
+    [[gnu::noinline]] void drawInNewBatch(const graphics::frames::OrbFrame& frame,
+                                          const OrbDrawStates& states);
+
     std::shared_ptr<stagekit::display::Sprite> _canvas;
     // Scratch matrix of copyPixels.
     math::OrbMatrix _helperMatrix;

@@ -11,14 +11,16 @@
 // straight from them. reset() empties the buffers but keeps their storage
 // (taken back once the canvas has dropped its commands), so a steady scene
 // fills the same memory frame after frame.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "orb/OrbDrawStates.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
-#include "orb/util/OrbColorTransformUtil.h"
 #include "stagekit/display/SharedArray.h"
+#include "stagekit/geom/ColorTransform.h"
 
 namespace orb::math {
 class OrbMatrix;
@@ -47,12 +49,24 @@ class OrbDrawQuadsItem : public OrbDrawBaseItem {
     void reset() override;
 
     // The two colour tests of a draw's transform that key a batch
-    // (`colored`, `hasColorOffsets`); no transform counts as neither.
+    // (`colored`, `hasColorOffsets`); no transform counts as neither. They
+    // give what OrbColorTransformUtil::hasRGBMultipliers and hasRGBAOffsets
+    // give, on the numbers' bits, without a branch per number: exactly 1.0
+    // has one bit pattern, so a multiplier other than 1 (NaN too) has other
+    // bits; 0.0 and -0.0 differ only in the sign bit, which the shift drops,
+    // so an offset other than 0 (NaN too) leaves a bit.
     static bool coloredBy(const stagekit::geom::ColorTransform* t) {
-        return t && util::OrbColorTransformUtil::hasRGBMultipliers(*t);
+        if (!t) return false;
+        constexpr auto one = std::bit_cast<std::uint64_t>(1.0);
+        return ((std::bit_cast<std::uint64_t>(t->redMultiplier) ^ one) |
+                (std::bit_cast<std::uint64_t>(t->greenMultiplier) ^ one) |
+                (std::bit_cast<std::uint64_t>(t->blueMultiplier) ^ one)) != 0;
     }
     static bool colorOffsetsBy(const stagekit::geom::ColorTransform* t) {
-        return t && util::OrbColorTransformUtil::hasRGBAOffsets(*t);
+        if (!t) return false;
+        return ((std::bit_cast<std::uint64_t>(t->redOffset) | std::bit_cast<std::uint64_t>(t->greenOffset) |
+                 std::bit_cast<std::uint64_t>(t->blueOffset) | std::bit_cast<std::uint64_t>(t->alphaOffset))
+                << 1) != 0;
     }
 
     // Whether the batch's settings, all but its graphic, are those of a

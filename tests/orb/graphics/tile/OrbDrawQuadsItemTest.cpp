@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbRect.h"
+#include "orb/util/OrbColorTransformUtil.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Graphics.h"
 #include "stagekit/geom/ColorTransform.h"
@@ -368,3 +371,44 @@ TEST(OrbDrawBaseItem, BlendToIntIsZeroForEveryMode) {
 }
 
 }  // namespace
+
+// A batch's two colour keys are read off the numbers' bits: they must say
+// what the colour helpers say for every kind of number, the signed zeros,
+// NaN, the smallest and largest numbers and the neighbours of 1 included.
+TEST(OrbDrawQuadsItem, ColourKeysAgreeWithTheColourHelpers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double big = std::numeric_limits<double>::infinity();
+    const double values[] = {1.0,
+                             0.0,
+                             -0.0,
+                             nan,
+                             -nan,
+                             tiny,
+                             -tiny,
+                             big,
+                             -big,
+                             -1.0,
+                             2.0,
+                             std::nextafter(1.0, 2.0),
+                             std::nextafter(1.0, 0.0),
+                             0.5};
+    EXPECT_FALSE(OrbDrawQuadsItem::coloredBy(nullptr));
+    EXPECT_FALSE(OrbDrawQuadsItem::colorOffsetsBy(nullptr));
+    for (int channel = 0; channel < 4; ++channel) {
+        for (double v : values) {
+            ColorTransform t;
+            // One channel's multiplier and offset take the value, the others stay plain.
+            double* multipliers[] = {&t.redMultiplier, &t.greenMultiplier, &t.blueMultiplier,
+                                     &t.alphaMultiplier};
+            double* offsets[] = {&t.redOffset, &t.greenOffset, &t.blueOffset, &t.alphaOffset};
+            *multipliers[channel] = v;
+            EXPECT_EQ(OrbDrawQuadsItem::coloredBy(&t), orb::util::OrbColorTransformUtil::hasRGBMultipliers(t))
+                << "channel " << channel << " multiplier " << v;
+            *offsets[channel] = v;
+            EXPECT_EQ(OrbDrawQuadsItem::colorOffsetsBy(&t),
+                      orb::util::OrbColorTransformUtil::hasRGBAOffsets(t))
+                << "channel " << channel << " offset " << v;
+        }
+    }
+}
