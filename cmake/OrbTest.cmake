@@ -23,8 +23,15 @@ foreach(kind IN ITEMS headless display)
 endforeach()
 target_compile_definitions(orb_test_environment_headless PRIVATE ORB_TEST_HEADLESS=1)
 
+# The engine's hub starts before the first test of every program that links
+# the engine (tests/support/HubStart.cpp, added by orb_add_test_target once
+# every target exists); NO_HUB leaves it out, for tests of a program that
+# has not started it.
+add_library(orb_test_hub OBJECT ${PROJECT_SOURCE_DIR}/tests/support/HubStart.cpp)
+target_link_libraries(orb_test_hub PRIVATE GTest::gtest orb)
+
 function(orb_test name)
-  cmake_parse_arguments(T "DISPLAY;ALONE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;ALONE;NO_HUB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   # Tests reach every folder of the project ("tests/support/...", "orb/...").
@@ -40,6 +47,7 @@ function(orb_test name)
     target_compile_options(${name} PRIVATE -O1)
   endif()
   set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
+  set_property(TARGET ${name} PROPERTY ORB_TEST_NO_HUB ${T_NO_HUB})
   if(T_DISPLAY)
     set(kind display)
   else()
@@ -57,11 +65,50 @@ function(orb_test name)
     PROPERTIES TIMEOUT 120 RUN_SERIAL ${serial})
 endfunction()
 
+# Sets result to TRUE when target links wanted, directly or through the
+# libraries it links.
+function(_orb_links_to result target wanted)
+  set(queue ${target})
+  set(seen "")
+  while(queue)
+    list(POP_FRONT queue t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL wanted)
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} LINK_LIBRARIES)
+      if(libs)
+        list(APPEND queue ${libs})
+      endif()
+    endif()
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
 # The target orb_tests: every program made by orb_test, and what they need,
 # without the game, the benchmarks or the fuzz targets. Called once, after
-# every folder is added.
+# every folder is added; it also gives each program that links the engine the
+# hub's start (above).
 function(orb_add_test_target)
   get_property(tests GLOBAL PROPERTY ORB_TEST_TARGETS)
+  foreach(test IN LISTS tests)
+    get_target_property(no_hub ${test} ORB_TEST_NO_HUB)
+    _orb_links_to(engine ${test} orb)
+    if(engine AND NOT no_hub)
+      target_link_libraries(${test} PRIVATE orb_test_hub)
+    endif()
+  endforeach()
   add_custom_target(orb_tests)
   add_dependencies(orb_tests ${tests})
 endfunction()

@@ -1,5 +1,6 @@
 #include "orb/OrbG.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -116,12 +117,10 @@ void OrbG::staticInit() {
     signals = keep(system::frontEnds::SignalFrontEnd::make());
 }
 
-namespace {
-// Program start: the services that need nothing exist before any game object.
-const bool staticInitDone = (OrbG::staticInit(), true);
-}  // namespace
-
 void OrbG::init(OrbGame* g, int w, int h) {
+    // A program that makes its game without starting the hub first gets the
+    // services that need nothing here, before anything of the game needs them.
+    staticInit();
     game = g;
     width = std::abs(runtime::toInt(w));
     height = std::abs(runtime::toInt(h));
@@ -173,6 +172,7 @@ bool OrbG::overlap(
     std::shared_ptr<OrbBasic> objectOrGroup1, std::shared_ptr<OrbBasic> objectOrGroup2,
     runtime::Func<void(std::shared_ptr<OrbObject>, std::shared_ptr<OrbObject>)> notifyCallback,
     runtime::Func<bool(std::shared_ptr<OrbObject>, std::shared_ptr<OrbObject>)> processCallback) {
+    assert(worldBounds && "OrbG::overlap: the hub has not started (OrbG::staticInit runs first)");
     if (!objectOrGroup1) objectOrGroup1 = get_state();
     if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
     system::OrbQuadTree::divisions = worldDivisions;
@@ -207,6 +207,7 @@ int OrbG::set_drawFramerate(int framerate) {
 }
 
 std::shared_ptr<input::mouse::OrbMouse> OrbG::set_mouse(std::shared_ptr<input::mouse::OrbMouse> newMouse) {
+    assert(inputs && "OrbG::set_mouse: the hub has not started (OrbG::staticInit runs first)");
     if (!mouse) {
         mouse = inputs->add(newMouse);
         return mouse;
@@ -227,6 +228,7 @@ bool OrbG::set_fullscreen(bool value) {
 }
 
 void OrbG::reset() {
+    assert(random && "OrbG::reset: the hub has not started (OrbG::staticInit runs first)");
     // A fresh unpredictable seed, never 0 and never 2147483647.
     random->reseed();
     bitmap->reset();

@@ -64,7 +64,8 @@ class OrbG {
 public:
     OrbG() = delete;
 
-    // Called once by the game object's construction.
+    // Called once by the game object's construction; starts the hub first
+    // when the program has not.
     static void init(OrbGame* game, int width, int height);
     static void initRenderMethod();
     static void initSave();
@@ -91,7 +92,12 @@ public:
         runtime::Func<bool(std::shared_ptr<OrbObject>, std::shared_ptr<OrbObject>)> processCallback =
             nullptr);
 
-    // Runs the program-start initialisation once (also done automatically).
+    // Starts the hub: makes the services that need nothing (the settings'
+    // defaults, scale mode, save slot, random generator, input, log,
+    // debugger, bitmap, camera and signal front ends) and fills the services
+    // record. Nothing runs it at load: a program calls it at its start, before
+    // it makes any engine object, or makes its game first, whose init calls
+    // it. Until then every service is null. Later calls do nothing.
     static void staticInit();
 
     static OrbGame* game;

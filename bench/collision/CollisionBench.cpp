@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbObject.h"
@@ -91,4 +92,8 @@ BENCHMARK(BM_PixelPerfect_100Checks60x60Rotated)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "bench/support/RunBenchmarks.h"
+#include "orb/OrbG.h"
 #include "orb/system/debug/Window.h"
 #include "stagekit/display/Stage.h"
 
@@ -53,4 +55,8 @@ BENCHMARK(BM_WindowResizeMove);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
@@ -93,4 +94,8 @@ BENCHMARK(BM_InteractionOutlineAfterFrame)->Arg(200);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/effects/particles/OrbEmitter.h"
@@ -54,4 +55,8 @@ BENCHMARK(BM_Emitter500UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

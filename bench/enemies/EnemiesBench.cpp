@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/support/RunBenchmarks.h"
 #include "game/ManifestResources.h"
 #include "game/play/enemy/BossEnemy.h"
 #include "game/play/enemy/QuadEnemy.h"
@@ -105,4 +106,8 @@ BENCHMARK(BM_BossWithVolleys);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/RunBenchmarks.h"
 #include "hostkit/utils/Assets.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
@@ -154,4 +155,8 @@ BENCHMARK(BM_ImageFrameHit);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
@@ -72,4 +73,8 @@ BENCHMARK(BM_MouseEventManager)->Arg(0)->Arg(100);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
@@ -109,4 +110,8 @@ BENCHMARK(BM_DrawsOnlyColoured)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/text/OrbText.h"
@@ -96,4 +97,8 @@ BENCHMARK(BM_TextFiveSettersOneRebuild);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/support/RunBenchmarks.h"
 #include "game/ManifestResources.h"
 #include "game/play/AbstractFireMode.h"
 #include "game/play/Velora.h"
@@ -106,4 +107,8 @@ BENCHMARK(BM_FireModeAndHalos)->DenseRange(0, 3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -40,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "orb/OrbG.h"
 #include "scene/Bunnies.h"
 #include "scene/BunnyScene.h"
 #include "scene/EngineFrame.h"
@@ -437,6 +438,8 @@ void printTable() {
 
 int main(int argc, char** argv) {
     const bool tuned = benchsupport::tuneAllocator(argv);
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchWindow::get();

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "orb/OrbG.h"
 #include "runtime/Heap.h"
 #include "scene/BunnyScene.h"
 #include "scene/EngineFrame.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     // The bunnymark's heap settings, without its restart for huge pages
     // (callgrind would not follow it).
     runtime::Heap::tuneForFrames();
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
 
     auto& engine = benchscene::EngineRunner::offscreen(benchscene::kScreenWidth, benchscene::kScreenHeight);
     auto scene = benchscene::BunnyState::make();

@@ -248,6 +248,8 @@ BENCHMARK(BM_GameSceneUnrendered)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char** argv) {
     const bool tuned = benchsupport::tuneAllocator(argv);
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::AddCustomContext("mallopt", tuned ? "tuned for frames" : "C library defaults");

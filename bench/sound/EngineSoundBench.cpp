@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "WavBytes.h"
+#include "bench/support/RunBenchmarks.h"
 #include "hostkit/media/AudioDevice.h"
 #include "orb/OrbG.h"
 #include "orb/OrbObject.h"
@@ -55,4 +56,8 @@ BENCHMARK(BM_PlayRecycled);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/ui/OrbBar.h"
@@ -57,4 +58,8 @@ BENCHMARK(BM_BarValueBlit);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

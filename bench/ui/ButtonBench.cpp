@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RunBenchmarks.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
@@ -85,4 +86,8 @@ BENCHMARK(BM_ButtonMenuStep)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine's services exist before the first engine object is made.
+    orb::OrbG::staticInit();
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -51,12 +51,17 @@ std::shared_ptr<BitmapData> loadAsset(const std::string& id) {
 
 OrbGraphic::Cache& cache() { return *OrbGraphic::currentCache(); }
 
+// Whether graphics are looked up in and stored to the hub's cache: asked
+// for, and the cache exists (before the hub has started there is none, and
+// graphics are made as if not cached).
+bool cached(bool asked) { return asked && OrbGraphic::currentCache(); }
+
 }  // namespace
 
 std::shared_ptr<OrbGraphic> OrbGraphic::createGraphic(BitmapRef bitmap, std::optional<std::string> key,
                                                       bool unique, bool cache_) {
     if (unique && bitmap) bitmap = bitmap->clone();
-    if (cache_) {
+    if (cached(cache_)) {
         auto graphic = make(std::move(key), std::move(bitmap));
         graphic->unique = unique;
         cache().store(graphic);
@@ -67,7 +72,7 @@ std::shared_ptr<OrbGraphic> OrbGraphic::createGraphic(BitmapRef bitmap, std::opt
 
 std::shared_ptr<OrbGraphic> OrbGraphic::fromAssetKey(const std::string& source, bool unique,
                                                      std::optional<std::string> key, bool cache_) {
-    if (!cache_) {
+    if (!cached(cache_)) {
         auto bitmap = loadAsset(source);
         return bitmap ? createGraphic(bitmap, key, unique, false) : nullptr;
     }
@@ -82,7 +87,7 @@ std::shared_ptr<OrbGraphic> OrbGraphic::fromAssetKey(const std::string& source, 
 
 std::shared_ptr<OrbGraphic> OrbGraphic::fromBitmapData(const BitmapRef& source, bool unique,
                                                        std::optional<std::string> key, bool cache_) {
-    if (!cache_) return createGraphic(source, key, unique, false);
+    if (!cached(cache_)) return createGraphic(source, key, unique, false);
     const auto cachedKey = cache().findKeyForBitmap(source);
     std::optional<std::string> assetKey;
     const runtime::Type* assetClass = nullptr;
@@ -103,17 +108,22 @@ std::shared_ptr<OrbGraphic> OrbGraphic::fromBitmapData(const BitmapRef& source, 
 std::shared_ptr<OrbGraphic> OrbGraphic::fromGraphic(const std::shared_ptr<OrbGraphic>& source, bool unique,
                                                     std::optional<std::string> key) {
     if (!unique || !source) return source;
-    const std::string k = cache().generateKey(source->key, key, true);
-    auto graphic = createGraphic(source->bitmap, k, true);
+    auto* const c = currentCache();
+    auto graphic = c ? createGraphic(source->bitmap, c->generateKey(source->key, key, true), true)
+                     : createGraphic(source->bitmap, key, true, false);
     graphic->unique = true;
     graphic->assetsClass = source->assetsClass;
     graphic->assetsKey = source->assetsKey;
-    cache().store(graphic);
+    if (c) c->store(graphic);
     return graphic;
 }
 
 std::shared_ptr<OrbGraphic> OrbGraphic::fromRectangle(int width, int height, int color, bool unique,
                                                       std::optional<std::string> key) {
+    if (!cached(true))
+        return createGraphic(
+            std::make_shared<BitmapData>(width, height, true, static_cast<std::uint32_t>(color)), key, unique,
+            false);
     const std::string systemKey =
         std::to_string(width) + "x" + std::to_string(height) + ":" + std::to_string(color);
     const std::string k = cache().generateKey(systemKey, key, unique);

@@ -8,7 +8,8 @@
 //
 // Graphics are made only through the static constructors fromAssetKey,
 // fromBitmapData, fromGraphic, fromRectangle and createGraphic; all but
-// createGraphic look in the cache first.
+// createGraphic look in the cache first. Before the hub has started there is
+// no cache, and graphics are made as if caching were off (no key, not stored).
 #include <map>
 #include <memory>
 #include <optional>

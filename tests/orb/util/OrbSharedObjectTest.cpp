@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "SaveTestSupport.h"
-#include "orb/OrbG.h"
 #include "runtime/Exception.h"
 #include "stagekit/errors/Error.h"
 
@@ -112,7 +111,6 @@ TEST_F(OrbSharedObjectTest, UnreadableFilesGiveAnEmptyRecordAndStayUntouched) {
 // file) is refused at once with one line on standard error, and left as it
 // is; the slot starts empty.
 TEST_F(OrbSharedObjectTest, ASavePathThatIsNoFileIsReportedAndLeftAsItIs) {
-    orb::OrbG::staticInit();  // the log that reports it
     const path folder = companyFolder() / "folder.sol";
     orbtest::fs::create_directories(folder / "inside");
     const path pipe = companyFolder() / "pipe.sol";

@@ -44,7 +44,6 @@ TEST(OrbStringUtil, DebugString) {
 
 // The debugger's precision, read by the string helper through the hub.
 TEST(OrbStringUtil, DebugStringRoundsToTheDebuggersPrecision) {
-    orb::OrbG::staticInit();
     int& precision = orb::OrbG::debugger->precision;
     const int kept = precision;
     for (auto [decimals, text] : {std::pair{1, "(a: 1.3)"}, {0, "(a: 1)"}, {4, "(a: 1.2568)"}}) {
