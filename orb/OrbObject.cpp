@@ -4,7 +4,6 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
-#include "orb/math/OrbVelocity.h"
 #include "orb/path/OrbPath.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbStringUtil.h"
@@ -65,44 +64,8 @@ void OrbObject::destroy() {
     _rect = OrbDestroyUtil::put(_rect);
 }
 
-void OrbObject::update(double elapsed) {
-    // A destroyed object has no motion points left and is not moved again.
-    if (!last) return;
-    last->setXY(x, y);
-    if (path && path->active) path->update(elapsed);
-    if (moves) updateMotion(elapsed);
-    wasTouching = touching;
-    touching = NONE;
-}
-
-void OrbObject::prefetchForUpdate() const {
-    // The coordinates of each motion point, where update reads and writes.
-    for (const auto* p : {last.get(), velocity.get(), acceleration.get(), drag.get(), maxVelocity.get()})
-        if (p) __builtin_prefetch(&p->x, 1);
-}
-
-void OrbObject::updateMotion(double elapsed) {
-    using math::OrbVelocity;
-    double d = 0.5 * (OrbVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
-                                                   maxAngular, elapsed) -
-                      angularVelocity);
-    angularVelocity += d;
-    set_angle(angle + angularVelocity * elapsed);
-    angularVelocity += d;
-
-    d = 0.5 * (OrbVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
-               velocity->x);
-    velocity->set_x(velocity->x + d);
-    double v = velocity->x;
-    velocity->set_x(velocity->x + d);
-    set_x(x + v * elapsed);
-
-    d = 0.5 * (OrbVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
-               velocity->y);
-    velocity->set_y(velocity->y + d);
-    v = velocity->y;
-    velocity->set_y(velocity->y + d);
-    set_y(y + v * elapsed);
+void OrbObject::updatePath(double elapsed) {
+    if (path->active) path->update(elapsed);
 }
 
 std::shared_ptr<OrbPoint> OrbObject::getScreenPosition(std::shared_ptr<OrbPoint> result,
@@ -189,7 +152,6 @@ double OrbObject::set_width(double value) { return width = value; }
 double OrbObject::set_height(double value) { return height = value; }
 double OrbObject::get_width() { return width; }
 double OrbObject::get_height() { return height; }
-double OrbObject::set_angle(double value) { return angle = value; }
 bool OrbObject::set_moves(bool value) { return moves = value; }
 bool OrbObject::set_immovable(bool value) { return immovable = value; }
 int OrbObject::set_allowCollisions(int value) { return allowCollisions = value; }

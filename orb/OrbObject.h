@@ -3,14 +3,18 @@
 // linear and angular motion (velocity, acceleration, drag, speed limit),
 // health, collision direction masks, an optional path and a scroll factor.
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "orb/OrbBasic.h"
 #include "orb/OrbClass.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
+#include "orb/math/OrbVelocity.h"
 #include "orb/util/OrbPartsBlock.h"
 
 namespace orb {
@@ -31,8 +35,32 @@ class OrbObject : public OrbBasic {
     static bool defaultPixelPerfectPosition;
 
     void destroy() override;
-    void update(double elapsed) override;
-    void prefetchForUpdate() const override;
+    // The frame's step: last takes the position, an active path moves the
+    // object on, the motion step (updateMotion) runs when it moves, and
+    // touching becomes wasTouching. Written here so that a subclass's update
+    // that calls it has it inline.
+    void update(double elapsed) override {
+        // A destroyed object has no motion points left and is not moved again.
+        math::OrbPoint* previous = last.get();
+        if (!previous) return;
+        if (plainPoint(*previous)) {
+            previous->x = x;
+            previous->y = y;
+        } else {
+            previous->setXY(x, y);
+        }
+        if (path) updatePath(elapsed);
+        if (moves) updateMotion(elapsed);
+        wasTouching = touching;
+        touching = NONE;
+    }
+    // The coordinates of each motion point, which update reads and writes.
+    // Addresses as integers: a hint never faults, so no point is tested.
+    void prefetchForUpdate() const override {
+        for (const void* p : {last.get(), velocity.get(), acceleration.get(), drag.get(), maxVelocity.get()})
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + pointXOffset), 1);
+    }
     virtual std::string toString();
 
     virtual void initVars();
@@ -50,7 +78,7 @@ class OrbObject : public OrbBasic {
     virtual double get_width();
     virtual double get_height();
     virtual bool set_solid(bool value);
-    virtual double set_angle(double value);
+    virtual double set_angle(double value) { return angle = value; }
     virtual bool set_moves(bool value);
     virtual bool set_immovable(bool value);
 
@@ -61,7 +89,19 @@ class OrbObject : public OrbBasic {
     // a point is not pooled when put), else from the pool.
     std::shared_ptr<math::OrbPoint> ownPoint(double x, double y);
 
-    void updateMotion(double elapsed);
+    // Semi-implicit motion with half-step velocity on the angle, x and y in
+    // turn: half of the velocity change, the move at the mean of the old and
+    // the new velocity, the other half, each position through its setter.
+    void updateMotion(double elapsed) {
+        const double d = 0.5 * (math::OrbVelocity::computeVelocity(angularVelocity, angularAcceleration,
+                                                                   angularDrag, maxAngular, elapsed) -
+                                angularVelocity);
+        angularVelocity += d;
+        set_angle(angle + angularVelocity * elapsed);
+        angularVelocity += d;
+        moveAxis<&math::OrbPoint::x, &math::OrbPoint::set_x, &OrbObject::x, &OrbObject::set_x>(elapsed);
+        moveAxis<&math::OrbPoint::y, &math::OrbPoint::set_y, &OrbObject::y, &OrbObject::set_y>(elapsed);
+    }
     std::shared_ptr<math::OrbPoint> getScreenPosition(std::shared_ptr<math::OrbPoint> result = nullptr,
                                                       const std::shared_ptr<OrbCamera>& camera = nullptr);
     std::shared_ptr<math::OrbPoint> getMidpoint(std::shared_ptr<math::OrbPoint> result = nullptr);
@@ -105,6 +145,12 @@ class OrbObject : public OrbBasic {
     std::shared_ptr<math::OrbPoint> scrollFactor;
 
 protected:
+    // Where a point keeps its coordinates, from the point's start.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static constexpr std::size_t pointXOffset = offsetof(math::OrbPoint, x);
+#pragma GCC diagnostic pop
+
     // The screen position that getScreenPosition gives for a camera scrolled
     // by scroll (null: a camera without a scroll point), in locals.
     void screenXY(const math::OrbPoint* scroll, double& screenX, double& screenY) const {
@@ -119,6 +165,42 @@ protected:
             screenY = screenY - scroll->y * scrollFactor->y;
         }
     }
+
+private:
+    // Whether the point is of the plain point class, whose setters only
+    // store the value: writing its coordinates directly then does what its
+    // setters would, without a call through the class's table for each. (The
+    // class's own type_info object: a program that held two would only take
+    // the setters' way.)
+    static bool plainPoint(const math::OrbPoint& p) { return &typeid(p) == &typeid(math::OrbPoint); }
+
+    // One axis of the motion step on a coordinate (the member pointers pick
+    // x or y). The velocity is written through its point's setters unless
+    // the point is a plain one, and the point is looked up again after each
+    // setter, which may have replaced it; the position is read after them.
+    template <double math::OrbPoint::*coordinate, double (math::OrbPoint::*setVelocity)(double),
+              double OrbObject::*position, double (OrbObject::*setPosition)(double)>
+    void moveAxis(double elapsed) {
+        math::OrbPoint* v = velocity.get();
+        const double v0 = v->*coordinate;
+        const double d = 0.5 * (math::OrbVelocity::computeVelocity(v0, acceleration.get()->*coordinate,
+                                                                   drag.get()->*coordinate,
+                                                                   maxVelocity.get()->*coordinate, elapsed) -
+                                v0);
+        double moved;
+        if (plainPoint(*v)) {
+            moved = v0 + d;
+            v->*coordinate = moved + d;
+        } else {
+            (v->*setVelocity)(v0 + d);
+            moved = velocity.get()->*coordinate;
+            (velocity.get()->*setVelocity)(velocity.get()->*coordinate + d);
+        }
+        (this->*setPosition)(this->*position + moved * elapsed);
+    }
+
+    // The path's update when the path is active (path is set).
+    void updatePath(double elapsed);
 };
 
 }  // namespace orb

@@ -396,14 +396,8 @@ double OrbSprite::set_angle(double value) {
 
 // --- life cycle --------------------------------------------------------------
 
-void OrbSprite::update(double elapsed) {
-    OrbObject::update(elapsed);
-    updateAnimation(elapsed);
-}
-
-void OrbSprite::updateAnimation(double elapsed) {
+void OrbSprite::runAnimation(double elapsed) {
     auto* controller = animation.get();
-    if (!controller || controller == _idleAnimation) return;
     const animation::OrbAnimation* running = controller->_curAnim.get();
     _animationHint = running;
     // Whether the step after this one changes the frame, if the next update

@@ -13,6 +13,7 @@
 // the colour transform, the private frame, the use counts and the dirty flag
 // consistent, and subclasses (the sprite group) override them.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,7 +61,10 @@ class OrbSprite : public OrbObject {
 
     // --- OrbBasic / OrbObject overrides -------------------------------------
     void destroy() override;
-    void update(double elapsed) override;
+    void update(double elapsed) override {
+        OrbObject::update(elapsed);
+        updateAnimation(elapsed);
+    }
     void draw() override;
     void initVars() override;
     bool isOnScreen(const CameraRef& camera = nullptr) override;
@@ -128,7 +132,9 @@ class OrbSprite : public OrbObject {
     // Runs the controller's step, unless the controller said it has nothing
     // to run (no current and no pre-rotated animation): then it costs a
     // comparison of two pointers in the sprite.
-    void updateAnimation(double elapsed);
+    void updateAnimation(double elapsed) {
+        if (animation && animation.get() != _idleAnimation) runAnimation(elapsed);
+    }
     // Called by a controller whose step found nothing to run; counts only
     // while that controller is this sprite's `animation`.
     void noteIdleAnimation(const animation::OrbAnimationController* controller);
@@ -232,6 +238,8 @@ protected:
     bool colorTransformWritten() const;
 
 private:
+    // updateAnimation's step for a controller with something to run.
+    void runAnimation(double elapsed);
     // Asks for the separate objects draw() reads.
     void prefetchDrawParts() const;
     // The sprite's flips combined with its frame's and its animation's.
@@ -243,5 +251,52 @@ private:
     };
     ScreenBox unrotatedScreenBox(const CameraRef& camera);
 };
+
+// Where the fields that a frame's update and draw read of a sprite lie, as
+// byte ranges from the sprite's start: a group asks for them a few members
+// ahead. Each range runs from the first field of its span to the end of the
+// last (of a shared pointer only the stored pointer, which is all that is
+// read), worked out from the class, so that a reorder of the fields moves
+// the ranges with it; the assertions fail when a field that the pass reads
+// leaves its span or a span outgrows the lines it is meant to fill.
+// offsetof is taken of a class that is not standard-layout, which GCC
+// supports for classes without virtual bases.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct OrbSpriteSpans {
+    // The update: the object's motion fields to the animation controller.
+    static constexpr std::size_t updateBegin = offsetof(OrbSprite, angularVelocity);
+    static constexpr std::size_t updateEnd = offsetof(OrbSprite, _idleAnimation) + sizeof(void*);
+    // The draw: the position to the current frame.
+    static constexpr std::size_t drawBegin = offsetof(OrbSprite, x);
+    static constexpr std::size_t drawEnd = offsetof(OrbSprite, frame) + sizeof(void*);
+
+    static constexpr bool inUpdate(std::size_t offset, std::size_t size) {
+        return offset >= updateBegin && offset + size <= updateEnd;
+    }
+};
+static_assert(OrbSpriteSpans::inUpdate(offsetof(OrbSprite, angularAcceleration), sizeof(double)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, angularDrag), sizeof(double)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, maxAngular), sizeof(double)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, touching), sizeof(int)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, wasTouching), sizeof(int)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, moves), sizeof(bool)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, last), sizeof(void*)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, velocity), sizeof(void*)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, acceleration), sizeof(void*)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, drag), sizeof(void*)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, maxVelocity), sizeof(void*)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, path), sizeof(void*)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, x), sizeof(double)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, y), sizeof(double)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, angle), sizeof(double)) &&
+                  OrbSpriteSpans::inUpdate(offsetof(OrbSprite, animation), sizeof(void*)),
+              "a field the update reads lies outside the update's span");
+static_assert(OrbSpriteSpans::updateEnd - OrbSpriteSpans::updateBegin <= 4 * 64,
+              "the update's span outgrew four cache lines");
+static_assert(OrbSpriteSpans::drawBegin < OrbSpriteSpans::drawEnd &&
+                  OrbSpriteSpans::drawEnd - OrbSpriteSpans::drawBegin <= 6 * 64,
+              "the draw's span outgrew six cache lines");
+#pragma GCC diagnostic pop
 
 }  // namespace orb

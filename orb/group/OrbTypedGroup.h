@@ -10,6 +10,7 @@
 // released when the outermost walk ends, so a member's update or draw may
 // remove itself, another member or destroy the whole group and no object is
 // freed while its code still runs. The walk also keeps the group itself alive.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbClass.h"
+#include "orb/OrbSprite.h"
 #include "orb/group/OrbGroupBase.h"
 #include "orb/group/OrbTypedGroupIterator.h"
 #include "orb/util/OrbArrayUtil.h"
@@ -173,7 +175,7 @@ class OrbTypedGroup : public OrbGroupBase {
     void update(double elapsed) override {
         const Walk walk(*this);
         for (int i = 0; i < boundedLength(); ++i) {
-            prefetchAhead(i, true);
+            prefetchAhead<true>(i);
             T* m = members[static_cast<std::size_t>(i)].get();
             if (m && m->exists && m->active) m->update(elapsed);
         }
@@ -188,7 +190,7 @@ class OrbTypedGroup : public OrbGroupBase {
         } restore{saved};
         const Walk walk(*this);
         for (int i = 0; i < boundedLength(); ++i) {
-            prefetchAhead(i, false);
+            prefetchAhead<false>(i);
             T* m = members[static_cast<std::size_t>(i)].get();
             if (m && m->exists && m->visible) m->draw();
         }
@@ -296,35 +298,41 @@ protected:
     }
 
     // Memory hints for the update or draw loop at slot i: the object two
-    // slots on (its reference count and flags, then the span a sprite's
-    // update or draw reads: the motion step's fields and the animation
-    // controller's for an update, the position and the drawing fields for a
-    // draw), and what the next member's update or draw will read. Hints
-    // only: they change nothing.
-    void prefetchAhead(int i, bool forUpdate) const {
+    // slots on (the reference count that make_shared keeps just before it,
+    // its flags, then the span a sprite's update or draw reads: the motion
+    // step's fields and the animation controller's for an update, the
+    // position and the drawing fields for a draw, OrbSpriteSpans), and what
+    // the next member's update or draw will read. Hints only: they change
+    // nothing, and a hint never faults, so an empty slot's is not tested for.
+    template <bool forUpdate>
+    void prefetchAhead(int i) const {
         const int n = boundedLength();
         if (i + 2 < n) {
             // Addresses as integers: a hint may reach past the object.
             const auto p = reinterpret_cast<std::uintptr_t>(members[static_cast<std::size_t>(i + 2)].get());
-            if (p) {
-                __builtin_prefetch(reinterpret_cast<const void*>(p - 16));
-                __builtin_prefetch(reinterpret_cast<const void*>(p + 40));
-                const std::uintptr_t from = p + (forUpdate ? 144 : 288);
-                const std::uintptr_t end = p + (forUpdate ? 368 : 616);
-                for (std::uintptr_t at = from; at < end; at += 64)
-                    __builtin_prefetch(reinterpret_cast<const void*>(at));
-                __builtin_prefetch(reinterpret_cast<const void*>(end - 1));
-            }
+            hint(p - 16);
+            hint(p + flagsOffset);
+            constexpr std::size_t from = forUpdate ? OrbSpriteSpans::updateBegin : OrbSpriteSpans::drawBegin;
+            constexpr std::size_t end = forUpdate ? OrbSpriteSpans::updateEnd : OrbSpriteSpans::drawEnd;
+            for (std::size_t at = from; at < end; at += 64) hint(p + at);
+            hint(p + end - 1);
         }
         if (i + 1 < n) {
             if (const T* next = members[static_cast<std::size_t>(i + 1)].get()) {
-                if (forUpdate)
+                if constexpr (forUpdate)
                     next->prefetchForUpdate();
                 else
                     next->prefetchForDraw();
             }
         }
     }
+    static void hint(std::uintptr_t address) { __builtin_prefetch(reinterpret_cast<const void*>(address)); }
+    // The last of the flags the walks read (OrbBasic is every member's first
+    // base, at its start).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static constexpr std::size_t flagsOffset = offsetof(OrbBasic, exists);
+#pragma GCC diagnostic pop
 
 private:
     int indexOf(const Member& member) const {

@@ -1,5 +1,7 @@
 #pragma once
 // One axis of motion integration.
+#include <cmath>
+
 namespace orb::math {
 
 class OrbVelocity {
@@ -21,6 +23,15 @@ public:
                 velocity = 0;
             }
         }
+        // A velocity within [-max, max] is one the clamp leaves as it is,
+        // whatever the rule's other cases say (|v| <= max holds for no NaN
+        // and no negative max), so only the others go through it.
+        if (!(std::fabs(velocity) <= max)) velocity = clamp(velocity, max);
+        return velocity;
+    }
+
+private:
+    static double clamp(double velocity, double max) {
         if (velocity != 0 && max != 0) {
             if (velocity > max) {
                 velocity = max;

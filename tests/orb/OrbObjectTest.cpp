@@ -10,6 +10,7 @@
 #include "orb/path/OrbPath.h"
 #include "runtime/Construct.h"
 #include "runtime/Reflect.h"
+#include "tests/orb/math/VelocityRule.h"
 
 using orb::OrbObject;
 using orb::math::OrbPoint;
@@ -95,6 +96,64 @@ TEST(OrbObject, AngularMotionAndMovesFlag) {
     EXPECT_EQ(still->velocity->x, 100);
     EXPECT_EQ(still->wasTouching, 0x1111);
     EXPECT_EQ(still->touching, 0);
+}
+
+// An update moves an object exactly as the three steps of the rule do (half
+// the velocity change, the move, the other half; angle, then x, then y), to
+// the bit, for every combination of edge values on each axis and elapsed
+// times that are ordinary, zero, infinite or NaN.
+TEST(OrbObject, MotionMatchesTheRuleOverEdgeValues) {
+    const auto values = orbtest::motionEdgeValues();
+    auto o = OrbObject::make();
+    int mismatches = 0;
+    for (double e : {1.0 / 60, 0.0, values[9], values[11]})
+        for (double v : values)
+            for (double a : values)
+                for (double d : values)
+                    for (double max : values) {
+                        o->angularVelocity = v;
+                        o->angularAcceleration = a;
+                        o->angularDrag = d;
+                        o->maxAngular = max;
+                        o->set_angle(-0.0);
+                        o->velocity->set(v, v);
+                        o->acceleration->set(a, a);
+                        o->drag->set(d, d);
+                        o->maxVelocity->set(max, max);
+                        o->setPosition(10, -0.0);
+                        o->update(e);
+
+                        // The rule on one axis from (velocity, position).
+                        const auto step = [&](double vel, double pos, bool angleAxis, double& velOut,
+                                              double& posOut) {
+                            const double half = 0.5 * (orbtest::velocityRule(vel, a, d, max, e) - vel);
+                            vel = vel + half;
+                            const double moved = vel;
+                            if (angleAxis) posOut = pos + vel * e;
+                            vel = vel + half;
+                            if (!angleAxis) posOut = pos + moved * e;
+                            velOut = vel;
+                        };
+                        double wantAv, wantAngle, wantVx, wantX, wantVy, wantY;
+                        step(v, -0.0, true, wantAv, wantAngle);
+                        step(v, 10, false, wantVx, wantX);
+                        step(v, -0.0, false, wantVy, wantY);
+                        const bool same =
+                            orbtest::sameNumber(o->angularVelocity, wantAv) &&
+                            orbtest::sameNumber(o->angle, wantAngle) &&
+                            orbtest::sameNumber(o->velocity->x, wantVx) && orbtest::sameNumber(o->x, wantX) &&
+                            orbtest::sameNumber(o->velocity->y, wantVy) && orbtest::sameNumber(o->y, wantY) &&
+                            o->last->x == 10 && orbtest::sameNumber(o->last->y, -0.0);
+                        if (same) continue;
+                        if (++mismatches <= 10)
+                            ADD_FAILURE()
+                                << "v " << v << " a " << a << " drag " << d << " max " << max << " elapsed "
+                                << e << ": angular " << o->angularVelocity << " angle " << o->angle << " vx "
+                                << o->velocity->x << " x " << o->x << " vy " << o->velocity->y << " y "
+                                << o->y << "; want " << wantAv << " " << wantAngle << " " << wantVx << " "
+                                << wantX << " " << wantVy << " " << wantY;
+                    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "orb/math/OrbMath.h"
 #include "orb/math/OrbVelocity.h"
+#include "tests/orb/math/VelocityRule.h"
 
 using orb::math::OrbMath;
 using orb::math::OrbVelocity;
@@ -38,4 +39,24 @@ TEST(OrbVelocity, ComputeVelocity) {
             << c.v << " " << c.a;
     // NaN acceleration counts as not 0: it wins over drag.
     EXPECT_TRUE(std::isnan(OrbVelocity::computeVelocity(10, NAN, 5, 0, 1)));
+}
+
+// The engine's velocity step gives the rule's result, to the bit, for every
+// combination of edge values (the clamp is skipped where it cannot act).
+TEST(OrbVelocity, ComputeVelocityMatchesTheRuleOverEdgeValues) {
+    const auto values = orbtest::motionEdgeValues();
+    int mismatches = 0;
+    for (double v : values)
+        for (double a : values)
+            for (double d : values)
+                for (double max : values)
+                    for (double e : values) {
+                        const double got = OrbVelocity::computeVelocity(v, a, d, max, e);
+                        const double want = orbtest::velocityRule(v, a, d, max, e);
+                        if (orbtest::sameNumber(got, want)) continue;
+                        if (++mismatches <= 10)
+                            ADD_FAILURE() << "v " << v << " a " << a << " drag " << d << " max " << max
+                                          << " elapsed " << e << ": " << got << ", want " << want;
+                    }
+    EXPECT_EQ(mismatches, 0);
 }
