@@ -159,11 +159,6 @@ void OrbG::initSave() {
     if (save->isEmpty()) save->mergeDataFrom("orb", std::nullopt, false, false);
 }
 
-void OrbG::switchState(std::shared_ptr<OrbState> nextState) {
-    if (!game) return;
-    if (!game->_state || game->_state->switchTo(nextState)) game->_requestedState = std::move(nextState);
-}
-
 void OrbG::resetGame() {
     if (game) game->_resetGame = true;
 }
@@ -183,8 +178,6 @@ bool OrbG::overlap(
     tree->destroy();
     return result;
 }
-
-std::shared_ptr<OrbState> OrbG::get_state() { return game ? game->_state : nullptr; }
 
 int OrbG::set_updateFramerate(int framerate) {
     updateFramerate = framerate;

@@ -1,6 +1,7 @@
 #include "orb/OrbState.h"
 
 #include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 #include "orb/OrbSubState.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
@@ -9,6 +10,17 @@
 #include "runtime/Type.h"
 
 namespace orb {
+
+// The hub's two state operations live with the state they hand over, below
+// the hub: the splash and the debugger's tools, which rank under the hub,
+// switch and read the state through them. They need only the game's declared
+// fields and the state.
+void OrbG::switchState(std::shared_ptr<OrbState> nextState) {
+    if (!game) return;
+    if (!game->_state || game->_state->switchTo(nextState)) game->_requestedState = std::move(nextState);
+}
+
+std::shared_ptr<OrbState> OrbG::get_state() { return game ? game->_state : nullptr; }
 
 void OrbState::construct(std::optional<int> maxSize) {
     _requestSubStateReset = false;
