@@ -451,7 +451,8 @@ void OrbSprite::destroy() {
 
 // --- drawing -----------------------------------------------------------------
 
-void OrbSprite::combinedFlips(bool& doFlipX, bool& doFlipY) const {
+// Inlined into the draw, the one caller that runs every frame.
+[[gnu::always_inline]] inline void OrbSprite::combinedFlips(bool& doFlipX, bool& doFlipY) const {
     doFlipX = flipX != (_frame && _frame->flipX);
     doFlipY = flipY != (_frame && _frame->flipY);
     // An idle controller has no current animation: it is not read.
@@ -495,12 +496,8 @@ void OrbSprite::prefetchForUpdate() const {
 }
 
 void OrbSprite::prefetchForDraw() const {
-    // This sprite's own fields that draw() reads lie side by side from
-    // animation on.
-    const auto* from = reinterpret_cast<const char*>(&animation);
-    const auto* to = reinterpret_cast<const char*>(&_angleChanged);
-    for (const char* p = from; p < to; p += 64) prefetch(p);
-    prefetch(to);
+    // The group asks for the sprite's own fields two members ahead (they lie
+    // side by side from x on); one member ahead come the separate parts.
     prefetchDrawParts();
 }
 
@@ -522,13 +519,72 @@ void OrbSprite::prefetchDrawParts() const {
     }
 }
 
+// drawComplex's work, inlined into the draw as well.
+[[gnu::always_inline]] inline void OrbSprite::drawQuad(const CameraRef& camera) {
+    graphics::frames::OrbFrame& f = *_frame;
+    bool doFlipX = false;
+    bool doFlipY = false;
+    // Quads drawn from painted pixels: flips and tint are already in them,
+    // so they are not applied a second time.
+    const bool painted = _frameGraphic && f.get_parent() == _frameGraphic;
+    if (painted) {
+        doFlipX = f.flipX;
+        doFlipY = f.flipY;
+    } else {
+        combinedFlips(doFlipX, doFlipY);
+    }
+    // Everything the matrix is made of is read before the first write into
+    // it, so that no value is read twice.
+    const OrbCamera& cam = *camera;
+    const double originX = origin->x;
+    const double originY = origin->y;
+    const double scaleX = scale->x;
+    const double scaleY = scale->y;
+    const double offsetX = offset->x;
+    const double offsetY = offset->y;
+    double screenX = 0, screenY = 0;
+    screenXY(cam.scroll.get(), screenX, screenY);
+    const bool pixelPerfect = pixelPerfectRender ? *pixelPerfectRender : cam.pixelPerfectRender;
+    // The frame's part: its tile matrix as it is when no flip is asked of it
+    // (what prepareMatrix gives then), else what prepareMatrix works out.
+    if (f.tileMatrix && doFlipX == f.flipX && doFlipY == f.flipY &&
+        !OrbRenderTarget::steps().drawsPaintedPixels) {
+        const auto& t = *f.tileMatrix;
+        _matrix.setTo(t[0], t[1], t[2], t[3], t[4], t[5]);
+    } else {
+        f.prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+    }
+    _matrix.translate(-originX, -originY);
+    // Scaling by exactly 1 leaves every entry as it is.
+    if (scaleX != 1 || scaleY != 1) _matrix.scale(scaleX, scaleY);
+    if (bakedRotationAngle <= 0) {
+        if (_angleChanged) {
+            const double radians = kPi / 180 * angle;
+            _sinAngle = std::sin(radians);
+            _cosAngle = std::cos(radians);
+            _angleChanged = false;
+        }
+        if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
+    }
+    // The screen position less the offset, plus the origin the matrix was
+    // moved by.
+    _matrix.translate(screenX - offsetX + originX, screenY - offsetY + originY);
+    if (pixelPerfect) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    camera->drawPixels(_frame, framePixels,
+                       {.matrix = _matrix,
+                        .transform = painted ? nullptr : colorTransform.get(),
+                        .blend = blend,
+                        .smoothing = antialiasing,
+                        .shader = shader});
+}
+
 void OrbSprite::draw() {
     // A destroyed sprite has no drawing state left.
     if (!scale || !origin || !offset) return;
-    // Asked for before they are used, they arrive together rather than one
-    // after another.
-    prefetchDrawParts();
-    checkEmptyFrame();
+    if (!_frame) checkEmptyFrame();
     if (!_frame || alpha == 0 || _frame->type == OrbFrameKind::EMPTY) return;
     // Painted pixels hold the colour transform: one written since they were
     // painted has them painted again. Quads take the transform as it is.
@@ -549,13 +605,15 @@ void OrbSprite::draw() {
         if (camera->renderTarget->drawsPaintedPixels && isSimpleRenderBlit(camera))
             drawSimple(camera);
         else
-            drawComplex(camera);
+            drawQuad(camera);
     }
 }
 
 void OrbSprite::calcFrame(bool runOnCpp) {
     checkEmptyFrame();
-    OrbRenderTarget::steps().paintFrame(runOnCpp, [this] { updateFramePixels(); });
+    // The blit method draws the painted pixels, so it always paints them;
+    // the tile method paints them only when asked to.
+    if (runOnCpp || OrbRenderTarget::steps().drawsPaintedPixels) updateFramePixels();
 }
 
 void OrbSprite::drawFrame(bool force) {
@@ -628,74 +686,43 @@ void OrbSprite::drawSimple(const CameraRef& camera) {
                        {.transform = colorTransform.get(), .blend = blend, .smoothing = antialiasing});
 }
 
-void OrbSprite::drawComplex(const CameraRef& camera) {
-    bool doFlipX = false;
-    bool doFlipY = false;
-    // Quads drawn from painted pixels: flips and tint are already in them,
-    // so they are not applied a second time.
-    const bool painted = _frameGraphic && _frame->get_parent() == _frameGraphic;
-    if (painted) {
-        doFlipX = _frame->flipX;
-        doFlipY = _frame->flipY;
-    } else {
-        combinedFlips(doFlipX, doFlipY);
-    }
-    _frame->prepareMatrix(_matrix, 0, doFlipX, doFlipY);
-    const double originX = origin->x;
-    const double originY = origin->y;
-    _matrix.translate(-originX, -originY);
-    // Scaling by exactly 1 leaves every entry as it is.
-    if (scale->x != 1 || scale->y != 1) _matrix.scale(scale->x, scale->y);
-    if (bakedRotationAngle <= 0) {
-        if (_angleChanged) {
-            const double radians = kPi / 180 * angle;
-            _sinAngle = std::sin(radians);
-            _cosAngle = std::cos(radians);
-            _angleChanged = false;
-        }
-        if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
-    }
-    // The screen position less the offset, plus the origin the matrix was
-    // moved by.
-    double screenX = 0, screenY = 0;
-    screenXY(camera->scroll.get(), screenX, screenY);
-    _matrix.translate(screenX - offset->x + originX, screenY - offset->y + originY);
-    if (isPixelPerfectRender(camera)) {
-        _matrix.tx = std::floor(_matrix.tx);
-        _matrix.ty = std::floor(_matrix.ty);
-    }
-    camera->drawPixels(_frame, framePixels,
-                       {.matrix = _matrix,
-                        .transform = painted ? nullptr : colorTransform.get(),
-                        .blend = blend,
-                        .smoothing = antialiasing,
-                        .shader = shader});
-}
+void OrbSprite::drawComplex(const CameraRef& camera) { drawQuad(camera); }
 
 // --- screen geometry and pixels ----------------------------------------------
 
-OrbSprite::ScreenBox OrbSprite::unrotatedScreenBox(const CameraRef& camera) {
-    ScreenBox box{};
-    box.x = x;
-    box.y = y;
-    if (pixelPerfectPosition) {
-        box.x = std::floor(box.x);
-        box.y = std::floor(box.y);
-    }
+// Inlined into isOnScreen, which the draw asks of every sprite.
+[[gnu::always_inline]] inline OrbSprite::ScreenBox OrbSprite::unrotatedScreenBox(
+    const OrbCamera* camera) const {
+    // Every field is read before any is worked with.
+    double bx = x;
+    double by = y;
     const double originX = origin->x;
     const double originY = origin->y;
     const double scaleX = scale->x;
     const double scaleY = scale->y;
+    const double offsetX = offset->x;
+    const double offsetY = offset->y;
+    const double factorX = scrollFactor->x;
+    const double factorY = scrollFactor->y;
+    const math::OrbPoint* scroll = camera ? camera->scroll.get() : nullptr;
+    const double scrollX = scroll ? scroll->x : 0;
+    const double scrollY = scroll ? scroll->y : 0;
+    const bool pixelPerfect = pixelPerfectRender ? *pixelPerfectRender : camera && camera->pixelPerfectRender;
+    if (pixelPerfectPosition) {
+        bx = std::floor(bx);
+        by = std::floor(by);
+    }
+    ScreenBox box{};
     box.originX = originX * scaleX;
     box.originY = originY * scaleY;
-    const double scrollX = camera && camera->scroll ? camera->scroll->x : 0;
-    const double scrollY = camera && camera->scroll ? camera->scroll->y : 0;
-    box.x += -std::trunc(scrollX * scrollFactor->x) - offset->x + originX - box.originX;
-    box.y += -std::trunc(scrollY * scrollFactor->y) - offset->y + originY - box.originY;
-    if (isPixelPerfectRender(camera)) {
-        box.x = std::floor(box.x);
-        box.y = std::floor(box.y);
+    bx += -std::trunc(scrollX * factorX) - offsetX + originX - box.originX;
+    by += -std::trunc(scrollY * factorY) - offsetY + originY - box.originY;
+    if (pixelPerfect) {
+        bx = std::floor(bx);
+        by = std::floor(by);
     }
+    box.x = bx;
+    box.y = by;
     box.width = frameWidth * std::abs(scaleX);
     box.height = frameHeight * std::abs(scaleY);
     return box;
@@ -705,7 +732,7 @@ std::shared_ptr<OrbRect> OrbSprite::getScreenBounds(std::shared_ptr<OrbRect> new
                                                     const CameraRef& cameraOrDefault) {
     if (!newRect) newRect = OrbRect::get(0, 0, 0, 0);
     const auto& camera = cameraOrDefault ? cameraOrDefault : OrbG::camera;
-    const ScreenBox box = unrotatedScreenBox(camera);
+    const ScreenBox box = unrotatedScreenBox(camera.get());
     newRect->x = box.x;
     newRect->y = box.y;
     newRect->width = box.width;
@@ -722,7 +749,7 @@ bool OrbSprite::isOnScreen(const CameraRef& cameraOrDefault) {
     if (const auto* f = _frame.get()) prefetch(f->frame.get());
     // The bounds getScreenBounds gives, worked out in locals rather than in
     // the scratch rectangle and point.
-    const ScreenBox box = unrotatedScreenBox(camera);
+    const ScreenBox box = unrotatedScreenBox(camera.get());
     double left = box.x, top = box.y, width = box.width, height = box.height;
     if (angle != 0) {
         const auto b =

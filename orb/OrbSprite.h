@@ -242,14 +242,16 @@ private:
     void runAnimation(double elapsed);
     // Asks for the separate objects draw() reads.
     void prefetchDrawParts() const;
+    // What drawComplex does.
+    void drawQuad(const CameraRef& camera);
     // The sprite's flips combined with its frame's and its animation's.
     void combinedFlips(bool& doFlipX, bool& doFlipY) const;
     // The screen box of the frame before rotation (x, y, width, height) and
-    // the scaled origin, for a camera that is not null.
+    // the scaled origin (no scroll without a camera).
     struct ScreenBox {
         double x, y, width, height, originX, originY;
     };
-    ScreenBox unrotatedScreenBox(const CameraRef& camera);
+    ScreenBox unrotatedScreenBox(const OrbCamera* camera) const;
 };
 
 // Where the fields that a frame's update and draw read of a sprite lie, as

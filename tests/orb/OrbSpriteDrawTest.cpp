@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "orb/OrbCamera.h"
@@ -97,6 +98,44 @@ TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
     EXPECT_EQ(inner, 0);
     EXPECT_GT(drawn, 500);  // about 32 × 24 pixels of sprite
     EXPECT_LT(edges, drawn / 5);
+}
+
+// Over black, two white 16 x 16 squares: one drawn from the pixels it paints
+// of itself, tinted half-transparent red (the tint is in those pixels and is
+// not applied a second time), and one at x = 10.6 rendered pixel-perfect,
+// which draws it from column 10. Saved as sprite-draw-painted-tile.png and
+// sprite-draw-painted-blit.png.
+TEST(SpriteDraw, PaintedPixelsAreTintedOnceAndPixelPerfectRenderFloorsThePlace) {
+    for (const char* method : {"opengl", "cairo"}) {
+        SCOPED_TRACE(method);
+        const bool tile = std::string(method) == "opengl";
+        std::unique_ptr<GameFrame> f;
+        try {
+            f = std::make_unique<GameFrame>(method, kW, kH);
+        } catch (const std::exception& e) {
+            FAIL() << "no GL context (this test needs an X display): " << e.what();
+        }
+        f->frame();
+        orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
+        auto white = std::make_shared<stagekit::display::BitmapData>(16, 16, true, 0xFFFFFFFFu);
+        auto painted = orb::OrbSprite::make(60.0, 10.0, white);
+        painted->set_color(0xFF0000);
+        painted->set_alpha(0.5);
+        painted->set_useFramePixels(true);
+        auto snapped = orb::OrbSprite::make(10.6, 50.0, white);
+        snapped->pixelPerfectPosition = false;
+        snapped->pixelPerfectRender = true;
+        for (const auto& s : {painted, snapped}) {
+            s->moves = false;
+            orb::OrbG::get_state()->add(s);
+        }
+        f->frame();
+        f->render();
+        f->save(tile ? "sprite-draw-painted-tile.png" : "sprite-draw-painted-blit.png");
+        EXPECT_LE(channelDiff(f->at(68, 18), 0xFF800000u, Channels::argb), 2) << std::hex << f->at(68, 18);
+        for (const int x : {10, 18, 25}) EXPECT_EQ(f->at(x, 58), 0xFFFFFFFFu) << x;
+        for (const int x : {9, 26}) EXPECT_EQ(f->at(x, 58), 0xFF000000u) << x;
+    }
 }
 
 }  // namespace

@@ -54,6 +54,41 @@ TEST_F(SpriteGeometry, ScreenBoundsFollowScrollScaleAndAngle) {
     EXPECT_NEAR(r->height, 40, 1e-9);
 }
 
+// What the agreement test below can only compare between the bounds and the
+// on-screen test, as numbers: the scroll factor scales the scroll before the
+// product is truncated, and pixel-perfect rendering floors the box's corner
+// once the offset is taken off.
+TEST_F(SpriteGeometry, TheBoxTakesTheScrollFactorAndPixelPerfectRender) {
+    struct Case {
+        double x, scrollX, factor, offsetX;
+        bool perfectRender;
+        double left;
+        bool on;
+    };
+    const Case cases[] = {
+        {30, 15, 0.5, 0, false, 23, true},     {30, 15, 0, 0, false, 30, true},
+        {30.5, 0, 1, 0, true, 30, true},       {30.5, 0, 1, 0, false, 30.5, true},
+        {30.5, 15, 0.5, 0.25, true, 23, true}, {30.5, 15, 0.5, 0.75, true, 22, true},
+        {-19.5, 0, 1, 0, true, -20, false},    {-19.5, 0, 1, 0, false, -19.5, true},
+        {110, 30, 0.5, 0, false, 95, true},    {110, 30, 0.25, 0, false, 103, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " scroll " << c.scrollX << " x " << c.factor << " offset "
+                                        << c.offsetX << (c.perfectRender ? " pixel-perfect" : ""));
+        auto s = sprite(c.x, 20);
+        camera->scroll->set(c.scrollX, 0);
+        s->scrollFactor->set(c.factor, 1);
+        s->offset->set(c.offsetX, 0);
+        s->pixelPerfectPosition = false;
+        s->pixelPerfectRender = c.perfectRender;
+        const auto r = s->getScreenBounds(nullptr, camera);
+        EXPECT_EQ(r->x, c.left);
+        EXPECT_EQ(r->y, 20);
+        EXPECT_EQ(r->width, 20);
+        EXPECT_EQ(s->isOnScreen(camera), c.on);
+    }
+}
+
 TEST_F(SpriteGeometry, TouchingTheVisibleAreaIsNotOnScreen) {
     camera->viewMarginX = 4;
     camera->viewMarginY = 3;

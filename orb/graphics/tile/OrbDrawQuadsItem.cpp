@@ -1,5 +1,7 @@
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 
+#include <algorithm>
+
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/tile/OrbDrawItemShading.h"
@@ -15,29 +17,58 @@ void OrbDrawQuadsItem::construct() {
     type = OrbDrawItemType::TILES;
 }
 
+namespace {
+
+// What one quad writes into rects, transforms and alphas, read in full
+// before the first write so that no value is read twice (and no grow's
+// zeros are stored ahead of them).
+struct QuadValues {
+    double rect[4];
+    double matrix[6];
+    double alpha;
+
+    QuadValues(const frames::OrbFrame& frame, const math::OrbMatrix& m,
+               const stagekit::geom::ColorTransform* transform)
+        : rect{frame.frame->x, frame.frame->y, frame.frame->width, frame.frame->height},
+          matrix{m.a, m.b, m.c, m.d, m.tx, m.ty},
+          alpha(transform ? transform->alphaMultiplier : 1.0) {}
+
+    void write(double* r, double* t, double* a) const {
+        std::copy_n(rect, 4, r);
+        std::copy_n(matrix, 6, t);
+        std::fill_n(a, 4, alpha);
+    }
+};
+
+}  // namespace
+
 void OrbDrawQuadsItem::addQuad(const frames::OrbFrame& frame, const math::OrbMatrix& matrix,
                                const stagekit::geom::ColorTransform* transform) {
-    // Every value is read before the first write: with no load between a
-    // grow and the writes into its room, the compiler drops grow's zeros.
-    const auto& r = *frame.frame;
-    const double rx = r.x, ry = r.y, rw = r.width, rh = r.height;
-    const double a = matrix.a, b = matrix.b, c = matrix.c, d = matrix.d, tx = matrix.tx, ty = matrix.ty;
-    const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    double* p = rects.grow(4);
-    p[0] = rx;
-    p[1] = ry;
-    p[2] = rw;
-    p[3] = rh;
-    p = transforms.grow(6);
-    p[0] = a;
-    p[1] = b;
-    p[2] = c;
-    p[3] = d;
-    p[4] = tx;
-    p[5] = ty;
-    p = alphas.grow(4);
-    p[0] = p[1] = p[2] = p[3] = alpha;
-    if (!colored && !hasColorOffsets) return;
+    if (colored || hasColorOffsets || _quadRoom == 0) {
+        addQuadGrowing(frame, matrix, transform);
+        return;
+    }
+    // A plain batch whose arrays have room in storage of their own: no
+    // check per array.
+    const QuadValues q(frame, matrix, transform);
+    --_quadRoom;
+    double* r = rects.growWithin(4);
+    double* t = transforms.growWithin(6);
+    q.write(r, t, alphas.growWithin(4));
+}
+
+void OrbDrawQuadsItem::addQuadGrowing(const frames::OrbFrame& frame, const math::OrbMatrix& matrix,
+                                      const stagekit::geom::ColorTransform* transform) {
+    const QuadValues q(frame, matrix, transform);
+    double* r = rects.grow(4);
+    double* t = transforms.grow(6);
+    q.write(r, t, alphas.grow(4));
+    const bool plain = !colored && !hasColorOffsets;
+    // The quads the three arrays take next without a check, in storage each
+    // holds alone; a coloured batch grows its colour arrays as well and
+    // always comes this way.
+    _quadRoom = plain ? std::min({rects.spare() / 4, transforms.spare() / 6, alphas.spare() / 4}) : 0;
+    if (plain) return;
     if (!colorMultipliers) colorMultipliers.emplace();
     if (!colorOffsets) colorOffsets.emplace();
     double rm = 1, gm = 1, bm = 1, ro = 0, go = 0, bo = 0, ao = 0;
@@ -80,6 +111,8 @@ void OrbDrawQuadsItem::render(const OrbDrawCanvas& canvas) {
         {"colorMultiplier", colorTransform && colorMultipliers ? &*colorMultipliers : nullptr},
         {"colorOffset", colorTransform && colorOffsets ? &*colorOffsets : nullptr},
     };
+    // The commands share the arrays from here on: the next quad checks them.
+    _quadRoom = 0;
     g.shaderQuads(s, rects, transforms, given);
     releaseShading(*s);
     OrbDrawBaseItem::render(canvas);
@@ -87,6 +120,7 @@ void OrbDrawQuadsItem::render(const OrbDrawCanvas& canvas) {
 
 void OrbDrawQuadsItem::reset() {
     OrbDrawBaseItem::reset();
+    _quadRoom = 0;
     rects.clear();
     transforms.clear();
     alphas.clear();

@@ -89,6 +89,18 @@ class OrbDrawQuadsItem : public OrbDrawBaseItem {
     // Made by the first quad of a coloured batch.
     std::optional<stagekit::display::SharedArray<double>> colorMultipliers;
     std::optional<stagekit::display::SharedArray<double>> colorOffsets;
+
+private:
+    // addQuad by way of the arrays' checked grow, for a coloured batch or
+    // when the room below is used up; works out the room again.
+    [[gnu::noinline]] void addQuadGrowing(const frames::OrbFrame& frame, const math::OrbMatrix& matrix,
+                                          const stagekit::geom::ColorTransform* transform);
+
+    // Quads that rects, transforms and alphas take without a check of their
+    // storage, as the last check found: room in storage each holds alone.
+    // Only addQuad grows the arrays and only render shares them, and both
+    // (and reset) keep it true. Plain batches only.
+    std::size_t _quadRoom = 0;
 };
 
 }  // namespace orb::graphics::tile

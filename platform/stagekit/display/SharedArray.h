@@ -52,6 +52,16 @@ public:
         }
         return growSlowly(n);
     }
+    // How many more values fit after the end in storage of this array's
+    // own, with no allocation: 0 while the storage is absent or shared.
+    std::size_t spare() const { return data_ && data_.use_count() == 1 ? data_->size() - size_ : 0; }
+    // Room for n more values that spare() has shown to be there, left as
+    // they are (the caller writes all n): only a few loads and a store.
+    T* growWithin(std::size_t n) {
+        T* p = data_->data() + size_;
+        size_ += n;
+        return p;
+    }
     void push_back(const T& value) {
         edit([&](std::vector<T>& v) { v.push_back(value); });
     }

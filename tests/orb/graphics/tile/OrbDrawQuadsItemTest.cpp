@@ -257,6 +257,37 @@ TEST_F(OrbDrawQuadsItemTest, TheCanvasRecordsTheBatchArraysWithoutCopyingThem) {
     EXPECT_FALSE(item->rects.shared());
 }
 
+TEST_F(OrbDrawQuadsItemTest, APlainBatchWritesNoQuadIntoArraysTheCanvasHolds) {
+    // A plain batch lays its quads into room its arrays hold alone without
+    // checking each array; after render has handed them to the canvas, the
+    // next quad goes to storage of the batch's own, reset in between or not.
+    for (const bool resetFirst : {false, true}) {
+        SCOPED_TRACE(resetFirst ? "reset before the next quad" : "no reset");
+        auto item = OrbDrawQuadsItem::make();
+        item->graphics = graphic;
+        for (int i = 0; i < 20; ++i) item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, i, 0));
+        item->render(orb::testing::drawCanvas(*camera));
+        const auto& q = std::get<gfx::DrawQuads>(commands().back());
+        ASSERT_EQ(q.transforms.data(), item->transforms.data());
+        if (resetFirst) {
+            item->reset();
+            item->graphics = graphic;
+        }
+        item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, 99, 0));
+        item->addQuad(*frame, OrbMatrix(1, 0, 0, 1, 98, 0));
+        EXPECT_NE(item->transforms.data(), q.transforms.data());
+        ASSERT_EQ(q.transforms.size(), 120u);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(q.transforms[static_cast<std::size_t>(6 * i + 4)], i);
+        const std::size_t n = item->transforms.size();
+        EXPECT_EQ(n, resetFirst ? 12u : 132u);
+        EXPECT_EQ(item->transforms[n - 8], 99);
+        EXPECT_EQ(item->transforms[n - 2], 98);
+        EXPECT_EQ(item->rects.size(), n / 6 * 4);
+        EXPECT_EQ(item->alphas.size(), n / 6 * 4);
+        camera->canvas()->get_graphics()->clear();
+    }
+}
+
 struct SubclassShader : orb::graphics::tile::OrbGraphicsShader {
     ORB_CLASS(SubclassShader, orb::graphics::tile::OrbGraphicsShader)
 };
