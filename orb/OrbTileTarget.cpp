@@ -15,7 +15,6 @@
 namespace orb {
 
 using graphics::tile::OrbDrawBaseItem;
-using graphics::tile::OrbDrawItemType;
 using graphics::tile::OrbDrawQuadsItem;
 using graphics::tile::OrbDrawTrianglesItem;
 
