@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -501,22 +503,39 @@ void OrbSprite::prefetchForDraw() const {
     prefetchDrawParts();
 }
 
+// Where in its part each hint below points. offsetof is taken of classes
+// that are not standard-layout, which GCC supports for classes without
+// virtual bases.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr std::size_t kPointX = offsetof(OrbPoint, x);
+constexpr std::size_t kRedMultiplier = offsetof(stagekit::geom::ColorTransform, redMultiplier);
+constexpr std::size_t kAlphaOffset = offsetof(stagekit::geom::ColorTransform, alphaOffset);
+constexpr std::size_t kFrameRect = offsetof(graphics::frames::OrbFrame, frame);
+constexpr std::size_t kFrameFlipY = offsetof(graphics::frames::OrbFrame, flipY);
+constexpr std::size_t kFrameTileMatrixEnd =
+    offsetof(graphics::frames::OrbFrame, tileMatrix) + sizeof(graphics::frames::OrbFrame::tileMatrix) - 1;
+#pragma GCC diagnostic pop
+
 void OrbSprite::prefetchDrawParts() const {
-    if (scale) prefetch(&scale->x);
-    if (origin) prefetch(&origin->x);
-    if (offset) prefetch(&offset->x);
-    if (scrollFactor) prefetch(&scrollFactor->x);
-    if (const auto* t = colorTransform.get()) {
-        prefetch(&t->redMultiplier);
-        prefetch(&t->alphaOffset);
-    }
+    // Addresses worked out as integers, with no test for a part that is
+    // absent: a hint never faults.
+    const auto at = [](const void* part, std::size_t offset) {
+        prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(part) + offset));
+    };
+    at(scale.get(), kPointX);
+    at(origin.get(), kPointX);
+    at(offset.get(), kPointX);
+    at(scrollFactor.get(), kPointX);
+    const auto* t = colorTransform.get();
+    at(t, kRedMultiplier);
+    at(t, kAlphaOffset);
     if (const auto* a = animation.get(); a && a != _idleAnimation) prefetch(&a->_curAnim);
-    if (const auto* f = _frame.get()) {
-        prefetch(&f->frame);
-        prefetch(_frameRectHint);
-        prefetch(&f->flipY);
-        prefetch(reinterpret_cast<const char*>(&f->tileMatrix) + sizeof(f->tileMatrix) - 1);
-    }
+    const auto* f = _frame.get();
+    at(f, kFrameRect);
+    prefetch(_frameRectHint);
+    at(f, kFrameFlipY);
+    at(f, kFrameTileMatrixEnd);
 }
 
 // drawComplex's work, inlined into the draw as well.
@@ -547,32 +566,43 @@ void OrbSprite::prefetchDrawParts() const {
     const bool pixelPerfect = pixelPerfectRender ? *pixelPerfectRender : cam.pixelPerfectRender;
     // The frame's part: its tile matrix as it is when no flip is asked of it
     // (what prepareMatrix gives then), else what prepareMatrix works out.
+    // The matrix is worked on in locals and written once; scaling and
+    // turning, which few sprites need, are the matrix's own.
+    double a, b, c, d, tx, ty;
     if (f.tileMatrix && doFlipX == f.flipX && doFlipY == f.flipY &&
         !OrbRenderTarget::steps().drawsPaintedPixels) {
         const auto& t = *f.tileMatrix;
-        _matrix.setTo(t[0], t[1], t[2], t[3], t[4], t[5]);
+        a = t[0], b = t[1], c = t[2], d = t[3], tx = t[4], ty = t[5];
     } else {
         f.prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+        a = _matrix.a, b = _matrix.b, c = _matrix.c, d = _matrix.d, tx = _matrix.tx, ty = _matrix.ty;
     }
-    _matrix.translate(-originX, -originY);
+    tx += -originX;
+    ty += -originY;
+    if (bakedRotationAngle <= 0 && _angleChanged) {
+        const double radians = kPi / 180 * angle;
+        _sinAngle = std::sin(radians);
+        _cosAngle = std::cos(radians);
+        _angleChanged = false;
+    }
     // Scaling by exactly 1 leaves every entry as it is.
-    if (scaleX != 1 || scaleY != 1) _matrix.scale(scaleX, scaleY);
-    if (bakedRotationAngle <= 0) {
-        if (_angleChanged) {
-            const double radians = kPi / 180 * angle;
-            _sinAngle = std::sin(radians);
-            _cosAngle = std::cos(radians);
-            _angleChanged = false;
-        }
-        if (angle != 0) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
+    const bool scaled = scaleX != 1 || scaleY != 1;
+    const bool turned = bakedRotationAngle <= 0 && angle != 0;
+    if (scaled || turned) {
+        _matrix.setTo(a, b, c, d, tx, ty);
+        if (scaled) _matrix.scale(scaleX, scaleY);
+        if (turned) _matrix.rotateByCosSin(_cosAngle, _sinAngle);
+        a = _matrix.a, b = _matrix.b, c = _matrix.c, d = _matrix.d, tx = _matrix.tx, ty = _matrix.ty;
     }
     // The screen position less the offset, plus the origin the matrix was
     // moved by.
-    _matrix.translate(screenX - offsetX + originX, screenY - offsetY + originY);
+    tx += screenX - offsetX + originX;
+    ty += screenY - offsetY + originY;
     if (pixelPerfect) {
-        _matrix.tx = std::floor(_matrix.tx);
-        _matrix.ty = std::floor(_matrix.ty);
+        tx = std::floor(tx);
+        ty = std::floor(ty);
     }
+    _matrix.setTo(a, b, c, d, tx, ty);
     camera->drawPixels(_frame, framePixels,
                        {.matrix = _matrix,
                         .transform = painted ? nullptr : colorTransform.get(),
@@ -610,7 +640,7 @@ void OrbSprite::draw() {
 }
 
 void OrbSprite::calcFrame(bool runOnCpp) {
-    checkEmptyFrame();
+    if (!_frame) checkEmptyFrame();
     // The blit method draws the painted pixels, so it always paints them;
     // the tile method paints them only when asked to.
     if (runOnCpp || OrbRenderTarget::steps().drawsPaintedPixels) updateFramePixels();
@@ -715,8 +745,12 @@ void OrbSprite::drawComplex(const CameraRef& camera) { drawQuad(camera); }
     ScreenBox box{};
     box.originX = originX * scaleX;
     box.originY = originY * scaleY;
-    bx += -std::trunc(scrollX * factorX) - offsetX + originX - box.originX;
-    by += -std::trunc(scrollY * factorY) - offsetY + originY - box.originY;
+    // A zero is its own truncation: a camera that has not scrolled costs no
+    // rounding.
+    const double shiftX = scrollX * factorX;
+    const double shiftY = scrollY * factorY;
+    bx += -(shiftX == 0 ? shiftX : std::trunc(shiftX)) - offsetX + originX - box.originX;
+    by += -(shiftY == 0 ? shiftY : std::trunc(shiftY)) - offsetY + originY - box.originY;
     if (pixelPerfect) {
         bx = std::floor(bx);
         by = std::floor(by);
