@@ -639,11 +639,20 @@ void OrbSprite::draw() {
     }
 }
 
+namespace {
+
+// updateFramePixels with its result let go, out of line: calcFrame, which
+// every draw of a sprite that has changed calls, then keeps nothing on the
+// stack when it paints nothing.
+[[gnu::noinline]] void paintFramePixels(OrbSprite& sprite) { sprite.updateFramePixels(); }
+
+}  // namespace
+
 void OrbSprite::calcFrame(bool runOnCpp) {
     if (!_frame) checkEmptyFrame();
     // The blit method draws the painted pixels, so it always paints them;
     // the tile method paints them only when asked to.
-    if (runOnCpp || OrbRenderTarget::steps().drawsPaintedPixels) updateFramePixels();
+    if (runOnCpp || OrbRenderTarget::steps().drawsPaintedPixels) paintFramePixels(*this);
 }
 
 void OrbSprite::drawFrame(bool force) {
