@@ -23,10 +23,7 @@ namespace path {
 class OrbPath;
 }
 
-// Every object starts on a 64-byte cache line, so its table pointer and
-// flags share the first line and each span of fields that a frame reads
-// falls on the fewest lines it can (at most 56 bytes of padding an object).
-class alignas(64) OrbObject : public OrbBasic {
+class OrbObject : public OrbBasic {
     ORB_CLASS(OrbObject, OrbBasic)
 
     static constexpr int NONE = 0;

@@ -298,8 +298,8 @@ protected:
     }
 
     // Memory hints for the update or draw loop at slot i: the object two
-    // slots on (its first line and its flags, on one line for an object that
-    // starts a line, then the span a sprite's update or draw reads: the motion
+    // slots on (the reference count that make_shared keeps just before it,
+    // its flags, then the span a sprite's update or draw reads: the motion
     // step's fields and the animation controller's for an update, the
     // position and the drawing fields for a draw, OrbSpriteSpans), and what
     // the next member's update or draw will read. Hints only: they change
@@ -310,7 +310,7 @@ protected:
         if (i + 2 < n) {
             // Addresses as integers: a hint may reach past the object.
             const auto p = reinterpret_cast<std::uintptr_t>(members[static_cast<std::size_t>(i + 2)].get());
-            hint(p);
+            hint(p - 16);
             hint(p + flagsOffset);
             constexpr std::size_t from = forUpdate ? OrbSpriteSpans::updateBegin : OrbSpriteSpans::drawBegin;
             constexpr std::size_t end = forUpdate ? OrbSpriteSpans::updateEnd : OrbSpriteSpans::drawEnd;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +10,6 @@
 #include "orb/path/OrbPath.h"
 #include "runtime/Construct.h"
 #include "runtime/Reflect.h"
-#include "runtime/Type.h"
 #include "tests/orb/math/VelocityRule.h"
 
 using orb::OrbObject;
@@ -225,23 +222,6 @@ TEST(OrbObject, MotionStepCallsEverySetterEveryTime) {
                                                                                "vel.y=6.000000,0.000000",
                                                                                "y=20.000000"};
         EXPECT_EQ(log, want) << (still ? "still" : "moving");
-    }
-}
-
-// Objects start on a cache line however they are made (the class's factory,
-// the registry's, a subclass's), so what a frame reads of them falls on the
-// fewest lines.
-TEST(OrbObject, ObjectsStartOnACacheLine) {
-    std::vector<std::shared_ptr<OrbObject>> made;
-    for (int i = 0; i < 8; ++i) {
-        made.push_back(OrbObject::make(i, i));
-        made.push_back(SetterLog::make());
-        made.push_back(
-            std::dynamic_pointer_cast<OrbObject>(runtime::Type::byName("orb.OrbObject")->createInstance()));
-    }
-    for (const auto& o : made) {
-        ASSERT_NE(o, nullptr);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(o.get()) % 64, 0u);
     }
 }
 
