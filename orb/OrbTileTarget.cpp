@@ -23,6 +23,20 @@ namespace {
 double sx() { return OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1; }
 double sy() { return OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1; }
 
+// Resets each item of a typed chain (newest first, linked through
+// nextTyped) and pushes it onto the free list, so the oldest item ends on
+// top and the next frame reuses items in order.
+template <class Item>
+void parkChain(std::shared_ptr<Item> chain, std::shared_ptr<Item>& freeList) {
+    while (chain) {
+        auto next = std::static_pointer_cast<Item>(std::move(chain->nextTyped));
+        chain->reset();
+        chain->nextTyped = std::move(freeList);
+        freeList = std::move(chain);
+        chain = std::move(next);
+    }
+}
+
 }  // namespace
 
 OrbTileTarget::QuadsRef OrbTileTarget::_storageTilesHead;
@@ -166,26 +180,10 @@ const OrbRenderTarget::QuadsRef& OrbTileTarget::startQuadBatch(
 }
 
 void OrbTileTarget::clearDrawStack() {
-    std::shared_ptr<OrbDrawQuadsItem> tiles = std::move(_headTiles);
-    while (tiles) {
-        auto nextTiles = std::static_pointer_cast<OrbDrawQuadsItem>(std::move(tiles->nextTyped));
-        tiles->reset();
-        tiles->nextTyped = std::move(_storageTilesHead);
-        _storageTilesHead = std::move(tiles);
-        tiles = std::move(nextTiles);
-    }
-    std::shared_ptr<OrbDrawTrianglesItem> triangles = std::move(_headTriangles);
-    while (triangles) {
-        auto nextTriangles = std::static_pointer_cast<OrbDrawTrianglesItem>(std::move(triangles->nextTyped));
-        triangles->reset();
-        triangles->nextTyped = std::move(_storageTrianglesHead);
-        _storageTrianglesHead = std::move(triangles);
-        triangles = std::move(nextTriangles);
-    }
+    parkChain(std::move(_headTiles), _storageTilesHead);
+    parkChain(std::move(_headTriangles), _storageTrianglesHead);
     _currentDrawItem = nullptr;
     _headOfDrawStack = nullptr;
-    _headTiles = nullptr;
-    _headTriangles = nullptr;
 }
 
 }  // namespace orb
