@@ -676,10 +676,16 @@ bool OrbSprite::set_useFramePixels(bool value) {
 
 OrbSprite::BitmapRef OrbSprite::updateFramePixels() {
     if (!_frame || !dirty) return framePixels;
-    // The graphic over the painted pixels is current: nothing to paint.
+    // Something the pixels show (a colour, a flip) has changed since they
+    // were painted: the graphic over them is let go and the sprite's frame
+    // derived anew, so that they are painted from the frame's own pixels and
+    // not from the painted copy, which holds the old tint and flips.
     if (_frameGraphic) {
-        dirty = false;
-        return framePixels;
+        if (!frame) {
+            dirty = false;
+            return framePixels;
+        }
+        set_frame(frame);
     }
     bool doFlipX = false;
     bool doFlipY = false;

@@ -138,4 +138,67 @@ TEST(SpriteDraw, PaintedPixelsAreTintedOnceAndPixelPerfectRenderFloorsThePlace) 
     }
 }
 
+// A sprite drawn from the pixels it paints of itself shows a change of
+// colour or of flip made after its first draw, under either method: the
+// pixels are painted again from the sprite's frame, not from the painted
+// copy, which would keep the old tint or mirror it twice. Quadrants at
+// (40, 30): (44, 34) shows frame pixel (4, 4), (52, 42) frame pixel (12, 12).
+// The last case is saved as sprite-draw-repainted-{tile,blit}.png.
+TEST(SpriteDraw, PaintedPixelsFollowAColourOrFlipSetAfterTheFirstDraw) {
+    using Step = void (*)(orb::OrbSprite&);
+    struct Case {
+        const char* name;
+        Step before, change;
+        std::uint32_t first, topLeft, bottomRight;
+    };
+    const Step nothing = [](orb::OrbSprite&) {};
+    const Case cases[] = {
+        {"colour", nothing, [](orb::OrbSprite& s) { s.set_color(0x80FFFF); }, 0xFFFF0000u, 0xFF800000u,
+         0xFF80FFFFu},
+        {"colour over a colour", [](orb::OrbSprite& s) { s.set_color(0x80FFFF); },
+         [](orb::OrbSprite& s) { s.set_color(0xFFFF80); }, 0xFF800000u, 0xFFFF0000u, 0xFFFFFF80u},
+        {"flip", nothing, [](orb::OrbSprite& s) { s.set_flipX(true); }, 0xFFFF0000u, 0xFF00FF00u,
+         0xFF0000FFu},
+        {"flip over a flip", [](orb::OrbSprite& s) { s.set_flipX(true); },
+         [](orb::OrbSprite& s) { s.set_flipY(true); }, 0xFF00FF00u, 0xFFFFFFFFu, 0xFFFF0000u},
+        {"flip and colour", nothing,
+         [](orb::OrbSprite& s) {
+             s.set_flipX(true);
+             s.set_color(0x8080FF);
+         },
+         0xFFFF0000u, 0xFF008000u, 0xFF0000FFu},
+    };
+    for (const char* method : {"opengl", "cairo"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << method << ": " << c.name);
+            std::unique_ptr<GameFrame> f;
+            try {
+                f = std::make_unique<GameFrame>(method, kW, kH);
+            } catch (const std::exception& e) {
+                FAIL() << "no GL context (this test needs an X display): " << e.what();
+            }
+            f->frame();
+            orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
+            auto s = orb::OrbSprite::make(40.0, 30.0, quadrants());
+            s->set_useFramePixels(true);
+            s->moves = false;
+            c.before(*s);
+            orb::OrbG::get_state()->add(s);
+            f->frame();
+            f->render();
+            EXPECT_LE(channelDiff(f->at(44, 34), c.first, Channels::argb), 2) << std::hex << f->at(44, 34);
+            c.change(*s);
+            f->frame();
+            f->render();
+            EXPECT_LE(channelDiff(f->at(44, 34), c.topLeft, Channels::argb), 2) << std::hex << f->at(44, 34);
+            EXPECT_LE(channelDiff(f->at(52, 42), c.bottomRight, Channels::argb), 2)
+                << std::hex << f->at(52, 42);
+            EXPECT_EQ(f->at(60, 50), 0xFF000000u) << std::hex << f->at(60, 50);
+            if (c.change == cases[4].change)
+                f->save(std::string("sprite-draw-repainted-") + (method[0] == 'o' ? "tile" : "blit") +
+                        ".png");
+        }
+    }
+}
+
 }  // namespace
