@@ -887,10 +887,13 @@ void OrbSprite::stamp(const std::shared_ptr<OrbSprite>& brush, int x_, int y_) {
         target.draw(*source, _matrix, std::nullopt, brush->blend, std::nullopt, brush->antialiasing);
     }
     // The stamp shows where the painted pixels are drawn once they are
-    // repainted; quads draw the graphic itself.
+    // repainted: at once under the blit method, at the next draw where quads
+    // draw painted pixels; other quads draw the graphic itself.
     if (OrbRenderTarget::steps().drawsPaintedPixels) {
         dirty = true;
         calcFrame(false);
+    } else if (useFramePixels) {
+        dirty = true;
     }
 }
 

@@ -139,12 +139,13 @@ TEST(SpriteDraw, PaintedPixelsAreTintedOnceAndPixelPerfectRenderFloorsThePlace) 
 }
 
 // A sprite drawn from the pixels it paints of itself shows a change of
-// colour or of flip made after its first draw, under either method: the
-// pixels are painted again from the sprite's frame, not from the painted
-// copy, which would keep the old tint or mirror it twice. Quadrants at
-// (40, 30): (44, 34) shows frame pixel (4, 4), (52, 42) frame pixel (12, 12).
-// The last case is saved as sprite-draw-repainted-{tile,blit}.png.
-TEST(SpriteDraw, PaintedPixelsFollowAColourOrFlipSetAfterTheFirstDraw) {
+// colour or of flip, or a stamp, made after its first draw, under either
+// method: the pixels are painted again from the sprite's frame, not from the
+// painted copy, which would keep the old tint or mirror it twice. Quadrants
+// at (40, 30): (44, 34) shows frame pixel (4, 4), (52, 42) frame pixel
+// (12, 12). The flip-and-colour case is saved as
+// sprite-draw-repainted-{tile,blit}.png.
+TEST(SpriteDraw, PaintedPixelsFollowAColourFlipOrStampAfterTheFirstDraw) {
     using Step = void (*)(orb::OrbSprite&);
     struct Case {
         const char* name;
@@ -167,6 +168,12 @@ TEST(SpriteDraw, PaintedPixelsFollowAColourOrFlipSetAfterTheFirstDraw) {
              s.set_color(0x8080FF);
          },
          0xFFFF0000u, 0xFF008000u, 0xFF0000FFu},
+        {"stamp", nothing,
+         [](orb::OrbSprite& s) {
+             auto blue = std::make_shared<stagekit::display::BitmapData>(4, 4, true, 0xFF0000FFu);
+             s.stamp(orb::OrbSprite::make(0.0, 0.0, blue), 2, 2);
+         },
+         0xFFFF0000u, 0xFF0000FFu, 0xFFFFFFFFu},
     };
     for (const char* method : {"opengl", "cairo"}) {
         for (const auto& c : cases) {
