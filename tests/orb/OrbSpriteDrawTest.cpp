@@ -100,6 +100,21 @@ TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
     EXPECT_LT(edges, drawn / 5);
 }
 
+// A frame drawn by the given method over black, its first step run; null,
+// and a failure, without a GL context.
+std::unique_ptr<GameFrame> blackFrame(const char* method) {
+    std::unique_ptr<GameFrame> f;
+    try {
+        f = std::make_unique<GameFrame>(method, kW, kH);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "no GL context (this test needs an X display): " << e.what();
+        return nullptr;
+    }
+    f->frame();
+    orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
+    return f;
+}
+
 // Over black, two white 16 x 16 squares: one drawn from the pixels it paints
 // of itself, tinted half-transparent red (the tint is in those pixels and is
 // not applied a second time), and one at x = 10.6 rendered pixel-perfect,
@@ -109,14 +124,8 @@ TEST(SpriteDraw, PaintedPixelsAreTintedOnceAndPixelPerfectRenderFloorsThePlace) 
     for (const char* method : {"opengl", "cairo"}) {
         SCOPED_TRACE(method);
         const bool tile = std::string(method) == "opengl";
-        std::unique_ptr<GameFrame> f;
-        try {
-            f = std::make_unique<GameFrame>(method, kW, kH);
-        } catch (const std::exception& e) {
-            FAIL() << "no GL context (this test needs an X display): " << e.what();
-        }
-        f->frame();
-        orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
+        const auto f = blackFrame(method);
+        if (!f) return;
         auto white = std::make_shared<stagekit::display::BitmapData>(16, 16, true, 0xFFFFFFFFu);
         auto painted = orb::OrbSprite::make(60.0, 10.0, white);
         painted->set_color(0xFF0000);
@@ -178,14 +187,8 @@ TEST(SpriteDraw, PaintedPixelsFollowAColourFlipOrStampAfterTheFirstDraw) {
     for (const char* method : {"opengl", "cairo"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << method << ": " << c.name);
-            std::unique_ptr<GameFrame> f;
-            try {
-                f = std::make_unique<GameFrame>(method, kW, kH);
-            } catch (const std::exception& e) {
-                FAIL() << "no GL context (this test needs an X display): " << e.what();
-            }
-            f->frame();
-            orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
+            const auto f = blackFrame(method);
+            if (!f) return;
             auto s = orb::OrbSprite::make(40.0, 30.0, quadrants());
             s->set_useFramePixels(true);
             s->moves = false;
