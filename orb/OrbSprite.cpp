@@ -538,6 +538,19 @@ void OrbSprite::prefetchDrawParts() const {
     at(f, kFrameTileMatrixEnd);
 }
 
+namespace {
+
+// The origin, scale and offset that place a sprite on the screen, read
+// once for the draw's sums and for its screen box alike.
+struct PlaceParts {
+    double originX, originY, scaleX, scaleY, offsetX, offsetY;
+};
+[[gnu::always_inline]] inline PlaceParts placeParts(const OrbSprite& s) {
+    return {s.origin->x, s.origin->y, s.scale->x, s.scale->y, s.offset->x, s.offset->y};
+}
+
+}  // namespace
+
 // drawComplex's work, inlined into the draw as well.
 [[gnu::always_inline]] inline void OrbSprite::drawQuad(const CameraRef& camera) {
     graphics::frames::OrbFrame& f = *_frame;
@@ -555,12 +568,7 @@ void OrbSprite::prefetchDrawParts() const {
     // Everything the matrix is made of is read before the first write into
     // it, so that no value is read twice.
     const OrbCamera& cam = *camera;
-    const double originX = origin->x;
-    const double originY = origin->y;
-    const double scaleX = scale->x;
-    const double scaleY = scale->y;
-    const double offsetX = offset->x;
-    const double offsetY = offset->y;
+    const auto [originX, originY, scaleX, scaleY, offsetX, offsetY] = placeParts(*this);
     double screenX = 0, screenY = 0;
     screenXY(cam.scroll.get(), screenX, screenY);
     const bool pixelPerfect = pixelPerfectRender ? *pixelPerfectRender : cam.pixelPerfectRender;
@@ -741,12 +749,7 @@ void OrbSprite::drawComplex(const CameraRef& camera) { drawQuad(camera); }
     // Every field is read before any is worked with.
     double bx = x;
     double by = y;
-    const double originX = origin->x;
-    const double originY = origin->y;
-    const double scaleX = scale->x;
-    const double scaleY = scale->y;
-    const double offsetX = offset->x;
-    const double offsetY = offset->y;
+    const auto [originX, originY, scaleX, scaleY, offsetX, offsetY] = placeParts(*this);
     const double factorX = scrollFactor->x;
     const double factorY = scrollFactor->y;
     const math::OrbPoint* scroll = camera ? camera->scroll.get() : nullptr;
