@@ -4,8 +4,9 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
-#include "game/score/Handover.h"
+#include "game/score/FailureReport.h"
 #include "game/score/OnlineConfig.h"
 #include "runtime/Calendar.h"
 #include "runtime/Json.h"
@@ -77,49 +78,75 @@ std::string ScoreClient::fromText(double nowMs) {
 }
 
 void ScoreClient::getToken(TokenCallback callback) {
-    auto box = Handover::expect<std::optional<std::string>>(std::move(callback));
+    using Result = FailureReport::Result<std::optional<std::string>>;
+    auto box = FailureReport::expect<std::optional<std::string>>(std::move(callback));
     HttpRequest r;
     r.url = OnlineConfig::scoreBaseUrl() + "/token";
-    r.success = [box](int, std::optional<std::string> data) { box->post(data.value_or("")); };
-    r.error = [box](std::string) { box->post(std::nullopt); };
+    r.success = [box](int, std::optional<std::string> data) { box->post(Result{data.value_or(""), {}}); };
+    r.error = [box, url = r.url](std::string reason) {
+        box->post(Result{std::nullopt, FailureReport::line(tokenRequest, url, reason)});
+    };
     client().get(r);
 }
 
 void ScoreClient::listScores(ListCallback callback) {
-    auto box = Handover::expect<std::optional<runtime::DynArray>>(std::move(callback));
+    using Result = FailureReport::Result<std::optional<runtime::DynArray>>;
+    auto box = FailureReport::expect<std::optional<runtime::DynArray>>(std::move(callback));
     HttpRequest r;
     r.url = OnlineConfig::scoreBaseUrl();
     r.params["from"] = fromText(now());
     r.maxBodyBytes = listBodyBytes;
-    r.success = [box](int, std::optional<std::string> data) {
-        std::optional<runtime::DynArray> list;
+    r.success = [box, url = r.url](int, std::optional<std::string> data) {
+        Result result{std::nullopt, {}};
         try {
             runtime::Dynamic reply = runtime::Json::parse(data.value_or(""));
-            if (reply.isArray()) list = reply.asArray();
+            if (reply.isArray()) {
+                result.value = reply.asArray();
+            } else {
+                result.failure = FailureReport::line(listRequest, url, "the reply is not a JSON array");
+            }
         } catch (const std::exception&) {
-            // Not JSON: no list.
+            result.failure = FailureReport::line(listRequest, url, "the reply is not JSON");
         }
-        box->post(std::move(list));
+        box->post(std::move(result));
     };
-    r.error = [box](std::string) { box->post(std::nullopt); };
+    r.error = [box, url = r.url](std::string reason) {
+        box->post(Result{std::nullopt, FailureReport::line(listRequest, url, reason)});
+    };
     client().get(r);
 }
 
 void ScoreClient::submit(std::optional<std::string> token, std::string name, int value,
                          SubmitCallback callback, std::string itchUserId) {
-    auto box = Handover::expect<bool>(std::move(callback));
+    using Result = FailureReport::Result<bool>;
+    auto box = FailureReport::expect<bool>(std::move(callback));
     HttpRequest r;
     r.url = OnlineConfig::scoreBaseUrl();
     r.headers["Content-Type"] = "application/json";
+    // The token and the proof made from it stay out of every line written.
+    std::vector<std::string> secrets;
+    if (token) secrets.push_back(*token);
     try {
+        secrets.push_back(proof(token, name));
         r.body = submissionBody(token, name, value, itchUserId);
     } catch (const std::exception&) {
         // Nothing that can be sent: the submission fails without a request.
-        box->post(false);
+        // The writer's text is left out: it may quote the token's bytes.
+        box->post(Result{
+            false, FailureReport::line(submission, r.url, "the submission could not be written", secrets)});
         return;
     }
-    r.success = [box](int status, std::optional<std::string>) { box->post(status >= 200 && status <= 299); };
-    r.error = [box](std::string) { box->post(false); };
+    r.success = [box, url = r.url, secrets](int status, std::optional<std::string>) {
+        if (status >= 200 && status <= 299) {
+            box->post(Result{true, {}});
+        } else {
+            box->post(Result{false, FailureReport::line(submission, url,
+                                                        "Http Error #" + std::to_string(status), secrets)});
+        }
+    };
+    r.error = [box, url = r.url, secrets](std::string reason) {
+        box->post(Result{false, FailureReport::line(submission, url, reason, secrets)});
+    };
     client().post(r);
 }
 

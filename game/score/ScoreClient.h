@@ -16,7 +16,10 @@
 //               -> true for a status from 200 to 299, else false. The name
 //               is sent as sentName makes it: at most maxNameLength
 //               characters, as the name field allows.
-// Nothing is retried or logged; failures only show as absent or false.
+// Nothing is retried. Each failure (of those above: absent, or false) also
+// writes one line on standard error as it is handed over, naming the request,
+// its host and path and the reason (see FailureReport); a submission's line
+// never shows its token or proof.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,6 +37,11 @@ public:
     using SubmitCallback = runtime::Func<void(bool)>;
     // The clock of the list request: milliseconds since 1970 (UTC), fraction included.
     using Clock = runtime::Func<double()>;
+
+    // What each request is called in the line its failure writes.
+    static constexpr const char* tokenRequest = "Score token request";
+    static constexpr const char* listRequest = "Score list request";
+    static constexpr const char* submission = "Score submission";
 
     static constexpr double listDays = 120;
     // The longest list reply read: 2 MiB, some 25,000 entries of ordinary

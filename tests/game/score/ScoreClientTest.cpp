@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,15 @@ auto recorder(const std::shared_ptr<Seen<T>>& seen) {
 }
 
 void settle() { settleOnlineRequests(); }
+
+// What standard error received while `start` made its requests and they
+// ended and were handed over.
+std::string stderrOf(const std::function<void()>& start) {
+    testing::internal::CaptureStderr();
+    start();
+    settle();
+    return testing::internal::GetCapturedStderr();
+}
 
 class ScoreClientTest : public orbtest::HttpsServerTest<> {
 protected:
@@ -374,6 +384,121 @@ TEST_F(ScoreClientTest, RequestsMadeTogetherRunOneAfterAnotherAndDeliverInOrder)
     EXPECT_EQ(log[0].target, "/velora/token");
     for (std::size_t i = 1; i < log.size(); ++i)
         EXPECT_GE(log[i].opened, log[i - 1].closed) << "request " << i << " overlapped the one before";
+}
+
+TEST_F(ScoreClientTest, EachFailedRequestWritesOneLineNamingItWhereAndWhy) {
+    const std::string main = server->host();
+    const std::string untrusted = server->host("unknownca");
+    const std::string refused = "localhost:" + std::to_string(TestHttpsServer::closedPort());
+    enum class Kind { Token, List, Submit };
+    struct Case {
+        const char* what;
+        Kind kind;
+        Route route;
+        std::string host;
+        std::string line;          // what is written; "" for nothing
+        bool libraryText = false;  // the line starts so, the library's text follows
+        int requestTimeoutMs = 0;  // the whole request's limit; 0 leaves it
+    };
+    const std::string token = "Score token request to ", list = "Score list request to ",
+                      submission = "Score submission to ";
+    const std::vector<Case> cases = {
+        {"token answered", Kind::Token, Route(200, "t"), main, ""},
+        {"token refused", Kind::Token, Route(), refused,
+         token + refused + "/velora/token failed: Cannot connect to " + refused + ": Connection refused\n"},
+        {"token 404", Kind::Token, Route(404, "no"), main,
+         token + main + "/velora/token failed: Http Error #404\n"},
+        {"list answered", Kind::List, Route(200, "[]"), main, ""},
+        {"list from an unknown authority", Kind::List, Route(), untrusted,
+         list + untrusted + "/velora failed: TLS certificate verification failed for localhost: ", true},
+        {"list never answered", Kind::List, Route().stalled(), main,
+         list + main + "/velora failed: Timed out reading from " + main + "\n"},
+        {"list past the whole request's limit", Kind::List, Route(200, "[]").trickled(0.05), main,
+         list + main + "/velora failed: Timed out: the request to " + main + " took longer than 500 ms\n",
+         false, 500},
+        {"list reply {}", Kind::List, Route(200, "{}"), main,
+         list + main + "/velora failed: the reply is not a JSON array\n"},
+        {"list reply an HTML page", Kind::List, Route(200, "<html>Bad gateway</html>"), main,
+         list + main + "/velora failed: the reply is not JSON\n"},
+        {"list 503", Kind::List, Route(503, "[]"), main, list + main + "/velora failed: Http Error #503\n"},
+        {"submission answered 201", Kind::Submit, Route(201, ""), main, ""},
+        {"submission 500", Kind::Submit, Route(500, "oops"), main,
+         submission + main + "/velora failed: Http Error #500\n"},
+        {"submission 302", Kind::Submit, Route(302, "").header("Location", "/x"), main,
+         submission + main + "/velora failed: Http Error #302\n"},
+        {"submission refused", Kind::Submit, Route(), refused,
+         submission + refused + "/velora failed: Cannot connect to " + refused + ": Connection refused\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clear();
+        server->route(c.kind == Kind::Token ? "/velora/token" : "/velora", c.route);
+        OnlineConfig::setScoreHost(c.host);
+        HttpSettings s = HttpSettings::current();
+        const HttpSettings before = s;
+        if (c.requestTimeoutMs) s.requestTimeoutMs = c.requestTimeoutMs;
+        HttpSettings::set(s);
+        int calls = 0;
+        const std::string err = stderrOf([&] {
+            switch (c.kind) {
+                case Kind::Token:
+                    ScoreClient::getToken([&](std::optional<std::string>) { ++calls; });
+                    break;
+                case Kind::List:
+                    ScoreClient::listScores([&](std::optional<runtime::DynArray>) { ++calls; });
+                    break;
+                case Kind::Submit:
+                    ScoreClient::submit(
+                        "tok", "Ann", 5, [&](bool) { ++calls; }, "null");
+                    break;
+            }
+        });
+        HttpSettings::set(before);
+        EXPECT_EQ(calls, 1);
+        if (c.libraryText) {
+            EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_EQ(err.back(), '\n') << err;
+        } else {
+            EXPECT_EQ(err, c.line);
+        }
+    }
+}
+
+TEST_F(ScoreClientTest, AFailedSubmissionsLineShowsNeitherItsTokenNorItsProof) {
+    const std::string token = "run-token-SECRET-5b2e90";
+    const std::string proof = ScoreClient::proof(token, "Ann");
+    server->route("/velora", Route(500, "no"));
+    struct Case {
+        const char* what;
+        std::string host;
+    };
+    const std::vector<Case> cases = {
+        {"an error status", server->host()},
+        {"an unknown authority", server->host("unknownca")},
+        {"the wrong certificate name", server->host("wronghost")},
+        {"nothing listening", "localhost:" + std::to_string(TestHttpsServer::closedPort())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnlineConfig::setScoreHost(c.host);
+        std::optional<bool> ok;
+        const std::string err = stderrOf([&] {
+            ScoreClient::submit(
+                token, "Ann", 99, [&](bool v) { ok = v; }, "123");
+        });
+        EXPECT_EQ(ok, false);
+        EXPECT_EQ(err.rfind("Score submission to " + c.host + "/velora failed: ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.find("SECRET"), std::string::npos) << err;
+        EXPECT_EQ(err.find(proof), std::string::npos) << err;
+    }
+    // The request that failed with its status did carry both.
+    auto log = server->requests(1);
+    auto sent = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.listener == "main"; });
+    ASSERT_NE(sent, log.end());
+    EXPECT_NE(sent->body.find(token), std::string::npos);
+    EXPECT_NE(sent->body.find(proof), std::string::npos);
 }
 
 }  // namespace
