@@ -5,7 +5,9 @@
 // lookup may run while score requests do.
 //
 // The key travels only in that header: it is never logged, stored or put
-// into a message.
+// into a message. A lookup that fails writes one line on standard error
+// ("itch user lookup to <host>/api/1/jwt/me failed: <reason>", see
+// score::FailureReport), which never holds the key.
 #include <string>
 
 #include "game/score/HttpClient.h"
@@ -19,10 +21,14 @@ public:
     // Made on first use, never destroyed (a lookup may still run at exit).
     static score::HttpClient& client();
 
+    // What the request is called in the line its failure writes.
+    static constexpr const char* lookup = "itch user lookup";
+
     // Sends the request. callback(reply) runs at most once, on the main thread
     // (see score::Handover), and only when the request succeeded and its body
-    // is valid JSON; a failure or another body ends the lookup quietly. The
-    // status is not looked at (a failing status is already a failure).
+    // is valid JSON; a failure or another body ends the lookup with its line
+    // and no callback. The status is not looked at (a failing status is
+    // already a failure).
     static void getMe(const std::string& key, runtime::Func<void(runtime::Dynamic)> callback);
 };
 

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "game/itch/ItchClient.h"
+#include "game/score/FailureReport.h"
+#include "game/score/OnlineConfig.h"
 #include "runtime/Env.h"
 
 namespace itch {
@@ -27,8 +29,15 @@ std::optional<ItchUtilities::User> ItchUtilities::userOf(const runtime::Dynamic&
 void ItchUtilities::getUser(runtime::Func<void(std::string, int)> callback) {
     std::optional<std::string> key = getApiKey();
     if (!key) return;
-    ItchClient::getMe(*key, [callback](runtime::Dynamic reply) {
-        if (auto user = userOf(reply); user && callback) callback(std::move(user->name), user->id);
+    ItchClient::getMe(*key, [callback, url = score::OnlineConfig::itchMeUrl()](runtime::Dynamic reply) {
+        auto user = userOf(reply);
+        if (!user) {
+            score::FailureReport::write(score::FailureReport::line(
+                ItchClient::lookup, url,
+                "the reply names no user with a text \"display_name\" and a 32-bit \"id\""));
+            return;
+        }
+        if (callback) callback(std::move(user->name), user->id);
     });
 }
 

@@ -26,7 +26,8 @@ public:
 
     // Starts the lookup. callback(name, id) runs at most once, on the main
     // thread, and only when the reply names a user (see userOf); every
-    // failure leaves it uncalled, silently.
+    // failure leaves it uncalled and writes one line on standard error (a
+    // reply that names no user as well), never with the key.
     static void getUser(runtime::Func<void(std::string, int)> callback);
 
     // The user a reply names: its member "user" must be an object whose

@@ -20,6 +20,8 @@
 #include "game/score/OnlineConfig.h"
 #include "game/score/ScoreClient.h"
 #include "hostkit/net/HttpSettings.h"
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Env.h"
 #include "runtime/Json.h"
 #include "support/net/HttpsServerTest.h"
@@ -278,6 +280,93 @@ TEST(ItchUtilities, UserOfAcceptsOnlyATextNameAndA32BitId) {
             EXPECT_EQ(user->id, c.user->second);
         }
     }
+}
+
+TEST_F(ItchLookupTest, EachFailedLookupWritesOneLineWithoutTheKey) {
+    const std::string main = server->host();
+    const std::string refused = "localhost:" + std::to_string(TestHttpsServer::closedPort());
+    const std::string path = "/api/1/jwt/me failed: ";
+    struct Case {
+        const char* what;
+        Route route;
+        std::string host;
+        std::string key;
+        std::string line;          // what is written; "" for nothing
+        bool libraryText = false;  // the line starts so, the library's text follows
+    };
+    const std::vector<Case> cases = {
+        {"a user", Route(200, R"({"user":{"display_name":"A","id":1}})"), main, kKey, ""},
+        {"401", Route(401, R"({"errors":["invalid key"]})"), main, kKey,
+         "itch user lookup to " + main + path + "Http Error #401\n"},
+        {"an HTML page with 200", Route(200, "<html>Sign in</html>"), main, kKey,
+         "itch user lookup to " + main + path + "the reply is not JSON\n"},
+        {"user null", Route(200, R"({"user":null})"), main, kKey,
+         "itch user lookup to " + main + path +
+             "the reply names no user with a text \"display_name\" and a 32-bit \"id\"\n"},
+        {"never answered", Route().stalled(), main, kKey,
+         "itch user lookup to " + main + path + "Timed out reading from " + main + "\n"},
+        {"nothing listening", Route(), refused, kKey,
+         "itch user lookup to " + refused + path + "Cannot connect to " + refused + ": Connection refused\n"},
+        {"an unknown authority", Route(), server->host("unknownca"), kKey,
+         "itch user lookup to " + server->host("unknownca") + path +
+             "TLS certificate verification failed for localhost: ",
+         true},
+        {"a key that would break the header", Route(200, "{}"), main, std::string(kKey) + "\r\nX: 1",
+         "itch user lookup to " + main + path + "Invalid value for header \"Authorization\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clear();
+        server->route("/api/1/jwt/me", c.route);
+        OnlineConfig::setItchHost(c.host);
+        runtime::Env::set(ItchUtilities::apiKeyVariable, c.key);
+        auto users = std::make_shared<Users>();
+        testing::internal::CaptureStderr();
+        ItchUtilities::getUser(recorder(users));
+        settle();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(users->seen.size(), c.line.empty() ? 1u : 0u);
+        if (c.libraryText) {
+            EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        } else {
+            EXPECT_EQ(err, c.line);
+        }
+        EXPECT_EQ(err.find("itch-secret"), std::string::npos) << err;
+    }
+}
+
+TEST_F(ItchLookupTest, FailuresOfBothClientsAtOnceWriteOneWholeLineEach) {
+    // Four requests on two clients, whose workers fail at the same time.
+    const std::string refused = "localhost:" + std::to_string(TestHttpsServer::closedPort());
+    OnlineConfig::setItchHost(refused);
+    OnlineConfig::setScoreHost(refused);
+    const std::string reason = " failed: Cannot connect to " + refused + ": Connection refused";
+    const auto main = std::this_thread::get_id();
+    std::vector<std::string> lines;
+    bool onMain = true;
+    auto saved = orb::OrbG::log->_standardTraceFunction;
+    orb::OrbG::log->_standardTraceFunction = [&](const std::string& text) {
+        lines.push_back(text);
+        onMain = onMain && std::this_thread::get_id() == main;
+    };
+    testing::internal::CaptureStderr();
+    ItchUtilities::getUser(nullptr);
+    score::ScoreClient::getToken(nullptr);
+    score::ScoreClient::listScores(nullptr);
+    score::ScoreClient::submit("tok", "Ann", 1, nullptr, "null");
+    settle();
+    const std::string err = testing::internal::GetCapturedStderr();
+    orb::OrbG::log->_standardTraceFunction = saved;
+    EXPECT_EQ(err, "") << "every line goes through the engine's log";
+    EXPECT_TRUE(onMain);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Score list request to " + refused + "/velora" + reason,
+                         "Score submission to " + refused + "/velora" + reason,
+                         "Score token request to " + refused + "/velora/token" + reason,
+                         "itch user lookup to " + refused + "/api/1/jwt/me" + reason,
+                     }));
 }
 
 }  // namespace
