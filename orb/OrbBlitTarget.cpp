@@ -101,7 +101,6 @@ void OrbBlitTarget::checkResize() {
 }
 
 void OrbBlitTarget::beginFrame() {
-    checkResize();
     if (locksBuffers() && _buffer) _buffer->lock();
     fill(camera.bgColor, camera.useBgAlphaBlending, 1.0, nullptr);
     if (_screen) _screen->dirty = true;

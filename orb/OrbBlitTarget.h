@@ -5,8 +5,9 @@
 // into their own pixels, and those pixels are what is drawn: copied when
 // nothing transforms them, drawn through the matrix otherwise. A zoom below
 // the camera's first one is drawn through the blit matrix into a surface the
-// node scales down. The target owns the surfaces; the camera reaches them
-// through camera.buffer() and camera.screen().
+// node scales down. The target owns the surfaces, and the camera offers them
+// as camera.buffer() and camera.screen(); the game's frame brings them to
+// the view's size through camera.checkResize() before each frame's drawing.
 #include <memory>
 #include <optional>
 

@@ -9,10 +9,11 @@
 // tile target collects draws in its draw stack and turns them into vector
 // drawing on its `canvas` once per frame; the blit target draws straight
 // into its pixel surface `buffer`, which a bitmap node shows. The camera
-// hands every draw and fill to it and reaches those surfaces and the draw
-// stack by their names (buffer(), screen(), canvas(), startQuadBatch,
-// clearDrawStack, render). A target reads the camera only through its
-// public members.
+// hands every draw and fill to it and offers the target's surfaces and
+// steps under its own names: buffer(), screen(), canvas(), startQuadBatch,
+// and checkResize, clearDrawStack and render, which the game's frame calls
+// on every camera it draws (besides the target's own beginFrame and
+// endFrame). A target reads the camera only through its public members.
 #include <memory>
 #include <optional>
 
@@ -68,7 +69,9 @@ class OrbCamera : public OrbBasic {
     void setScale(double x, double y);
     // The window was resized: the scale mode has new factors.
     void onResize();
-    // Blit method: brings the pixel surfaces to the view size before drawing.
+    // Blit method: brings the pixel surfaces to the view size; the game's
+    // frame calls it before each frame's drawing. Nothing under the tile
+    // method.
     void checkResize() { renderTarget->checkResize(); }
 
     void updateFlashOffset();
@@ -129,10 +132,12 @@ class OrbCamera : public OrbBasic {
     }
     // Tile method: resets every item of this frame and parks it on its free
     // list; the oldest item ends on top, so the next frame reuses items in
-    // order.
+    // order. The game's frame calls it at the start of each frame's drawing.
+    // Nothing under the blit method.
     void clearDrawStack() { renderTarget->clearDrawStack(); }
     // Tile method: each item of the stack, in drawing order, draws into the
-    // canvas.
+    // canvas; the game's frame calls it once the plugins and the state have
+    // drawn. Nothing under the blit method.
     void render() { renderTarget->render(); }
 
     // The surfaces the render target draws on, null where the other method

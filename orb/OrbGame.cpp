@@ -187,7 +187,13 @@ void OrbGame::draw() {
     auto drawn = [](const std::shared_ptr<OrbCamera>& c) { return c && c->exists && c->visible; };
     for (std::size_t i = 0; i < cams.size(); ++i) {
         auto c = cams[i];
-        if (drawn(c)) c->renderTarget->beginFrame();
+        if (!drawn(c)) continue;
+        // Each of the two is empty under the other method: the blit surfaces
+        // take the view's size, the tile batches of the last frame go back
+        // to the free lists. The target then lays the background.
+        c->checkResize();
+        c->clearDrawStack();
+        c->renderTarget->beginFrame();
     }
     auto& plugins = OrbG::plugins->list;
     for (std::size_t i = 0; i < plugins.size(); ++i) {
@@ -197,7 +203,7 @@ void OrbGame::draw() {
     _state->draw();
     for (std::size_t i = 0; i < cams.size(); ++i) {
         auto c = cams[i];
-        if (drawn(c)) c->renderTarget->render();
+        if (drawn(c)) c->render();
     }
     for (std::size_t i = 0; i < cams.size(); ++i) {
         auto c = cams[i];

@@ -10,15 +10,16 @@
 //                  the frame is finished.
 //
 // A target reads the camera's view (size, scale, margins, colours) through
-// the camera's public members; the camera reaches the target's surfaces by
-// their names (camera.buffer(), camera.canvas(), camera.screen()).
+// the camera's public members; the camera offers the target's surfaces
+// under its own names (camera.buffer(), camera.canvas(), camera.screen()).
 //
 // A drawable works out its matrix once, from its frame's pixels to the view,
 // and hands it over with its colour transform, blend, smoothing and shader
 // in one OrbDrawStates: drawPixels for any matrix, copyPixels for an
-// untransformed copy at a point. A frame runs beginFrame
-// (background), the draws, render (what was collected), the camera's effects
-// and endFrame.
+// untransformed copy at a point. The game's frame runs, for each camera it
+// draws, the camera's checkResize and clearDrawStack (each empty under the
+// other method), beginFrame (the background), the draws, the camera's render
+// (what was collected), the camera's effects and endFrame.
 //
 // Code that has no camera at hand (a sprite being built or repainted, a
 // frame's matrices, a bar's images) reads OrbRenderTarget::steps(): whether
@@ -96,8 +97,8 @@ public:
     virtual void checkResize() = 0;
 
     // --- one frame -------------------------------------------------------------
-    // Starts the camera's frame: the previous picture goes, the background
-    // colour (0xAARRGGBB) is laid.
+    // Starts the camera's frame, after checkResize and clearDrawStack: the
+    // previous picture goes, the background colour (0xAARRGGBB) is laid.
     virtual void beginFrame() = 0;
     // Draws what the frame's calls collected (after every object has drawn).
     virtual void render() = 0;

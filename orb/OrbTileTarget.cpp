@@ -71,7 +71,6 @@ void OrbTileTarget::placeNodes() {
 }
 
 void OrbTileTarget::beginFrame() {
-    clearDrawStack();
     if (_canvas) _canvas->get_graphics()->clear();
     const auto bg = static_cast<std::uint32_t>(camera.bgColor);
     fill(static_cast<int>(bg & 0xFFFFFF), camera.useBgAlphaBlending, (bg >> 24) / 255.0, nullptr);

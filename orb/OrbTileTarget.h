@@ -4,9 +4,11 @@
 // graphic and every setting, and the finished stack is turned into vector
 // drawing on its `canvas`, a sprite under the camera's clipping node that
 // the camera's scale places. Background and effect fills are drawn on the
-// canvas itself. The target owns the canvas and the stack; the camera
-// reaches them through camera.canvas(), camera.startQuadBatch() and
-// camera.clearDrawStack().
+// canvas itself. The target owns the canvas and the stack, and the camera
+// offers them under its own names (canvas(), startQuadBatch(),
+// clearDrawStack(), render()). The game's frame empties and renders the
+// stack through the camera; the draws the camera hands over go to
+// drawPixels and copyPixels here, which open their batches themselves.
 #include <memory>
 
 #include "orb/OrbRenderTarget.h"

@@ -7,9 +7,12 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
 #include "orb/OrbSubState.h"
 #include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/input/IOrbInputManager.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
@@ -24,6 +27,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/utils/Assets.h"
+#include "tests/orb/CameraTargets.h"
 
 using orb::OrbG;
 using orb::OrbGame;
@@ -480,6 +484,57 @@ TEST_F(OrbGameTileTest, OpenGLContextDrawsTilesAndFillsTheBackground) {
     EXPECT_DOUBLE_EQ(bounds.x, -1);
     EXPECT_DOUBLE_EQ(bounds.width, 1922);
     EXPECT_DOUBLE_EQ(bounds.height, 1082);
+}
+
+// Under the blit method a frame brings the pixel surfaces of every camera it
+// draws to the camera's size before the background is laid; a hidden camera
+// is not drawn and keeps its surfaces until it is shown again.
+TEST_F(OrbGameTest, AFrameBringsTheBuffersOfTheCamerasItDrawsToTheirSize) {
+    start();
+    auto c = OrbG::camera;
+    ASSERT_EQ(c->buffer()->get_width(), 1920);
+    c->bgColor = static_cast<int>(0xFF336699u);
+    c->set_width(800);
+    c->set_height(600);
+    EXPECT_EQ(c->buffer()->get_width(), 1920) << "a size change alone leaves the buffer";
+    frame(17);
+    EXPECT_EQ(c->buffer()->get_width(), 800);
+    EXPECT_EQ(c->buffer()->get_height(), 600);
+    EXPECT_EQ(c->screen()->get_pixels(), c->buffer());
+    EXPECT_EQ(c->buffer()->getPixel32(799, 599), 0xFF336699u) << "the background fills the new buffer";
+    c->set_visible(false);
+    c->set_width(400);
+    frame(17);
+    EXPECT_EQ(c->buffer()->get_width(), 800);
+    c->set_visible(true);
+    frame(17);
+    EXPECT_EQ(c->buffer()->get_width(), 400);
+}
+
+// Under the tile method each frame starts from an empty draw stack: the
+// batches of the frame before go back to the free list, and the next frame
+// takes the same item again for the same draw.
+TEST_F(OrbGameTileTest, EachFrameDrawsOnlyItsOwnBatches) {
+    start();
+    auto sprite = orb::OrbSprite::make(10, 10);
+    sprite->makeGraphic(4, 4, static_cast<int>(0xFFFF0000u));
+    states[0]->add(sprite);
+    auto& target = orb::testing::tileTarget(*OrbG::camera);
+    frame(17);
+    ASSERT_NE(target._headOfDrawStack, nullptr);
+    auto* const first = target._headOfDrawStack;
+    EXPECT_EQ(first->next, nullptr);
+    EXPECT_EQ(target._currentDrawItem, first);
+    ASSERT_EQ(target._headTiles->numQuads(), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        frame(17);
+        EXPECT_EQ(target._headOfDrawStack, first);
+        EXPECT_EQ(first->next, nullptr);
+        EXPECT_EQ(target._headTiles->numQuads(), 1) << "the last frame's quad went with its batch";
+        EXPECT_EQ(orb::graphics::tile::OrbDrawBaseItem::drawCalls, 1);
+    }
+    states[0]->remove(sprite);
 }
 
 // A picture class the graphic cache can make again by class.
