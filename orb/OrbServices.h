@@ -1,14 +1,16 @@
 #pragma once
-// What code low in orb/ needs of the services the hub makes above it, handed
-// down in one record. The hub (OrbG.cpp) fills it when it starts
-// (OrbG::staticInit, which the program or its game's construction runs
-// before the first game object exists); the code below reads it and never
-// calls up into the hub. An entry is null until it is filled, and its reader
-// then does without: debug strings round to 3 decimals, graphics are not
-// cached, a camera's change of size reaches no front end, sounds play at full
-// volume and a camera follows no object as a sprite. The record is
-// constant-initialised, so it holds those nulls from load on, whatever order
-// static initialisers run in.
+// What code low in orb/ needs of the services the hub makes above it: one
+// global record (`services`, below) of plain function pointers. The hub
+// (OrbG.cpp) fills its entries when it starts (OrbG::staticInit, which the
+// program or its game's construction runs before the first game object
+// exists); the code below reads them where it needs a service and reaches
+// the hub only through them, never by name. An entry is null until it is
+// filled, and its reader then does without: debug strings round to 3
+// decimals, graphics are not cached, a camera's change of size reaches no
+// front end, sounds play at full volume and a camera leads no object it
+// follows, as if none were a sprite. The record is constant-initialised, so
+// it holds those nulls from load on, whatever order static initialisers run
+// in.
 namespace orb {
 
 class OrbCamera;

@@ -1,4 +1,4 @@
-// The services record the hub hands down: every entry is filled before any
+// The services record the hub fills: every entry is filled before any
 // game object exists, and each reaches the service the hub made (a reader
 // low in orb/ does without an entry left null, so an entry the hub forgot
 // would go unnoticed anywhere else).
