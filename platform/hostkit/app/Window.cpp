@@ -39,8 +39,8 @@ Window::Window(Application* application, const runtime::Dynamic& attributes)
     // positive falls back to the usual window size.
     std::optional<int> w = integer(rec, "width");
     std::optional<int> h = integer(rec, "height");
-    o.width = w && *w > 0 ? *w : 854;
-    o.height = h && *h > 0 ? *h : 480;
+    o.width = w && *w > 0 ? *w : kDefaultWidth;
+    o.height = h && *h > 0 ? *h : kDefaultHeight;
     o.x = integer(rec, "x");
     o.y = integer(rec, "y");
     o.resizable = flag(rec, "resizable", true);

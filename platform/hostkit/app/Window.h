@@ -26,6 +26,11 @@ class WindowClient;
 
 class Window {
 public:
+    // The size a window opens at when the record gives none, or one that is
+    // not positive.
+    static constexpr int kDefaultWidth = 854;
+    static constexpr int kDefaultHeight = 480;
+
     // Opens the window from the attribute record (see Application). Use
     // Application::createWindow rather than this.
     Window(Application* application, const runtime::Dynamic& attributes);

@@ -9,8 +9,10 @@
 #include <iostream>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "hostkit/app/Application.h"
+#include "hostkit/app/Window.h"
 #include "native/sdl/MessageBox.h"
 #include "native/sdl/Storage.h"
 #include "native/sdl/Video.h"
@@ -62,6 +64,10 @@ struct Override {
     const char* field;
     bool inContext;
     Kind kind;
+    // A window size: below 1 the window opens this many pixels along it
+    // instead (0: any number is used as it is).
+    int usualSize = 0;
+    const char* along = "";  // "wide" or "high"
 };
 
 // What each "--window-<suffix>" setting changes.
@@ -76,7 +82,7 @@ const Override kOverrides[] = {
     {"depth-buffer", "depth", true, Kind::Bool},
     {"fullscreen", "fullscreen", false, Kind::Bool},
     {"hardware", "hardware", true, Kind::Bool},
-    {"height", "height", false, Kind::Int},
+    {"height", "height", false, Kind::Int, app::Window::kDefaultHeight, "high"},
     {"hidden", "hidden", false, Kind::Bool},
     {"maximized", "maximized", false, Kind::Bool},
     {"minimized", "minimized", false, Kind::Bool},
@@ -88,7 +94,7 @@ const Override kOverrides[] = {
     {"stencil", "stencil", true, Kind::Bool},
     {"stencil-buffer", "stencil", true, Kind::Bool},
     {"vsync", "vsync", true, Kind::Bool},
-    {"width", "width", false, Kind::Int},
+    {"width", "width", false, Kind::Int, app::Window::kDefaultWidth, "wide"},
     {"x", "x", false, Kind::Int},
     {"y", "y", false, Kind::Int},
 };
@@ -99,31 +105,109 @@ void complain(const std::string& option, const std::string& what) {
     std::cerr << "Command line: " << option << " " << what << std::endl;
 }
 
-// What became of a window option's value that does not read as given, for
-// the complaint; empty when it does. `stored` is what valueOf made of it.
-std::string valueProblem(Kind kind, const char* field, const std::string& v, const Dynamic& stored) {
-    switch (kind) {
-        case Kind::Bool:
-            if (v == "true" || v == "false") return "";
-            return std::string("sets ") + field + " to false: only \"true\" turns it on";
-        case Kind::Int:
-        case Kind::Background:
-            if (!stored.isNull() || (kind == Kind::Background && (v.empty() || v == "null"))) return "";
-            return std::string("leaves ") + field + " unset: \"" + v + "\" is not a whole number";
-        case Kind::String:
-            return "";
+// The standard parse of a 32-bit integer (System::parseInt), with what it
+// read: the number's text runs from `begin` (after leading blanks) to `end`.
+struct IntReading {
+    Dynamic value;  // null for no number, or one that does not fit
+    std::size_t begin = 0, end = 0;
+    bool hex = false;
+};
+
+IntReading readInt(const std::string& text) {
+    IntReading r;
+    std::size_t i = 0, n = text.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    r.begin = i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && i + 2 < n &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        base = 16;
+        i += 2;
     }
-    return "";
+    std::int64_t value = 0;
+    std::size_t digits = 0;
+    for (; i < n; ++i) {
+        int d;
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c))) {
+            d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        } else {
+            break;
+        }
+        value = value * base + d;
+        ++digits;
+        // Hex keeps 32 bits as written ("0xFFFFFFFF" is -1); decimal must fit.
+        if (value > 0xFFFFFFFFLL) return r;
+    }
+    if (digits == 0) return r;
+    r.end = i;
+    r.hex = base == 16;
+    std::int64_t v = negative ? -value : value;
+    if (r.hex) {
+        if (!negative && value > 0x7FFFFFFF) {
+            r.value = Dynamic(static_cast<int>(static_cast<std::uint32_t>(value)));
+        } else if (v >= -2147483648LL) {
+            r.value = Dynamic(static_cast<int>(v));
+        }
+        return r;
+    }
+    if (v <= 2147483647LL && v >= -2147483648LL) r.value = Dynamic(static_cast<int>(v));
+    return r;
 }
 
-Dynamic valueOf(Kind kind, const std::string& v) {
-    switch (kind) {
+// Where a window size below 1 leaves the window, for a complaint: empty for
+// an option that is no window size or a size that is used.
+std::string sizeFallback(const Override& o, int size) {
+    if (o.usualSize == 0 || size > 0) return "";
+    return std::string("that is no window ") + o.field + ", so the window opens " +
+           std::to_string(o.usualSize) + " pixels " + o.along;
+}
+
+// What a number option's value sets, and what of it may surprise (for the
+// complaint; empty when it reads as given).
+std::string numberProblem(const Override& o, const std::string& v, const IntReading& r) {
+    if (o.kind == Kind::Background && (v.empty() || v == "null")) return "";
+    if (r.value.isNull()) {
+        std::string line = std::string("leaves ") + o.field + " unset: \"" + v + "\" is not a whole number";
+        if (o.usualSize)
+            line += ", so the window opens " + std::to_string(o.usualSize) + " pixels " + o.along;
+        return line;
+    }
+    std::vector<std::string> why;
+    // Blanks after the number are as harmless as blanks before it.
+    if (v.find_first_not_of(" \t\n\v\f\r", r.end) != std::string::npos)
+        why.push_back("only \"" + v.substr(r.begin, r.end - r.begin) + "\" of \"" + v +
+                      "\" is read as a number");
+    // A colour is written in hex; a count or a size is not expected to be.
+    if (r.hex && o.kind == Kind::Int) why.push_back("\"" + v + "\" is read as a hexadecimal number");
+    const std::string fallback = sizeFallback(o, r.value.asInt());
+    if (!fallback.empty()) why.push_back(fallback);
+    if (why.empty()) return "";
+    std::string line =
+        std::string("sets ") + o.field + " to " + std::to_string(r.value.asInt()) + ": " + why[0];
+    for (std::size_t i = 1; i < why.size(); ++i) line += ", and " + why[i];
+    return line;
+}
+
+// What a window option's value sets, and the complaint about it (empty when
+// it reads as given).
+Dynamic valueOf(const Override& o, const std::string& v, std::string& problem) {
+    switch (o.kind) {
         case Kind::Bool:
+            if (v != "true" && v != "false")
+                problem = std::string("sets ") + o.field + " to false: only \"true\" turns it on";
             return Dynamic(v == "true");
         case Kind::Int:
-            return System::parseInt(v);
-        case Kind::Background:
-            return v.empty() || v == "null" ? Dynamic() : System::parseInt(v);
+        case Kind::Background: {
+            const IntReading r = readInt(v);
+            problem = numberProblem(o, v, r);
+            if (o.kind == Kind::Background && (v.empty() || v == "null")) return Dynamic();
+            return r.value;
+        }
         case Kind::String:
             return Dynamic(v);
     }
@@ -224,8 +308,8 @@ void System::__parseArguments(const Dynamic& attributes, const std::vector<std::
             for (const Override& o : kOverrides) {
                 if (suffix != o.suffix) continue;
                 known = true;
-                Dynamic v = valueOf(o.kind, value);
-                const std::string problem = valueProblem(o.kind, o.field, value, v);
+                std::string problem;
+                Dynamic v = valueOf(o, value, problem);
                 if (!problem.empty()) complain(key + "=" + value, problem);
                 if (!o.inContext) {
                     rec.set(o.field, v);
@@ -242,46 +326,7 @@ void System::__parseArguments(const Dynamic& attributes, const std::vector<std::
     }
 }
 
-Dynamic System::parseInt(const std::string& text) {
-    std::size_t i = 0, n = text.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int base = 10;
-    if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && i + 2 < n &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-        base = 16;
-        i += 2;
-    }
-    std::int64_t value = 0;
-    std::size_t digits = 0;
-    for (; i < n; ++i) {
-        int d;
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c))) {
-            d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-        } else {
-            break;
-        }
-        value = value * base + d;
-        ++digits;
-        // Hex keeps 32 bits as written ("0xFFFFFFFF" is -1); decimal must fit.
-        if (value > 0xFFFFFFFFLL) return Dynamic();
-    }
-    if (digits == 0) return Dynamic();
-    if (base == 16) {
-        std::int64_t v = negative ? -value : value;
-        if (!negative && value > 0x7FFFFFFF)
-            return Dynamic(static_cast<int>(static_cast<std::uint32_t>(value)));
-        if (v < -2147483648LL) return Dynamic();
-        return Dynamic(static_cast<int>(v));
-    }
-    std::int64_t v = negative ? -value : value;
-    if (v > 2147483647LL || v < -2147483648LL) return Dynamic();
-    return Dynamic(static_cast<int>(v));
-}
+Dynamic System::parseInt(const std::string& text) { return readInt(text).value; }
 
 void System::exit(int code) {
     if (app::Application* a = app::Application::current) {

@@ -34,9 +34,12 @@ public:
     // fields; other keys go into the record's "parameters" unless already
     // there. Without any setting the record stays as it was. A window option
     // that is ignored (an unknown name, no "=") and a value that cannot be
-    // read (no number for a number) or is read as false (anything but "true"
-    // or "false" for a switch) each get one line on standard error that names
-    // the option and says why; the record is set as without them.
+    // read (no number for a number), is read only in part ("1e3" sets 1), is
+    // read as hex where a plain number is meant ("0x300" sets 768), is no
+    // window size (a width or height below 1) or is read as false (anything
+    // but "true" or "false" for a switch) each get one line on standard error
+    // that names the option, the value used and why; the record is set as
+    // without them.
     static void __parseArguments(const runtime::Dynamic& attributes);
     static void __parseArguments(const runtime::Dynamic& attributes, const std::vector<std::string>& args);
 

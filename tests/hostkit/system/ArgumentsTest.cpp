@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -134,7 +135,8 @@ TEST(Arguments, BadWindowOptionsAreNamedOnStandardError) {
          p + "--window-fullscreen is ignored: a window option takes a value, as in "
              "--window-fullscreen=<value>\n"},
         {{"--window-width=abc"},
-         p + "--window-width=abc leaves width unset: \"abc\" is not a whole number\n"},
+         p + "--window-width=abc leaves width unset: \"abc\" is not a whole number, so the window opens 854 "
+             "pixels wide\n"},
         {{"--window-antialiasing="},
          p + "--window-antialiasing= leaves antialiasing unset: \"\" is not a whole number\n"},
         {{"--window-background=red"},
@@ -161,6 +163,65 @@ TEST(Arguments, BadWindowOptionsAreNamedOnStandardError) {
         ::testing::internal::CaptureStderr();
         System::__parseArguments(rec, c.args);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.lines);
+    }
+}
+
+// A number read only in part, read as hex where a plain number is meant, or
+// no window size, keeps what the parse gives and gets one line that names
+// the value used; a width or height below 1 also names the size the window
+// takes instead.
+TEST(Arguments, ANumberThatMaySurpriseIsNamedWithTheValueUsed) {
+    struct C {
+        std::string arg;
+        const char* field;  // in the record, or "context.<field>"
+        Dynamic value;      // what the field holds afterwards
+        std::string line;   // after "Command line: <arg> "; empty: none
+    };
+    const std::string wide = "that is no window width, so the window opens 854 pixels wide";
+    const std::string high = "that is no window height, so the window opens 480 pixels high";
+    const C cases[] = {
+        {"--window-width=1e3", "width", 1, "sets width to 1: only \"1\" of \"1e3\" is read as a number"},
+        {"--window-height=720px", "height", 720,
+         "sets height to 720: only \"720\" of \"720px\" is read as a number"},
+        {"--window-width=0x300", "width", 768,
+         "sets width to 768: \"0x300\" is read as a hexadecimal number"},
+        {"--window-width=-5", "width", -5, "sets width to -5: " + wide},
+        {"--window-width=0", "width", 0, "sets width to 0: " + wide},
+        {"--window-height=-1", "height", -1, "sets height to -1: " + high},
+        {"--window-width=-5e3", "width", -5,
+         "sets width to -5: only \"-5\" of \"-5e3\" is read as a number, and " + wide},
+        {"--window-width=0x", "width", 0,
+         "sets width to 0: only \"0\" of \"0x\" is read as a number, and " + wide},
+        {"--window-height=-0x10", "height", -16,
+         "sets height to -16: \"-0x10\" is read as a hexadecimal number, and " + high},
+        {"--window-height=", "height", nullptr,
+         "leaves height unset: \"\" is not a whole number, so the window opens 480 pixels high"},
+        {"--window-x=10.5", "x", 10, "sets x to 10: only \"10\" of \"10.5\" is read as a number"},
+        {"--window-antialiasing=0x4", "context.antialiasing", 4,
+         "sets antialiasing to 4: \"0x4\" is read as a hexadecimal number"},
+        {"--window-background=0xFF00zz", "context.background", 0xFF00,
+         "sets background to 65280: only \"0xFF00\" of \"0xFF00zz\" is read as a number"},
+        // Read as given: no line. A colour is written in hex, blanks around
+        // a number are no part of it, and a position may be below 1.
+        {"--window-background=0xFF0000", "context.background", 0xFF0000, ""},
+        {"--window-width=\" 1280 \"", "width", 1280, ""},
+        {"--window-height=+720", "height", 720, ""},
+        {"--window-x=-20", "x", -20, ""},
+        {"--window-y=0", "y", 0, ""},
+        {"--window-antialiasing=0", "context.antialiasing", 0, ""},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.arg);
+        Dynamic rec = attributes();
+        ::testing::internal::CaptureStderr();
+        System::__parseArguments(rec, {c.arg});
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        std::string given = c.arg;
+        given.erase(std::remove(given.begin(), given.end(), '"'), given.end());
+        EXPECT_EQ(err, c.line.empty() ? "" : "Command line: " + given + " " + c.line + "\n");
+        const std::string field = c.field;
+        const Dynamic got = field.rfind("context.", 0) == 0 ? rec["context"][field.substr(8)] : rec[field];
+        EXPECT_EQ(runtime::Json::stringify(got), runtime::Json::stringify(c.value));
     }
 }
 
