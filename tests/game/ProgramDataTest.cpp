@@ -72,10 +72,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // Runs `program` with the working folder root/elsewhere (no data there).
+    // Runs `program` with the working folder root/elsewhere (no data there)
+    // and `options` on its command line after the one for a software window.
     // With `terminateAfter`, the program gets SIGTERM as soon as its
     // standard error holds that text, and then has 30 s to end.
-    Outcome run(const fs::path& program, const std::string& terminateAfter = "") {
+    Outcome run(const fs::path& program, const std::string& terminateAfter = "",
+                std::vector<std::string> options = {}) {
         const fs::path frame = root / "frame.ppm";
         const fs::path errFile = root / "stderr.txt";
         fs::remove(frame);
@@ -101,7 +103,9 @@ protected:
         envp.push_back(nullptr);
         std::string path = program.string();
         std::string software = "--window-hardware=false";
-        char* argv[] = {path.data(), software.data(), nullptr};
+        std::vector<char*> argv = {path.data(), software.data()};
+        for (std::string& o : options) argv.push_back(o.data());
+        argv.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -110,7 +114,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
         Outcome out;
-        const int started = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        const int started = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (started != 0) {
             ADD_FAILURE() << "cannot start " << path;
@@ -193,6 +197,32 @@ TEST_F(ProgramData, AnInstalledPrefixRunsFromAnotherFolder) {
     ASSERT_TRUE(fs::exists(prefix / "bin" / "velora"));
     ASSERT_TRUE(fs::exists(prefix / "share" / ApplicationMain::kShareName / "manifest" / "default.json"));
     expectTheTitleScreen(run(prefix / "bin" / "velora"), "installed");
+}
+
+// Window sizes the game cannot use still start it, in the 854 x 480 window,
+// with a line on standard error for each: one the display refuses (SDL opens
+// nothing over 16384 pixels), and one below 1.
+TEST_F(ProgramData, AWindowSizeTheGameCannotUseStartsItAtTheUsualSize) {
+    struct C {
+        std::vector<std::string> options;
+        std::string says;
+    };
+    const C cases[] = {
+        {{"--window-width=32767", "--window-height=32767"},
+         "Window: the display cannot open a window of 32767 x 32767 pixels (Could not open the window: "
+         "Window "
+         "is too large.); it opens at 854 x 480\n"},
+        {{"--window-height=99999"}, "Window: the display cannot open a window of 854 x 99999 pixels"},
+        {{"--window-width=-5"},
+         "Command line: --window-width=-5 sets width to -5: that is no window width, so the window opens 854 "
+         "pixels wide\n"},
+    };
+    for (const C& c : cases) {
+        const std::string where = c.options.back();
+        const Outcome r = run(ORB_VELORA, "", c.options);
+        expectTheTitleScreen(r, where);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << where << "\n" << r.err;
+    }
 }
 
 // A manifest that is missing or cannot be read ends the program with the

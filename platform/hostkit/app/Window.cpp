@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "hostkit/app/WindowClient.h"
 #include "native/sdl/Events.h"
 #include "native/sdl/SdlWindow.h"
+#include "native/sdl/Video.h"
+#include "runtime/Exception.h"
 #include "runtime/Int.h"
 
 namespace hostkit::app {
@@ -22,6 +25,30 @@ std::optional<int> integer(const runtime::Dynamic& rec, const char* name) {
     if (v.isInt()) return v.asInt();
     if (v.isFloat() && std::isfinite(v.asFloat())) return runtime::toInt(v.asFloat());
     return std::nullopt;
+}
+
+// Opens the native window. When the display refuses the size asked for (SDL
+// and the window systems have their limits) but opens one of the default
+// size, that is the window, with a line on standard error. A display that
+// cannot be started at all, or opens no window at any size, is reported as
+// such, not as a size the window could not have.
+std::unique_ptr<native::sdl::SdlWindow> openNative(native::sdl::SdlWindow::Options o) {
+    native::sdl::Video::ensure();
+    if (o.width == Window::kDefaultWidth && o.height == Window::kDefaultHeight)
+        return native::sdl::SdlWindow::open(o);
+    std::string refused;
+    try {
+        return native::sdl::SdlWindow::open(o);
+    } catch (const runtime::Exception& e) {
+        refused = e.text();
+    }
+    const int width = o.width, height = o.height;
+    o.width = Window::kDefaultWidth;
+    o.height = Window::kDefaultHeight;
+    auto opened = native::sdl::SdlWindow::open(o);
+    std::cerr << "Window: the display cannot open a window of " << width << " x " << height << " pixels ("
+              << refused << "); it opens at " << o.width << " x " << o.height << std::endl;
+    return opened;
 }
 
 }  // namespace
@@ -86,7 +113,7 @@ Window::Window(Application* application, const runtime::Dynamic& attributes)
     // program must see the full-screen size from the start.
     showAtFirstSwap_ = !o.hidden && !o.minimized && !o.fullscreen;
     if (showAtFirstSwap_) o.hidden = true;
-    native_ = native::sdl::SdlWindow::open(o);
+    native_ = openNative(o);
     contextType_ = native_->isGL() ? "opengl" : "software";
     focused_ = true;
     updateSize();

@@ -27,12 +27,14 @@ class WindowClient;
 class Window {
 public:
     // The size a window opens at when the record gives none, or one that is
-    // not positive.
+    // not positive, or one the display cannot open.
     static constexpr int kDefaultWidth = 854;
     static constexpr int kDefaultHeight = 480;
 
     // Opens the window from the attribute record (see Application). Use
-    // Application::createWindow rather than this.
+    // Application::createWindow rather than this. A size the display refuses
+    // (larger than SDL or the window system allows) gets a line on standard
+    // error, and the window opens at the default size instead.
     Window(Application* application, const runtime::Dynamic& attributes);
     ~Window();
     Window(const Window&) = delete;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "hostkit/app/Application.h"
@@ -48,6 +50,36 @@ TEST(Window, MissingOrNullSizesTakeTheUsualSize) {
         auto w = app.createWindow(record({{"width", c.width}, {"height", c.height}}));
         EXPECT_EQ(w->get_width(), 854);
         EXPECT_EQ(w->get_height(), c.height.isFloat() ? 2 : 480);
+    }
+}
+
+// SDL opens no window wider or higher than 16384 pixels: asked for one, the
+// window opens at the default size and says so on standard error. A size
+// within the limit opens as asked, without a word.
+TEST(Window, ASizeTheDisplayRefusesOpensAtTheDefaultSizeWithALine) {
+    struct C {
+        int width, height;
+        int openW, openH;
+    };
+    for (const C& c : {C{99999, 480, 854, 480}, C{32767, 32767, 854, 480}, C{1280, 16385, 854, 480},
+                       C{16384, 2, 16384, 2}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Application app;
+        ::testing::internal::CaptureStderr();
+        std::shared_ptr<hostkit::app::Window> w;
+        EXPECT_NO_THROW(w = app.createWindow(record({{"width", c.width}, {"height", c.height}})));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->get_width(), c.openW);
+        EXPECT_EQ(w->get_height(), c.openH);
+        if (c.openW == c.width) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(err, "Window: the display cannot open a window of " + std::to_string(c.width) + " x " +
+                               std::to_string(c.height) +
+                               " pixels (Could not open the window: Window is too large.); it opens at 854 x "
+                               "480\n");
+        }
     }
 }
 
