@@ -5,6 +5,7 @@
 // engine's splash is skipped unless asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -44,17 +45,20 @@ struct GameFrame {
         stage->frame();
     }
     // Renders the stage and keeps its pixels (unpremultiplied 0xAARRGGBB).
-    void render() {
+    // Only the rows [fromRow, toRow) are read back when given (the rest stay
+    // 0): reading the GL picture costs a call per pixel.
+    void render(int fromRow = 0, int toRow = -1) {
         pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        const int y0 = std::max(0, fromRow), y1 = toRow < 0 ? height : std::min(height, toRow);
         if (tile) {
             if (!gl) gl = std::make_shared<stagekit::render::GlStageRenderer>();
             gl->render(*stage, nullptr);
-            for (int y = 0; y < height; ++y)
+            for (int y = y0; y < y1; ++y)
                 for (int x = 0; x < width; ++x) pixels[std::size_t(y) * width + x] = gl->pixel(x, y);
         } else {
             stagekit::display::SoftwareRenderer sw;
             sw.render(*stage, nullptr);
-            for (int y = 0; y < height; ++y)
+            for (int y = y0; y < y1; ++y)
                 for (int x = 0; x < width; ++x) pixels[std::size_t(y) * width + x] = sw.pixel(x, y);
         }
     }
