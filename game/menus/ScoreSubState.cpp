@@ -7,6 +7,7 @@
 
 #include "game/score/ScoreClient.h"
 #include "orb/OrbG.h"
+#include "orb/math/OrbRect.h"
 #include "orb/text/OrbText.h"
 #include "orb/text/OrbTextBorderStyle.h"
 #include "orb/ui/OrbButton.h"
@@ -15,6 +16,7 @@
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "stagekit/text/Font.h"
+#include "stagekit/text/TextField.h"
 
 namespace game::menu {
 
@@ -61,9 +63,47 @@ std::string jsonText(const Dynamic& v) {
     }
 }
 
-// The text as a row shows it: its first characters only.
+// Characters that would break a line or that have no glyph to show: the C0
+// controls, DEL and the C1 controls, and the line and paragraph separators.
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+
+// The text as a row shows it: its first characters only, each control
+// character as a space, so the row is one line. Everything else keeps its
+// bytes, invalid ones included, as the text field reads them.
 std::string shownPart(std::string_view text) {
-    return runtime::Utf8::sub(text, 0, static_cast<long>(ScoreSubState::MAX_SHOWN_LENGTH));
+    const std::string part = runtime::Utf8::sub(text, 0, static_cast<long>(ScoreSubState::MAX_SHOWN_LENGTH));
+    std::string shown;
+    shown.reserve(part.size());
+    for (std::size_t pos = 0; pos < part.size();) {
+        const std::size_t start = pos;
+        if (isControl(runtime::Utf8::next(part, pos)))
+            shown += ' ';
+        else
+            shown.append(part, start, pos - start);
+    }
+    return shown;
+}
+
+// Cuts the text at a code point so that it is at most `room` wide: the
+// longest start of it that fits. The field's character boxes say where the
+// cut goes; shaping across the cut can differ a little, so the cut text is
+// measured again and shortened further while it is still too wide.
+void cutToWidth(OrbText& text, double room) {
+    const double width = text.get_width();
+    if (width <= room || !text.textField) return;
+    auto& field = *text.textField;
+    const int length = field.get_length();
+    const auto last = field.getCharBoundaries(length - 1);
+    const double end = last ? last->x + last->width : width;
+    long keep = 0;
+    for (int i = 0; i < length; ++i) {
+        const auto box = field.getCharBoundaries(i);
+        if (box && width - (end - (box->x + box->width)) > room) break;
+        keep = i + 1;
+    }
+    const std::string full = text.text;
+    text.set_text(runtime::Utf8::sub(full, 0, keep));
+    while (keep > 0 && text.get_width() > room) text.set_text(runtime::Utf8::sub(full, 0, --keep));
 }
 
 // The name as compared: the JSON form of the member, so that "5" and 5
@@ -199,7 +239,6 @@ void ScoreSubState::renderScores() {
     const double H = orb::OrbG::height;
     const double nameX = W * 0.25;
     double rowY = FIRST_ROW_Y;
-    double widest = 0;
 
     for (const auto& entry : *list) {
         const std::string name = nameOf(entry);
@@ -207,7 +246,6 @@ void ScoreSubState::renderScores() {
         nameText->setFormat(std::string(covers(font, name) ? FONT : FALLBACK_FONT), 50, WHITE);
         add(nameText);
         nameTexts.push_back(nameText);
-        widest = std::max(widest, nameText->get_width());
 
         auto valueText = OrbText::make(nameX, rowY, -1.0, valueOf(entry));
         valueText->setFormat(std::string(FONT), 50, WHITE);
@@ -225,7 +263,29 @@ void ScoreSubState::renderScores() {
         rowY += ROW_STEP;
         if (rowY + ROW_HEIGHT > H) break;
     }
+
+    // The value column stands right of the widest name and ends on the
+    // screen. A value takes at most half the room right of the names' start,
+    // the names the rest; a text too wide for its column is cut to fit.
+    const double room = std::max(0.0, W - nameX - VALUE_GAP);
+    double widestValue = 0;
+    for (const auto& v : valueTexts) {
+        cutToWidth(*v, room / 2);
+        widestValue = std::max(widestValue, v->get_width());
+    }
+    double widest = 0;
+    for (const auto& n : nameTexts) {
+        cutToWidth(*n, room - widestValue);
+        widest = std::max(widest, n->get_width());
+    }
     for (const auto& v : valueTexts) v->set_x(nameX + widest + VALUE_GAP);
+    // A line in a fallback font can be taller than a row: it is cut at the
+    // next row's top, so that no row draws over another.
+    for (const auto* texts : {&nameTexts, &valueTexts}) {
+        for (const auto& t : *texts)
+            if (t->get_height() > ROW_STEP)
+                t->set_clipRect(orb::math::OrbRect::make(0.0, 0.0, t->get_width(), ROW_STEP));
+    }
 
     title->set_text("Recent High Scores");
     center(title);

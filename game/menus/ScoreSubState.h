@@ -16,7 +16,14 @@
 // anything else about them (not an object, a name that is not text) is shown
 // as well as it can be, never trusted. A name or value is cut to
 // MAX_SHOWN_LENGTH characters before anything measures or draws it, so a
-// server's overlong name costs no more than an ordinary one.
+// server's overlong name costs no more than an ordinary one, and its control
+// characters (line breaks among them) show as spaces, so every row is one
+// line; a line taller than a row (in a fallback font) is cut at the next
+// row's top, so no row covers another. A value takes at most half the width
+// right of the names' start and the names the rest, so the value column ends
+// on the screen; a text wider than its column is cut to fit. Only what is
+// shown changes: the list keeps the entries as they came, and names are told
+// apart as they came.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -81,10 +88,11 @@ class ScoreSubState : public orb::OrbSubState {
     // The first entry of each name, in order (nameless entries share one name).
     static runtime::DynArray firstOfEachName(const runtime::DynArray& scores);
     // An entry's name as shown ("" when it has none; non-text names as JSON),
-    // cut to MAX_SHOWN_LENGTH characters.
+    // cut to MAX_SHOWN_LENGTH characters, with each control character (C0,
+    // DEL, C1, U+2028, U+2029) as a space.
     static std::string nameOf(const runtime::Dynamic& entry);
     // An entry's value as shown (digits of an integer; "null" when missing),
-    // cut like a name.
+    // cut and cleaned like a name.
     static std::string valueOf(const runtime::Dynamic& entry);
     // "supporter" present and true (a non-zero number counts as true).
     static bool isSupporter(const runtime::Dynamic& entry);

@@ -17,6 +17,7 @@
 #include "game/menus/ScoreSubState.h"
 #include "game/menus/SubmitScoreSubState.h"
 #include "orb/OrbG.h"
+#include "orb/input/mouse/OrbMouse.h"
 #include "orb/text/OrbText.h"
 #include "orb/ui/OrbButton.h"
 #include "orb/ui/OrbInputText.h"
@@ -43,8 +44,9 @@ protected:
     }
     std::string method() const { return GetParam() == std::string("opengl") ? "tile" : "blit"; }
     // The score list over the game's first state, showing `list` from the
-    // cache, rendered; null (with a failure) when it did not open.
-    std::shared_ptr<ScoreSubState> showList(GameFrame& f, runtime::DynArray list) {
+    // cache, rendered unless told not to; null (with a failure) when it did
+    // not open.
+    std::shared_ptr<ScoreSubState> showList(GameFrame& f, runtime::DynArray list, bool render = true) {
         ScoreSubState::set_scoreList(std::make_shared<const runtime::DynArray>(std::move(list)));
         f.frame();
         auto host = orb::OrbG::get_state();
@@ -60,7 +62,7 @@ protected:
             ADD_FAILURE() << "the list did not open";
             return nullptr;
         }
-        f.render();
+        if (render) f.render();
         return screen;
     }
 };
@@ -155,6 +157,111 @@ TEST_P(ScoreScreensDraw, ALongNameDrawsAsItsFirstCharacters) {
         ScoreSubState::clearCache();
     }
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the long name and its first 32 characters draw alike";
+}
+
+// Where a text's ink is: the box of the pixels inside the text's box (on
+// the picture) brighter than the dimmed background (a channel above 64),
+// and how many there are.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+Ink inkOf(const GameFrame& f, orb::text::OrbText& text) {
+    Ink ink;
+    const int x0 = std::max(0, static_cast<int>(text.x)), y0 = std::max(0, static_cast<int>(text.y));
+    const int x1 = std::min(f.width, static_cast<int>(text.x + text.get_width()));
+    const int y1 = std::min(f.height, static_cast<int>(text.y + text.get_height()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = f.at(x, y);
+            if (((p >> 16) & 0xFF) <= 64 && ((p >> 8) & 0xFF) <= 64 && (p & 0xFF) <= 64) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ++ink.count;
+        }
+    return ink;
+}
+
+// A name or value with line breaks, or too wide for the screen, still makes
+// one row of one line: every row's ink stays above the next row's, each
+// name's ink ends left of the value column, and every value's ink lies
+// inside the screen. Each row is drawn alone to see its own ink.
+TEST_P(ScoreScreensDraw, EveryRowIsOneLineAndItsValueStaysOnTheScreen) {
+    std::string wideLatin, wideFull;
+    for (int i = 0; i < 32; ++i) {
+        wideLatin += "W";
+        wideFull += "\xEF\xBC\xB7";  // FULLWIDTH LATIN CAPITAL LETTER W
+    }
+    struct Case {
+        const char* picture;  // saved as menu-scores-<picture>-<method>.png when set
+        std::string name;
+        runtime::Dynamic value;
+    };
+    const Case cases[] = {
+        {"fake-row", "top\nFAKE 999999", 5},
+        {"wide-name", wideLatin, 1650},
+        {nullptr, wideFull, 1650},
+        {nullptr,
+         "a\r\nb\xE2\x80\xA8"
+         "c\xC2\x85"
+         "d\x0B"
+         "e",
+         std::string("77\n88")},
+        {nullptr, wideLatin, wideLatin},
+        // Fullwidth g and a ring above a capital: the fallback font's line is
+        // taller than a row and its descenders reach the next row's top.
+        {"tall-line", "\xEF\xBD\x87\xEF\xBD\x87\xC3\x85\xC7\xBA", 1},
+    };
+    GameFrame f(GetParam(), 1920, 1080);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture ? c.picture : c.name);
+        auto screen = showList(f,
+                               {runtime::Json::parse(R"({"name":"Velora","value":2500})"),
+                                runtime::Dynamic::record({{"name", c.name}, {"value", c.value}}),
+                                runtime::Json::parse(R"({"name":"Bo","value":900,"supporter":true})")},
+                               c.picture != nullptr);
+        ASSERT_TRUE(screen);
+        if (c.picture) f.save(std::string("menu-scores-") + c.picture + "-" + method() + ".png");
+        ASSERT_EQ(screen->nameTexts.size(), 3u);
+
+        // Without the heading, the back button and the pointer's arrow.
+        screen->title->set_visible(false);
+        screen->back->set_visible(false);
+        orb::OrbG::mouse->set_visible(false);
+        // The middle row alone, then the rows around it (their boxes apart),
+        // read back from just above the first row to just below the third.
+        Ink names[3], values[3];
+        for (bool middle : {true, false}) {
+            for (int row = 0; row < 3; ++row) {
+                screen->nameTexts[row]->set_visible((row == 1) == middle);
+                screen->valueTexts[row]->set_visible((row == 1) == middle);
+            }
+            f.frame();
+            f.render(190, 430);
+            for (int row = middle ? 1 : 0; row < 3; row += middle ? 3 : 2) {
+                names[row] = inkOf(f, *screen->nameTexts[row]);
+                values[row] = inkOf(f, *screen->valueTexts[row]);
+            }
+        }
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_GT(names[row].count, 40);
+            EXPECT_GT(values[row].count, 40) << "the value is on the screen";
+            EXPECT_LT(names[row].right, values[row].left) << "the name ends left of the value column";
+            EXPECT_LT(values[row].right, 1919) << "the value ends inside the screen";
+            if (row < 2) {
+                // Above the next row's top, so above its ink.
+                const int bottom = std::max(names[row].bottom, values[row].bottom);
+                const int nextTop = static_cast<int>(screen->nameTexts[row + 1]->y);
+                EXPECT_LT(bottom, nextTop) << "the row's ink stays above the next row";
+                EXPECT_LE(nextTop, std::min(names[row + 1].top, values[row + 1].top));
+            }
+        }
+        orb::OrbG::mouse->set_visible(true);
+        screen->close();
+        ScoreSubState::clearCache();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ScoreScreensDraw, ::testing::Values("opengl", "cairo"));

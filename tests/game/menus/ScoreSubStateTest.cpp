@@ -17,6 +17,7 @@
 #include "orb/ui/OrbButton.h"
 #include "runtime/Json.h"
 #include "runtime/Type.h"
+#include "runtime/Utf8.h"
 #include "support/net/HttpsServerTest.h"
 
 namespace {
@@ -47,6 +48,17 @@ TEST(ScoreEntries, TheFirstEntryOfEachNameIsKeptInTheServersOrder) {
     EXPECT_EQ(ScoreSubState::valueOf(kept[2]), "7");
 }
 
+TEST(ScoreEntries, NamesThatShowAlikeStayApart) {
+    // A line break shows as a space, but the names are told apart as they
+    // came, and the entries keep them.
+    const auto kept = ScoreSubState::firstOfEachName(
+        parseArray(R"([{"name":"a\nb","value":1},{"name":"a b","value":2},{"name":"a\nb","value":3}])"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(names(kept), (std::vector<std::string>{"a b", "a b"}));
+    EXPECT_EQ(kept[0].asRecord().find("name")->asString(), "a\nb");
+    EXPECT_EQ(ScoreSubState::valueOf(kept[1]), "2");
+}
+
 TEST(ScoreEntries, WhatARowShows) {
     struct Case {
         const char* entry;
@@ -69,6 +81,16 @@ TEST(ScoreEntries, WhatARowShows) {
          false},
         {R"({"name":"12345678901234567890123456789012345","value":"1234567890123456789012345678901234"})",
          "12345678901234567890123456789012", "12345678901234567890123456789012", false},
+        // Control characters show as spaces, so a row is one line; the
+        // characters next to those ranges show as they are.
+        {R"({"name":"top\nFAKE 999999","value":"1\r\n2"})", "top FAKE 999999", "1  2", false},
+        {R"({"name":"a\u0000b\tc\u000bd\u000ce\u001ff\u007fg\u0080h\u0085i\u009fj\u2028k\u2029l"})",
+         "a b c d e f g h i j k l", "null", false},
+        {R"({"name":" \u00a0\u007e\u2027\u202a\u3000","value":"\u2028"})",
+         " \xC2\xA0~\xE2\x80\xA7\xE2\x80\xAA\xE3\x80\x80", " ", false},
+        {R"({"name":"\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"})",
+         "                                ", "null", false},
+        {R"({"name":["a\nb"],"value":"\u0085"})", R"(["a\nb"])", " ", false},
         {R"({"name":"\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5)"
          R"(\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5\u65e5)"
          R"(\u65e5\u65e5\u65e5"})",
@@ -284,6 +306,80 @@ TEST_F(ScoreList, LongNamesFromTheServerAreCutBeforeTheyAreLaidOut) {
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->size(), 3u);
         EXPECT_EQ((*list)[1].asRecord().find("name")->asString().size(), length);
+        host->closeSubState();
+        step();
+    }
+}
+
+// A name or value too wide for its column is cut at a code point, as long
+// as still fits: the name ends 100 pixels left of the value column, which
+// ends on the screen. The other rows keep their layout.
+TEST_F(ScoreList, TextsTooWideForTheirColumnAreCutToFit) {
+    std::string wideLatin, wideFull;
+    for (int i = 0; i < 32; ++i) {
+        wideLatin += "W";
+        wideFull += "\\uff37";  // FULLWIDTH LATIN CAPITAL LETTER W
+    }
+    struct Case {
+        std::string name, value;  // JSON
+        bool nameCut, valueCut;
+    };
+    const Case cases[] = {
+        {'"' + wideLatin + '"', "1650", true, false},
+        {'"' + wideFull + '"', "1650", true, false},
+        {'"' + wideLatin + '"', '"' + wideLatin + '"', true, true},
+        {R"("Kestrel")", '"' + wideLatin + '"', false, true},
+        {R"("WWWWWWWWWWWW")", "1650", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.value);
+        ScoreSubState::clearCache();
+        serve(R"([{"name":"Ada","value":1500},{"name":)" + c.name + R"(,"value":)" + c.value +
+              R"(},{"name":"Bo","value":900}])");
+        openList();
+        settle();
+        ASSERT_EQ(screen->nameTexts.size(), 3u);
+        const auto entry = (*ScoreSubState::get_scoreList())[1];
+        double widest = 0, widestValue = 0;
+        for (const auto& n : screen->nameTexts) widest = std::max(widest, n->get_width());
+        for (const auto& v : screen->valueTexts) widestValue = std::max(widestValue, v->get_width());
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const auto& n = screen->nameTexts[row];
+            const auto& v = screen->valueTexts[row];
+            EXPECT_DOUBLE_EQ(n->x, 480);
+            EXPECT_DOUBLE_EQ(v->x, 480 + widest + 100);
+            EXPECT_LE(v->x + v->get_width(), 1920) << "the value column ends on the screen";
+        }
+        EXPECT_EQ(screen->nameTexts[0]->text, "Ada");
+        EXPECT_EQ(screen->valueTexts[2]->text, "900");
+        // The middle row: the shown texts cut at a code point, or whole.
+        const struct {
+            std::shared_ptr<orb::text::OrbText> text;
+            std::string whole;
+            bool cut;
+        } parts[] = {{screen->nameTexts[1], ScoreSubState::nameOf(entry), c.nameCut},
+                     {screen->valueTexts[1], ScoreSubState::valueOf(entry), c.valueCut}};
+        for (const auto& p : parts) {
+            SCOPED_TRACE(p.whole);
+            const std::string& shown = p.text->text;
+            const auto length = runtime::Utf8::length(shown);
+            EXPECT_EQ(shown, runtime::Utf8::sub(p.whole, 0, static_cast<long>(length))) << "a start of it";
+            EXPECT_EQ(length < runtime::Utf8::length(p.whole), p.cut);
+            EXPECT_GT(length, 0u);
+            if (!p.cut) continue;
+            // One more character would not fit: the name would reach the
+            // value column, the value would take more than half the room.
+            auto longer = orb::text::OrbText::make(
+                0.0, 0.0, -1.0, runtime::Utf8::sub(p.whole, 0, static_cast<long>(length + 1)));
+            longer->setFormat(std::string(p.text->_font == "MOBO" ? "assets/fonts/MOBO.otf"
+                                                                  : "assets/fonts/Blippo Black.otf"),
+                              50, -1);
+            const double room =
+                p.text == screen->nameTexts[1] ? 1920 - 480 - 100 - widestValue : (1920 - 480 - 100) / 2.0;
+            EXPECT_LE(p.text->get_width(), room);
+            EXPECT_GT(longer->get_width(), room);
+        }
         host->closeSubState();
         step();
     }
