@@ -1,8 +1,9 @@
 // Writing and reading the data text of save files: the engine's preferences
 // record, a record of n entries (names, numbers, texts and small arrays), a
-// sparse array, and a hostile text of many short runs of nulls that the
-// reader refuses.
+// sparse array, a hostile text of many short runs of nulls that the reader
+// refuses, and texts at the reader's bound (Serializer::maxValues units).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "runtime/Exception.h"
 #include "runtime/Serializer.h"
@@ -98,6 +99,44 @@ void ReadManyShortRuns(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadManyShortRuns);
+
+// The heap the process holds now, in bytes (glibc's counts).
+double heapInUse() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// Reads a text at the reader's bound; heap_bytes is what the value read
+// holds, the text itself not counted.
+void readAtTheBound(benchmark::State& state, const std::string& text) {
+    double held = 0;
+    for (auto _ : state) {
+        const double before = heapInUse();
+        Dynamic v = runtime::Unserializer::run(text);
+        held = heapInUse() - before;
+        benchmark::DoNotOptimize(v);
+    }
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+    state.counters["heap_bytes"] = held;
+}
+
+// One text of 32 MiB: {t: text} costs the record, the name and the text's
+// one unit and one for each 8 bytes.
+void ReadBoundText(benchmark::State& state) {
+    const std::size_t n = (runtime::Serializer::maxValues - 3) * 8;
+    readAtTheBound(state, runtime::Serializer::run(Dynamic::record({{"t", std::string(n, 'a')}})));
+}
+BENCHMARK(ReadBoundText)->Unit(benchmark::kMillisecond);
+
+// An array of four million empty arrays ("ah" each, 8 MB): the most heap a
+// text at the bound can make the reader build.
+void ReadBoundArrays(benchmark::State& state) {
+    std::string text = "a";
+    for (std::size_t i = 0; i + 1 < runtime::Serializer::maxValues; ++i) text += "ah";
+    text += "h";
+    readAtTheBound(state, text);
+}
+BENCHMARK(ReadBoundArrays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

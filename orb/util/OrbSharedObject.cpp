@@ -18,9 +18,6 @@ using stagekit::net::SharedObjectFlushStatus;
 std::shared_ptr<OrbSharedObject::Cache> OrbSharedObject::all;
 
 namespace {
-// A save file larger than this is not read (it is left as it is).
-constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
-
 void report(const std::string& text) {
     if (OrbG::log) {
         OrbG::log->trace(text);
@@ -161,14 +158,20 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
         _fileHoldsRecord = false;
         return SharedObjectFlushStatus::FLUSHED;
     }
-    runtime::Serializer writer;
-    writer.classFilter = &stagekit::net::SharedObject::__classAllowed;
-    writer.serialize(data);  // "Cannot serialize ..." reaches the caller
+    // "Cannot serialize ..." reaches the caller. A record too large to be
+    // read back is a write that cannot be done: the file keeps what it held.
+    std::string text;
+    try {
+        text = __dataText(data);
+    } catch (const runtime::Serializer::TooLarge& e) {
+        report("Save file " + __localPath + "/" + __name + " not written: " + e.text());
+        return SharedObjectFlushStatus::PENDING;
+    }
     try {
         const std::string path = getPath(__localPath, __name);
         const std::string dir = runtime::Path::directory(path);
         if (!runtime::File::isDirectory(dir)) __mkdir(dir);
-        runtime::File::writeTextDurably(path, writer.text());
+        runtime::File::writeTextDurably(path, text);
     } catch (const std::exception&) {
         return SharedObjectFlushStatus::PENDING;
     }

@@ -72,7 +72,15 @@ std::string Serializer::run(const Dynamic& value) {
     return s.buf_;
 }
 
+void Serializer::charge(std::size_t units) {
+    if (units > maxValues || cost_ > maxValues - units)
+        throw TooLarge("Cannot serialize a value of more than " + std::to_string(maxValues) +
+                       " values: a reader would not read it back");
+    cost_ += units;
+}
+
 void Serializer::writeString(const std::string& s) {
+    charge(textCost(s.size()));
     auto it = strings_.find(s);
     if (it != strings_.end()) {
         buf_ += 'R';
@@ -106,6 +114,7 @@ void Serializer::enter(const Dynamic& container) {
     }
     if (static_cast<int>(open_.size()) >= maxDepth)
         throw Exception("Cannot serialize values nested deeper than " + std::to_string(maxDepth) + " levels");
+    charge(1);
     open_.push_back(id);
 }
 
@@ -123,15 +132,19 @@ void Serializer::serialize(const Dynamic& v) {
     using K = Dynamic::Kind;
     switch (v.kind()) {
         case K::Null:
+            charge(1);
             buf_ += 'n';
             return;
         case K::Bool:
+            charge(1);
             buf_ += v.asBool() ? 't' : 'f';
             return;
         case K::Int:
+            charge(1);
             writeInt(v.asInt());
             return;
         case K::Float:
+            charge(1);
             writeFloat(v.asFloat());
             return;
         case K::String:
@@ -168,6 +181,7 @@ void Serializer::serialize(const Dynamic& v) {
             writeInstance(v);
             return;
         case K::Class:
+            charge(1);
             buf_ += v.asClassRef().isEnum ? 'B' : 'A';
             writeString(v.asClassRef().name);
             return;
@@ -226,6 +240,7 @@ void Serializer::writeArray(const Dynamic& v) {
 // still goes in one run.
 void Serializer::writeNulls(std::size_t count) {
     if (count == 0) return;
+    charge(count);
     std::size_t spelled = 0;
     const std::size_t wanted = runNulls_ + count;
     const std::size_t allowed = runNullsAt(buf_.size());
@@ -250,6 +265,7 @@ void Serializer::writeList(const Dynamic& v) {
 void Serializer::writeDate(const Dynamic& v) {
     double ms = v.asDate().ms;
     if (!std::isfinite(ms)) throw Exception("Cannot serialize " + v.toString());
+    charge(1);
     buf_ += 'v';
     buf_ += formatFloat(ms);
 }
@@ -289,6 +305,7 @@ void Serializer::writeObjectMap(const Dynamic& v) {
 }
 
 void Serializer::writeBytes(const Bytes& bytes) {
+    charge(textCost((bytes.size() * 8 + 5) / 6));
     std::string e = encodeBytes(bytes);
     buf_ += 's';
     buf_ += std::to_string(e.size());

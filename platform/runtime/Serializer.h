@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "runtime/Exception.h"
 #include "runtime/Func.h"
 
 namespace runtime {
@@ -53,14 +54,35 @@ public:
         return runAllowance + runNullsPerByte * position;
     }
 
+    // What one text may make a reader build, in units of one value: every
+    // value costs one unit, a text one more for each 8 of its bytes and bytes
+    // one more for each 8 characters of their written form (textCost), and an
+    // enumeration value or an instance costs its names' texts besides. The
+    // cost depends only on the value: the reader refuses a text that would
+    // build more than this (so a small hostile text cannot make it build
+    // gigabytes), and the writer refuses to write such a value, so that
+    // whatever is written reads back.
+    static constexpr std::size_t maxValues = std::size_t(1) << 22;
+    static constexpr std::size_t textCost(std::size_t bytes) { return 1 + bytes / 8; }
+
+    // The error of a value that costs more than maxValues. Nothing is wrong
+    // with the value itself, only with its size.
+    class TooLarge : public Exception {
+    public:
+        using Exception::Exception;
+    };
+
     // Which registered classes may be written; empty: every one.
     Func<bool(const Type&)> classFilter;
 
     // Appends the value. Throws runtime::Exception "Cannot serialize function"
     // for a function, "Cannot serialize <value>" for what has no written form,
-    // and a clear error for a value that holds itself or nests too deeply.
+    // and a clear error for a value that holds itself or nests too deeply;
+    // TooLarge as soon as what was written costs more than maxValues.
     void serialize(const Dynamic& value);
     const std::string& text() const { return buf_; }
+    // What reading text() costs (see maxValues).
+    std::size_t cost() const { return cost_; }
 
     static std::string run(const Dynamic& value);
     // The text rule's escaping of one text (without the y<len>: prefix).
@@ -71,6 +93,7 @@ public:
     static std::string formatFloat(double d);
 
 private:
+    void charge(std::size_t units);
     void writeString(const std::string& s);
     void writeInt(int i);
     void enter(const Dynamic& container);
@@ -94,6 +117,7 @@ private:
     std::unordered_map<std::string, int> strings_;
     std::vector<const void*> open_;  // the containers being written, outermost first
     std::size_t runNulls_ = 0;       // the nulls that the runs written so far make
+    std::size_t cost_ = 0;
 };
 
 }  // namespace runtime

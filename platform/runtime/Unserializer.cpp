@@ -14,13 +14,14 @@
 namespace runtime {
 
 namespace {
-// What one read may build, in units of one value (a text or bytes cost one
-// more unit per 8 bytes; a reference costs what it refers to): about four
+// What one read may build: Serializer::maxValues units, charged as
+// Serializer::textCost and maxValues say (a reference costs what it refers
+// to, a name what the written form of the value spells out). About four
 // million values, far beyond any save, while a small hostile text
 // ("u2000000000", references to references) cannot make the reader build
 // gigabytes. The cost depends only on the value read, so whatever was read
 // can be written and read back within the same budget.
-constexpr std::size_t kBudget = std::size_t(1) << 22;
+constexpr std::size_t kBudget = Serializer::maxValues;
 constexpr std::int64_t kDigitsCap = std::int64_t(1) << 53;
 
 int bytesDigit(char c) {
@@ -73,6 +74,11 @@ void Unserializer::charge(std::size_t units) {
     if (units > budget_ || cost_ > budget_ - units)
         fail("Invalid data: it expands to more than " + std::to_string(budget_) + " values");
     cost_ += units;
+}
+
+void Unserializer::chargeNames(std::size_t start, std::initializer_list<std::size_t> lengths) {
+    cost_ = start;
+    for (std::size_t n : lengths) charge(Serializer::textCost(n));
 }
 
 std::int64_t Unserializer::readDigits() {
@@ -150,7 +156,7 @@ std::string Unserializer::readString() {
             out += c;  // also a "%" with fewer than two characters after it
         }
     }
-    charge(1 + out.size() / 8);
+    charge(Serializer::textCost(out.size()));
     pos_ += n;
     strings_.push_back(out);
     return out;
@@ -211,7 +217,9 @@ void Unserializer::readFields(const Dynamic& target, const Type* type) {
     }
 }
 
-Dynamic Unserializer::readEnum(const EnumType& e, const std::string& constructor, int index) {
+Dynamic Unserializer::readEnum(const EnumType& e, const std::string& constructor, int index,
+                               std::size_t start) {
+    chargeNames(start, {e.name().size(), constructor.size()});
     expect(':', "Invalid enum format");
     std::int64_t n = readDigits();
     const EnumType::Constructor* c = e.constructor(constructor);
@@ -221,7 +229,7 @@ Dynamic Unserializer::readEnum(const EnumType& e, const std::string& constructor
     for (std::int64_t i = 0; i < n; ++i) args.push_back(readValue());
     int height = close(s);
     Dynamic v = Dynamic::enumValue(e.name(), constructor, std::move(args), index);
-    cache_.push_back(Cached{v, cost_ - s.costBefore + 1, height, false});
+    cache_.push_back(Cached{v, cost_ - start, height, false});
     return v;
 }
 
@@ -303,7 +311,7 @@ Dynamic Unserializer::readStringReference() {
     std::int64_t n = readDigits();
     if (n < 0 || static_cast<std::uint64_t>(n) >= strings_.size()) fail("Invalid string reference");
     const std::string& s = strings_[static_cast<std::size_t>(n)];
-    charge(1 + s.size() / 8);
+    charge(Serializer::textCost(s.size()));
     return Dynamic(s);
 }
 
@@ -420,7 +428,7 @@ Dynamic Unserializer::readBytes() {
     if (len < 0 || static_cast<std::uint64_t>(len) > text_.size() - pos_ || len % 4 == 1)
         fail("Invalid bytes length");
     const std::size_t n = static_cast<std::size_t>(len);
-    charge(1 + n / 8);
+    charge(Serializer::textCost(n));
     auto bytes = std::make_shared<Bytes>();
     bytes->reserve(n * 3 / 4);
     unsigned acc = 0;
@@ -437,16 +445,18 @@ Dynamic Unserializer::readBytes() {
     }
     pos_ += n;
     Dynamic b(bytes);
-    cache_.push_back(Cached{b, 1 + n / 8, 0, false});
+    cache_.push_back(Cached{b, Serializer::textCost(n), 0, false});
     return b;
 }
 
 // c<class><fields>g, or C<class>...g for a class that reads itself: an
 // instance of a class the resolver knows.
 Dynamic Unserializer::readInstance(char tag) {
+    const std::size_t start = cost_;
     std::string name = readText("Invalid class name");
     const Type* type = resolver_.resolveClass ? resolver_.resolveClass(name) : nullptr;
     if (!type) fail("Class not found " + name);
+    chargeNames(start, {type->name().size()});  // written again under the class's own name
     std::shared_ptr<Object> obj = type->createInstance();
     if (!obj) fail("Class not found " + name);
     Dynamic inst(obj);
@@ -467,20 +477,23 @@ Dynamic Unserializer::readInstance(char tag) {
         ++pos_;
     }
     close(s);
+    cache_[s.cacheIndex].cost = cost_ - start;
     return inst;
 }
 
 // w<enum><name>:<n><args>: an enum value by its constructor's name.
 Dynamic Unserializer::readEnumByName() {
+    const std::size_t start = cost_;
     std::string name = readText("Invalid enum format");
     const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
     if (!e) fail("Enum not found " + name);
     std::string constructor = readText("Invalid enum format");
-    return readEnum(*e, constructor, e->indexOf(constructor));
+    return readEnum(*e, constructor, e->indexOf(constructor), start);
 }
 
 // j<enum>:<index>:<n><args>: an enum value by its constructor's index.
 Dynamic Unserializer::readEnumByIndex() {
+    const std::size_t start = cost_;
     std::string name = readText("Invalid enum format");
     const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
     if (!e) fail("Enum not found " + name);
@@ -489,23 +502,27 @@ Dynamic Unserializer::readEnumByIndex() {
     if (index < 0 || static_cast<std::uint64_t>(index) >= e->constructors().size())
         fail("Unknown enum index " + name + "@" + std::to_string(index));
     const std::string constructor = e->constructors()[static_cast<std::size_t>(index)].name;
-    return readEnum(*e, constructor, static_cast<int>(index));
+    return readEnum(*e, constructor, static_cast<int>(index), start);
 }
 
 // A<name>: a class itself.
 Dynamic Unserializer::readClassRef() {
+    const std::size_t start = cost_;
     std::string name = readText("Invalid class name");
     const Type* type = resolver_.resolveClass ? resolver_.resolveClass(name) : nullptr;
     if (!type) fail("Class not found " + name);
+    chargeNames(start, {type->name().size()});
     charge(1);
     return Dynamic(ClassRef{type->name(), false});
 }
 
 // B<name>: an enumeration itself.
 Dynamic Unserializer::readEnumRef() {
+    const std::size_t start = cost_;
     std::string name = readText("Invalid enum format");
     const EnumType* e = resolver_.resolveEnum ? resolver_.resolveEnum(name) : nullptr;
     if (!e) fail("Enum not found " + name);
+    chargeNames(start, {e->name().size()});
     charge(1);
     return Dynamic(ClassRef{e->name(), true});
 }

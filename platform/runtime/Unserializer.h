@@ -13,6 +13,7 @@
 // runs of nulls beyond what Serializer::runNullsAt allows where they stand,
 // and data that would expand past the reader's budget).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,11 @@ private:
     bool closes(const char* container);
     void expect(char c, const char* error);
     void charge(std::size_t units);
+    // Charges the names of a value as its written form spells them (an
+    // enumeration's, a class's own name), in place of what the text spelled
+    // since `start`: a text may name a class by an older name, or give an
+    // enumeration constructor by its index.
+    void chargeNames(std::size_t start, std::initializer_list<std::size_t> lengths);
     Dynamic readValue();
     // The readers of the tags that take more than one step, after the tag.
     Dynamic readStringReference();
@@ -93,7 +99,8 @@ private:
     Scope open(const Dynamic& container, bool cached = true);
     int close(const Scope& s);  // the container's height
     void readFields(const Dynamic& target, const Type* type);
-    Dynamic readEnum(const EnumType& e, const std::string& constructor, int index);
+    // `start`: the cost before the enumeration's name was read.
+    Dynamic readEnum(const EnumType& e, const std::string& constructor, int index, std::size_t start);
 
     std::string_view text_;
     std::size_t pos_ = 0;

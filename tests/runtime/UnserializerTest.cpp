@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "runtime/EnumType.h"
 #include "runtime/Exception.h"
@@ -413,3 +416,131 @@ TEST(Unserializer, HostileTextsEndInAnError) {
 }
 
 }  // namespace
+
+// The record {f: filler, v: value} in the data text, where the filler (an
+// array of one text written once and referenced again, then a last text of
+// its own, all cheap to write and as costly to read as their copies) brings
+// the cost of reading it to exactly Serializer::maxValues units. `tail` is the
+// last text's length.
+struct AtTheBound {
+    Dynamic record;
+    std::string text;
+    std::size_t tail = 0;
+};
+
+AtTheBound atTheBound(const Dynamic& value) {
+    Serializer base;
+    base.serialize(Dynamic::record({{"f", Dynamic::array()}, {"v", value}}));
+    constexpr std::size_t kCopyCost = std::size_t(1) << 16;
+    const std::size_t rest = Serializer::maxValues - base.cost();
+    const std::size_t copies = rest / kCopyCost - 1;
+    const std::string copy((kCopyCost - 1) * 8, 's');
+    AtTheBound at;
+    at.tail = (rest - copies * kCopyCost - 1) * 8;
+    Dynamic filler = Dynamic::array();
+    for (std::size_t i = 0; i < copies; ++i) filler.asArray().push_back(copy);
+    filler.asArray().push_back(std::string(at.tail, 't'));
+    at.record = Dynamic::record({{"f", filler}, {"v", value}});
+    Serializer s;
+    s.serialize(at.record);
+    EXPECT_EQ(s.cost(), Serializer::maxValues);
+    at.text = s.text();
+    return at;
+}
+
+// The same text with a last filler text eight characters longer: one unit
+// more than the bound.
+std::string oneUnitMore(const AtTheBound& at) {
+    const std::string prefix = "y" + std::to_string(at.tail) + ":";
+    const std::size_t p = at.text.find(prefix + "tttttttt");
+    EXPECT_NE(p, std::string::npos);
+    return at.text.substr(0, p) + "y" + std::to_string(at.tail + 8) + ":tttttttt" +
+           at.text.substr(p + prefix.size());
+}
+
+// The writer refuses exactly the values whose text the reader refuses: for
+// every kind of value, a record that costs Serializer::maxValues units is
+// written, read and written again the same, and one unit more is refused by
+// both. A text of a sharing writer (an enumeration value by index, a value
+// referenced again) costs what the same value costs written out, so what is
+// read from it can always be written.
+TEST(Unserializer, TheWriterRefusesExactlyWhatTheReaderRefuses) {
+    auto point = std::make_shared<ReadPoint>();
+    point->x = 4;
+    auto counter = std::make_shared<ReadCounter>();
+    counter->n = 3;
+    auto list = std::make_shared<runtime::DynList>();
+    list->items = {Dynamic(1), Dynamic(), Dynamic("l")};
+    auto smap = std::make_shared<runtime::StringMap>();
+    smap->set("key", Dynamic("value"));
+    auto imap = std::make_shared<runtime::IntMap>();
+    imap->set(-7, Dynamic(2.5));
+    auto omap = std::make_shared<runtime::ObjectMap>();
+    omap->set(Dynamic::record({{"k", 1}}), Dynamic("o"));
+    auto bytes = [](std::size_t n) { return Dynamic(std::make_shared<runtime::Bytes>(n, std::uint8_t(7))); };
+    const Dynamic rgb = Dynamic::enumValue("test.Color", "RGB", {1, 2, 3}, 1);
+    // A sharing writer's form of the value in place of the written one.
+    using Alt = std::function<std::string(std::string)>;
+    const Alt byIndex = [](std::string t) {
+        const std::string w = "wy10:test.Colory3:RGB:";
+        const std::size_t p = t.rfind(w);
+        return p == std::string::npos ? t : t.replace(p, w.size(), "jy10:test.Color:1:");
+    };
+    // [rgb, rgb]: the second is r3, the fourth object begun (the record, the
+    // filler, the array, the first rgb).
+    const Alt referenced = [](std::string t) {
+        const std::size_t p = t.rfind('w');
+        return t.replace(p, t.size() - 2 - p, "r3");
+    };
+    struct C {
+        const char* name;
+        Dynamic value;
+        Alt alt;
+    };
+    const C cases[] = {
+        {"null", Dynamic(), nullptr},
+        {"flag", true, nullptr},
+        {"int", 7, nullptr},
+        {"float", 0.3, nullptr},
+        {"NaN", std::nan(""), nullptr},
+        {"text", "a b~+\xC3\xA9 and more than eight bytes", nullptr},
+        {"text again", Dynamic::array({"twice", "twice"}), nullptr},
+        {"record", Dynamic::record({{"k", 1}, {"k2", "z"}}), nullptr},
+        {"array with runs", Dynamic::array({1, Dynamic(), Dynamic(), Dynamic(), 5, Dynamic()}), nullptr},
+        {"list", Dynamic(list), nullptr},
+        {"date", Dynamic(runtime::Date{1.5e12}), nullptr},
+        {"string map", Dynamic(smap), nullptr},
+        {"int map", Dynamic(imap), nullptr},
+        {"object map", Dynamic(omap), nullptr},
+        {"1 byte", bytes(1), nullptr},
+        {"2 bytes", bytes(2), nullptr},
+        {"6 bytes", bytes(6), nullptr},
+        {"100 bytes", bytes(100), nullptr},
+        {"enum", rgb, nullptr},
+        {"enum without arguments", Dynamic::enumValue("test.Color", "RED"), nullptr},
+        {"class", Dynamic(runtime::ClassRef{"test.ReadPoint", false}), nullptr},
+        {"enumeration", Dynamic(runtime::ClassRef{"test.Color", true}), nullptr},
+        {"instance", Dynamic::instance(point), nullptr},
+        {"custom instance", Dynamic::instance(counter), nullptr},
+        {"enum by index", rgb, byIndex},
+        {"enum referenced again", Dynamic::array({rgb, rgb}), referenced},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AtTheBound at = atTheBound(c.value);
+        const std::string over = oneUnitMore(at);
+        const std::string text = c.alt ? c.alt(at.text) : at.text;
+        ASSERT_NE(text.find("y" + std::to_string(at.tail) + ":"), std::string::npos);
+        if (c.alt) {
+            ASSERT_NE(text, at.text);
+        }
+        Dynamic back;
+        ASSERT_NO_THROW(back = read(text));
+        EXPECT_EQ(Serializer::run(back), at.text);
+
+        EXPECT_NE(errorOf(c.alt ? c.alt(over) : over).find("expands to more than 4194304 values"),
+                  std::string::npos);
+        back["f"].asArray().back() = std::string(at.tail + 8, 't');
+        EXPECT_THROW(Serializer::run(back), Serializer::TooLarge);
+    }
+}

@@ -93,16 +93,30 @@ bool SharedObject::__classAllowed(const runtime::Type& type) {
     return allowedClasses().count(type.name()) > 0;
 }
 
-SharedObjectFlushStatus SharedObject::flush(int) {
-    if (!data.isRecord() || data.asRecord().empty()) return SharedObjectFlushStatus::FLUSHED;
+std::string SharedObject::__dataText(const runtime::Dynamic& record) {
     runtime::Serializer s;
     s.classFilter = &SharedObject::__classAllowed;
-    s.serialize(data);
+    s.serialize(record);
+    if (s.text().size() > kMaxFileBytes)
+        throw runtime::Serializer::TooLarge("The data text is " + std::to_string(s.text().size()) +
+                                            " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                                            " a stored file may have");
+    return s.text();
+}
+
+SharedObjectFlushStatus SharedObject::flush(int) {
+    if (!data.isRecord() || data.asRecord().empty()) return SharedObjectFlushStatus::FLUSHED;
+    std::string text;
+    try {
+        text = __dataText(data);
+    } catch (const runtime::Serializer::TooLarge&) {
+        return SharedObjectFlushStatus::PENDING;  // the stored file stays as it was
+    }
     try {
         std::string path = __getPath(__localPath, __name);
         std::string dir = runtime::Path::directory(path);
         if (!runtime::File::isDirectory(dir)) __mkdir(dir);
-        runtime::File::writeTextDurably(path, s.text());
+        runtime::File::writeTextDurably(path, text);
     } catch (const std::exception&) {
         return SharedObjectFlushStatus::PENDING;
     }

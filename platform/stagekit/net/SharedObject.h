@@ -7,6 +7,7 @@
 //
 // The base stores the record at __getPath(localPath, name) in the data text
 // (runtime/Serializer.h); subclasses choose their own place.
+#include <cstddef>
 #include <string>
 
 #include "runtime/Dynamic.h"
@@ -45,6 +46,16 @@ public:
     static std::string __getPath(const std::string& localPath, const std::string& name);
     // Creates the folder with every missing parent; throws when it cannot.
     static void __mkdir(const std::string& dir);
+
+    // A stored file larger than this is not read.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+    // The data text of the record as a stored file holds it (instances only
+    // of the classes __classAllowed lets through). Throws
+    // runtime::Serializer::TooLarge for a record that would not be read back
+    // (more than runtime::Serializer::maxValues values, or a text of more
+    // than kMaxFileBytes bytes), and the serialiser's other errors ("Cannot
+    // serialize function").
+    static std::string __dataText(const runtime::Dynamic& record);
 
     // The class of that name if save data may hold its instances: the
     // prefixes "neash.", "native.", "flash.", "stagekit._v2." and

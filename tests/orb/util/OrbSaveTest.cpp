@@ -170,6 +170,49 @@ TEST_F(OrbSaveTest, AValueWithoutWrittenFormReachesTheCaller) {
     slot->data.asRecord().remove("f");
 }
 
+// A flush writes only what the next start reads back. At each of the
+// reader's two bounds, the most it reads (4,194,304 values, charged one for
+// each 8 bytes of a text; a file of 64 MiB) is written and read back whole,
+// and one more is a failed flush that leaves the file as it was.
+TEST_F(OrbSaveTest, AFlushTooLargeToReadBackFailsAndKeepsTheFile) {
+    constexpr std::size_t kValues = std::size_t(1) << 22;
+    // {text: t}: the record, its field name and the text itself cost one
+    // each, and the text one more for each 8 of its bytes.
+    const std::size_t mostLetters = (kValues - 3) * 8 + 7;
+    // oy4:texty<8 digits>:<encoded>g, each "~" written as three characters.
+    const std::size_t mostTildes = ((std::size_t(64) << 20) - 19) / 3;
+    struct {
+        const char* bound;
+        std::string most, tooMany;
+    } cases[] = {
+        {"values", std::string(mostLetters, 'a'), std::string(mostLetters + 1, 'a')},
+        {"file size", std::string(mostTildes, '~'), std::string(mostTildes, '~') + "a"},
+    };
+    const auto path = companyFolder() / "big.sol";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        auto slot = OrbSave::make();
+        ASSERT_TRUE(slot->bind("big"));
+        slot->data.asRecord().set("text", c.most);
+        ASSERT_TRUE(slot->flush());
+        const auto written = orbtest::fs::file_size(path);
+        slot->data.asRecord().set("text", c.tooMany);
+        EXPECT_FALSE(slot->flush());
+        EXPECT_EQ(slot->status.kind, Kind::ERROR);
+        EXPECT_EQ(slot->status.message, "OrbSave is requesting extra storage space.");
+        EXPECT_EQ(slot->data["text"].asString().size(), c.tooMany.size());  // kept in memory
+        EXPECT_EQ(orbtest::fs::file_size(path), written);
+
+        OrbSharedObject::all = nullptr;  // the next start
+        auto next = OrbSave::make();
+        ASSERT_TRUE(next->bind("big"));
+        EXPECT_TRUE(next->data["text"].isString() && next->data["text"].asString() == c.most);
+        next->destroy();
+        slot->destroy();
+        OrbSharedObject::all = nullptr;
+    }
+}
+
 TEST_F(OrbSaveTest, MergeDataFromCopiesAnotherSlotAndErasesIt) {
     writeFile(companyFolder() / "old.sol", "oy1:ai1y1:bi2g");
     auto slot = OrbSave::make();

@@ -211,6 +211,22 @@ TEST_F(OrbSharedObjectTest, AWriteThatCannotHappenIsPending) {
     EXPECT_EQ(so->data["a"].asInt(), 1);  // kept in memory
 }
 
+// The platform's own flush writes only what can be read back too: a record
+// one value beyond the reader's bound is a pending write that leaves the
+// stored file as it was.
+TEST_F(OrbSharedObjectTest, ThePlatformFlushRefusesWhatCannotBeReadBack) {
+    stagekit::net::SharedObject so;
+    so.__localPath = "plain";
+    so.__name = "big";
+    const std::string file = stagekit::net::SharedObject::__getPath(so.__localPath, so.__name);
+    so.data.asRecord().set("a", 1);
+    ASSERT_EQ(so.flush(), SharedObjectFlushStatus::FLUSHED);
+    // {a: 1, text: t} costs 5 + |t| / 8 values: here one more than the bound.
+    so.data.asRecord().set("text", std::string(((std::size_t(1) << 22) - 4) * 8, 'a'));
+    EXPECT_EQ(so.flush(), SharedObjectFlushStatus::PENDING);
+    EXPECT_EQ(contentOf(file), "oy1:ai1g");
+}
+
 TEST_F(OrbSharedObjectTest, ExitFlushesEverySlotEvenWhenOneFails) {
     auto first = OrbSharedObject::getLocal("first");
     auto bad = OrbSharedObject::getLocal("bad");
