@@ -1,13 +1,14 @@
 #include "runtime/File.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -123,45 +124,119 @@ std::string reason(const std::string& errorText, const std::string& path) {
 }
 
 namespace {
-// A temporary file is named after the file, the writing process and a number
-// of that process's own: <file>.<pid>-<n>.tmp. Two processes writing one file
-// at the same moment (two games on one save) each write their own, and the
-// last rename wins with a whole file.
-std::atomic<unsigned> tempNumber{0};
+// A temporary file is named after the file, the writing process and a number:
+// <file>.<pid>-<n>.tmp. The numbers of a process start at a random value and
+// count up, so a name is never one that another writer uses or left behind,
+// not even one of a process with the same id (pid 1 of every container, an id
+// used again, another pid namespace on the same folder).
+std::uint64_t randomStart() {
+    std::uint64_t v = 0;
+    if (::getrandom(&v, sizeof v, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof v)) return v;
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return (static_cast<std::uint64_t>(t.tv_sec) << 30) ^ static_cast<std::uint64_t>(t.tv_nsec) ^
+           (static_cast<std::uint64_t>(::getpid()) << 48);
+}
 
-// The id of the process that made a temporary file of `name`, from its name
-// in the folder (`entry`), or 0 when the entry is no such file.
-pid_t tempOwner(const std::string& name, const std::string& entry) {
+std::string tempName(const std::string& path) {
+    static std::atomic<std::uint64_t> next{randomStart()};
+    return path + "." + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".tmp";
+}
+
+// True when `entry` (a name in the folder) has the form of a temporary file of
+// the file `name`.
+bool isTempName(const std::string& name, const std::string& entry) {
     const std::string tail = ".tmp";
     if (entry.size() <= name.size() + 1 + tail.size() || entry.compare(0, name.size(), name) != 0 ||
         entry[name.size()] != '.' || entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
-        return 0;
+        return false;
     const char* first = entry.data() + name.size() + 1;
     const char* last = entry.data() + entry.size() - tail.size();
-    long pid = 0;
+    std::uint64_t pid = 0;
     auto r = std::from_chars(first, last, pid);
-    if (r.ec != std::errc() || r.ptr == first || r.ptr == last || *r.ptr != '-' || pid <= 0) return 0;
-    unsigned n = 0;
+    if (r.ec != std::errc() || r.ptr == first || r.ptr == last || *r.ptr != '-' || pid == 0) return false;
+    std::uint64_t n = 0;
     auto r2 = std::from_chars(r.ptr + 1, last, n);
-    if (r2.ec != std::errc() || r2.ptr != last || r2.ptr == r.ptr + 1) return 0;
-    return static_cast<pid_t>(pid);
+    return r2.ec == std::errc() && r2.ptr == last && r2.ptr != r.ptr + 1;
 }
 
-// Deletes the temporary files of writes that were cut off (their process was
-// killed): those whose process no longer runs and that have not changed for
-// a minute. A temporary file of a running writer is never touched.
+// A writer holds a lock on its temporary file from just after making it until
+// it has renamed it into place. The lock is an open file description lock:
+// it belongs to the open file, not to a process, so it means the same from
+// every process and every pid namespace, and the kernel lets it go when the
+// writer dies. `exclusive` is the writer's lock (its descriptor is open for
+// writing); a clean-up takes a shared one, which no writer's lock lets it
+// have. Gives 1 when the lock is taken, 0 when a lock of another open file
+// stands in the way, and -1 when it cannot be taken at all (a file system
+// without such locks).
+int tryLock(int fd, bool exclusive) {
+    struct flock l {};
+    l.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;  // the whole file
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &l) == 0) return 1;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EACCES ? 0 : -1;
+    }
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while the name still leads to the open file `fd`.
+bool nameLeadsTo(const std::string& name, int fd) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(held, named);
+}
+
+// Deletes the temporary files of the file `name` that no writer holds: those
+// writers were killed or lost power before their rename, whatever their
+// process id says. A temporary file whose writer still writes is kept, since
+// its lock stands in the way; so is any file where locks cannot be taken.
 void removeLeftovers(const std::string& dir, const std::string& name) {
     std::error_code ec;
     std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
     if (ec) return;
-    const std::time_t now = std::time(nullptr);
     for (const auto& e : it) {
-        const pid_t owner = tempOwner(name, e.path().filename().string());
-        if (owner == 0 || owner == ::getpid()) continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // it still runs
+        if (!isTempName(name, e.path().filename().string())) continue;
+        const std::string entry = e.path().string();
         struct stat st {};
-        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < 60) continue;
-        ::unlink(e.path().c_str());
+        if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Held by this lock, the file can no longer become a writer's: a
+        // writer that made it a moment ago finds its lock taken and makes
+        // another. The name must still lead to the locked file, or it is no
+        // longer this leftover's.
+        if (tryLock(fd, false) == 1 && nameLeadsTo(entry, fd)) ::unlink(entry.c_str());
+        ::close(fd);
+    }
+}
+
+// Makes and locks a new temporary file for `path`; gives its descriptor and
+// sets `temp` to its name.
+int createTemp(const std::string& path, std::string& temp) {
+    // O_EXCL never opens a file that is already there. The names cannot
+    // collide with another writer's, so the bound only ends a loop on a folder
+    // that misbehaves.
+    for (int attempt = 0;; ++attempt) {
+        temp = tempName(path);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 100) continue;
+            fail("Cannot create", temp, errno);
+        }
+        // A clean-up that opened the new file before the lock may have taken
+        // it first and deletes it: then this file is left to it and another is
+        // made. Without locks in this folder, nothing cleans it up either.
+        const int locked = tryLock(fd, true);
+        if (locked != 0 && nameLeadsTo(temp, fd)) return fd;
+        ::close(fd);
+        if (attempt >= 100) fail("Cannot lock", temp, locked == 0 ? EAGAIN : ENOENT);
     }
 }
 }  // namespace
@@ -173,32 +248,21 @@ void writeTextDurably(const std::string& path, std::string_view text) {
                                                        : path.substr(0, slash);
     removeLeftovers(dir, slash == std::string::npos ? path : path.substr(slash + 1));
     std::string temp;
-    int fd = -1;
-    // O_EXCL never opens a file that is already there; a name taken (by a
-    // file a process of the same id left long ago) is skipped.
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = path + "." + std::to_string(::getpid()) + "-" + std::to_string(tempNumber++) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 100)) fail("Cannot create", temp, errno);
-    }
+    const int fd = createTemp(path, temp);
+    // The descriptor stays open, and so the lock held, until the rename is
+    // done: from here on no clean-up finds the file unlocked under its
+    // temporary name.
     try {
         writeAll(fd, text, temp);
         if (::fsync(fd) != 0) fail("Cannot flush", temp, errno);
+        if (::rename(temp.c_str(), path.c_str()) != 0) fail("Cannot replace", path, errno);
     } catch (...) {
-        ::close(fd);
         ::unlink(temp.c_str());
+        ::close(fd);
         throw;
     }
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        fail("Cannot close", temp, err);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        fail("Cannot replace", path, err);
-    }
+    // The content is on disk (fsync) and in place; closing gives up the lock.
+    ::close(fd);
     syncDirectory(dir);
 }
 

@@ -28,10 +28,14 @@ std::string reason(const std::string& errorText, const std::string& path);
 // Replaces the file's content so that a crash at any moment leaves either the
 // old content or the new one, never a part: the text goes to a temporary file
 // beside it, which is flushed to disk and then renamed over the file. The
-// temporary file's name is the writing process's own (<file>.<pid>-<n>.tmp),
-// so writers in two processes never meet in it, and a failed write leaves
-// nothing that a later one trips over; temporary files that killed writers
-// left are deleted by a later write.
+// temporary file's name (<file>.<pid>-<n>.tmp, n random for each process) is
+// one no other writer uses, so writers in two processes never meet in it, and
+// a failed write leaves nothing that a later one trips over. The writer holds
+// a lock on its temporary file until the rename (an open file description
+// lock, which holds across processes and pid namespaces and ends when the
+// writer dies); a later write deletes every temporary file of the same file
+// whose lock it can take, the leftovers of killed writers, and never one that
+// a live writer holds.
 void writeTextDurably(const std::string& path, std::string_view text);
 // Deletes the file; a missing file is not an error.
 void remove(const std::string& path);

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "runtime/Exception.h"
 #include "tests/support/ScratchDir.h"
@@ -89,9 +92,51 @@ TEST_F(FileTest, AFailedWriteKeepsTheOldContentAndTheNextOneSucceeds) {
                  runtime::Exception);
 }
 
-// A write deletes the temporary files that killed writers of the same file
-// left (their process is gone and they are a minute old), and nothing else.
-TEST_F(FileTest, AWriteDeletesOnlyTheLeftoversOfKilledWriters) {
+// Holds a lock on a file the way a live writer holds its temporary file, from
+// a process of its own (as a writer in another pid namespace would), until
+// release() or the end of the object.
+struct LockHolder {
+    pid_t child = -1;
+    int release_[2] = {-1, -1};
+
+    explicit LockHolder(const std::string& path) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+        child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock l {};
+            l.l_type = F_WRLCK;
+            l.l_whence = SEEK_SET;
+            const char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &l) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(release_[0], &c, 1);  // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char ok = 'n';
+        if (child < 0 || ::read(ready[0], &ok, 1) != 1 || ok != 'y') child = -1;
+        ::close(ready[0]);
+    }
+    bool holds() const { return child > 0; }
+    void release() {
+        if (release_[1] >= 0) ::close(release_[1]);
+        release_[1] = -1;
+        if (child > 0) ::waitpid(child, nullptr, 0);
+        child = -1;
+    }
+    ~LockHolder() { release(); }
+};
+
+// A write deletes every temporary file of the same file that no writer holds
+// locked, whatever process id its name has and however new it is: its own
+// process's, a running process's, a gone one's. A temporary file that a
+// running writer holds is kept, and so is everything else in the folder.
+TEST_F(FileTest, AWriteDeletesTheLeftoversNoWriterHolds) {
     const std::string path = (dir / "a.txt").string();
     pid_t gone = ::fork();
     ASSERT_GE(gone, 0);
@@ -99,29 +144,61 @@ TEST_F(FileTest, AWriteDeletesOnlyTheLeftoversOfKilledWriters) {
     int status = 0;
     ::waitpid(gone, &status, 0);
     const std::string g = std::to_string(gone);
+    const std::string self = std::to_string(::getpid());
     const std::string parent = std::to_string(::getppid());
     struct {
         std::string name;
-        bool old;
         bool kept;
     } cases[] = {
-        {"a.txt." + g + "-0.tmp", true, false},     {"a.txt." + g + "-17.tmp", true, false},
-        {"a.txt." + g + "-1.tmp", false, true},      // still recent
-        {"a.txt." + parent + "-0.tmp", true, true},  // its writer runs
-        {"b.txt." + g + "-0.tmp", true, true},       // another file's
-        {"a.txt." + g + ".tmp", true, true},         // not a writer's name
-        {"a.txt.x" + g + "-0.tmp", true, true},     {"a.txt.tmp", true, true},
+        {"a.txt." + g + "-0.tmp", false},
+        {"a.txt." + g + "-17.tmp", false},
+        {"a.txt." + self + "-3.tmp", false},    // this process's own id
+        {"a.txt." + parent + "-0.tmp", false},  // a running process's id
+        {"a.txt.1-0.tmp", false},               // pid 1, in any container
+        {"a.txt.1-18446744073709551615.tmp", false},
+        {"a.txt." + self + "-4.tmp", true},  // locked: a writer is at work
+        {"b.txt." + g + "-0.tmp", true},     // another file's
+        {"a.txt." + g + ".tmp", true},       // not a writer's name
+        {"a.txt.x" + g + "-0.tmp", true},
+        {"a.txt.0-1.tmp", true},
+        {"a.txt.5--1.tmp", true},
+        {"a.txt.tmp", true},
     };
-    for (const auto& c : cases) {
-        std::ofstream(dir / c.name) << "part";
-        if (c.old) {
-            const timespec times[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, (dir / c.name).c_str(), times, 0), 0);
-        }
-    }
+    for (const auto& c : cases) std::ofstream(dir / c.name) << "part";
+    fs::create_directory(dir / ("a.txt." + g + "-5.tmp"));  // no file
+    LockHolder writer((dir / ("a.txt." + self + "-4.tmp")).string());
+    ASSERT_TRUE(writer.holds());
+
     runtime::File::writeTextDurably(path, "whole");
     EXPECT_EQ(runtime::File::readText(path, 100), "whole");
     for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), c.kept) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir / ("a.txt." + g + "-5.tmp")));
+
+    // Its writer gone, the lock goes with it, and so does the file.
+    writer.release();
+    runtime::File::writeTextDurably(path, "again");
+    EXPECT_FALSE(fs::exists(dir / ("a.txt." + self + "-4.tmp")));
+}
+
+// Leftovers under many names a writer's process id could give (this
+// process's first thousand and a hundred and one of pid 1, two hours old)
+// never make a write fail, and the write deletes them.
+TEST_F(FileTest, LeftoversUnderManyNamesNeverMakeAWriteFail) {
+    const std::string path = (dir / "a.txt").string();
+    const timespec old[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+    std::vector<fs::path> leftovers;
+    for (int n = 0; n < 1000; ++n)
+        leftovers.push_back(dir / ("a.txt." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"));
+    for (int n = 0; n < 101; ++n) leftovers.push_back(dir / ("a.txt.1-" + std::to_string(n) + ".tmp"));
+    for (const auto& p : leftovers) {
+        std::ofstream(p) << "part";
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), old, 0), 0);
+    }
+    ASSERT_NO_THROW(runtime::File::writeTextDurably(path, "whole"));
+    EXPECT_EQ(runtime::File::readText(path, 100), "whole");
+    std::size_t left = 0;
+    for (const auto& p : leftovers) left += fs::exists(p);
+    EXPECT_EQ(left, 0u);
 }
 
 // Only regular files are read, and none beyond its limit: a folder, a device,
