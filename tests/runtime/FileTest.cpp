@@ -12,11 +12,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "runtime/Exception.h"
+#include "tests/support/KilledWrites.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -246,26 +246,33 @@ TEST_F(FileTest, OnlyRegularFilesWithinTheLimitAreRead) {
     }
 }
 
-// A writer killed at a random moment leaves the old or the new content whole.
+// A writer killed at any step of a write leaves the old or the new content
+// whole, and the next write deletes what the killed one left. The rounds go on
+// until kills have cut writes in their middle and kills have come after a
+// write, so the test never passes without having done both.
 TEST_F(FileTest, AKilledWriterLeavesOneWholeVersion) {
     const std::string path = (dir / "a.txt").string();
-    const std::string a(1 << 20, 'a');
-    const std::string b(1 << 21, 'b');
-    runtime::File::writeTextDurably(path, a);
-    std::mt19937 rng(7);
-    for (int round = 0; round < 12; ++round) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int i = 0;; ++i) runtime::File::writeTextDurably(path, i % 2 ? a : b);
-        }
-        ::usleep(2000 + rng() % 30000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        std::string got = runtime::File::readText(path, 1 << 22);
-        EXPECT_TRUE(got == a || got == b) << "round " << round << ": " << got.size() << " bytes";
-    }
+    // Version g: "g:" and 1 to 2 MiB of one letter.
+    auto version = [](int g) {
+        return std::to_string(g) + ":" + std::string((1 << 20) + (g % 3) * (1 << 19), 'a' + g % 26);
+    };
+    runtime::File::writeTextDurably(path, version(0));
+    const orbtest::KilledWrites seen = orbtest::killWritesInRounds(
+        dir, 60, 3,
+        [&](int round) {
+            for (int g = (round + 1) * 1000;; ++g) runtime::File::writeTextDurably(path, version(g));
+        },
+        [&](int round) {
+            const std::string got = runtime::File::readText(path, 4 << 20);
+            const int g = std::atoi(got.c_str());
+            EXPECT_EQ(got, version(g)) << "round " << round << ": " << got.size() << " bytes";
+            return g >= (round + 1) * 1000;
+        });
+    EXPECT_GE(seen.cutMidWrite, 1) << seen.rounds << " rounds";
+    EXPECT_GE(seen.foundNewer, 1) << seen.rounds << " rounds";
+
+    runtime::File::writeTextDurably(path, "last");
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <random>
 
 #include "SaveTestSupport.h"
 #include "orb/OrbG.h"
 #include "runtime/Exception.h"
+#include "tests/support/KilledWrites.h"
 
 namespace {
 
@@ -274,38 +274,44 @@ TEST_F(OrbSaveTest, TheEngineSlotIsBoundAtStart) {
     save->destroy();
 }
 
-// A process killed in the middle of a flush leaves the previous save whole.
+// A process killed at any step of a flush leaves a whole save: the previous
+// one or the new one. The rounds go on until kills have cut flushes in their
+// middle and kills have come after a flush, so the test never passes without
+// having done both; the next flush deletes what the killed ones left.
 TEST_F(OrbSaveTest, AKilledFlushKeepsThePreviousSave) {
     auto slot = OrbSave::make();
     ASSERT_TRUE(slot->bind("crash"));
-    slot->data.asRecord().set("text", std::string(1 << 20, 'a'));
+    auto text = [](int gen) { return std::string((1 << 20) + (gen % 5) * 4096, 'a' + gen % 26); };
+    slot->data.asRecord().set("text", text(0));
     slot->data.asRecord().set("gen", 0);
     ASSERT_TRUE(slot->flush());
-    std::mt19937 rng(11);
-    for (int round = 0; round < 10; ++round) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int i = 1;; ++i) {
-                slot->data.asRecord().set("text", std::string((1 << 20) + i * 4096, 'a' + i % 26));
-                slot->data.asRecord().set("gen", i);
+    const orbtest::KilledWrites seen = orbtest::killWritesInRounds(
+        companyFolder(), 60, 3,
+        [&](int round) {
+            for (int gen = (round + 1) * 1000;; ++gen) {
+                slot->data.asRecord().set("text", text(gen));
+                slot->data.asRecord().set("gen", gen);
                 slot->flush();
             }
-        }
-        ::usleep(3000 + rng() % 40000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        },
+        [&](int round) {
+            OrbSharedObject::all = nullptr;  // read the file afresh
+            auto reader = OrbSave::make();
+            EXPECT_TRUE(reader->bind("crash"));
+            if (!reader->data["gen"].isInt() || !reader->data["text"].isString()) {
+                ADD_FAILURE() << "round " << round << ": no whole save";
+                return false;
+            }
+            const int gen = reader->data["gen"].asInt();
+            EXPECT_EQ(reader->data["text"].asString(), text(gen)) << "round " << round;
+            return gen >= (round + 1) * 1000;
+        });
+    EXPECT_GE(seen.cutMidWrite, 1) << seen.rounds << " rounds";
+    EXPECT_GE(seen.foundNewer, 1) << seen.rounds << " rounds";
 
-        OrbSharedObject::all = nullptr;  // read the file afresh
-        auto reader = OrbSave::make();
-        ASSERT_TRUE(reader->bind("crash"));
-        ASSERT_TRUE(reader->data["gen"].isInt()) << "round " << round;
-        const int gen = reader->data["gen"].asInt();
-        const std::string& text = reader->data["text"].asString();
-        EXPECT_EQ(text, std::string((1 << 20) + gen * 4096, gen == 0 ? 'a' : 'a' + gen % 26))
-            << "round " << round;
-    }
+    EXPECT_TRUE(slot->flush());
+    for (const auto& e : orbtest::fs::directory_iterator(companyFolder()))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 // Two processes with the same slot flush at the same moments: each of
