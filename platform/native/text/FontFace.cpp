@@ -1,5 +1,7 @@
 #include "native/text/FontFace.h"
 
+#include <climits>
+#include <cstdint>
 #include <mutex>
 
 #include "native/text/FontFaceImpl.h"
@@ -222,6 +224,32 @@ std::uint32_t FontFace::glyphIndex(char32_t c) const {
     if (c > 0x10FFFF) return 0;
     hb_codepoint_t g = 0;
     return hb_font_get_nominal_glyph(impl_->hb, c, &g) ? g : 0;
+}
+
+namespace {
+
+// glyphTop's marks in its table: not looked up yet, and no ink.
+constexpr std::int32_t kTopUnknown = INT32_MIN;
+constexpr std::int32_t kTopNone = INT32_MIN + 1;
+
+}  // namespace
+
+std::optional<int> FontFace::glyphTop(std::uint32_t glyph) const {
+    const auto count = static_cast<std::uint32_t>(impl_->ft->num_glyphs);
+    if (glyph >= count) return std::nullopt;
+    std::lock_guard<std::mutex> lock(impl_->topsMutex);
+    auto& tops = impl_->tops;
+    if (tops.empty()) tops.assign(count, kTopUnknown);
+    std::int32_t& top = tops[glyph];
+    if (top == kTopUnknown) {
+        // The outline's own extremes, unhinted, in font units (the font's
+        // scale is its units per em).
+        hb_glyph_extents_t e{};
+        const bool inked = hb_font_get_glyph_extents(impl_->hb, glyph, &e) && e.width != 0 && e.height != 0;
+        top = inked ? e.y_bearing : kTopNone;
+    }
+    if (top == kTopNone) return std::nullopt;
+    return top;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // text at the same size always gives the same positions, whatever the screen.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,13 @@ public:
 
     // The glyph index of a character; 0 when the face has no glyph for it.
     std::uint32_t glyphIndex(char32_t c) const;
+
+    // How far a glyph's outline reaches above the baseline, in font units
+    // (negative for a glyph wholly below it); nothing for a glyph without
+    // ink (a space) or an index the face does not have. An accented capital
+    // reaches above the ascender, by a quarter of the em in some faces.
+    // Looked up once per glyph and kept.
+    std::optional<int> glyphTop(std::uint32_t glyph) const;
 
     // Shapes text[begin, end) with the whole of text as context, at an em size
     // of `size` pixels. Runs of different scripts are shaped apart; glyphs come

@@ -7,7 +7,9 @@
 #include <cairo.h>
 #include <hb.h>
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct FontFace::Impl {
     std::string family, style, full;
     bool bold = false, italic = false;
     FaceMetrics metrics;
+    // glyphTop's answers by glyph index, filled as glyphs are asked for.
+    std::mutex topsMutex;
+    std::vector<std::int32_t> tops;
 
     ~Impl();
 };

@@ -1,10 +1,14 @@
 // FreeType faces from memory: names, metrics, glyph lookup and shaping.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
+#include "native/cairo/Painter.h"
 #include "native/text/FontFace.h"
+#include "native/text/GlyphPainter.h"
 
 namespace {
 
@@ -86,6 +90,63 @@ TEST(FontFace, GlyphLookupIsZeroForMissingCharacters) {
     EXPECT_EQ(face->glyphIndex(U'漢'), 0u);  // but no CJK
     EXPECT_EQ(face->glyphIndex(0x10FFFF), 0u);
     EXPECT_EQ(face->glyphIndex(0x110000), 0u);
+}
+
+// A glyph's top is its outline's highest point: where its ink starts when
+// it is drawn. Accented capitals rise above the ascender in both faces.
+TEST(FontFace, GlyphTopIsWhereTheInkStarts) {
+    struct Case {
+        const char* file;
+        char32_t c;
+        bool aboveAscender;
+    };
+    const Case cases[] = {
+        {"DejaVuSans.ttf", U'A', false},       {"DejaVuSans.ttf", U'\u01DB', true},
+        {"DejaVuSans.ttf", U'g', false},       {"DejaVuSerif.ttf", U'\u01D7', true},
+        {"DejaVuSerif.ttf", U'\u00C5', false}, {"DejaVuSans.ttf", U'_', false},
+    };
+    constexpr int kW = 80, kH = 120;
+    constexpr double kSize = 60, kBaseline = 90;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.file << " U+" << std::hex << static_cast<unsigned>(c.c));
+        auto face = FontFace::fromFile(kDejaVu + c.file);
+        ASSERT_TRUE(face);
+        const std::uint32_t glyph = face->glyphIndex(c.c);
+        ASSERT_NE(glyph, 0u);
+        const std::optional<int> top = face->glyphTop(glyph);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(*top > face->metrics().ascender, c.aboveAscender) << *top;
+        EXPECT_EQ(face->glyphTop(glyph), top) << "the same the second time";
+
+        std::vector<std::uint32_t> px(kW * kH, 0);
+        {
+            native::cairo::Painter p(px.data(), kW, kH);
+            const native::text::GlyphPainter::Glyph g{glyph, 10, kBaseline};
+            native::text::GlyphPainter::paint(p, *face, {.size = kSize, .rgb = 0xFFFFFF}, {&g, 1});
+            p.flush();
+        }
+        int inkRow = -1;
+        for (int y = 0; y < kH && inkRow < 0; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (px[y * kW + x] >> 24) {
+                    inkRow = y;
+                    break;
+                }
+        // The row holding the outline's top, or (for a faint edge) the next.
+        const double y = kBaseline - kSize * *top / face->metrics().unitsPerEm;
+        EXPECT_GE(inkRow, static_cast<int>(std::floor(y)));
+        EXPECT_LE(inkRow, static_cast<int>(std::floor(y)) + 1);
+    }
+}
+
+// Glyphs without ink and indices past the face's glyphs have no top.
+TEST(FontFace, GlyphTopOfNothing) {
+    auto face = FontFace::fromFile(kDejaVu + "DejaVuSans.ttf");
+    ASSERT_TRUE(face);
+    EXPECT_FALSE(face->glyphTop(face->glyphIndex(U' ')));
+    EXPECT_FALSE(face->glyphTop(static_cast<std::uint32_t>(face->numGlyphs())));
+    EXPECT_FALSE(face->glyphTop(0xFFFFFFFFu));
+    EXPECT_TRUE(face->glyphTop(0)) << "the missing glyph's box is ink";
 }
 
 TEST(FontFace, ShapingScalesWithSizeAndIsStable) {
