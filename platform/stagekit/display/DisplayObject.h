@@ -119,6 +119,10 @@ public:
     // The bounds of this object's own content (children excluded), in local
     // coordinates; false when it has none.
     virtual bool getContentBounds(geom::Rectangle& out) const;
+    // What drawContent may paint, in local coordinates: the content's bounds,
+    // unless the content draws past them (a text field's accents above its
+    // box). A renderer that paints the content apart sizes the paint by it.
+    virtual bool getPaintBounds(geom::Rectangle& out) const { return getContentBounds(out); }
     // Whether a local point lies on the content (shape, not just bounds).
     virtual bool hitTestContent(double localX, double localY) const;
     // Draws the content with the painter: its matrix maps local coordinates

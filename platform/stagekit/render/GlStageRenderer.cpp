@@ -300,7 +300,7 @@ struct GlStageRenderer::Impl {
     // Content the GPU does not draw itself, painted by the object on the CPU.
     void drawRaster(DisplayObject& o, const ngl::Affine& world, const Tint& tint, ngl::Blend blend) {
         geom::Rectangle bounds;
-        if (!o.getContentBounds(bounds) || !(bounds.width > 0) || !(bounds.height > 0)) return;
+        if (!o.getPaintBounds(bounds) || !(bounds.width > 0) || !(bounds.height > 0)) return;
         std::uint64_t paintsBefore = rasters.paints();
         const ngl::RasterCache::Raster* r = rasters.get(
             rasterKey(o), o.contentVersion(), ngl::Rect{bounds.x, bounds.y, bounds.width, bounds.height},

@@ -494,6 +494,11 @@ TextLineMetrics TextField::getLineMetrics(int lineIndex) {
     return m;
 }
 
+std::optional<double> TextField::inkTop() {
+    ensureLayout();
+    return layout_.inkTop();
+}
+
 int TextField::getLineIndexOfChar(int charIndex) {
     ensureLayout();
     if (charIndex < 0 || charIndex >= get_length()) return -1;
@@ -576,7 +581,10 @@ void TextField::drawTo(display::Painter& p, const geom::ColorTransform& ct) {
     }
     p.save();
     p.newPath();
-    p.rectangle(0, 0, width_, height_);
+    // Glyphs that rise above their font's ascender (accents on capitals) may
+    // reach over the box's top; their ink is kept, the rest stays in the box.
+    const double top = std::min(0.0, std::floor(layout_.inkTop().value_or(0)));
+    p.rectangle(0, top, width_, height_ - top);
     p.clip();
 
     const auto& styles = layout_.styles();
@@ -585,7 +593,7 @@ void TextField::drawTo(display::Painter& p, const geom::ColorTransform& ct) {
     for (const auto& line : layout_.lines()) {
         // Whole-pixel baselines and line starts keep text crisp; glyphs keep
         // their exact advances from there.
-        const double baseline = std::floor(line.baseline() + 0.5);
+        const double baseline = line.drawnBaseline();
         const double shift = std::floor(line.x + 0.5) - line.x;
         std::size_t i = 0;
         const auto& gs = line.glyphs;
@@ -645,6 +653,13 @@ void TextField::drawTo(display::Painter& p, const geom::ColorTransform& ct) {
 bool TextField::getContentBounds(geom::Rectangle& out) const {
     ensureLayout();
     out = geom::Rectangle(0, 0, width_, height_);
+    return true;
+}
+
+bool TextField::getPaintBounds(geom::Rectangle& out) const {
+    ensureLayout();
+    const double top = std::min(0.0, std::floor(layout_.inkTop().value_or(0)));
+    out = geom::Rectangle(0, top, width_, height_ - top);
     return true;
 }
 

@@ -109,6 +109,13 @@ public:
     // A character's box in the field's coordinates; nothing for an index out
     // of range or a line break.
     std::optional<geom::Rectangle> getCharBoundaries(int charIndex);
+    // The highest point of the glyphs' ink as drawn, in the field's
+    // coordinates; nothing when the text has no ink. Below the top gutter
+    // for most text, above it (at or above 0) where glyphs rise over their
+    // font's ascender, as the accents of capitals do in some fonts. The
+    // field draws that ink above its box too, so a field drawn into a bitmap
+    // lower down shows it whole.
+    std::optional<double> inkTop();
 
     // --- selection ---
     int get_caretIndex() const { return selectionEnd_; }
@@ -120,8 +127,9 @@ public:
     // The current layout (made when something changed).
     const TextLayout& layout();
     // Draws background, border and text in the field's own coordinates (the
-    // box from (0, 0) to (width, height), content clipped to it) with a
-    // painter, under its current transformation, with an extra alpha.
+    // box from (0, 0) to (width, height), content clipped to it, except for
+    // glyph ink rising above its top: see inkTop) with a painter, under its
+    // current transformation, with an extra alpha.
     void drawTo(display::Painter& painter, double alpha = 1);
     // The same with every colour through a colour transform.
     void drawTo(display::Painter& painter, const geom::ColorTransform& ct);
@@ -135,6 +143,8 @@ public:
 
     // Display object hooks: the box is the content.
     bool getContentBounds(geom::Rectangle& out) const override;
+    // The box, reaching up to the ink of glyphs that rise above it.
+    bool getPaintBounds(geom::Rectangle& out) const override;
     bool hitTestContent(double localX, double localY) const override;
     void drawContent(display::Painter& painter, const geom::ColorTransform& ct) override;
     std::uint64_t contentVersion() const override;

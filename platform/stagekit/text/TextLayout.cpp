@@ -325,6 +325,24 @@ void TextLayout::align(double fieldWidth) {
     }
 }
 
+std::optional<double> TextLayout::inkTop() const {
+    std::optional<double> top;
+    for (const Line& line : lines_) {
+        const double baseline = line.drawnBaseline();
+        for (const Glyph& g : line.glyphs) {
+            const Style& st = styles_[g.style];
+            if (!st.face) continue;
+            const std::optional<int> rise = st.face->glyphTop(g.index);
+            if (!rise) continue;
+            double y = baseline + g.y - st.size * *rise / st.face->metrics().unitsPerEm;
+            // Synthetic bold strokes the outline half its line width wider.
+            if (st.syntheticBold) y -= st.size / 36.0;
+            if (!top || y < *top) top = y;
+        }
+    }
+    return top;
+}
+
 std::size_t TextLayout::lineOfChar(std::size_t index) const {
     if (index < lineOf_.size()) return lineOf_[index];
     return lines_.empty() ? 0 : lines_.size() - 1;

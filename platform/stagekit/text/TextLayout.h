@@ -11,6 +11,7 @@
 // paragraph's leading); textHeight adds the lines' heights and the leading
 // between them. textWidth is the widest line (margins and indents included,
 // white space that hangs at a wrapped line's end excluded).
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,6 +70,8 @@ public:
 
         double height() const { return ascent + descent; }
         double baseline() const { return y + ascent; }
+        // The baseline as drawn: on a whole pixel, so that text stays crisp.
+        double drawnBaseline() const { return std::floor(baseline() + 0.5); }
     };
 
     struct Box {
@@ -92,6 +95,12 @@ public:
     const std::u32string& text() const { return text_; }
     double textWidth() const { return textWidth_; }
     double textHeight() const { return textHeight_; }
+    // The highest point of the glyphs' ink as drawn (on the drawn baselines),
+    // in field coordinates; nothing when no glyph has ink. The line metrics
+    // come from the faces' ascenders, and some glyphs rise above them (the
+    // accents of capitals): their ink may reach into the top gutter and
+    // above the field's box.
+    std::optional<double> inkTop() const;
 
     // The line holding a character (the last line for the text's length).
     std::size_t lineOfChar(std::size_t index) const;

@@ -22,6 +22,7 @@
 #include "stagekit/render/GlStageRenderer.h"
 #include "stagekit/render/StageRenderers.h"
 #include "stagekit/text/TextField.h"
+#include "stagekit/text/TextFormat.h"
 #include "support/gl/EngineLikeShader.h"
 #include "support/gl/GlFixture.h"
 
@@ -289,6 +290,27 @@ TEST_F(GlStage, TextFieldsAsCachedRasters) {
     tf->set_text("Orb!");
     gl->render(*stage, nullptr);
     EXPECT_EQ(gl->stats().rasterPaints, 1);
+}
+
+// A capital whose marks rise over the field's box (DejaVu Sans' U+01DB by
+// about 3 pixels at 24) keeps them on both renderers: the raster the GL
+// renderer paints holds what the field draws above its box.
+TEST_F(GlStage, TextFieldsShowGlyphsRisingOverTheirBox) {
+    auto tf = stagekit::text::TextField::create();
+    tf->set_defaultTextFormat(stagekit::text::TextFormat::create("DejaVu Sans", 24, 0xFFFFFF));
+    tf->set_text("\u01DB\u01DB");
+    tf->set_width(60);
+    tf->set_height(30);
+    tf->set_y(12);
+    stage->addChild(tf);
+    ASSERT_TRUE(tf->inkTop());
+    ASSERT_LT(*tf->inkTop(), 0) << "the marks rise over the box";
+    renderBoth();
+    EXPECT_LE(mismatches(8, true), 2);
+    int litAbove = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < kW; ++x) litAbove += diff(gl->pixel(x, y), 0xFF204060) > 40 ? 1 : 0;
+    EXPECT_GT(litAbove, 3) << "the marks above the box";
 }
 
 TEST_F(GlStage, BitmapChangedAfterFirstFrameShowsTheChange) {

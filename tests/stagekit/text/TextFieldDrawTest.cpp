@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "TextFixtures.h"
 #include "stagekit/display/Painter.h"
@@ -100,6 +101,49 @@ TEST_F(TextFieldDraw, ContentIsClippedToTheBox) {
     EXPECT_GE(box[1], 20);
     EXPECT_LE(box[2], 70);
     EXPECT_LE(box[3], 35);
+}
+
+// Glyphs that rise above their font's ascender (DejaVu's U+01DB, a capital
+// with two marks, by 0.12 em) reach over the box's top: their ink is drawn
+// there, and the paint bounds hold it. Text that stays under the ascender
+// draws inside the box as before.
+TEST_F(TextFieldDraw, GlyphsRisingOverTheBoxKeepTheirInk) {
+    struct Case {
+        const char* text;
+        bool rises;
+    };
+    const Case cases[] = {{"\u01DBA", true}, {"A\u00C5g", false}, {"\u00C9 \u01D7", true}};
+    constexpr int kTop = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto tf = field(c.text, 60);
+        tf->set_autoSize(stagekit::text::TextFieldAutoSize::LEFT);
+        const std::optional<double> inkTop = tf->inkTop();
+        ASSERT_TRUE(inkTop);
+        EXPECT_EQ(*inkTop < 0, c.rises) << *inkTop;
+        EXPECT_LT(*inkTop, tf->getLineMetrics(0).ascent + 2) << "the ink starts above the baseline";
+
+        Canvas canvas(300, 120);
+        canvas.cr.translate(0, kTop);
+        tf->drawTo(canvas.cr);
+        const auto box = canvas.ink();
+        ASSERT_GE(box[1], 0);
+        // The first inked row is the one holding the ink's top.
+        EXPECT_GE(box[1], kTop + static_cast<int>(std::floor(*inkTop)));
+        EXPECT_LE(box[1], kTop + static_cast<int>(std::floor(*inkTop)) + 1);
+        EXPECT_LE(box[3], kTop + static_cast<int>(std::ceil(tf->get_height())));
+        EXPECT_EQ(box[1] < kTop, c.rises);
+
+        stagekit::geom::Rectangle paint, content;
+        ASSERT_TRUE(tf->getPaintBounds(paint));
+        ASSERT_TRUE(tf->getContentBounds(content));
+        EXPECT_DOUBLE_EQ(paint.y, c.rises ? std::floor(*inkTop) : 0);
+        EXPECT_DOUBLE_EQ(paint.y + paint.height, content.height);
+        EXPECT_DOUBLE_EQ(paint.width, content.width);
+    }
+    // An empty field has no ink.
+    EXPECT_FALSE(field("", 60)->inkTop());
+    EXPECT_FALSE(field("   ", 60)->inkTop());
 }
 
 TEST_F(TextFieldDraw, BackgroundAndBorderFillTheBox) {
