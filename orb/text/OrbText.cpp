@@ -242,46 +242,69 @@ void OrbText::regenGraphic() {
     FlagScope rebuilding(_rebuilding);
 
     const int oldWidth = graphic ? graphic->width : 0;
-    const int oldHeight = graphic ? graphic->height : kGutter;
+    // The box of the last rebuild: its graphic less the rows above it.
+    const int oldHeight =
+        graphic ? graphic->height - (graphic == _textGraphic.lock() ? _inkRoom : 0) : kGutter;
     const int newWidth = runtime::toInt(std::ceil(textField->get_width()));
     const double textHeight = textField->get_textHeight();
     const int newHeight = textHeight == 0 ? oldHeight : runtime::toInt(std::ceil(textHeight)) + kGutter;
+    // Glyphs that rise above their font's ascender (the accents of capitals
+    // in some fonts) would be cut by the bitmap's top: the bitmap gets that
+    // many rows more above the text's box, and is drawn that much higher,
+    // so the text keeps its box and its place. The field is drawn one pixel
+    // up, so its ink must start at its row 1. (Ink rising more than four
+    // boxes high, which no real font has, is cut there.)
+    const std::optional<double> inkTop = textField->get_length() > 0 ? textField->inkTop() : std::nullopt;
+    int room = 0;
+    if (textHeight == 0)
+        room = _inkRoom;
+    else if (inkTop)
+        room = runtime::toInt(std::clamp(1 - std::floor(*inkTop), 0.0, 4.0 * newHeight));
+    _inkRoom = room;
 
     // Frames loaded from elsewhere are never drawn over: their graphic may be
     // shared by other sprites. The text then gets a graphic of its own.
     // A graphic whose bitmap was disposed (the cache was reset) is replaced too.
     const bool ownGraphic =
         graphic && graphic == _textGraphic.lock() && graphic->bitmap && !graphic->bitmap->isDisposed();
-    if (newWidth != oldWidth || newHeight != oldHeight || !ownGraphic) {
+    if (newWidth != oldWidth || newHeight + room != (graphic ? graphic->height : kGutter) || !ownGraphic) {
         set_height(newHeight);
         // A graphic that only this text shows takes the new size in place
         // (same key, bitmap and frame; no new storage below the largest size
         // it has had), and the frame is set again as for a new graphic.
         // Otherwise the text gets a new graphic of its own.
+        const int bitmapHeight = newHeight + room;
         const bool resized = ownGraphic && graphic->get_useCount() == 1 && frames &&
-                             frames == graphic->_imageFrame && graphic->resizeInPlace(newWidth, newHeight, 0);
+                             frames == graphic->_imageFrame &&
+                             graphic->resizeInPlace(newWidth, bitmapHeight, 0);
         if (resized) {
             set_frames(frames);
         } else {
             const std::string key = OrbG::bitmap ? OrbG::bitmap->getUniqueKey("text") : "text";
-            makeGraphic(newWidth, newHeight, 0, false, key);
+            makeGraphic(newWidth, bitmapHeight, 0, false, key);
         }
         if (!graphic || !graphic->bitmap) {
+            _inkRoom = 0;
             _regen = false;
             return;
         }
         _textGraphic = graphic;
+        if (room > 0) {
+            // The frame took the bitmap's size; the sprite keeps the box's.
+            set_height(newHeight);
+            if (origin) origin->set(0.5 * newWidth, 0.5 * newHeight);
+        }
         if (_hasBorderAlpha) {
             if (resized && _borderPixels && !_borderPixels->isDisposed()) {
-                _borderPixels->setSize(newWidth, newHeight, 0);
+                _borderPixels->setSize(newWidth, bitmapHeight, 0);
             } else {
                 _borderPixels = OrbDestroyUtil::dispose(_borderPixels);
                 _borderPixels = graphic->bitmap->clone();
             }
         }
-        frameHeight = newHeight;
+        frameHeight = bitmapHeight;
         textField->set_height(1.2 * get_height());
-        _flashRect.setTo(0, 0, newWidth, newHeight);
+        _flashRect.setTo(0, 0, newWidth, bitmapHeight);
     } else {
         graphic->bitmap->fillRect(_flashRect, 0);
         if (_hasBorderAlpha) {
@@ -299,6 +322,8 @@ void OrbText::regenGraphic() {
     if (textField->get_length() > 0) {
         copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
         _matrix.identity();
+        // Every copy goes below the room for rising ink.
+        if (room > 0) _matrix.translate(0, room);
         applyBorderStyle();
         if (_hasBorderAlpha && _borderPixels) {
             if (!_borderColorTransform)
@@ -442,7 +467,18 @@ void OrbText::destroy() {
 
 void OrbText::draw() {
     regenGraphic();
+    if (_inkRoom == 0 || !offset || !origin || graphic != _textGraphic.lock()) {
+        OrbSprite::draw();
+        return;
+    }
+    // The rows above the box go above the sprite's place: the picture is
+    // placed as if its box were all of it (offset and origin are the box's).
+    const double offsetY = offset->y, originY = origin->y;
+    offset->set(offset->x, offsetY + _inkRoom);
+    origin->set(origin->x, originY + _inkRoom);
     OrbSprite::draw();
+    if (offset) offset->set(offset->x, offsetY);
+    if (origin) origin->set(origin->x, originY);
 }
 
 double OrbText::get_width() {
@@ -458,6 +494,12 @@ double OrbText::get_height() {
 void OrbText::updateHitbox() {
     regenGraphic();
     OrbSprite::updateHitbox();
+    if (_inkRoom == 0 || !offset || !origin || !scale || graphic != _textGraphic.lock()) return;
+    // The hitbox is the text's box, without the rows above it.
+    const int boxHeight = frameHeight - _inkRoom;
+    set_height(std::abs(scale->y) * boxHeight);
+    offset->set(offset->x, -0.5 * (get_height() - boxHeight));
+    origin->set(origin->x, 0.5 * boxHeight);
 }
 
 void OrbText::drawFrame(bool force) {

@@ -10,7 +10,10 @@
 // computation, width or height read, hitbox update), so any number of
 // changes between two frames costs one rebuild. The bitmap is the text
 // field's width (rounded up) by its text height (rounded up) plus 4; every
-// copy of the text is drawn one pixel up and to the left. When that size
+// copy of the text is drawn one pixel up and to the left. Where glyphs rise
+// above that box (accents on capitals in some fonts), the bitmap has rows
+// for them above the box and is drawn that much higher: the text keeps its
+// size and place. When that size
 // changes, a graphic that only this text shows takes the new size in place
 // (same key, bitmap and frames; its storage grows only past the largest size
 // it has had); a graphic loaded from elsewhere, shown by another sprite, cut
@@ -138,6 +141,10 @@ private:
     bool _rebuilding = false;
     // The graphic the last rebuild made: only that one is drawn into again.
     std::weak_ptr<graphics::OrbGraphic> _textGraphic;
+    // Rows of that graphic above the text's box, for glyph ink that rises
+    // over the field's top (accents on capitals in some fonts); the graphic
+    // is drawn that much higher. 0 for text whose ink fits the box.
+    int _inkRoom = 0;
 };
 
 }  // namespace orb::text

@@ -128,6 +128,77 @@ TEST_P(ScoreScreensDraw, ScoreList) {
     EXPECT_LE(channelDiff(f.at(gapX, 220), 0x000000), 60);
 }
 
+// The rows of ink of a name: the first and last row, in the picture, that
+// hold a bright pixel in the name's columns, searched from `above` pixels
+// over the text's box to its bottom. The background under the list is
+// darkened to at most about 0x60 in any channel.
+struct InkRows {
+    int top = -1, bottom = -1;
+    int height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+InkRows inkRows(const GameFrame& f, orb::text::OrbText& t, int above) {
+    InkRows r;
+    const int x0 = std::max(0, static_cast<int>(t.x));
+    const int x1 = std::min(f.width, static_cast<int>(t.x + t.get_width()));
+    const int y0 = std::max(0, static_cast<int>(t.y) - above);
+    const int y1 = std::min(f.height, static_cast<int>(t.y + t.get_height()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (channelDiff(f.at(x, y), 0xFFFFFF) <= 100) {
+                if (r.top < 0) r.top = y;
+                r.bottom = y;
+                break;
+            }
+    return r;
+}
+
+// Capitals with accents show their accents: the marks rise over the line's
+// ascent (in the game's font, by about a quarter of the em), and they are
+// drawn there, above the text's box, while the text keeps its box and its
+// baseline. Saved as menu-scores-accents-<method>.png.
+TEST_P(ScoreScreensDraw, AccentedCapitalsShowTheirMarks) {
+    GameFrame f(GetParam(), 1920, 1080);
+    auto screen =
+        showList(f, runtime::Json::parse(R"([{"name":"\u00c5\u00c9\u00d6 \u00c5\u00c9\u00d6","value":2500},
+                                                       {"name":"AEO AEO","value":2400},
+                                                       {"name":"\u00c5\u00c9\u00d6 \u00d6lund","value":900,"supporter":true}])")
+                        .asArray());
+    ASSERT_TRUE(screen);
+    f.save("menu-scores-accents-" + method() + ".png");
+    ASSERT_EQ(screen->nameTexts.size(), 3u);
+    auto& accented = *screen->nameTexts[0];
+    auto& plain = *screen->nameTexts[1];
+    ASSERT_EQ(accented.textField->getTextFormat()->font, std::string("Blippo Black")) << "the game's font";
+
+    // The names keep the boxes of their rows: the accents change no size.
+    EXPECT_EQ(accented.get_height(), plain.get_height());
+    EXPECT_EQ(accented.y + 70, plain.y);
+
+    const InkRows a = inkRows(f, accented, 30), p = inkRows(f, plain, 30);
+    ASSERT_GT(a.height(), 0);
+    ASSERT_GT(p.height(), 0);
+    const int ay = static_cast<int>(accented.y), py = static_cast<int>(plain.y);
+    SCOPED_TRACE(::testing::Message() << "ink rows: accented " << a.top - ay << ".." << a.bottom - ay
+                                      << ", plain " << p.top - py << ".." << p.bottom - py);
+    // One baseline: the letters end on the same row of their boxes (the
+    // bottom of Ö lies within a pixel of the baseline).
+    EXPECT_NEAR(a.bottom - ay, p.bottom - py, 1);
+    // The accents rise about 12.7 pixels over the capitals (their outlines'
+    // tops, 1827 and 1320 units of 2000, at 50 pixels), over the box's top.
+    EXPECT_GE((p.top - py) - (a.top - ay), 11) << "the accents are shown";
+    EXPECT_LT(a.top, ay) << "above the box";
+    // Nothing shows above the plain capitals.
+    EXPECT_EQ(inkRows(f, plain, 15).top, p.top);
+    // The supporter's row shows its accents with their purple shadow.
+    auto& supporter = *screen->nameTexts[2];
+    int purpleAbove = 0;
+    for (int y = static_cast<int>(supporter.y) - 12; y < static_cast<int>(supporter.y); ++y)
+        for (int x = static_cast<int>(supporter.x); x < static_cast<int>(supporter.x + supporter.get_width());
+             ++x)
+            if (channelDiff(f.at(x, y), 0xAC7FFF) <= 24) ++purpleAbove;
+    EXPECT_GT(purpleAbove, 10) << "the shadow of the accents";
+}
+
 // A name of 100,000 characters draws exactly as its first 32 do, and the
 // row stays on the screen.
 TEST_P(ScoreScreensDraw, ALongNameDrawsAsItsFirstCharacters) {

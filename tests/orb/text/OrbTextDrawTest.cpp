@@ -5,7 +5,8 @@
 // its alpha. The frames are saved as
 // text-borders-tile.png and text-borders-blit.png. A text that changes size
 // shows as a new text with its value would (text-resized-tile.png,
-// text-resized-blit.png).
+// text-resized-blit.png). Accented capitals show their accents
+// (text-accents-*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orb/OrbCamera.h"
@@ -200,6 +202,93 @@ void resizeAndCheck(const char* contextType, const char* file) {
         fresh->destroy();
     }
     stagekit::text::Font::unregisterAll();
+}
+
+// The first and last screen row with a near-white pixel in columns
+// [x0, x1), or -1s.
+std::pair<int, int> whiteRows(const GameFrame& f, int x0, int x1) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = std::max(0, x0); x < std::min(f.width, x1); ++x)
+            if (channelDiff(f.at(x, y), kWhite) <= 100) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+// Capitals with accents in the engine's debugger font, whose marks rise
+// above its ascender (Å by about 9.5 pixels over A at 40), beside the same
+// capitals without them, unscaled and scaled by 1.5 about their centres:
+// the accents show above the text's box, and the text keeps its box, its
+// baseline and its place. The frames are saved as <name>.png and
+// <name>-scaled.png.
+void accentsAndCheck(const char* contextType, const std::string& name) {
+    constexpr int kWide = 320, kTall = 210;
+    stagekit::text::Font::unregisterAll();
+    ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf"));
+    GameFrame f(contextType, kWide, kTall);
+    f.frame();
+    orb::OrbG::mouse->set_visible(false);
+    orb::OrbG::camera->bgColor = static_cast<int>(kBackground);
+    const auto make = [](double x, double y, const char* value, double scale) {
+        auto t = OrbText::make(x, y, 0.0, std::string(value));
+        t->setFormat(std::string("Monsterrat"), 40, static_cast<int>(kWhite));
+        t->scale->set(scale, scale);
+        orb::OrbG::get_state()->add(t);
+        return t;
+    };
+    struct Pair {
+        double y, scale;
+    };
+    for (const Pair row : {Pair{40, 1}, Pair{140, 1.5}}) {
+        SCOPED_TRACE(row.scale);
+        auto plain = make(40, row.y, "AE", row.scale);
+        auto accented = make(190, row.y, "\u00C5\u00C9", row.scale);
+        f.frame();
+        f.render();
+        EXPECT_EQ(accented->get_height(), plain->get_height()) << "one box";
+        EXPECT_EQ(accented->get_width(), plain->get_width());
+        const auto p = whiteRows(f, 0, 160), a = whiteRows(f, 160, kWide);
+        ASSERT_GE(p.first, 0);
+        ASSERT_GE(a.first, 0);
+        SCOPED_TRACE(::testing::Message() << "plain rows " << p.first << ".." << p.second
+                                          << ", accented rows " << a.first << ".." << a.second);
+        EXPECT_EQ(a.second, p.second) << "one baseline";
+        EXPECT_GE(p.first - a.first, static_cast<int>(8 * row.scale)) << "the accents show";
+        // The box's top on the screen (the scale keeps the box's centre).
+        const double boxTop = row.y + plain->get_height() * (1 - row.scale) / 2;
+        EXPECT_LT(a.first, boxTop) << "above the box";
+        EXPECT_GE(p.first, boxTop);
+        f.save(name + (row.scale == 1 ? "" : "-scaled") + ".png");
+        // The hitbox stays the box too.
+        accented->updateHitbox();
+        plain->updateHitbox();
+        EXPECT_EQ(accented->get_height(), plain->get_height());
+        EXPECT_EQ(accented->offset->y, plain->offset->y);
+        f.frame();
+        f.render();
+        // Placed anew by the hitbox (a scaled sprite moves), the two still
+        // share their baseline, and the accents stay.
+        const auto p2 = whiteRows(f, 0, 160), a2 = whiteRows(f, 160, kWide);
+        EXPECT_EQ(a2.second, p2.second) << "one baseline after updateHitbox";
+        EXPECT_EQ(p2.first - a2.first, p.first - a.first);
+        for (auto& t : {plain, accented}) {
+            orb::OrbG::get_state()->remove(t);
+            t->destroy();
+        }
+    }
+    stagekit::text::Font::unregisterAll();
+}
+
+TEST(TextDraw, AccentedCapitalsShowTheirMarksOnBothRenderMethods) {
+    try {
+        accentsAndCheck("opengl", "text-accents-tile");
+    } catch (const std::exception& e) {
+        FAIL() << "no GL context (this test needs an X display): " << e.what();
+    }
+    accentsAndCheck("cairo", "text-accents-blit");
 }
 
 TEST(TextDraw, ATextResizedInPlaceShowsAsANewTextOnBothRenderMethods) {
