@@ -243,8 +243,8 @@ void OrbText::regenGraphic() {
 
     const int oldWidth = graphic ? graphic->width : 0;
     // The box of the last rebuild: its graphic less the rows above it.
-    const int oldHeight =
-        graphic ? graphic->height - (graphic == _textGraphic.lock() ? _inkRoom : 0) : kGutter;
+    const int oldRoom = graphic && graphic == _inkRoomGraphic.lock() ? _inkRoom : 0;
+    const int oldHeight = graphic ? graphic->height - oldRoom : kGutter;
     const int newWidth = runtime::toInt(std::ceil(textField->get_width()));
     const double textHeight = textField->get_textHeight();
     const int newHeight = textHeight == 0 ? oldHeight : runtime::toInt(std::ceil(textHeight)) + kGutter;
@@ -257,7 +257,7 @@ void OrbText::regenGraphic() {
     const std::optional<double> inkTop = textField->get_length() > 0 ? textField->inkTop() : std::nullopt;
     int room = 0;
     if (textHeight == 0)
-        room = _inkRoom;
+        room = oldRoom;
     else if (inkTop)
         room = runtime::toInt(std::clamp(1 - std::floor(*inkTop), 0.0, 4.0 * newHeight));
     _inkRoom = room;
@@ -289,6 +289,7 @@ void OrbText::regenGraphic() {
             return;
         }
         _textGraphic = graphic;
+        _inkRoomGraphic = graphic;
         if (room > 0) {
             // The frame took the bitmap's size; the sprite keeps the box's.
             set_height(newHeight);
@@ -467,7 +468,7 @@ void OrbText::destroy() {
 
 void OrbText::draw() {
     regenGraphic();
-    if (_inkRoom == 0 || !offset || !origin || graphic != _textGraphic.lock()) {
+    if (_inkRoom == 0 || !offset || !origin || graphic != _inkRoomGraphic.lock()) {
         OrbSprite::draw();
         return;
     }
@@ -494,7 +495,7 @@ double OrbText::get_height() {
 void OrbText::updateHitbox() {
     regenGraphic();
     OrbSprite::updateHitbox();
-    if (_inkRoom == 0 || !offset || !origin || !scale || graphic != _textGraphic.lock()) return;
+    if (_inkRoom == 0 || !offset || !origin || !scale || graphic != _inkRoomGraphic.lock()) return;
     // The hitbox is the text's box, without the rows above it.
     const int boxHeight = frameHeight - _inkRoom;
     set_height(std::abs(scale->y) * boxHeight);

@@ -131,6 +131,13 @@ class OrbText : public OrbSprite {
     std::shared_ptr<stagekit::display::BitmapData> _borderPixels;
     std::shared_ptr<stagekit::geom::ColorTransform> _borderColorTransform;
     bool _hasBorderAlpha = false;
+    // Rows of _inkRoomGraphic above the text's box, for glyph ink that rises
+    // over the field's top (accents on capitals in some fonts): that graphic
+    // is drawn that much higher, so the box stays in place. 0 for text whose
+    // ink fits the box. A subclass that draws the field into a graphic of
+    // its own sets both for it.
+    int _inkRoom = 0;
+    std::weak_ptr<graphics::OrbGraphic> _inkRoomGraphic;
 
 private:
     // The field's default format becomes _defaultFormat, which is then
@@ -141,10 +148,6 @@ private:
     bool _rebuilding = false;
     // The graphic the last rebuild made: only that one is drawn into again.
     std::weak_ptr<graphics::OrbGraphic> _textGraphic;
-    // Rows of that graphic above the text's box, for glyph ink that rises
-    // over the field's top (accents on capitals in some fonts); the graphic
-    // is drawn that much higher. 0 for text whose ink fits the box.
-    int _inkRoom = 0;
 };
 
 }  // namespace orb::text

@@ -279,20 +279,35 @@ void OrbInputText::regenField() {
     } guard(_rebuildingField);
     const int w = inputWidth;
     const int h = runtime::toInt(std::ceil(lineHeight())) + kGutter;
+    // Glyphs that rise above their font's ascender (accents on capitals)
+    // reach over the box: the graphic has transparent rows for them above
+    // it and is drawn that much higher, so the box keeps its size and place.
+    // The field's top row is the box's top row.
+    const std::optional<double> inkTop = textField->get_length() > 0 ? textField->inkTop() : std::nullopt;
+    const int above = inkTop ? runtime::toInt(std::clamp(-std::floor(*inkTop), 0.0, 4.0 * h)) : 0;
 
     const bool own = graphic && graphic == _boxGraphic.lock() && graphic->bitmap &&
-                     !graphic->bitmap->isDisposed() && graphic->width == w && graphic->height == h;
+                     !graphic->bitmap->isDisposed() && graphic->width == w && graphic->height == h + above;
     if (!own) {
         const std::string key = OrbG::bitmap ? OrbG::bitmap->getUniqueKey("inputtext") : "inputtext";
-        makeGraphic(w, h, backgroundColor, false, key);
+        makeGraphic(w, h + above, backgroundColor, false, key);
         if (!graphic || !graphic->bitmap) {
+            _inkRoom = 0;
             _regen = false;
             return;
         }
         _boxGraphic = graphic;
+        if (above > 0) {
+            // The frame took the graphic's size; the sprite keeps the box's.
+            set_height(h);
+            if (origin) origin->set(0.5 * w, 0.5 * h);
+        }
     }
+    _inkRoom = above;
+    _inkRoomGraphic = graphic;
     auto& bitmap = *graphic->bitmap;
-    bitmap.fillRect(stagekit::geom::Rectangle(0, 0, w, h), static_cast<std::uint32_t>(backgroundColor));
+    if (above > 0) bitmap.fillRect(stagekit::geom::Rectangle(0, 0, w, above), 0);
+    bitmap.fillRect(stagekit::geom::Rectangle(0, above, w, h), static_cast<std::uint32_t>(backgroundColor));
 
     // Keep the caret inside the box, and no empty room right of the text.
     const double caretX = caretFieldX();
@@ -307,13 +322,14 @@ void OrbInputText::regenField() {
         copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
         applyFormats(_formatAdjusted, false);
         _matrix.identity();
-        _matrix.translate(1 - scrollX, 1);
+        _matrix.translate(1 - scrollX, 1 + above);
         drawTextFieldTo(bitmap);
     }
     if (hasFocus && _caretShown && caretWidth > 0) {
         const std::uint32_t caretColor = 0xFF000000u | (static_cast<std::uint32_t>(color) & 0xFFFFFFu);
-        bitmap.fillRect(stagekit::geom::Rectangle(caretX - scrollX, kFieldMargin, caretWidth, h - kGutter),
-                        caretColor);
+        bitmap.fillRect(
+            stagekit::geom::Rectangle(caretX - scrollX, kFieldMargin + above, caretWidth, h - kGutter),
+            caretColor);
     }
     _regen = false;
     set_frame(frame);

@@ -14,7 +14,8 @@
 // control characters are never inserted.
 //
 // When the text is wider than the box, the view scrolls so that the caret
-// stays inside it.
+// stays inside it. Accents of capitals that rise over the box's top are
+// drawn above it; the box keeps its size and place.
 #include <memory>
 #include <optional>
 #include <string>

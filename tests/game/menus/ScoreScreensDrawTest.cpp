@@ -102,6 +102,49 @@ TEST_P(ScoreScreensDraw, SubmissionScreen) {
     EXPECT_GT(pixelsLike(f, *screen->submit->label, 0x303030, 40), 40) << "the dark Submit label";
 }
 
+// A name whose capitals carry accents shows them in the name field: in the
+// field's font (the engine's default, at 50) the ring of Å rises about six
+// pixels over the white box, and is drawn there, over the panel, while the
+// box keeps its size and place. The same name without accents draws nothing
+// above the box. Saved as menu-submit-accents-<method>.png.
+TEST_P(ScoreScreensDraw, AccentsInTheNameFieldShowAboveItsBox) {
+    struct Seen {
+        double x, y, width, height;
+        int darkAbove;
+    };
+    const auto open = [&](const std::string& name, bool save) {
+        game::Main::set_username(name);
+        GameFrame f(GetParam(), 1920, 1080);
+        f.frame();
+        auto host = orb::OrbG::get_state();
+        EXPECT_TRUE(host);
+        if (!host) return Seen{};
+        auto screen = SubmitScoreSubState::make(1200, 3.0, 95.7, std::string("tok"), 1650);
+        host->openSubState(screen);
+        f.frame();
+        f.frame();
+        auto& field = *screen->nameInput;
+        f.render();
+        if (save) f.save("menu-submit-accents-" + method() + ".png");
+        Seen seen{field.x, field.y, field.get_width(), field.get_height(), 0};
+        const int fx = static_cast<int>(field.x), fy = static_cast<int>(field.y);
+        for (int y = fy - 10; y < fy; ++y)
+            for (int x = fx; x < fx + 60; ++x)
+                if (channelDiff(f.at(x, y), 0x000000) <= 60) ++seen.darkAbove;
+        // The box itself stays white at its right end, top and bottom.
+        EXPECT_LE(channelDiff(f.at(fx + 410, fy + 3), 0xFFFFFF), 3);
+        EXPECT_LE(channelDiff(f.at(fx + 410, static_cast<int>(fy + field.get_height()) - 3), 0xFFFFFF), 3);
+        return seen;
+    };
+    const Seen plain = open("Asa Oberg", false), accented = open("\u00c5sa \u00d6berg", true);
+    EXPECT_EQ(plain.darkAbove, 0);
+    EXPECT_GT(accented.darkAbove, 6) << "the ring of the A, above the box";
+    EXPECT_EQ(accented.x, plain.x);
+    EXPECT_EQ(accented.y, plain.y);
+    EXPECT_EQ(accented.width, plain.width);
+    EXPECT_EQ(accented.height, plain.height);
+}
+
 TEST_P(ScoreScreensDraw, ScoreList) {
     GameFrame f(GetParam(), 1920, 1080);
     auto screen = showList(
