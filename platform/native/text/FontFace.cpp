@@ -237,16 +237,19 @@ constexpr std::int32_t kTopNone = INT32_MIN + 1;
 std::optional<int> FontFace::glyphTop(std::uint32_t glyph) const {
     const auto count = static_cast<std::uint32_t>(impl_->ft->num_glyphs);
     if (glyph >= count) return std::nullopt;
-    std::lock_guard<std::mutex> lock(impl_->topsMutex);
-    auto& tops = impl_->tops;
-    if (tops.empty()) tops.assign(count, kTopUnknown);
-    std::int32_t& top = tops[glyph];
+    Impl& im = *impl_;
+    std::call_once(im.topsMade, [&] {
+        im.tops = std::make_unique<std::atomic<std::int32_t>[]>(count);
+        for (std::uint32_t i = 0; i < count; ++i) im.tops[i].store(kTopUnknown, std::memory_order_relaxed);
+    });
+    std::int32_t top = im.tops[glyph].load(std::memory_order_relaxed);
     if (top == kTopUnknown) {
         // The outline's own extremes, unhinted, in font units (the font's
         // scale is its units per em).
         hb_glyph_extents_t e{};
-        const bool inked = hb_font_get_glyph_extents(impl_->hb, glyph, &e) && e.width != 0 && e.height != 0;
+        const bool inked = hb_font_get_glyph_extents(im.hb, glyph, &e) && e.width != 0 && e.height != 0;
         top = inked ? e.y_bearing : kTopNone;
+        im.tops[glyph].store(top, std::memory_order_relaxed);
     }
     if (top == kTopNone) return std::nullopt;
     return top;

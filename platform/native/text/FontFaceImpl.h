@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <hb.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,9 +26,11 @@ struct FontFace::Impl {
     std::string family, style, full;
     bool bold = false, italic = false;
     FaceMetrics metrics;
-    // glyphTop's answers by glyph index, filled as glyphs are asked for.
-    std::mutex topsMutex;
-    std::vector<std::int32_t> tops;
+    // glyphTop's answers by glyph index, filled as glyphs are asked for
+    // (made on the first question; threads that ask the same glyph at once
+    // store the same answer).
+    std::once_flag topsMade;
+    std::unique_ptr<std::atomic<std::int32_t>[]> tops;
 
     ~Impl();
 };

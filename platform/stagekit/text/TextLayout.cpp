@@ -105,6 +105,7 @@ std::uint32_t TextLayout::start(const std::u32string& text, const std::vector<st
     lineOf_.assign(n, 0);
     textWidth_ = 0;
     textHeight_ = 0;
+    inkTopKnown_ = false;
     return emptyIndex;
 }
 
@@ -326,6 +327,7 @@ void TextLayout::align(double fieldWidth) {
 }
 
 std::optional<double> TextLayout::inkTop() const {
+    if (inkTopKnown_) return inkTop_;
     std::optional<double> top;
     for (const Line& line : lines_) {
         const double baseline = line.drawnBaseline();
@@ -340,6 +342,8 @@ std::optional<double> TextLayout::inkTop() const {
             if (!top || y < *top) top = y;
         }
     }
+    inkTopKnown_ = true;
+    inkTop_ = top;
     return top;
 }
 

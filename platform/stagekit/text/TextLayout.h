@@ -153,6 +153,9 @@ private:
     std::vector<native::text::LineBreaker::Break> lineBreaks_;
     double textWidth_ = 0;
     double textHeight_ = 0;
+    // inkTop's answer, worked out on the first question after a layout.
+    mutable bool inkTopKnown_ = false;
+    mutable std::optional<double> inkTop_;
 };
 
 }  // namespace stagekit::text
