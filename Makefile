@@ -14,8 +14,20 @@ all: build
 deps:
 	@tools/install-deps.sh
 
+# Ninja where it is installed (tools/install-deps.sh installs it): it checks a
+# built tree in a fraction of the time make takes. A folder keeps the
+# generator it was made with.
+GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
+
+# CMake runs only for a new build folder or another TYPE: once configured,
+# the build itself runs CMake again whenever a CMakeLists.txt, a cmake/ file
+# or a folder list it reads has changed.
+# $(call configure-once,folder,type,extra options)
+configure-once = @if [ -f $(1)/CMakeCache.txt ] && grep -qx 'CMAKE_BUILD_TYPE:STRING=$(2)' $(1)/CMakeCache.txt; then :; \
+	else cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR)) -DCMAKE_BUILD_TYPE=$(2) $(3); fi
+
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE)
+	$(call configure-once,$(BUILD),$(TYPE))
 
 # The game and the test programs (with what the tests run: the game, its
 # probes); the benchmarks and the demo are built by make bench and by a plain
@@ -29,7 +41,6 @@ run: build
 test: build
 	@tools/check-format.sh
 	@tools/check-layers.sh
-	@tools/check-unity.sh $(BUILD)
 	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 
@@ -38,7 +49,7 @@ test: build
 # its test. Only the test programs are built.
 SANITIZE_BUILD ?= $(BUILD)-asan
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON
+	$(call configure-once,$(SANITIZE_BUILD),Debug,-DORB_SANITIZE=ON)
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target orb_tests
 	@tools/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 

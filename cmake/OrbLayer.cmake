@@ -35,7 +35,7 @@ endfunction()
 
 # Adds every direct subfolder of <dir> that holds a CMakeLists.txt.
 macro(orb_add_subfolders dir)
-  file(GLOB _orb_children LIST_DIRECTORIES true "${dir}/*")
+  file(GLOB _orb_children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${dir}/*")
   list(SORT _orb_children)
   foreach(_orb_child IN LISTS _orb_children)
     if(IS_DIRECTORY "${_orb_child}" AND EXISTS "${_orb_child}/CMakeLists.txt")

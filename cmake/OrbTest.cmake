@@ -30,6 +30,12 @@ target_compile_definitions(orb_test_environment_headless PRIVATE ORB_TEST_HEADLE
 add_library(orb_test_hub OBJECT ${PROJECT_SOURCE_DIR}/tests/support/HubStart.cpp)
 target_link_libraries(orb_test_hub PRIVATE GTest::gtest orb)
 
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+  set(ORB_TEST_COMPILE_OPTIONS -O1)
+else()
+  set(ORB_TEST_COMPILE_OPTIONS "")
+endif()
+
 function(orb_test name)
   cmake_parse_arguments(T "DISPLAY;ALONE;NO_HUB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -43,9 +49,7 @@ function(orb_test name)
   # as the game is, and -O3 on the test files costs half as much again (a
   # group of eight: 16 s of CPU against 11 s at -O1) for nothing a test
   # checks. The sanitizer build keeps its -Og.
-  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
-    target_compile_options(${name} PRIVATE -O1)
-  endif()
+  target_compile_options(${name} PRIVATE ${ORB_TEST_COMPILE_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
   set_property(TARGET ${name} PROPERTY ORB_TEST_NO_HUB ${T_NO_HUB})
   if(T_DISPLAY)

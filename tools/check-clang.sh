@@ -49,10 +49,12 @@ def check(entry):
         if skip:
             skip = False
             continue
-        if a == "-o":
+        if a in ("-o", "-include"):
+            # The output, and gcc's precompiled header (cmake/OrbPch.cmake):
+            # each file is checked on its own, with only what it includes.
             skip = True
             continue
-        if a in ("-c",):
+        if a in ("-c", "-Winvalid-pch"):
             continue
         out.append(a)
     # The compiler may be behind a launcher (ccache): the real one is the first "c++"-like word.
@@ -63,19 +65,7 @@ def check(entry):
     return entry["file"], r.returncode, r.stderr
 
 
-def each_source(entry):
-    # A unity group (cmake/OrbUnity.cmake) stands for the files it includes:
-    # each is checked on its own with the group's flags, so a file that only
-    # compiles after another file of its group (a missing include) fails here.
-    if re.search(r"/Unity/unity_[^/]*\.cxx$", entry["file"]):
-        with open(entry["file"]) as f:
-            for path in re.findall(r'^#include "([^"]+)"', f.read(), re.M):
-                yield dict(entry, file=path, command=entry["command"].replace(entry["file"], path))
-    elif entry["file"].endswith((".cpp", ".cc")):
-        yield entry
-
-
-sources = [s for e in commands for s in each_source(e)]
+sources = [e for e in commands if e["file"].endswith((".cpp", ".cc"))]
 failed = 0
 with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
     for name, rc, err in pool.map(check, sources):

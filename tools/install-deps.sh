@@ -7,7 +7,7 @@
 set -eu
 
 PACKAGES="
-  cmake make g++ lld pkg-config
+  cmake make ninja-build g++ lld pkg-config
   libsdl2-dev
   libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libcairo2-dev libpixman-1-dev
@@ -38,18 +38,21 @@ if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES="$PACKAGES $FUZZ_PACKAGES"
 fi
 
-missing=""
-for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-optional=""
-for p in $OPTIONAL_PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    optional="$optional $p"
-  fi
-done
+# One dpkg-query for every package: its answer lists the installed ones, and
+# what it does not list is missing (a name it does not know at all counts as
+# missing too).
+installed_of() {
+  # shellcheck disable=SC2086
+  dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $1 2>/dev/null | awk '$1 == "ii" { print $2 }'
+}
+missing_of() {
+  have=" $(installed_of "$1" | tr '\n' ' ') "
+  for p in $1; do
+    case "$have" in *" $p "*) ;; *) printf ' %s' "$p" ;; esac
+  done
+}
+missing=$(missing_of "$PACKAGES")
+optional=$(missing_of "$OPTIONAL_PACKAGES")
 
 if [ -z "$(echo "$missing" | tr -d ' ')" ] && [ -z "$(echo "$optional" | tr -d ' ')" ]; then
   echo "install-deps: all packages present"
