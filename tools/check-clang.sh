@@ -26,7 +26,7 @@ if [ "${1:-}" = "--headers" ]; then
   # Headers under platform/ are included as the code includes them ("runtime/...").
   find platform orb game -name '*.h' | sort | sed -e 's|^platform/||' -e 's|^\(.*\)$|#include "\1"|' >"$tu"
   # shellcheck disable=SC2046
-  "$CLANG" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Iplatform -I. \
+  "$CLANG" -std=c++20 -fsyntax-only -fsized-deallocation -Wall -Wextra -Werror -Iplatform -I. \
     $(pkg-config --cflags sdl2 cairo freetype2 harfbuzz epoxy openal sndfile libpng 2>/dev/null) "$tu"
   echo "check-clang: every header compiles with $CLANG"
   exit 0
@@ -60,7 +60,9 @@ def check(entry):
     # The compiler may be behind a launcher (ccache): the real one is the first "c++"-like word.
     while len(out) > 1 and not out[1].startswith("-") and out[1] != entry["file"]:
         out.pop(1)
-    out += ["-fsyntax-only"]
+    # Sized deallocation is standard C++ (gcc has it on); clang before 19
+    # wants it asked for.
+    out += ["-fsyntax-only", "-fsized-deallocation"]
     r = subprocess.run(out, cwd=entry["directory"], capture_output=True, text=True)
     return entry["file"], r.returncode, r.stderr
 
