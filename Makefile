@@ -7,7 +7,7 @@ BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize test-all bench bench-instructions fuzz format check-clang clean
+.PHONY: all deps configured configure build run test test-sanitize test-all bench bench-instructions fuzz format check-clang clean
 
 all: build
 
@@ -19,20 +19,27 @@ deps:
 # generator it was made with.
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 
-# CMake runs only for a new build folder or another TYPE: once configured,
-# the build itself runs CMake again whenever a CMakeLists.txt, a cmake/ file
-# or a folder list it reads has changed.
-# $(call configure-once,folder,type,extra options)
-configure-once = @if [ -f $(1)/CMakeCache.txt ] && grep -qx 'CMAKE_BUILD_TYPE:STRING=$(2)' $(1)/CMakeCache.txt; then :; \
-	else cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR)) -DCMAKE_BUILD_TYPE=$(2) $(3); fi
+# CMake runs only for a new build folder or other options (another TYPE):
+# once configured, the build itself runs CMake again whenever a
+# CMakeLists.txt, a cmake/ file or a folder list it reads has changed. The
+# options a folder was configured with are kept in it (orb-configured).
+# $(call configure-once,folder,options)
+configure-once = @opts='$(2)'; \
+	if [ -f $(1)/CMakeCache.txt ] && [ "$$(cat $(1)/orb-configured 2>/dev/null)" = "$$opts" ]; then :; \
+	else cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR)) $$opts && echo "$$opts" >$(1)/orb-configured; fi
 
+configured: deps
+	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE))
+
+# Configures the folder again, whatever it holds (a new unity grouping, say).
 configure: deps
-	$(call configure-once,$(BUILD),$(TYPE))
+	@rm -f $(BUILD)/orb-configured
+	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE))
 
 # The game and the test programs (with what the tests run: the game, its
 # probes); the benchmarks and the demo are built by make bench and by a plain
 # cmake --build.
-build: configure
+build: configured
 	@cmake --build $(BUILD) -j $(JOBS) --target velora orb_tests
 
 run: build
@@ -41,15 +48,19 @@ run: build
 test: build
 	@tools/check-format.sh
 	@tools/check-layers.sh
+	@tools/check-unity.sh $(BUILD)
 	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 
 # The whole suite again, built with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer in a build folder of its own; any report fails
-# its test. Only the test programs are built.
+# its test. Only the test programs are built, and every file is compiled on
+# its own, where make test compiles unity groups (cmake/OrbUnity.cmake): so
+# test-all runs the suite on both forms, and a program whose meaning changed
+# with its grouping fails one of them.
 SANITIZE_BUILD ?= $(BUILD)-asan
 test-sanitize: deps
-	$(call configure-once,$(SANITIZE_BUILD),Debug,-DORB_SANITIZE=ON)
+	$(call configure-once,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON -DORB_UNITY=OFF)
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target orb_tests
 	@tools/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 
@@ -64,17 +75,17 @@ fuzz:
 	@JOBS=$(JOBS) tools/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 # Every source file compiled with clang as well (syntax only, nothing linked).
-check-clang: configure
+check-clang: configured
 	@tools/check-clang.sh $(BUILD) $(JOBS)
 
-bench: configure
+bench: configured
 	@cmake --build $(BUILD) -j $(JOBS) --target orb_benchmarks
 	@tools/run-bench.sh $(BUILD)
 
 # The bunnymark's unrendered scene at 10,000 sprites under callgrind: the
 # engine's instructions and L1 lines read per sprite and frame, the same on
 # any machine (tools/bench-instructions.sh).
-bench-instructions: configure
+bench-instructions: configured
 	@cmake --build $(BUILD) -j $(JOBS) --target orb_benchmarks
 	@tools/bench-instructions.sh $(BUILD)
 

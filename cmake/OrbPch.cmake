@@ -1,5 +1,6 @@
-# ORB_PCH: every C++ file is compiled on its own, as its own translation unit,
-# with a precompiled header in front of it (cmake/pch/):
+# ORB_PCH: every translation unit (a unity group, or a file compiled on its
+# own: cmake/OrbUnity.cmake) is compiled with a precompiled header in front
+# of it (cmake/pch/):
 #   Library.h     the standard library headers most files include and the
 #                 runtime's core: the platform layers' libraries
 #   Engine.h      Library.h and the engine headers most engine files include:
@@ -21,7 +22,7 @@
 # is made by a host target, orb_pch_<kind>, with exactly the flags of the
 # targets that use it: libraries are position-independent code (-fPIC), test
 # programs are programs (-fPIE) with their -O1 in an optimised build. A
-# target with compile options of its own (the programs built with
+# target with compile options of its own other than warnings (the programs built with
 # AddressSanitizer in every build, the fuzz targets) or that takes SDL's
 # compile flags (they define _REENTRANT) compiles without, as do the few
 # other programs (the game's own main, the benchmarks), for which making a
@@ -85,10 +86,20 @@ function(orb_precompiled_headers)
     else()
       continue()
     endif()
+    # The target's own options: what it has beyond its folder's (the
+    # warnings and, in a sanitizer build, the sanitizers), which the hosts
+    # have too.
     get_target_property(opts ${t} COMPILE_OPTIONS)
+    get_target_property(folder ${t} SOURCE_DIR)
+    get_directory_property(common DIRECTORY ${folder} COMPILE_OPTIONS)
     if(NOT opts)
       set(opts "")
     endif()
+    if(common)
+      list(REMOVE_ITEM opts ${common})
+    endif()
+    # Warning switches (a unity group's -Wno-subobject-linkage) change no code.
+    list(FILTER opts EXCLUDE REGEX "-W[a-z]")
     if(NOT opts STREQUAL expected)
       continue()
     endif()
@@ -100,6 +111,9 @@ function(orb_precompiled_headers)
     list(FILTER srcs INCLUDE REGEX "\\.(cpp|cc|cxx)$")
     if(srcs)
       target_precompile_headers(${t} REUSE_FROM orb_pch_${kind})
+      # The header is an output of its host: build the host first, or the
+      # compiles would read the header's text instead, in silence.
+      add_dependencies(${t} orb_pch_${kind})
     endif()
   endforeach()
 endfunction()

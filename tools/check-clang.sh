@@ -67,7 +67,19 @@ def check(entry):
     return entry["file"], r.returncode, r.stderr
 
 
-sources = [e for e in commands if e["file"].endswith((".cpp", ".cc"))]
+def each_source(entry):
+    # A unity group (cmake/OrbUnity.cmake) stands for the files it includes:
+    # each is checked on its own with the group's flags, so a file that only
+    # compiles after another file of its group (a missing include) fails here.
+    if re.search(r"/Unity/unity_[^/]*\.cxx$", entry["file"]):
+        with open(entry["file"]) as f:
+            for path in re.findall(r'^#include "([^"]+)"', f.read(), re.M):
+                yield dict(entry, file=path, command=entry["command"].replace(entry["file"], path))
+    elif entry["file"].endswith((".cpp", ".cc")):
+        yield entry
+
+
+sources = [s for e in commands for s in each_source(e)]
 failed = 0
 with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
     for name, rc, err in pool.map(check, sources):
