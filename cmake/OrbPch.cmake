@@ -22,12 +22,12 @@
 # is made by a host target, orb_pch_<kind>, with exactly the flags of the
 # targets that use it: libraries are position-independent code (-fPIC), test
 # programs are programs (-fPIE) with their -O1 in an optimised build. A
-# target with compile options of its own other than warnings (the programs built with
-# AddressSanitizer in every build, the fuzz targets) or that takes SDL's
-# compile flags (they define _REENTRANT) compiles without, as do the few
-# other programs (the game's own main, the benchmarks), for which making a
-# header would cost more than it saves. A build folder holds the four headers
-# (130 to 170 MB each) however many targets use them.
+# target with compile options of its own other than warnings (the programs
+# built with AddressSanitizer in every build, the fuzz targets) or that takes
+# SDL's compile flags (they define _REENTRANT) compiles without, as do the
+# few other programs (the game's own main, the benchmarks), for which making
+# a header would cost more than it saves. A build folder holds the four
+# headers (90 to 160 MB each) however many targets use them.
 #
 # On by default with gcc; clang (the fuzz build) refuses a precompiled header
 # built with other flags outright instead of skipping it, so it compiles
