@@ -30,8 +30,16 @@ target_compile_definitions(orb_test_environment_headless PRIVATE ORB_TEST_HEADLE
 add_library(orb_test_hub OBJECT ${PROJECT_SOURCE_DIR}/tests/support/HubStart.cpp)
 target_link_libraries(orb_test_hub PRIVATE GTest::gtest orb)
 
+# A test program's own files (fixtures, cases, assertions) are compiled at
+# -O1 in an optimised build: the code under test is the libraries', built as
+# the game is, and -O3 on the test files costs half as much again for
+# nothing a test checks. In the sanitizer build they are compiled at -O0,
+# where the libraries keep their -Og: the sanitizers report the same at any
+# level, and the files compile in less time.
 if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
   set(ORB_TEST_COMPILE_OPTIONS -O1)
+elseif(ORB_SANITIZE)
+  set(ORB_TEST_COMPILE_OPTIONS -O0)
 else()
   set(ORB_TEST_COMPILE_OPTIONS "")
 endif()
@@ -44,11 +52,6 @@ function(orb_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools")
   orb_sanitizer_options(${name})
-  # A test program's own files (fixtures, cases, assertions) are compiled at
-  # -O1 in an optimised build: the code under test is the libraries', built
-  # as the game is, and -O3 on the test files costs half as much again (a
-  # group of eight: 16 s of CPU against 11 s at -O1) for nothing a test
-  # checks. The sanitizer build keeps its -Og.
   target_compile_options(${name} PRIVATE ${ORB_TEST_COMPILE_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
   set_property(TARGET ${name} PROPERTY ORB_TEST_NO_HUB ${T_NO_HUB})

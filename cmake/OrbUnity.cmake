@@ -23,7 +23,7 @@
 # ORB_UNITY=OFF compiles every file on its own (quicker to rebuild one edited
 # file).
 option(ORB_UNITY "Compile each target's C++ sources in unity groups" ON)
-set(ORB_UNITY_BATCH 16 CACHE STRING "Most source files in one unity group")
+set(ORB_UNITY_BATCH 32 CACHE STRING "Most source files in one unity group")
 
 # Called once, after every folder is added.
 function(orb_unity_groups)
