@@ -16,8 +16,9 @@ deps:
 
 # Ninja where it is installed (tools/install-deps.sh installs it): it checks a
 # built tree in a fraction of the time make takes. A folder keeps the
-# generator it was made with.
-GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
+# generator it was made with. Looked up when a folder is configured, after
+# deps has installed what was missing.
+GENERATOR = $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 
 # CMake runs only for a new build folder or other options (another TYPE):
 # once configured, the build itself runs CMake again whenever a
