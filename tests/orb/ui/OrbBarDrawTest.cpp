@@ -130,7 +130,9 @@ TEST(BarDraw, BothRenderMethodsShowTheFillInPlace) {
         {109, 74, 0xFFFFFFFFu},
     };
     for (const auto& [name, pixels] : {std::pair{"tile", &std::as_const(tile)}, std::pair{"blit", &blit}}) {
-        auto at = [&](int x, int y) { return (*pixels)[std::size_t(y) * kW + x]; };
+        // A lambda takes a copy of the binding: clang before 16 cannot
+        // capture a structured binding.
+        auto at = [&, shown = pixels](int x, int y) { return (*shown)[std::size_t(y) * kW + x]; };
         for (const auto& p : solid) {
             SCOPED_TRACE(testing::Message() << name << " " << p.x << "," << p.y);
             EXPECT_LE(channelDiff(at(p.x, p.y), p.color, Channels::argb), 2) << std::hex << at(p.x, p.y);
