@@ -13,8 +13,8 @@
 // copy of the text is drawn one pixel up and to the left. Where glyphs rise
 // above that box (accents on capitals in some fonts), the bitmap has rows
 // for them above the box and is drawn that much higher: the text keeps its
-// size and place. When that size
-// changes, a graphic that only this text shows takes the new size in place
+// size and place. When the bitmap's size changes, a graphic that only this
+// text shows takes the new size in place
 // (same key, bitmap and frames; its storage grows only past the largest size
 // it has had); a graphic loaded from elsewhere, shown by another sprite, cut
 // into other frames or disposed is replaced by a new one of the text's own.
