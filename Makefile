@@ -32,7 +32,7 @@ configure-once = @opts='$(2)'; \
 configured: deps
 	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE))
 
-# Configures the folder again, whatever it holds (a new unity grouping, say).
+# Configures the folder again, whatever it holds.
 configure: deps
 	@rm -f $(BUILD)/orb-configured
 	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE))
@@ -49,19 +49,15 @@ run: build
 test: build
 	@tools/check-format.sh
 	@tools/check-layers.sh
-	@tools/check-unity.sh $(BUILD)
 	@tools/check-clang.sh --headers
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 
 # The whole suite again, built with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer in a build folder of its own; any report fails
-# its test. Only the test programs are built, and every file is compiled on
-# its own, where make test compiles unity groups (cmake/OrbUnity.cmake): so
-# test-all runs the suite on both forms, and a program whose meaning changed
-# with its grouping fails one of them.
+# its test. Only the test programs are built.
 SANITIZE_BUILD ?= $(BUILD)-asan
 test-sanitize: deps
-	$(call configure-once,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON -DORB_UNITY=OFF)
+	$(call configure-once,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON)
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target orb_tests
 	@tools/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 

@@ -1,6 +1,5 @@
-# ORB_PCH: every translation unit (a unity group, or a file compiled on its
-# own: cmake/OrbUnity.cmake) is compiled with a precompiled header in front
-# of it (cmake/pch/):
+# ORB_PCH: every source file is compiled on its own with a precompiled header
+# in front of it (cmake/pch/):
 #   Library.h     the standard library headers most files include and the
 #                 runtime's core: the platform layers' libraries
 #   Engine.h      Library.h and the engine headers most engine files include:
@@ -98,7 +97,7 @@ function(orb_precompiled_headers)
     if(common)
       list(REMOVE_ITEM opts ${common})
     endif()
-    # Warning switches (a unity group's -Wno-subobject-linkage) change no code.
+    # Warning switches change no code.
     list(FILTER opts EXCLUDE REGEX "-W[a-z]")
     if(NOT opts STREQUAL expected)
       continue()

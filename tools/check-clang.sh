@@ -36,7 +36,7 @@ BUILD="${1:-build}"
 JOBS="${2:-2}"
 [ -f "$BUILD/compile_commands.json" ] || { echo "check-clang: no $BUILD/compile_commands.json (configure first)" >&2; exit 1; }
 exec python3 - "$BUILD/compile_commands.json" "$JOBS" "$CLANG" <<'PY'
-import concurrent.futures, json, re, shlex, subprocess, sys
+import concurrent.futures, json, shlex, subprocess, sys
 
 commands, jobs, clang = json.load(open(sys.argv[1])), int(sys.argv[2]), sys.argv[3]
 
@@ -67,19 +67,7 @@ def check(entry):
     return entry["file"], r.returncode, r.stderr
 
 
-def each_source(entry):
-    # A unity group (cmake/OrbUnity.cmake) stands for the files it includes:
-    # each is checked on its own with the group's flags, so a file that only
-    # compiles after another file of its group (a missing include) fails here.
-    if re.search(r"/Unity/unity_[^/]*\.cxx$", entry["file"]):
-        with open(entry["file"]) as f:
-            for path in re.findall(r'^#include "([^"]+)"', f.read(), re.M):
-                yield dict(entry, file=path, command=entry["command"].replace(entry["file"], path))
-    elif entry["file"].endswith((".cpp", ".cc")):
-        yield entry
-
-
-sources = [s for e in commands for s in each_source(e)]
+sources = [e for e in commands if e["file"].endswith((".cpp", ".cc"))]
 failed = 0
 with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
     for name, rc, err in pool.map(check, sources):
