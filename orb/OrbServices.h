@@ -3,8 +3,12 @@
 // global record (`services`, below) of plain function pointers. The hub
 // (OrbG.cpp) fills its entries when it starts (OrbG::staticInit, which the
 // program or its game's construction runs before the first game object
-// exists); the code below reads them where it needs a service and reaches
-// the hub only through them, never by name. An entry is null until it is
+// exists). Code below the services reads OrbG's declared members by name
+// (OrbG.h only declares them: the camera, the game's size, the frame rate,
+// the random source), but what it needs a service's own code for (a front
+// end, the graphics cache, a class test that names the sprite) it reaches
+// through these entries, since including that code would rank it above
+// what it serves. An entry is null until it is
 // filled, and its reader then does without: debug strings round to 3
 // decimals, graphics are not cached, a camera's change of size reaches no
 // front end, sounds play at full volume and a camera leads no object it

@@ -4,8 +4,11 @@
 // whole version behind. The moments come from watching the file's folder
 // (inotify), not from sleeping: in round r the writer is killed as soon as
 // 1 + r % 6 changes to the folder have been seen (a temporary file made,
-// written, renamed into place, closed, a leftover deleted), so the kills fall
-// in every step of a write, however busy the machine is.
+// written, renamed into place, closed, a leftover deleted). The kill is sent
+// once the event is read, and the writer runs on meanwhile, so it lands at
+// or somewhat after that step. No one kill is sure to land mid-write: the
+// rounds aim at every step of a write, and they go on until enough of them
+// cut a write and enough found the killed writer's version (below).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
