@@ -39,6 +39,23 @@ void removeFiles(const OrbSharedObject& so) {
     runtime::File::remove(OrbSharedObject::getPath(so.__localPath, so.__name));
     runtime::File::remove(OrbSharedObject::__getPath(so.__localPath, so.__name));
 }
+
+// The file as messages name it: its path as the cache keys it, or the local
+// path and the name when there is no path.
+std::string fileLabel(const OrbSharedObject& so) {
+    try {
+        return runtime::Path::normalize(OrbSharedObject::getPath(so.__localPath, so.__name));
+    } catch (const std::exception&) {
+        return so.__localPath + "/" + so.__name;
+    }
+}
+
+// A write that did not happen: one line saying why; the file keeps what it
+// held and the record stays in memory.
+SharedObjectFlushStatus writeFailed(const OrbSharedObject& so, const std::string& why) {
+    report("Save file " + fileLabel(so) + " could not be written: " + why);
+    return SharedObjectFlushStatus::PENDING;
+}
 }  // namespace
 
 std::string OrbSharedObject::getDefaultLocalPath() {
@@ -82,8 +99,7 @@ void OrbSharedObject::onExit(int) {
     const Cache open = *all;  // a flush may open other files
     for (const auto& [key, so] : open) {
         try {
-            if (so->flush() != SharedObjectFlushStatus::FLUSHED)
-                report("Save file " + key + " could not be written");
+            so->flush();  // a write that fails says why itself
         } catch (const std::exception& e) {
             report("Save file " + key + " not written: " + e.what());
         } catch (...) {
@@ -152,8 +168,8 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
         if (!_fileHoldsRecord) return SharedObjectFlushStatus::FLUSHED;
         try {
             removeFiles(*this);
-        } catch (const std::exception&) {
-            return SharedObjectFlushStatus::PENDING;
+        } catch (const std::exception& e) {
+            return writeFailed(*this, e.what());
         }
         _fileHoldsRecord = false;
         return SharedObjectFlushStatus::FLUSHED;
@@ -164,16 +180,17 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
     try {
         text = __dataText(data);
     } catch (const runtime::Serializer::TooLarge& e) {
-        report("Save file " + __localPath + "/" + __name + " not written: " + e.text());
-        return SharedObjectFlushStatus::PENDING;
+        return writeFailed(*this, e.text());
     }
     try {
         const std::string path = getPath(__localPath, __name);
         const std::string dir = runtime::Path::directory(path);
         if (!runtime::File::isDirectory(dir)) __mkdir(dir);
         runtime::File::writeTextDurably(path, text);
-    } catch (const std::exception&) {
-        return SharedObjectFlushStatus::PENDING;
+    } catch (const runtime::File::WriteError& e) {
+        return writeFailed(*this, e.reason());
+    } catch (const std::exception& e) {
+        return writeFailed(*this, e.what());
     }
     _fileHoldsRecord = true;
     return SharedObjectFlushStatus::FLUSHED;

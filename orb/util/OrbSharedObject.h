@@ -47,7 +47,12 @@ class OrbSharedObject : public stagekit::net::SharedObject {
     static void onExit(int exitCode);
 
     // Writes the record (a record without fields deletes a file it had
-    // written or read instead). The argument is not used.
+    // written or read instead). The argument is not used. A write that
+    // cannot be done (a record too large to be read back, a full or
+    // read-only disk, a link at the path that leads to no file) is PENDING
+    // and says so in one line, "Save file <path> could not be written:
+    // <reason>"; the file keeps what it held. The serialiser's errors
+    // ("Cannot serialize function") reach the caller.
     stagekit::net::SharedObjectFlushStatus flush(int minDiskSpace = 0) override;
     void clear() override;
 

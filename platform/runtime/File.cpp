@@ -30,6 +30,17 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
+// A failed step of a write: the reason is the system's text for the error.
+[[noreturn]] void failWrite(const char* what, const std::string& path, int err) {
+    const std::string why = std::strerror(err);
+    throw WriteError(std::string(what) + " " + path + ": " + why, why);
+}
+
+// A write refused before any file is made.
+[[noreturn]] void refuseWrite(const std::string& path, const std::string& why) {
+    throw WriteError("Cannot write " + path + ": " + why, why);
+}
+
 void writeAll(int fd, std::string_view text, const std::string& path) {
     const char* p = text.data();
     std::size_t left = text.size();
@@ -37,7 +48,7 @@ void writeAll(int fd, std::string_view text, const std::string& path) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail("Cannot write", path, errno);
+            failWrite("Cannot write", path, errno);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -228,7 +239,7 @@ int createTemp(const std::string& path, std::string& temp) {
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST && attempt < 100) continue;
-            fail("Cannot create", temp, errno);
+            failWrite("Cannot create", temp, errno);
         }
         // A clean-up that opened the new file before the lock may have taken
         // it first and deletes it: then this file is left to it and another is
@@ -236,26 +247,98 @@ int createTemp(const std::string& path, std::string& temp) {
         const int locked = tryLock(fd, true);
         if (locked != 0 && nameLeadsTo(temp, fd)) return fd;
         ::close(fd);
-        if (attempt >= 100) fail("Cannot lock", temp, locked == 0 ? EAGAIN : ENOENT);
+        if (attempt >= 100) failWrite("Cannot lock", temp, locked == 0 ? EAGAIN : ENOENT);
+    }
+}
+
+// The folder part of a path: "" for a bare name.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The last part of a path, the name in its folder.
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The text of the symbolic link at `path`; on a failure, empty with its
+// error in `err`.
+std::string readLink(const std::string& path, std::size_t sizeHint, int& err) {
+    std::string buf(sizeHint + 1 < 256 ? 256 : sizeHint + 1, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0) {
+            err = errno;
+            return {};
+        }
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            buf.resize(static_cast<std::size_t>(n));
+            return buf;
+        }
+        buf.resize(buf.size() * 2);  // the link grew since it was looked at
+    }
+}
+
+// As many links as the kernel itself follows in one path.
+constexpr int kMaxLinks = 40;
+
+// The file that a write of `path` replaces: the path itself, or where the
+// chain of symbolic links starting there ends. A relative link text is read
+// from the folder of the link that holds it. The end must be a regular file,
+// or nothing in a folder that exists (the write makes it); anything else
+// throws, before any file is made. What stands at the path itself (no link)
+// is left to the write, as it always was.
+std::string writeTarget(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            const int err = errno;
+            if (hops == 0) return at;
+            const std::string dir = directoryOf(at);
+            if (err == ENOENT && isDirectory(dir.empty() ? "." : dir)) return at;
+            if (err == ENOENT || err == ENOTDIR)
+                refuseWrite(path, "it links to " + at + ", in a folder that does not exist");
+            if (err == ELOOP)
+                refuseWrite(path, "its links go round in a loop: " + std::string(std::strerror(err)));
+            failWrite("Cannot follow the links of", path, err);
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (hops == 0 || S_ISREG(st.st_mode)) return at;
+            refuseWrite(path, "it links to " + at +
+                                  (S_ISDIR(st.st_mode) ? ", which is a folder, not a file"
+                                                       : ", which is not a regular file"));
+        }
+        if (hops == kMaxLinks)
+            refuseWrite(path, "its links go round in a loop: " + std::string(std::strerror(ELOOP)));
+        int err = 0;
+        const std::string text = readLink(at, static_cast<std::size_t>(st.st_size), err);
+        if (err != 0) failWrite("Cannot follow the links of", path, err);
+        if (text.empty()) refuseWrite(path, "it is a link to nothing");
+        const std::string dir = directoryOf(at);
+        at = text[0] == '/' || dir.empty() ? text : dir == "/" ? "/" + text : dir + "/" + text;
     }
 }
 }  // namespace
 
 void writeTextDurably(const std::string& path, std::string_view text) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string()
-                            : slash == 0               ? std::string("/")
-                                                       : path.substr(0, slash);
-    removeLeftovers(dir, slash == std::string::npos ? path : path.substr(slash + 1));
+    const std::string target = writeTarget(path);
+    const std::string dir = directoryOf(target);
+    // The leftovers of writers of the link itself, from before it was one, go
+    // too.
+    if (target != path) removeLeftovers(directoryOf(path), nameOf(path));
+    removeLeftovers(dir, nameOf(target));
     std::string temp;
-    const int fd = createTemp(path, temp);
+    const int fd = createTemp(target, temp);
     // The descriptor stays open, and so the lock held, until the rename is
     // done: from here on no clean-up finds the file unlocked under its
     // temporary name.
     try {
         writeAll(fd, text, temp);
-        if (::fsync(fd) != 0) fail("Cannot flush", temp, errno);
-        if (::rename(temp.c_str(), path.c_str()) != 0) fail("Cannot replace", path, errno);
+        if (::fsync(fd) != 0) failWrite("Cannot flush", temp, errno);
+        if (::rename(temp.c_str(), target.c_str()) != 0) failWrite("Cannot replace", target, errno);
     } catch (...) {
         ::unlink(temp.c_str());
         ::close(fd);

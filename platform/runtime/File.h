@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "runtime/Exception.h"
 
 namespace runtime::File {
 
@@ -36,7 +39,31 @@ std::string reason(const std::string& errorText, const std::string& path);
 // writer dies); a later write deletes every temporary file of the same file
 // whose lock it can take, the leftovers of killed writers, and never one that
 // a live writer holds.
+//
+// A path that is a symbolic link is written at the link's final target (a
+// chain of links followed, a relative target read from the folder of the
+// link that holds it), and the links stay: the temporary file is made, locked
+// and renamed beside the target, where the leftovers are cleaned up too. A
+// missing target is made when its folder exists. Nothing is written, made or
+// replaced when the links end at a folder, a device or a pipe, in a folder
+// that does not exist, or never end (a loop).
+//
+// Throws WriteError.
 void writeTextDurably(const std::string& path, std::string_view text);
+
+// The failure of writeTextDurably: the text names the step and the file
+// ("Cannot write a/b.sol.12-3.tmp: No space left on device"), reason() only
+// why: the system's text for the error of the step that failed, or why the
+// links at the path were not followed.
+class WriteError : public Exception {
+public:
+    WriteError(std::string text, std::string reason)
+        : Exception(std::move(text)), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
 // Deletes the file; a missing file is not an error.
 void remove(const std::string& path);
 // Creates the directory with every missing parent.

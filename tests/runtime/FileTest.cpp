@@ -8,14 +8,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Exception.h"
+#include "tests/support/InChild.h"
 #include "tests/support/KilledWrites.h"
 #include "tests/support/ScratchDir.h"
 
@@ -90,6 +96,216 @@ TEST_F(FileTest, AFailedWriteKeepsTheOldContentAndTheNextOneSucceeds) {
     // A file of its own cannot be replaced by a text into a missing folder.
     EXPECT_THROW(runtime::File::writeTextDurably((dir / "missing" / "b.txt").string(), "x"),
                  runtime::Exception);
+}
+
+// Everything under a folder, links not followed: each entry's type and, for
+// a file, its content, for a link, its text.
+std::map<std::string, std::string> snapshot(const fs::path& top) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& p = it->path();
+        const fs::file_status st = fs::symlink_status(p);
+        std::string what = std::to_string(static_cast<int>(st.type())) + ":";
+        if (fs::is_symlink(st)) {
+            what += fs::read_symlink(p).string();
+        } else if (fs::is_regular_file(st)) {
+            std::ifstream in(p, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            what += text.str();
+        }
+        out[p.lexically_relative(top).string()] = what;
+    }
+    return out;
+}
+
+std::size_t countTemps(const fs::path& top) {
+    std::size_t n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(top)) n += e.path().extension() == ".tmp";
+    return n;
+}
+
+// A write through a symbolic link replaces the file at the end of the chain
+// of links and leaves every link as it was: an absolute link, a relative one
+// (read from the link's own folder), a chain whose second link is relative
+// to its own folder, not to the first link's, and a link to a file not made
+// yet in a folder that exists. The temporary file is made beside the target,
+// where a killed writer's leftover is cleaned up.
+TEST_F(FileTest, AWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    fs::create_directories(dir / "saves");
+    fs::create_directories(dir / "synced" / "deep");
+    const std::string synced = (dir / "synced").string();
+    struct C {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // path under dir, link text
+        std::string target;                                      // under dir
+        bool targetThere;
+    } cases[] = {
+        {"absolute", {{"saves/abs.sol", synced + "/abs.sol"}}, "synced/abs.sol", true},
+        {"relative", {{"saves/rel.sol", "../synced/rel.sol"}}, "synced/rel.sol", true},
+        {"chain",
+         {{"saves/chain.sol", "../synced/hop.sol"}, {"synced/hop.sol", "deep/chain.sol"}},
+         "synced/deep/chain.sol",
+         true},
+        {"dangling", {{"saves/new.sol", "../synced/new.sol"}}, "synced/new.sol", false},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir / c.target;
+        if (c.targetThere) std::ofstream(target) << "old";
+        const fs::path leftover = target.string() + ".1-0.tmp";
+        std::ofstream(leftover) << "part";
+        for (const auto& [at, text] : c.links) fs::create_symlink(text, dir / at);
+        const std::string link = (dir / c.links.front().first).string();
+        for (const std::string& text : {std::string("first"), std::string("second, longer")}) {
+            ASSERT_NO_THROW(runtime::File::writeTextDurably(link, text));
+            EXPECT_EQ(runtime::File::readText(link, 100), text);  // read through the link
+            EXPECT_EQ(runtime::File::readText(target.string(), 100), text);
+            for (const auto& [at, linkText] : c.links) {
+                EXPECT_TRUE(fs::is_symlink(dir / at)) << at;
+                EXPECT_EQ(fs::read_symlink(dir / at).string(), linkText) << at;
+            }
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        }
+        EXPECT_FALSE(fs::exists(leftover));
+        EXPECT_EQ(countTemps(dir), 0u);
+    }
+}
+
+// A write through links that lead to no file is refused with its reason, and
+// nothing anywhere is made or replaced: a link to a folder, to a pipe, into a
+// folder that does not exist, under a file, and links that go round.
+TEST_F(FileTest, AWriteThroughALinkToNoFileIsRefusedAndChangesNothing) {
+    fs::create_directories(dir / "folder" / "inside");
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(dir / "plain.txt") << "plain";
+    struct C {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;
+        const char* reason;
+    } cases[] = {
+        {"folder", {{"to-folder.sol", "folder"}}, ", which is a folder, not a file"},
+        {"pipe", {{"to-pipe.sol", pipe}}, ", which is not a regular file"},
+        {"missing folder",
+         {{"to-missing.sol", "missing/x.sol"}},
+         "missing/x.sol, in a folder that does not exist"},
+        {"under a file", {{"under-file.sol", "plain.txt/x.sol"}}, ", in a folder that does not exist"},
+        {"loop", {{"loop-a.sol", "loop-b.sol"}, {"loop-b.sol", "loop-a.sol"}}, "go round in a loop"},
+        {"itself", {{"self.sol", "self.sol"}}, "go round in a loop"},
+        {"through a loop", {{"via.sol", "self.sol/x.sol"}}, "go round in a loop"},
+    };
+    for (const C& c : cases)
+        for (const auto& [at, text] : c.links)
+            if (!fs::is_symlink(fs::symlink_status(dir / at))) fs::create_symlink(text, dir / at);
+    const auto before = snapshot(dir);
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = (dir / c.links.front().first).string();
+        try {
+            runtime::File::writeTextDurably(link, "new");
+            ADD_FAILURE() << "written";
+        } catch (const runtime::File::WriteError& e) {
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.reason();
+            EXPECT_NE(e.text().find(link), std::string::npos) << e.text();
+            EXPECT_NE(e.text().find(e.reason()), std::string::npos) << e.text();
+        }
+    }
+    EXPECT_EQ(snapshot(dir), before);
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+}
+
+// A write that fails says why with the system's text for the error of the
+// step that failed, and the old content stays whole with no temporary file
+// left. Each case runs in a child of its own: a file size limit, another
+// user, a small or read-only disk mounted where only the child sees it.
+// The disks need a mount namespace (root, and a machine that allows it).
+TEST_F(FileTest, AFailedWriteSaysWhy) {
+    struct Setup {
+        std::string write;  // the file written
+        std::string old;    // the file whose content must stay "old"
+    };
+    struct C {
+        const char* name;
+        const char* reason;
+        std::function<Setup(const fs::path& folder)> setUp;  // in the child; empty write: cannot be set up
+    } cases[] = {
+        {"file too large", "File too large",
+         [](const fs::path& f) {
+             std::ofstream(f / "a.txt") << "old";
+             ::signal(SIGXFSZ, SIG_IGN);
+             rlimit small{16, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &small);
+             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
+         }},
+        {"folder is a file", "Not a directory",
+         [](const fs::path& f) {
+             std::ofstream(f / "a.txt") << "old";
+             return Setup{(f / "a.txt" / "b.txt").string(), (f / "a.txt").string()};
+         }},
+        {"no permission", "Permission denied",
+         [](const fs::path& f) {
+             std::ofstream(f / "a.txt") << "old";
+             // Root writes anywhere: the write is done as another user then.
+             if (::geteuid() == 0) {
+                 if (::setgid(65534) != 0 || ::setuid(65534) != 0) return Setup{};
+             } else {
+                 fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
+             }
+             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
+         }},
+        {"disk full", "No space left on device",
+         [](const fs::path& f) {
+             if (!orbtest::ownMountNamespace() || !orbtest::mountSmallDisk(f.string(), 64)) return Setup{};
+             std::ofstream(f / "a.txt") << "old";
+             const int fill = ::open((f / "fill").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+             const std::string block(4096, 'f');
+             while (fill >= 0 && ::write(fill, block.data(), block.size()) > 0) {
+             }
+             ::close(fill);
+             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
+         }},
+        {"read-only disk", "Read-only file system",
+         [](const fs::path& f) {
+             if (!orbtest::ownMountNamespace() || !orbtest::mountSmallDisk(f.string(), 64)) return Setup{};
+             std::ofstream(f / "a.txt") << "old";
+             if (::mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return Setup{};
+             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
+         }},
+    };
+    int ran = 0;
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        fs::create_directories(folder);
+        // Another user may look in, and not write.
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        const std::string got = orbtest::inChild([&]() -> std::string {
+            const Setup s = c.setUp(folder);
+            if (s.write.empty()) return "unavailable";
+            std::string out;
+            try {
+                runtime::File::writeTextDurably(s.write, std::string(100000, 'x'));
+                out = "written";
+            } catch (const runtime::File::WriteError& e) {
+                out = e.reason() + "|" + e.text();
+            }
+            if (runtime::File::readText(s.old, 100) != "old") out += "|old content lost";
+            if (countTemps(folder) != 0) out += "|temporary file left";
+            return out;
+        });
+        if (got == "unavailable") {
+            std::printf("[  SKIPPED ] %s: cannot be set up here\n", c.name);
+            continue;
+        }
+        ++ran;
+        EXPECT_EQ(got.substr(0, got.find('|')), c.reason) << got;
+        EXPECT_EQ(got.find("|old content lost"), std::string::npos) << got;
+        EXPECT_EQ(got.find("|temporary file left"), std::string::npos) << got;
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+    EXPECT_GE(ran, 3);
 }
 
 // Holds a lock on a file the way a live writer holds its temporary file, from

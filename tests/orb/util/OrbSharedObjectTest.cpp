@@ -1,13 +1,18 @@
 #include "orb/util/OrbSharedObject.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "SaveTestSupport.h"
 #include "runtime/Exception.h"
 #include "stagekit/errors/Error.h"
+#include "tests/support/InChild.h"
 
 namespace {
 
@@ -225,6 +230,172 @@ TEST_F(OrbSharedObjectTest, ThePlatformFlushRefusesWhatCannotBeReadBack) {
     so.data.asRecord().set("text", std::string(((std::size_t(1) << 22) - 4) * 8, 'a'));
     EXPECT_EQ(so.flush(), SharedObjectFlushStatus::PENDING);
     EXPECT_EQ(contentOf(file), "oy1:ai1g");
+}
+
+// Every path under a folder, links not followed.
+std::set<std::string> pathsUnder(const path& top) {
+    std::set<std::string> out;
+    for (const auto& e : orbtest::fs::recursive_directory_iterator(top)) out.insert(e.path().string());
+    return out;
+}
+
+// A save file that is a symbolic link (into a synced folder, say) is read
+// and written at the link's target, and stays a link: written twice, read
+// afresh through the link. A link to a save not made yet, in a folder that
+// exists, makes it there; the platform's own flush follows links too.
+TEST_F(OrbSharedObjectTest, ASaveThroughALinkIsWrittenAtItsTargetAndStaysALink) {
+    const path synced = base / "synced";
+    writeFile(synced / "orb.sol", "oy1:xi5g");
+    orbtest::fs::create_directories(companyFolder());
+    const path link = companyFolder() / "orb.sol";
+    orbtest::fs::create_symlink("../synced/orb.sol", link);
+    const path dangling = companyFolder() / "new.sol";
+    orbtest::fs::create_symlink("../synced/new.sol", dangling);
+
+    auto so = OrbSharedObject::getLocal("orb");
+    EXPECT_EQ(so->data["x"].asInt(), 5);
+    so->data.asRecord().set("x", 6);
+    ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    so->data.asRecord().set("y", 7);
+    ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_TRUE(orbtest::fs::is_symlink(link));
+    EXPECT_EQ(orbtest::fs::read_symlink(link), "../synced/orb.sol");
+    EXPECT_EQ(contentOf(synced / "orb.sol"), "oy1:xi6y1:yi7g");
+
+    auto fresh = OrbSharedObject::getLocal("new");
+    EXPECT_EQ(fresh->data.size(), 0u);
+    fresh->data.asRecord().set("n", 1);
+    ASSERT_EQ(fresh->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_TRUE(orbtest::fs::is_symlink(dangling));
+    EXPECT_EQ(contentOf(synced / "new.sol"), "oy1:ni1g");
+
+    // The platform's own flush writes through a link the same way.
+    stagekit::net::SharedObject plain;
+    plain.__localPath = "plain";
+    plain.__name = "linked";
+    const path plainFile = stagekit::net::SharedObject::__getPath(plain.__localPath, plain.__name);
+    orbtest::fs::create_directories(plainFile.parent_path());
+    orbtest::fs::create_symlink(synced / "plain.sol", plainFile);
+    plain.data.asRecord().set("p", 3);
+    ASSERT_EQ(plain.flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_TRUE(orbtest::fs::is_symlink(plainFile));
+    EXPECT_EQ(contentOf(synced / "plain.sol"), "oy1:pi3g");
+
+    OrbSharedObject::all = nullptr;  // read the files afresh
+    EXPECT_EQ(OrbSharedObject::getLocal("orb")->data["y"].asInt(), 7);
+    EXPECT_EQ(OrbSharedObject::getLocal("new")->data["n"].asInt(), 1);
+    for (const auto& e : orbtest::fs::recursive_directory_iterator(base))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// A save link that leads to no file (into a folder that does not exist, to
+// a folder, round in a loop) is not written: one line on standard error says
+// why, the flush is pending, and nothing is made or replaced.
+TEST_F(OrbSharedObjectTest, ASaveLinkThatLeadsToNoFileIsReportedAndNothingIsReplaced) {
+    orbtest::fs::create_directories(base / "folder" / "inside");
+    orbtest::fs::create_directories(companyFolder());
+    struct {
+        const char* name;
+        const char* linkText;
+        const char* reason;
+    } cases[] = {
+        {"gone", "../gone/gone.sol", "/Tarnwick/../gone/gone.sol, in a folder that does not exist"},
+        {"folder", "../folder", "/Tarnwick/../folder, which is a folder, not a file"},
+        {"loop", "loop.sol", "its links go round in a loop"},
+    };
+    for (const auto& c : cases)
+        orbtest::fs::create_symlink(c.linkText, companyFolder() / (std::string(c.name) + ".sol"));
+    // The folder's link is reported as unreadable when the slot is opened.
+    ::testing::internal::CaptureStderr();
+    for (const auto& c : cases) OrbSharedObject::getLocal(std::string(c.name));
+    ::testing::internal::GetCapturedStderr();
+    const auto before = pathsUnder(base);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const path link = companyFolder() / (std::string(c.name) + ".sol");
+        auto so = OrbSharedObject::getLocal(std::string(c.name));
+        so->data.asRecord().set("a", 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("Save file " + link.string() + " could not be written: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(orbtest::fs::read_symlink(link), c.linkText);
+        EXPECT_EQ(so->data["a"].asInt(), 1);  // kept in memory
+    }
+    EXPECT_EQ(pathsUnder(base), before);
+    EXPECT_FALSE(orbtest::fs::exists(base / "gone"));
+}
+
+// A write that fails says why in one line: the system's reason for the step
+// that failed (here a file size limit, in a child of its own), or why the
+// record was not written (too large to be read back, no folder for it). The
+// file keeps what it held.
+TEST_F(OrbSharedObjectTest, AFailedWriteSaysWhyInOneLine) {
+    writeFile(base / "blocked", "a file where the folder would be");
+    struct {
+        const char* name;
+        const char* localPath;
+        std::function<void(runtime::Record&)> fill;
+        const char* reason;
+        bool limitFileSize;
+    } cases[] = {
+        {"limited", "", [](runtime::Record& r) { r.set("text", std::string(100000, 'a')); }, "File too large",
+         true},
+        {"huge", "",
+         [](runtime::Record& r) {
+             // {a: 1, text: t} costs 5 + |t| / 8 values: one more than the bound.
+             r.set("a", 1);
+             r.set("text", std::string(((std::size_t(1) << 22) - 4) * 8, 'a'));
+         },
+         "Cannot serialize a value of more than 4194304 values: a reader would not read it back", false},
+        {"x", "blocked", [](runtime::Record& r) { r.set("a", 1); }, "Cannot create the folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto so = OrbSharedObject::getLocal(std::string(c.name), std::string(c.localPath));
+        const std::string file = OrbSharedObject::getPath(c.localPath, c.name);
+        const bool hasFolder = std::string(c.localPath) != "blocked";
+        if (hasFolder) writeFile(file, "oy3:oldtg");
+        const std::string got = orbtest::inChild([&] {
+            c.fill(so->data.asRecord());
+            if (c.limitFileSize) {
+                // Room for the line on standard error, not for the save.
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit small{4096, RLIM_INFINITY};
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            }
+            ::testing::internal::CaptureStderr();
+            const bool pending = so->flush() == SharedObjectFlushStatus::PENDING;
+            return (pending ? "" : "(flushed)") + ::testing::internal::GetCapturedStderr();
+        });
+        EXPECT_EQ(got.rfind("Save file " + file + " could not be written: " + c.reason, 0), 0u) << got;
+        EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 1) << got;
+        if (hasFolder) {
+            EXPECT_EQ(contentOf(file), "oy3:oldtg");
+        }
+    }
+}
+
+// At exit a slot that cannot be written is reported in one line that says
+// why, and the others are written.
+TEST_F(OrbSharedObjectTest, AtExitASlotThatCannotBeWrittenIsOneLineWithItsReason) {
+    writeFile(base / "blocked", "a file where the folder would be");
+    auto bad = OrbSharedObject::getLocal("x", std::string("blocked"));
+    auto good = OrbSharedObject::getLocal("good");
+    bad->data.asRecord().set("a", 1);
+    good->data.asRecord().set("b", 2);
+    ::testing::internal::CaptureStderr();
+    app->onExit.dispatch(0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Save file " + (base / "blocked" / "x.sol").string() +
+                            " could not be written: Cannot create the folder " + (base / "blocked").string(),
+                        0),
+              0u)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(contentOf(companyFolder() / "good.sol"), "oy1:bi2g");
 }
 
 TEST_F(OrbSharedObjectTest, ExitFlushesEverySlotEvenWhenOneFails) {
