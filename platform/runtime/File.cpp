@@ -350,7 +350,19 @@ void writeTextDurably(const std::string& path, std::string_view text) {
 }
 
 void remove(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail("Cannot delete", path, errno);
+    // A file reached through links is deleted where they lead, as a write
+    // replaces it there: the links stay, so the next write makes the file at
+    // their end again. Links that lead to no file have nothing to delete.
+    std::string target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        try {
+            target = writeTarget(path);
+        } catch (const WriteError&) {
+            return;
+        }
+    }
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) fail("Cannot delete", target, errno);
 }
 
 void createDirectories(const std::string& path) {

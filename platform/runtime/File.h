@@ -64,7 +64,8 @@ public:
 private:
     std::string reason_;
 };
-// Deletes the file; a missing file is not an error.
+// Deletes the file; a missing file is not an error. Through symbolic links
+// it deletes the file they lead to and keeps the links.
 void remove(const std::string& path);
 // Creates the directory with every missing parent.
 void createDirectories(const std::string& path);

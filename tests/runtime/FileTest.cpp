@@ -172,6 +172,35 @@ TEST_F(FileTest, AWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
     }
 }
 
+// Deleting a file through a link deletes its target and keeps the link, so
+// the next write goes to the target again; links that lead to no file are
+// left as they are.
+TEST_F(FileTest, ADeleteThroughALinkDeletesItsTargetAndKeepsTheLink) {
+    fs::create_directories(dir / "saves");
+    fs::create_directories(dir / "synced");
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "synced" / "a.sol") << "data";
+    fs::create_symlink("../synced/a.sol", dir / "saves" / "a.sol");
+    fs::create_symlink("folder", dir / "to-folder.sol");
+    fs::create_symlink("missing/x.sol", dir / "to-missing.sol");
+
+    const std::string link = (dir / "saves" / "a.sol").string();
+    ASSERT_NO_THROW(runtime::File::remove(link));
+    EXPECT_FALSE(fs::exists(dir / "synced" / "a.sol"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_NO_THROW(runtime::File::remove(link));  // a dangling link: nothing to delete
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_NO_THROW(runtime::File::writeTextDurably(link, "again"));
+    EXPECT_EQ(runtime::File::readText((dir / "synced" / "a.sol").string(), 100), "again");
+
+    for (const char* other : {"to-folder.sol", "to-missing.sol"}) {
+        SCOPED_TRACE(other);
+        EXPECT_NO_THROW(runtime::File::remove((dir / other).string()));
+        EXPECT_TRUE(fs::is_symlink(dir / other));
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+}
+
 // A write through links that lead to no file is refused with its reason, and
 // nothing anywhere is made or replaced: a link to a folder, to a pipe, into a
 // folder that does not exist, under a file, and links that go round.
