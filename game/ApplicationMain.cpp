@@ -127,7 +127,9 @@ Dynamic ApplicationMain::windowAttributes(const Dynamic& config, const std::vect
             if (context.isRecord() && context.asRecord().has(name)) context.asRecord().set(name, value);
         }
     }
-    System::__parseArguments(attributes, arguments);
+    // The game's settings are the online ones: any other argument is named
+    // on standard error as ignored.
+    System::__parseArguments(attributes, arguments, score::OnlineConfig::parameterNames());
     return attributes;
 }
 
@@ -157,6 +159,8 @@ void ApplicationMain::create(const Dynamic& config) {
     // Without its library the game would run half drawn: a manifest that is
     // missing or unreadable ends the program before the game starts.
     hostkit::utils::Preloader* platformLoader = app.preloader.get();
+    // The reason is written once, by the fatal error's line.
+    app.preloader->writeLibraryFailures = false;
     app.preloader->onComplete.add([platformLoader] {
         if (!hostkit::utils::Assets::getLibrary("default"))
             System::fatalError("The game's assets cannot be loaded: " +

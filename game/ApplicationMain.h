@@ -47,6 +47,9 @@ public:
     // record in its field "context", the configuration's fields copied over
     // it (a field of either record; "context" replaces the whole context
     // record; others are ignored), then the command line's settings applied.
+    // Each argument the game does not take (neither a window option nor a
+    // setting of score::OnlineConfig::parameterNames()) gets one line on
+    // standard error that names it as ignored.
     static runtime::Dynamic windowAttributes(const runtime::Dynamic& config,
                                              const std::vector<std::string>& arguments);
     // The folder of the game's data for a program in `programFolder` (ending

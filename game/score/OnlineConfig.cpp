@@ -65,9 +65,15 @@ void OnlineConfig::setItchHost(const std::string& host) {
 }
 
 void OnlineConfig::configure(const runtime::Dynamic& parameters) {
-    if (std::string host = textField(parameters, "scoreHost"); !host.empty()) setScoreHost(host);
-    if (std::string host = textField(parameters, "itchHost"); !host.empty()) setItchHost(host);
+    if (std::string host = textField(parameters, scoreHostParameter); !host.empty()) setScoreHost(host);
+    if (std::string host = textField(parameters, itchHostParameter); !host.empty()) setItchHost(host);
     hostkit::net::HttpSettings::configure(parameters);
+}
+
+std::vector<std::string> OnlineConfig::parameterNames() {
+    std::vector<std::string> names = {scoreHostParameter, itchHostParameter};
+    for (const std::string& name : hostkit::net::HttpSettings::parameterNames()) names.push_back(name);
+    return names;
 }
 
 void OnlineConfig::reset() {

@@ -7,6 +7,7 @@
 // VELORA_ITCH_HOST), or the built-in default. configure() also passes the
 // parameter "caFile" on to hostkit::net::HttpSettings. Safe from any thread.
 #include <string>
+#include <vector>
 
 #include "runtime/Dynamic.h"
 
@@ -18,6 +19,8 @@ public:
     static constexpr const char* defaultItchHost = "itch.io";
     static constexpr const char* scoreHostVariable = "VELORA_SCORE_HOST";
     static constexpr const char* itchHostVariable = "VELORA_ITCH_HOST";
+    static constexpr const char* scoreHostParameter = "scoreHost";
+    static constexpr const char* itchHostParameter = "itchHost";
 
     static std::string scoreHost();
     static std::string itchHost();
@@ -28,9 +31,13 @@ public:
 
     static void setScoreHost(const std::string& host);
     static void setItchHost(const std::string& host);
-    // Applies the program's parameters record (string fields "scoreHost",
-    // "itchHost" and "caFile"); absent or empty fields change nothing.
+    // Applies the program's parameters record (string fields "scoreHost"
+    // and "itchHost", then HttpSettings' "caFile" and "requestTimeout");
+    // absent or empty host fields change nothing.
     static void configure(const runtime::Dynamic& parameters);
+    // Every parameter configure() reads: "scoreHost", "itchHost", then
+    // HttpSettings' ("caFile", "requestTimeout"). The game takes no others.
+    static std::vector<std::string> parameterNames();
     // Back to the environment and the defaults (for tests).
     static void reset();
 };

@@ -7,6 +7,7 @@
 #include "hostkit/system/System.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
+#include "runtime/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using hostkit::system::System;
@@ -15,19 +16,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (std::cerr.rdbuf(nullptr), true);
     (void)quiet;
     std::vector<std::string> args = orbfuzz::split(orbfuzz::text(data, size), '\n', 64);
-    Dynamic context =
-        Dynamic::record({{"antialiasing", 0}, {"depth", true}, {"hardware", true}, {"vsync", true}});
-    Dynamic attributes = Dynamic::record({{"fullscreen", false},
-                                          {"height", 480},
-                                          {"parameters", Dynamic::record()},
-                                          {"resizable", true},
-                                          {"title", "Fuzz"},
-                                          {"width", 854}});
-    attributes.asRecord().set("context", context);
+    auto record = [] {
+        Dynamic context =
+            Dynamic::record({{"antialiasing", 0}, {"depth", true}, {"hardware", true}, {"vsync", true}});
+        Dynamic attributes = Dynamic::record({{"fullscreen", false},
+                                              {"height", 480},
+                                              {"parameters", Dynamic::record()},
+                                              {"resizable", true},
+                                              {"title", "Fuzz"},
+                                              {"width", 854}});
+        attributes.asRecord().set("context", context);
+        return attributes;
+    };
+    Dynamic attributes = record();
+    // The same again for a program that names its settings, whose record
+    // must come out the same.
+    Dynamic named = record();
     try {
         System::__parseArguments(attributes, args);
         orbfuzz::require(attributes.isRecord(), "still a record");
         orbfuzz::require(attributes["parameters"].isRecord(), "parameters stay a record");
+        System::__parseArguments(named, args, {"scoreHost", "caFile"});
+        orbfuzz::require(runtime::Json::stringify(named) == runtime::Json::stringify(attributes),
+                         "the settings list changes only what is written");
     } catch (const runtime::Exception& e) {
         orbfuzz::require(!e.text().empty(), "errors have a text");
     }

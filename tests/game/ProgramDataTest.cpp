@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "game/ApplicationMain.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Json.h"
 #include "tests/support/ScratchDir.h"
 
 extern char** environ;
@@ -53,6 +55,15 @@ struct Outcome {
                 static_cast<unsigned char>(rgb[i + 2])};
     }
 };
+
+// The lines of standard error that hold `text`.
+std::vector<std::string> linesWith(const std::string& err, const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) lines.push_back(line);
+    return lines;
+}
 
 // A binary PPM ("P6", as the probe writes it).
 void readPicture(const fs::path& path, Outcome& out) {
@@ -260,9 +271,73 @@ TEST_F(ProgramData, WithoutAReadableManifestTheProgramEndsWithTheReason) {
         EXPECT_NE(r.exitCode, 0) << c.name << "\n" << r.err;
         EXPECT_NE(r.exitCode, -1000) << c.name << ": still running after 60 s\n" << r.err;
         EXPECT_FALSE(r.shown) << c.name;
-        EXPECT_NE(r.err.find("Error: "), std::string::npos) << c.name << "\n" << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
+        // One line tells the reason, the fatal error's, beside the box.
+        const auto lines = linesWith(r.err, c.says);
+        ASSERT_EQ(lines.size(), 1u) << c.name << "\n" << r.err;
+        EXPECT_EQ(lines[0].rfind("Error: ", 0), 0u) << c.name << "\n" << r.err;
     }
+}
+
+// One bad value of an asset's entry is one line, however often the game
+// asks for the asset (the hearts are made three times over): what is wrong
+// and that the asset is left out. The game runs on without it.
+TEST_F(ProgramData, ABadAssetEntryIsOneLine) {
+    const fs::path prefix = install("prefix");
+    const fs::path manifest = prefix / "share" / ApplicationMain::kShareName / "manifest" / "default.json";
+    runtime::Dynamic doc = runtime::Json::parse(readAll(manifest));
+    bool found = false;
+    for (const runtime::Dynamic& entry : doc["assets"].asArray()) {
+        if (entry["id"].toString() != "assets/images/heart.png") continue;
+        entry.asRecord().set("size", 12.5);
+        found = true;
+    }
+    ASSERT_TRUE(found);
+    std::ofstream(manifest) << runtime::Json::stringify(doc);
+    const Outcome r = run(prefix / "bin" / "velora");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.shown) << r.err;
+    const auto lines = linesWith(r.err, "heart.png");
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(
+        lines[0],
+        "Preloader: asset \"assets/images/heart.png\" is left out: its \"size\" must be a whole number of "
+        "bytes, not 12.5");
+}
+
+// Each argument the game does not take is one line naming it as ignored,
+// and a width beyond 32 bits is too large, not "no whole number"; the
+// settings the game takes get no line. The game starts all the same.
+TEST_F(ProgramData, EachArgumentTheGameDoesNotTakeIsOneLine) {
+    struct C {
+        std::string arg;
+        std::vector<std::string> says;  // in the line that starts "Command line: <arg> "
+    };
+    const C cases[] = {
+        {"--window-width=99999999999999999999",
+         {"leaves width unset", "is too large (at most 2147483647)", "854 pixels wide"}},
+        {"--help",
+         {"is ignored", "--window-<option>=<value>", "width", "scoreHost=<value>", "caFile=<value>"}},
+        {"-window-width=1000", {"is ignored", "as in --window-width=1000"}},
+        {"window-width=1000", {"is ignored", "as in --window-width=1000"}},
+        {"level=3", {"is ignored", "there is no setting \"level\""}},
+    };
+    std::vector<std::string> options;
+    for (const C& c : cases) options.push_back(c.arg);
+    // The online settings, which the game takes (none sends anything before
+    // the title screen).
+    for (const char* s : {"scoreHost=localhost:8443", "itchHost=localhost:8443", "caFile=/nonexistent/ca.pem",
+                          "requestTimeout=15"})
+        options.emplace_back(s);
+    const Outcome r = run(ORB_VELORA, "", options);
+    expectTheTitleScreen(r, "arguments");
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.arg);
+        const auto lines = linesWith(r.err, "Command line: " + c.arg + " ");
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_EQ(lines[0].rfind("Command line: " + c.arg + " ", 0), 0u) << lines[0];
+        for (const std::string& word : c.says) EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(linesWith(r.err, "Command line: ").size(), std::size(cases)) << r.err;
 }
 
 // SIGTERM while the assets load ends the program then, through its normal

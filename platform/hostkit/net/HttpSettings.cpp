@@ -68,19 +68,21 @@ std::optional<int> secondsToMs(const runtime::Dynamic& value) {
 
 void HttpSettings::configure(const runtime::Dynamic& parameters) {
     HttpSettings s = current();
-    const runtime::Dynamic& file = parameters["caFile"];
+    const runtime::Dynamic& file = parameters[caFileParameter];
     if (file.isString() && !file.asString().empty()) s.caFile = file.asString();
-    const runtime::Dynamic& timeout = parameters["requestTimeout"];
+    const runtime::Dynamic& timeout = parameters[requestTimeoutParameter];
     if (!timeout.isNull()) {
         std::optional<int> ms = secondsToMs(timeout);
         if (!ms) {
-            throw runtime::Exception(
-                "requestTimeout must be a number of seconds above 0 (at most a day), not \"" +
-                timeout.toString() + "\"");
+            throw runtime::Exception(std::string(requestTimeoutParameter) +
+                                     " must be a number of seconds above 0 (at most a day), not \"" +
+                                     timeout.toString() + "\"");
         }
         s.requestTimeoutMs = *ms;
     }
     set(s);
 }
+
+std::vector<std::string> HttpSettings::parameterNames() { return {caFileParameter, requestTimeoutParameter}; }
 
 }  // namespace hostkit::net

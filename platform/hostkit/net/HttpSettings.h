@@ -8,6 +8,7 @@
 // to talk to a private server, trust its certificate authority instead.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "runtime/Dynamic.h"
 
@@ -16,6 +17,9 @@ namespace hostkit::net {
 struct HttpSettings {
     static constexpr const char* systemRoots = "/etc/ssl/certs/ca-certificates.crt";
     static constexpr const char* caFileVariable = "ORB_CA_FILE";
+    // The program parameters configure() reads.
+    static constexpr const char* caFileParameter = "caFile";
+    static constexpr const char* requestTimeoutParameter = "requestTimeout";
 
     std::string caFile = systemRoots;
     int timeoutMs = 10000;  // resolving, connecting, the handshake, each read and write
@@ -35,6 +39,8 @@ struct HttpSettings {
     // seconds (a number above 0, as text or number; anything else throws
     // runtime::Exception). Other fields are left to their owners.
     static void configure(const runtime::Dynamic& parameters);
+    // The names of the parameters configure() reads, in that order.
+    static std::vector<std::string> parameterNames();
 };
 
 }  // namespace hostkit::net

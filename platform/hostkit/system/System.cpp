@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -105,12 +106,60 @@ void complain(const std::string& option, const std::string& what) {
     std::cerr << "Command line: " << option << " " << what << std::endl;
 }
 
+// "a, b and c".
+std::string listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+// What a program with these settings takes, for an argument it does not.
+std::string whatIsTaken(const std::vector<std::string>& settings) {
+    std::vector<std::string> options;
+    for (const Override& o : kOverrides) options.emplace_back(o.suffix);
+    std::vector<std::string> forms;
+    for (const std::string& s : settings) forms.push_back(s + "=<value>");
+    std::string text =
+        "the program takes only settings written key=value: --window-<option>=<value> with "
+        "the options " +
+        listed(options);
+    if (!forms.empty()) text += ", and " + listed(forms);
+    return text;
+}
+
+// The complaint about a key=value that is neither a window option nor one
+// of the program's settings. A key that lacks a dash of "--window-" says so.
+std::string noSetting(const std::string& key, const std::string& value,
+                      const std::vector<std::string>& settings) {
+    std::string text = "is ignored: there is no setting \"" + key + "\"";
+    const std::size_t dashes = key.find_first_not_of('-');
+    const std::string bare = dashes == std::string::npos ? "" : key.substr(dashes);
+    static const std::string window = "window-";
+    if (bare.compare(0, window.size(), window) == 0) {
+        const std::string suffix = bare.substr(window.size());
+        for (const Override& o : kOverrides)
+            if (suffix == o.suffix)
+                return text + "; a window option starts with two dashes, as in --" + bare + "=" + value;
+    }
+    std::vector<std::string> names = {"--window-<option>"};
+    names.insert(names.end(), settings.begin(), settings.end());
+    return text + "; the settings are " + listed(names);
+}
+
+void applyArguments(const Dynamic& attributes, const std::vector<std::string>& list,
+                    const std::vector<std::string>* programSettings);
+
 // The standard parse of a 32-bit integer (System::parseInt), with what it
 // read: the number's text runs from `begin` (after leading blanks) to `end`.
 struct IntReading {
     Dynamic value;  // null for no number, or one that does not fit
     std::size_t begin = 0, end = 0;
     bool hex = false;
+    bool tooLarge = false;  // digits of a number above 32 bits
+    bool tooSmall = false;  // digits of a number below 32 bits
 };
 
 IntReading readInt(const std::string& text) {
@@ -141,7 +190,11 @@ IntReading readInt(const std::string& text) {
         value = value * base + d;
         ++digits;
         // Hex keeps 32 bits as written ("0xFFFFFFFF" is -1); decimal must fit.
-        if (value > 0xFFFFFFFFLL) return r;
+        if (value > 0xFFFFFFFFLL) {
+            r.hex = base == 16;
+            (negative ? r.tooSmall : r.tooLarge) = true;
+            return r;
+        }
     }
     if (digits == 0) return r;
     r.end = i;
@@ -152,10 +205,16 @@ IntReading readInt(const std::string& text) {
             r.value = Dynamic(static_cast<int>(static_cast<std::uint32_t>(value)));
         } else if (v >= -2147483648LL) {
             r.value = Dynamic(static_cast<int>(v));
+        } else {
+            r.tooSmall = true;
         }
         return r;
     }
-    if (v <= 2147483647LL && v >= -2147483648LL) r.value = Dynamic(static_cast<int>(v));
+    if (v <= 2147483647LL && v >= -2147483648LL) {
+        r.value = Dynamic(static_cast<int>(v));
+    } else {
+        (negative ? r.tooSmall : r.tooLarge) = true;
+    }
     return r;
 }
 
@@ -172,7 +231,14 @@ std::string sizeFallback(const Override& o, int size) {
 std::string numberProblem(const Override& o, const std::string& v, const IntReading& r) {
     if (o.kind == Kind::Background && (v.empty() || v == "null")) return "";
     if (r.value.isNull()) {
-        std::string line = std::string("leaves ") + o.field + " unset: \"" + v + "\" is not a whole number";
+        // A whole number beyond 32 bits is one all the same: it is too large
+        // (or too small), with the bound it passes.
+        std::string why = "is not a whole number";
+        if (r.tooLarge)
+            why = std::string("is too large (at most ") + (r.hex ? "0xFFFFFFFF" : "2147483647") + ")";
+        if (r.tooSmall)
+            why = std::string("is too small (at least ") + (r.hex ? "-0x80000000" : "-2147483648") + ")";
+        std::string line = std::string("leaves ") + o.field + " unset: \"" + v + "\" " + why;
         if (o.usualSize)
             line += ", so the window opens " + std::to_string(o.usualSize) + " pixels " + o.along;
         return line;
@@ -268,6 +334,20 @@ const std::vector<std::string>& System::arguments() { return args(); }
 void System::__parseArguments(const Dynamic& attributes) { __parseArguments(attributes, arguments()); }
 
 void System::__parseArguments(const Dynamic& attributes, const std::vector<std::string>& list) {
+    applyArguments(attributes, list, nullptr);
+}
+
+void System::__parseArguments(const Dynamic& attributes, const std::vector<std::string>& list,
+                              const std::vector<std::string>& settings) {
+    applyArguments(attributes, list, &settings);
+}
+
+namespace {
+
+// The command line applied to the record (System::__parseArguments); with
+// the program's settings, an argument it does not take gets a line too.
+void applyArguments(const Dynamic& attributes, const std::vector<std::string>& list,
+                    const std::vector<std::string>* programSettings) {
     // Settings in the order their keys first appeared; a repeated key takes
     // the later value.
     std::vector<std::pair<std::string, std::string>> settings;
@@ -275,8 +355,11 @@ void System::__parseArguments(const Dynamic& attributes, const std::vector<std::
     for (const std::string& arg : list) {
         std::size_t eq = arg.find('=');
         if (eq == std::string::npos || eq == 0) {
-            if (arg.compare(0, prefix.size(), prefix) == 0)
+            if (arg.compare(0, prefix.size(), prefix) == 0) {
                 complain(arg, "is ignored: a window option takes a value, as in " + arg + "=<value>");
+            } else if (programSettings) {
+                complain(arg, "is ignored: " + whatIsTaken(*programSettings));
+            }
             continue;
         }
         std::string key = arg.substr(0, eq);
@@ -320,11 +403,17 @@ void System::__parseArguments(const Dynamic& attributes, const std::vector<std::
             }
             if (!known)
                 complain(key + "=" + value, "is ignored: there is no window option \"" + suffix + "\"");
-        } else if (parameters.isRecord() && !parameters.asRecord().has(key)) {
-            parameters.asRecord().set(key, Dynamic(value));
+            continue;
         }
+        if (programSettings &&
+            std::find(programSettings->begin(), programSettings->end(), key) == programSettings->end())
+            complain(key + "=" + value, noSetting(key, value, *programSettings));
+        if (parameters.isRecord() && !parameters.asRecord().has(key))
+            parameters.asRecord().set(key, Dynamic(value));
     }
 }
+
+}  // namespace
 
 Dynamic System::parseInt(const std::string& text) { return readInt(text).value; }
 

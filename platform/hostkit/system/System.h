@@ -34,14 +34,24 @@ public:
     // fields; other keys go into the record's "parameters" unless already
     // there. Without any setting the record stays as it was. A window option
     // that is ignored (an unknown name, no "=") and a value that cannot be
-    // read (no number for a number), is read only in part ("1e3" sets 1), is
-    // read as hex where a plain number is meant ("0x300" sets 768), is no
-    // window size (a width or height below 1) or is read as false (anything
-    // but "true" or "false" for a switch) each get one line on standard error
-    // that names the option, the value used and why; the record is set as
-    // without them.
+    // read (no number for a number, or a number beyond 32 bits), is read only
+    // in part ("1e3" sets 1), is read as hex where a plain number is meant
+    // ("0x300" sets 768), is no window size (a width or height below 1) or is
+    // read as false (anything but "true" or "false" for a switch) each get
+    // one line on standard error that names the option, the value used and
+    // why; the record is set as without them.
     static void __parseArguments(const runtime::Dynamic& attributes);
     static void __parseArguments(const runtime::Dynamic& attributes, const std::vector<std::string>& args);
+    // The same for a program that names the settings it reads from
+    // "parameters" (`settings`, e.g. "scoreHost"): every other argument it
+    // does not take gets one line on standard error too, naming it and
+    // saying that it is ignored. A word without "=" ("--help", "play") is
+    // answered with the list of what the program takes, a key that is no
+    // setting ("level=3", "-window-width=1000") with the settings; the
+    // record is set as without the lines (other keys still go into
+    // "parameters").
+    static void __parseArguments(const runtime::Dynamic& attributes, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& settings);
 
     // The standard parse of a 32-bit integer: leading blanks, a sign, decimal
     // digits or "0x" and hex digits; text after the number is ignored. Null

@@ -64,6 +64,7 @@ void AssetLibrary::setManifest(const AssetManifest& manifest) {
     entries_.clear();
     index_.clear();
     preloaded_.clear();
+    toldFailures_.clear();
     for (const AssetEntry& e : manifest.assets) {
         auto it = index_.find(e.id);
         if (it != index_.end()) {
@@ -276,6 +277,7 @@ void AssetLibrary::load(const runtime::Func<void(long long, long long)>& progres
             } else {
                 errors_.push_back(lastError_.empty() ? "asset \"" + e.id + "\" could not be made"
                                                      : lastError_);
+                toldFailures_[e.id] = lastError_;
             }
         }
         done += e.size;
@@ -288,7 +290,16 @@ void AssetLibrary::drop(const std::string& id) { preloaded_.erase(id); }
 
 void AssetLibrary::unload() {
     preloaded_.clear();
+    toldFailures_.clear();
     loaded_ = false;
+}
+
+bool AssetLibrary::isNewFailure(const std::string& id, const std::string& reason) {
+    auto [it, added] = toldFailures_.try_emplace(id, reason);
+    if (added) return true;
+    if (it->second == reason) return false;
+    it->second = reason;  // another fault of the same asset is news again
+    return true;
 }
 
 }  // namespace hostkit::utils

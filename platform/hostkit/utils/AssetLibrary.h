@@ -10,7 +10,8 @@
 // Lookups of an id the library does not have, or of the wrong kind, give null;
 // a class that is not registered or makes an object of the wrong kind, and a
 // file that cannot be read or decoded, also give null, with the reason in
-// lastError().
+// lastError(). The library remembers which of those failures have been told
+// (isNewFailure), so that an asset asked for again and again is named once.
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,11 @@ public:
     virtual void unload();
 
     const std::string& lastError() const { return lastError_; }
+    // Whether the asset's failure for this reason is news, to be written:
+    // true the first time, false once it has been told. A failure of load()
+    // is told by whoever reads errors() (the preloader writes each), so it is
+    // no news afterwards. unload() and a new manifest forget them.
+    bool isNewFailure(const std::string& id, const std::string& reason);
 
     // Replaces how the bytes of a font file become a font object (null:
     // hostkit::text::Font::fromBytes).
@@ -97,6 +103,7 @@ protected:
     std::map<std::string, std::size_t> index_;
     std::map<std::string, std::shared_ptr<runtime::Object>> preloaded_;
     std::vector<std::string> errors_;
+    std::map<std::string, std::string> toldFailures_;  // id -> the reason told last
     std::string lastError_;
     bool loaded_ = false;
 };

@@ -146,8 +146,8 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
         a.type = *t;
 
         // A "size" that is no whole number of bytes (below 2^64) refuses this
-        // entry alone, named with the value as JSON writes it; the entry then
-        // weighs as one without a size.
+        // entry alone, named with the value as JSON writes it: the asset is
+        // never made, and the entry weighs as one without a size.
         const runtime::Dynamic& size = e.get("size");
         if (!size.isNull()) {
             const double bytes = size.isNumber() ? size.asFloat() : -1;
@@ -155,7 +155,9 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
                 a.size = size.asInt();
                 a.declaredBytes = static_cast<std::uint64_t>(bytes);
             } else {
-                a.refusal = where + "\"size\" must be a whole number of bytes, not " + jsonText(size);
+                a.refusal = "asset \"" + a.id +
+                            "\" is left out: its \"size\" must be a whole number of bytes, not " +
+                            jsonText(size);
             }
         }
         const runtime::Dynamic& preload = e.get("preload");

@@ -8,7 +8,8 @@
 // "id" defaults to "path"; "size" (the weight in the preload progress) to 100.
 // A given "size" is also the most bytes the asset's file may have: a larger
 // file is refused unread. A "size" that is not a whole number of bytes
-// refuses its entry alone (AssetEntry::refusal); the others still load.
+// refuses its entry alone (AssetEntry::refusal): that asset is left out,
+// and the others still load.
 // "rootPath" is joined after the manifest's own folder; entry paths are
 // relative to the result. Up to version 2 "assets" may be a text in the
 // platform's serialised form, which this reader does not take: such a
@@ -35,8 +36,8 @@ struct AssetEntry {
     std::optional<std::uint64_t> declaredBytes;
     bool preload = false;
     std::string className;  // embedded asset: made by this class, its file never opened
-    // Why the entry cannot be loaded at all ("asset \"x\": \"size\" must be
-    // ..."); empty for an entry that may load.
+    // Why the entry cannot be loaded at all ("asset \"x\" is left out: its
+    // \"size\" must be ..."); empty for an entry that may load.
     std::string refusal;
 };
 

@@ -38,8 +38,17 @@ void missing(const char* kind, const std::string& id) {
     std::cerr << "Assets: there is no " << kind << " asset with the id \"" << id << "\"" << std::endl;
 }
 
-void failed(const std::string& id, const std::string& reason) {
-    std::cerr << "Assets: asset \"" << id << "\" could not be made: " << reason << std::endl;
+// The line for an asset the library could not make, unless that fault has
+// been told already (by an earlier lookup, or by the preloader).
+void failed(AssetLibrary& lib, const std::string& id, const std::string& local) {
+    const std::string& reason = lib.lastError();
+    if (!lib.isNewFailure(local, reason)) return;
+    // Most reasons name the asset themselves.
+    if (id == local && reason.rfind("asset \"" + id + "\"", 0) == 0) {
+        std::cerr << "Assets: " << reason << std::endl;
+    } else {
+        std::cerr << "Assets: asset \"" << id << "\" could not be made: " << reason << std::endl;
+    }
 }
 }  // namespace
 
@@ -134,7 +143,7 @@ std::shared_ptr<graphics::Image> Assets::getImage(const std::string& id, bool us
     }
     auto img = lib->getImage(local);
     if (!img) {
-        failed(id, lib->lastError());
+        failed(*lib, id, local);
         return nullptr;
     }
     if (useCache && cache.enabled) cache.setImage(id, img);
@@ -152,7 +161,7 @@ std::shared_ptr<Bytes> Assets::getBytes(const std::string& id, bool useCache) {
     }
     auto b = lib->getBytes(local);
     if (!b) {
-        failed(id, lib->lastError());
+        failed(*lib, id, local);
         return nullptr;
     }
     if (useCache && cache.enabled) cache.setBytes(id, b);
@@ -175,7 +184,7 @@ std::optional<std::string> Assets::getText(const std::string& id) {
         return std::nullopt;
     }
     auto t = lib->getText(local);
-    if (!t) failed(id, lib->lastError());
+    if (!t) failed(*lib, id, local);
     return t;
 }
 
@@ -190,7 +199,7 @@ std::shared_ptr<runtime::Object> Assets::getFont(const std::string& id, bool use
     }
     auto f = lib->getFont(local);
     if (!f) {
-        failed(id, lib->lastError());
+        failed(*lib, id, local);
         return nullptr;
     }
     if (useCache && cache.enabled) cache.setFont(id, f);

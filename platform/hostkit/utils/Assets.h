@@ -8,7 +8,10 @@
 //   auto image = Assets::getImage("assets/images/cloud_8.png");
 //
 // A lookup of an id that no library has, or of a kind it is not, gives null
-// and writes one line to standard error saying so; exists() never writes.
+// and writes one line to standard error saying so; exists() never writes. An
+// asset its library cannot make gives null and one line with the reason,
+// once for each fault: not again when it is asked for again, nor when the
+// preloader has named it already.
 #include <map>
 #include <memory>
 #include <optional>

@@ -26,9 +26,9 @@ void Preloader::addLibrary(std::shared_ptr<AssetLibrary> library) {
 
 void Preloader::addLibraryName(const std::string& name) { names_.push_back(name); }
 
-void Preloader::fail(const std::string& message) {
+void Preloader::fail(const std::string& message, bool write) {
     errors_.push_back(message);
-    std::cerr << "Preloader: " << message << std::endl;
+    if (write) std::cerr << "Preloader: " << message << std::endl;
     onError.dispatch(message);
 }
 
@@ -47,7 +47,8 @@ void Preloader::load() {
             if (!lib) lib = Assets::loadLibrary(name);
             todo.push_back(lib);
         } catch (const std::exception& e) {
-            fail(std::string("the asset library \"") + name + "\" could not be loaded: " + e.what());
+            fail(std::string("the asset library \"") + name + "\" could not be loaded: " + e.what(),
+                 writeLibraryFailures);
         }
     }
 

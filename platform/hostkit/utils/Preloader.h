@@ -11,8 +11,9 @@
 // load() works synchronously: it raises onProgress as each entry is done and
 // then onComplete. Completion always comes: a library that cannot be loaded
 // (no path, a missing or malformed manifest) is reported through onError and
-// on standard error, and loading goes on with the others; so is each asset
-// that cannot be made, as the load passes it. The one exception
+// on standard error (unless writeLibraryFailures is off), and loading goes
+// on with the others; so is each asset that cannot be made, as the load
+// passes it, in one line. The one exception
 // is a program asked to end while it loads (SIGTERM, SIGINT, the system's
 // quit): loading stops after the asset at hand, stopped() turns true, no
 // completion comes, and the quit stays queued for the main loop, which then
@@ -44,8 +45,14 @@ public:
     // The messages of every failure of the last load.
     const std::vector<std::string>& errors() const { return errors_; }
 
+    // Whether a library named with addLibraryName that cannot be loaded is
+    // written to standard error (it is in errors() and raised through
+    // onError either way). A program that ends on such a failure with a
+    // message of its own turns this off, so that the reason is written once.
+    bool writeLibraryFailures = true;
+
 private:
-    void fail(const std::string& message);
+    void fail(const std::string& message, bool write = true);
 
     std::vector<std::shared_ptr<AssetLibrary>> libraries_;
     std::vector<std::string> names_;

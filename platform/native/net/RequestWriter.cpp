@@ -23,9 +23,13 @@ void checkHeader(const std::string& name, const std::string& value) {
     for (unsigned char c : name) {
         if (c >= 0x80 || !tokenChar(c)) throw NetError("Invalid header name \"" + name + "\"");
     }
-    // The value itself is never quoted in the message: it may be a secret.
+    // No control byte goes out: CR or LF would add lines to the request, and
+    // NUL, ESC, DEL and the rest have no place in a value the game sends (a
+    // key or a token; HTTP allows a tab inside a value, but a key with one is
+    // a mistyped key). The value itself is never quoted in the message: it
+    // may be a secret.
     for (unsigned char c : value) {
-        if (c == '\r' || c == '\n' || c == 0) throw NetError("Invalid value for header \"" + name + "\"");
+        if (c < 0x20 || c == 0x7F) throw NetError("Invalid value for header \"" + name + "\"");
     }
 }
 

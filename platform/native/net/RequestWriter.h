@@ -23,8 +23,9 @@ public:
     // not 443), "Connection: close", "Content-Length" when there is a body, the
     // caller's headers in order, a blank line and the body. The query is
     // key=value pairs joined by "&", both encoded. Throws NetError for a header
-    // name that is not a token or a value holding CR, LF or NUL, so no caller
-    // text can add lines to the request.
+    // name that is not a token or a value holding a control byte (0x00 to 0x1F,
+    // tab included, or 0x7F), so no caller text can add lines to the request
+    // or put raw control bytes in it.
     static std::string write(std::string_view method, const Url& url, const HeaderList& headers,
                              const HeaderList& params, const std::optional<std::string>& body);
 };

@@ -336,6 +336,50 @@ TEST_F(ItchLookupTest, EachFailedLookupWritesOneLineWithoutTheKey) {
     }
 }
 
+// A key holding a control byte is refused before anything is sent, as one
+// with a line break is: one line without the key, no user, and the server
+// sees nothing. A tab is refused too (HTTP allows one inside a value, but a
+// key with a tab is a mistyped key). NUL cannot reach here: the environment
+// ends the key there (the request writer's own test refuses it).
+TEST_F(ItchLookupTest, AKeyWithAControlByteIsRefusedBeforeSending) {
+    server->route("/api/1/jwt/me", Route(200, R"({"user":{"display_name":"A","id":1}})"));
+    const std::string line = "itch user lookup to " + server->host() +
+                             "/api/1/jwt/me failed: Invalid value for header \"Authorization\"\n";
+    struct Case {
+        const char* what;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"ESC", std::string(kKey) + "\x1b[31m"}, {"TAB", std::string(kKey) + "\t"},
+        {"DEL", std::string(kKey) + "\x7f"},     {"CR", std::string(kKey) + "\r"},
+        {"LF", std::string(kKey) + "\n"},        {"SOH first", "\x01" + std::string(kKey)},
+        {"US", std::string(kKey) + "\x1f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime::Env::set(ItchUtilities::apiKeyVariable, c.key);
+        ASSERT_EQ(ItchUtilities::getApiKey(), c.key);
+        auto users = std::make_shared<Users>();
+        testing::internal::CaptureStderr();
+        ItchUtilities::getUser(recorder(users));
+        settle();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, line);
+        EXPECT_TRUE(users->seen.empty());
+    }
+    // Then one lookup with a good key: once it has ended, the server has seen
+    // it alone; a refused lookup that went out would stand before it.
+    runtime::Env::set(ItchUtilities::apiKeyVariable, kKey);
+    auto users = std::make_shared<Users>();
+    ItchUtilities::getUser(recorder(users));
+    settle();
+    EXPECT_EQ(users->seen.size(), 1u);
+    auto log = server->requests(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].raw.find(std::string("Authorization: ") + kKey + "\r\n\r\n"), std::string::npos)
+        << log[0].raw;
+}
+
 TEST_F(ItchLookupTest, FailuresOfBothClientsAtOnceWriteOneWholeLineEach) {
     // Four requests on two clients, whose workers fail at the same time.
     const std::string refused = "localhost:" + std::to_string(TestHttpsServer::closedPort());

@@ -363,11 +363,29 @@ TEST_F(HttpTest, WireBytesOfGetWithQueryAndPostWithJson) {
                   json);
 }
 
-TEST_F(HttpTest, HeaderInjectionIsRefusedBeforeConnecting) {
-    Http http(server->url("/velora"));
-    http.addHeader("Authorization", "secret-key\r\nX-Evil: 1");
-    EXPECT_EQ(run(http, false), (Events{"error Invalid value for header \"Authorization\""}));
-    EXPECT_TRUE(server->requests(0, 0).empty());
+// A header value with a control byte (one that would add a line, or a raw
+// ESC, NUL, tab or DEL) fails the request before it connects: the server
+// sees nothing, and the error does not show the value.
+TEST_F(HttpTest, HeaderInjectionAndControlBytesAreRefusedBeforeConnecting) {
+    server->route("/velora", Route(200, "ok"));
+    const std::string values[] = {
+        "secret-key\r\nX-Evil: 1", "secret-key\n", "secret-key\r",   std::string("secret-key\0", 11),
+        "secret-key\x1b[0m",       "secret-key\t", "secret-key\x7f", "\x01secret-key",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(testing::PrintToString(value));
+        Http http(server->url("/velora"));
+        http.addHeader("Authorization", value);
+        EXPECT_EQ(run(http, false), (Events{"error Invalid value for header \"Authorization\""}));
+    }
+    // One good request after them: once it has ended, the server has seen it
+    // alone, where a refused one that went out would stand before it.
+    Http good(server->url("/velora"));
+    good.addHeader("Authorization", "secret-key");
+    EXPECT_EQ(run(good, false), (Events{"status 200", "data ok"}));
+    auto log = server->requests(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].raw.find("Authorization: secret-key\r\n\r\n"), std::string::npos) << log[0].raw;
 }
 
 }  // namespace

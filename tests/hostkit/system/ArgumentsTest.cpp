@@ -196,6 +196,20 @@ TEST(Arguments, ANumberThatMaySurpriseIsNamedWithTheValueUsed) {
          "sets height to -16: \"-0x10\" is read as a hexadecimal number, and " + high},
         {"--window-height=", "height", nullptr,
          "leaves height unset: \"\" is not a whole number, so the window opens 480 pixels high"},
+        // A whole number beyond 32 bits is one, only too large or too small.
+        {"--window-width=99999999999999999999", "width", nullptr,
+         "leaves width unset: \"99999999999999999999\" is too large (at most 2147483647), so the window "
+         "opens 854 pixels wide"},
+        {"--window-width=2147483648", "width", nullptr,
+         "leaves width unset: \"2147483648\" is too large (at most 2147483647), so the window opens 854 "
+         "pixels wide"},
+        {"--window-height=-0x80000001", "height", nullptr,
+         "leaves height unset: \"-0x80000001\" is too small (at least -0x80000000), so the window opens 480 "
+         "pixels high"},
+        {"--window-x=-2147483649px", "x", nullptr,
+         "leaves x unset: \"-2147483649px\" is too small (at least -2147483648)"},
+        {"--window-background=0x1FFFFFFFF", "context.background", nullptr,
+         "leaves background unset: \"0x1FFFFFFFF\" is too large (at most 0xFFFFFFFF)"},
         {"--window-x=10.5", "x", 10, "sets x to 10: only \"10\" of \"10.5\" is read as a number"},
         {"--window-antialiasing=0x4", "context.antialiasing", 4,
          "sets antialiasing to 4: \"0x4\" is read as a hexadecimal number"},
@@ -208,6 +222,8 @@ TEST(Arguments, ANumberThatMaySurpriseIsNamedWithTheValueUsed) {
         {"--window-height=+720", "height", 720, ""},
         {"--window-x=-20", "x", -20, ""},
         {"--window-y=0", "y", 0, ""},
+        {"--window-x=2147483647", "x", 2147483647, ""},
+        {"--window-y=-2147483648", "y", static_cast<int>(-2147483648LL), ""},
         {"--window-antialiasing=0", "context.antialiasing", 0, ""},
     };
     for (const C& c : cases) {
@@ -223,6 +239,73 @@ TEST(Arguments, ANumberThatMaySurpriseIsNamedWithTheValueUsed) {
         const Dynamic got = field.rfind("context.", 0) == 0 ? rec["context"][field.substr(8)] : rec[field];
         EXPECT_EQ(runtime::Json::stringify(got), runtime::Json::stringify(c.value));
     }
+}
+
+// A program that names its settings has every argument it does not take
+// named on standard error, once, as ignored: a word without "=" with what
+// the program takes, an unknown key with the settings (and a window option
+// written with one dash with the form it lacks). Its settings and the window
+// options get no line of that kind; unknown keys still go into "parameters".
+TEST(Arguments, AProgramWithSettingsNamesEveryArgumentItDoesNotTake) {
+    const std::vector<std::string> settings = {"scoreHost", "itchHost", "caFile", "requestTimeout"};
+    const std::string p = "Command line: ";
+    const std::string takes =
+        " is ignored: the program takes only settings written key=value: --window-<option>=<value> with the "
+        "options allow-high-dpi, always-on-top, antialiasing, background, borderless, colorDepth, depth, "
+        "depth-buffer, fullscreen, hardware, height, hidden, maximized, minimized, render-type, renderer, "
+        "render-version, renderer-version, resizable, stencil, stencil-buffer, vsync, width, x and y, and "
+        "scoreHost=<value>, itchHost=<value>, caFile=<value> and requestTimeout=<value>\n";
+    const std::string theSettings =
+        "; the settings are --window-<option>, scoreHost, itchHost, caFile and requestTimeout\n";
+    struct C {
+        std::vector<std::string> args;
+        std::string lines;
+    };
+    const C cases[] = {
+        {{"--help"}, p + "--help" + takes},
+        {{"play"}, p + "play" + takes},
+        {{"=x"}, p + "=x" + takes},
+        {{"-window-width=1000"},
+         p + "-window-width=1000 is ignored: there is no setting \"-window-width\"; a window option starts "
+             "with "
+             "two dashes, as in --window-width=1000\n"},
+        {{"window-width=1000"},
+         p + "window-width=1000 is ignored: there is no setting \"window-width\"; a window option starts "
+             "with two "
+             "dashes, as in --window-width=1000\n"},
+        {{"window-widht=1000"},
+         p + "window-widht=1000 is ignored: there is no setting \"window-widht\"" + theSettings},
+        {{"level=3"}, p + "level=3 is ignored: there is no setting \"level\"" + theSettings},
+        {{"level=3", "level=4"}, p + "level=4 is ignored: there is no setting \"level\"" + theSettings},
+        {{"scorehost=localhost"},
+         p + "scorehost=localhost is ignored: there is no setting \"scorehost\"" + theSettings},
+        // A window option's own line, and no other.
+        {{"--window-fullscreen"},
+         p + "--window-fullscreen is ignored: a window option takes a value, as in "
+             "--window-fullscreen=<value>\n"},
+        {{"--window-widht=1280"},
+         p + "--window-widht=1280 is ignored: there is no window option \"widht\"\n"},
+        // What the program takes: no line.
+        {{"scoreHost=localhost:8443", "itchHost=localhost:8444", "caFile=/tmp/ca.pem", "requestTimeout=15",
+          "--window-width=1000", "--window-fullscreen=true"},
+         ""},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        Dynamic rec = attributes();
+        ::testing::internal::CaptureStderr();
+        System::__parseArguments(rec, c.args, settings);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.lines);
+    }
+    // The record is as without the settings list.
+    const std::vector<std::string> args = {"--help", "level=3", "scoreHost=h", "--window-width=1000"};
+    Dynamic named = attributes(), plain = attributes();
+    ::testing::internal::CaptureStderr();
+    System::__parseArguments(named, args, settings);
+    System::__parseArguments(plain, args);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(runtime::Json::stringify(named), runtime::Json::stringify(plain));
+    EXPECT_EQ(runtime::Json::stringify(named["parameters"]), R"({"level":"3","scoreHost":"h"})");
 }
 
 TEST(Arguments, NullParametersAndContextBecomeRecords) {

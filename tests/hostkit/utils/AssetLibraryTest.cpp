@@ -279,12 +279,13 @@ TEST(AssetLibraryLoad, ABadSizeRefusesItsEntryAndNamesTheValue) {
                                                                                  R"(,
              "className": "__ASSET__test_images_red_png"}]})")));
         lib->load();
-        const std::string why = std::string("\"size\" must be a whole number of bytes, not ") + c.shown;
+        const std::string why =
+            std::string(" is left out: its \"size\" must be a whole number of bytes, not ") + c.shown;
         EXPECT_EQ(lib->errors(),
-                  (std::vector<std::string>{"asset \"bad\": " + why, "asset \"badEmbedded\": " + why}));
+                  (std::vector<std::string>{"asset \"bad\"" + why, "asset \"badEmbedded\"" + why}));
         EXPECT_NE(lib->getImage("good"), nullptr);
         EXPECT_EQ(lib->getImage("bad"), nullptr);
-        EXPECT_EQ(lib->lastError(), "asset \"bad\": " + why);
+        EXPECT_EQ(lib->lastError(), "asset \"bad\"" + why);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,79 @@ TEST_F(PreloaderTest, FailuresAreReportedAndCompletionStillComes) {
     EXPECT_EQ(r.progress, (std::vector<std::pair<int, int>>{{100, 100}}));
     EXPECT_EQ(Assets::getLibrary("default"), nullptr);
     EXPECT_NE(Assets::getLibrary("ok"), nullptr);
+}
+
+// One fault of an asset is one line, however often the asset is asked for:
+// the preloader's for a preloaded asset, the first lookup's for another; a
+// different fault of the same asset later is news again.
+TEST_F(PreloaderTest, EachFaultOfAnAssetIsWrittenOnce) {
+    Assets::libraryPaths["default"] = dir.write("default.json", R"({"assets": [
+        {"id": "heart", "type": "IMAGE", "size": 12.5, "preload": true,
+         "className": "__ASSET__test_images_red_png"},
+        {"id": "later", "path": "later.png", "type": "IMAGE", "size": 1.5},
+        {"id": "file", "path": "file.png", "type": "IMAGE"},
+        {"id": "good", "type": "IMAGE", "preload": true, "className": "__ASSET__test_images_red_png"}]})");
+    const std::string heart =
+        "asset \"heart\" is left out: its \"size\" must be a whole number of bytes, not 12.5";
+    const std::string later =
+        "asset \"later\" is left out: its \"size\" must be a whole number of bytes, not 1.5";
+    Preloader p;
+    p.addLibraryName("default");
+    ::testing::internal::CaptureStderr();
+    p.load();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Preloader: " + heart + "\n");
+
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Assets::getImage("heart", false), nullptr);
+        EXPECT_EQ(Assets::getImage("later", false), nullptr);
+        EXPECT_NE(Assets::getImage("good", false), nullptr);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Assets: " + later + "\n");
+
+    // A file that is missing, then one that is no image: two faults, a line
+    // each, and then it loads.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Assets::getImage("file", false), nullptr);
+    EXPECT_EQ(Assets::getImage("file", false), nullptr);
+    dir.write("file.png", "not a PNG");
+    EXPECT_EQ(Assets::getImage("file", false), nullptr);
+    EXPECT_EQ(Assets::getImage("file", false), nullptr);
+    dir.write("file.png", assettest::tinyPng());
+    EXPECT_NE(Assets::getImage("file", false), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_EQ(err.rfind("Assets: asset \"file\": cannot read", 0), 0u) << err;
+    EXPECT_NE(err.find("\nAssets: asset \"file\": "), std::string::npos) << err;
+}
+
+// A program that ends on a library's failure with its own message has the
+// preloader write nothing of it; onError and errors() still have it.
+TEST_F(PreloaderTest, ALibraryFailureCanBeLeftToTheProgramToWrite) {
+    Assets::libraryPaths["default"] = dir.write("bad.json", "{ \"assets\": [ {\"id\": 1");
+    Assets::libraryPaths["ok"] = dir.write("ok.json", R"({"assets": [
+        {"id": "ghost", "path": "g.png", "type": "IMAGE", "className": "NoSuchClass", "preload": true}]})");
+    for (bool write : {true, false}) {
+        SCOPED_TRACE(write ? "written" : "left to the program");
+        Preloader p;
+        Recorder r;
+        r.attach(p);
+        p.writeLibraryFailures = write;
+        p.addLibraryName("default");
+        p.addLibraryName("ok");
+        ::testing::internal::CaptureStderr();
+        p.load();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(r.errors.size(), 2u);
+        EXPECT_EQ(p.errors(), r.errors);
+        EXPECT_EQ(r.errors[0].rfind("the asset library \"default\" could not be loaded: ", 0), 0u)
+            << r.errors[0];
+        // The asset's failure is written either way.
+        const std::string asset = "Preloader: " + r.errors[1] + "\n";
+        EXPECT_EQ(err, write ? "Preloader: " + r.errors[0] + "\n" + asset : asset);
+        EXPECT_EQ(r.completions, 1);
+        Assets::unloadLibrary("ok");
+    }
 }
 
 TEST_F(PreloaderTest, NothingToLoadStillCompletes) {

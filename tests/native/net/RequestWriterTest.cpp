@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "native/net/NetError.h"
 
 namespace {
@@ -56,21 +58,30 @@ TEST(RequestWriter, QueryJoinsPairsAndExtendsAnExistingQuery) {
               "GET /p?x=1&a%20b=1&c=%26 HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
 }
 
-TEST(RequestWriter, RefusesHeadersThatCouldAddLines) {
+TEST(RequestWriter, RefusesHeadersThatCouldAddLinesOrHoldControlBytes) {
     Url u = Url::parse("https://h/");
     struct Case {
         const char* name;
-        const char* value;
+        std::string value;
         const char* message;
     };
+    const char* const badValue = "Invalid value for header \"Authorization\"";
     const Case cases[] = {
-        {"Authorization", "key\r\nX-Evil: 1", "Invalid value for header \"Authorization\""},
-        {"Authorization", "key\n", "Invalid value for header \"Authorization\""},
+        {"Authorization", "key\r\nX-Evil: 1", badValue},
+        {"Authorization", "key\n", badValue},
+        {"Authorization", "key\rmore", badValue},
+        {"Authorization", std::string("key\0more", 8), badValue},
+        {"Authorization", "key\x1b[2J", badValue},  // ESC: a terminal sequence
+        {"Authorization", "key\tmore", badValue},   // a tab is no part of a key
+        {"Authorization", "key\x7f", badValue},     // DEL
+        {"Authorization", "\x01key", badValue},
+        {"Authorization", "key\x1f", badValue},
         {"X Bad", "v", "Invalid header name \"X Bad\""},
         {"X:Bad", "v", "Invalid header name \"X:Bad\""},
         {"", "v", "Invalid header: empty name"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
         try {
             RequestWriter::write("GET", u, {{c.name, c.value}}, {}, std::nullopt);
             ADD_FAILURE() << "accepted " << c.name;
@@ -79,6 +90,11 @@ TEST(RequestWriter, RefusesHeadersThatCouldAddLines) {
             // A header value may be a secret: it never appears in the message.
             EXPECT_EQ(e.text().find("key"), std::string::npos);
         }
+    }
+    // Printable bytes, blanks and bytes of UTF-8 go out as they are.
+    for (const std::string value : {"key-123 ~!#", "Bearer abc.def", "cl\xc3\xa9"}) {
+        EXPECT_EQ(RequestWriter::write("GET", u, {{"Authorization", value}}, {}, std::nullopt),
+                  "GET / HTTP/1.1\r\nHost: h\r\nConnection: close\r\nAuthorization: " + value + "\r\n\r\n");
     }
 }
 
