@@ -2,28 +2,41 @@
 // that leaves the main loop goes through the fatal-error path with its text,
 // after the window and what draws into it are gone in order; SIGINT and
 // SIGTERM end the real program through the same teardown as a closed window,
-// with 128 + the signal's number. Each case runs in a child process, because
-// the program's end ends the process.
+// with 128 + the signal's number and the save written; so does the loss of
+// the display connection (an X server of the test's own, killed under the
+// program), with its one line on standard error and its own exit code. Each
+// case runs in a child process, because the program's end ends the process.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/ApplicationMain.h"
+#include "hostkit/app/Application.h"
 #include "hostkit/app/FrameHooks.h"
 #include "hostkit/system/System.h"
+#include "native/sdl/Video.h"
+#include "orb/util/OrbSharedObject.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
+#include "runtime/Serializer.h"
+#include "runtime/Unserializer.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/Unavailable.h"
+#include "tests/support/x11/OwnXServer.h"
 
 extern char** environ;
 
@@ -72,44 +85,18 @@ std::string readAll(const fs::path& path) {
 constexpr int kPlayFrame = 60;
 
 struct Ending {
-    bool played = false;  // the probe's frame came before the signal
+    bool played = false;  // the mark of the run's frame came before the end
     int status = -1;      // the wait status; -1 when it did not end in time
     std::string err;      // its standard error
 };
 
-// The real program, started in the source tree with its standard error in
-// `dir`, and the frame probe preloaded. Once the probe has marked frame
-// kPlayFrame, the program gets `signal`; then its wait status. The two
-// limits are only against a hang: 60 s to reach the frame, 30 s to end.
-Ending runVeloraThenSignal(const fs::path& dir, int signal) {
-    const fs::path log = dir / "stderr.txt", mark = dir / "played";
-    std::vector<std::string> env;
-    std::string asan = "ASAN_OPTIONS=";
-    for (char** e = environ; *e; ++e) {
-        const std::string v(*e);
-        if (v.rfind("ASAN_OPTIONS=", 0) == 0)
-            asan = v + ":";
-        else if (v.rfind("LD_PRELOAD=", 0) != 0)
-            env.push_back(v);
-    }
-    // In a sanitizer build the probe comes before the sanitizer's runtime.
-    env.push_back(asan + "verify_asan_link_order=0");
-    env.push_back(std::string("LD_PRELOAD=") + ORB_FRAME_PROBE);
-    env.push_back("ORB_PROBE_FRAME=" + std::to_string(kPlayFrame));
-    env.push_back("ORB_PROBE_MARK=" + mark.string());
-    std::vector<char*> envp;
-    for (auto& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-
+// Waits for the child `pid`, which marks a frame of its run with the file
+// `mark` and writes its standard error to `log`. Once the mark is there,
+// `end` ends the run (a signal to the program, its X server killed); then
+// the child's wait status. The two limits are only against a hang: 60 s to
+// reach the frame, 30 s to end.
+Ending endOnceMarked(pid_t pid, const fs::path& mark, const fs::path& log, const std::function<void()>& end) {
     Ending out;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(ORB_SOURCE_DIR) != 0) ::_exit(120);
-        if (!std::freopen(log.c_str(), "w", stderr)) ::_exit(121);
-        char* argv[] = {const_cast<char*>(VELORA_PROGRAM), nullptr};
-        ::execve(VELORA_PROGRAM, argv, envp.data());
-        ::_exit(122);
-    }
     // Waits until the program ends (true) or, first, `stop` holds or the
     // time is up (false).
     auto ended = [&](std::chrono::seconds limit, auto stop) {
@@ -125,7 +112,7 @@ Ending runVeloraThenSignal(const fs::path& dir, int signal) {
         return out;
     }
     out.played = fs::exists(mark);
-    if (!out.played || (::kill(pid, signal), !ended(std::chrono::seconds(30), [] { return false; }))) {
+    if (!out.played || (end(), !ended(std::chrono::seconds(30), [] { return false; }))) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         out.status = -1;
@@ -134,13 +121,99 @@ Ending runVeloraThenSignal(const fs::path& dir, int signal) {
     return out;
 }
 
+// The real program, started in the source tree with its standard error in
+// `dir`, the frame probe preloaded and the variables of `extraEnv` ("NAME=value",
+// each replacing the environment's own); ended by `end` once the probe has
+// marked frame kPlayFrame.
+Ending runVelora(const fs::path& dir, const std::vector<std::string>& extraEnv,
+                 const std::function<void(pid_t)>& end) {
+    const fs::path log = dir / "stderr.txt", mark = dir / "played";
+    auto replaced = [&](const std::string& v) {
+        for (const std::string& e : extraEnv)
+            if (v.compare(0, e.find('=') + 1, e, 0, e.find('=') + 1) == 0) return true;
+        return false;
+    };
+    std::vector<std::string> env;
+    std::string asan = "ASAN_OPTIONS=";
+    for (char** e = environ; *e; ++e) {
+        const std::string v(*e);
+        if (v.rfind("ASAN_OPTIONS=", 0) == 0)
+            asan = v + ":";
+        else if (v.rfind("LD_PRELOAD=", 0) != 0 && !replaced(v))
+            env.push_back(v);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // In a sanitizer build the probe comes before the sanitizer's runtime.
+    env.push_back(asan + "verify_asan_link_order=0");
+    env.push_back(std::string("LD_PRELOAD=") + ORB_FRAME_PROBE);
+    env.push_back("ORB_PROBE_FRAME=" + std::to_string(kPlayFrame));
+    env.push_back("ORB_PROBE_MARK=" + mark.string());
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(ORB_SOURCE_DIR) != 0) ::_exit(120);
+        if (!std::freopen(log.c_str(), "w", stderr)) ::_exit(121);
+        char* argv[] = {const_cast<char*>(VELORA_PROGRAM), nullptr};
+        ::execve(VELORA_PROGRAM, argv, envp.data());
+        ::_exit(122);
+    }
+    return endOnceMarked(pid, mark, log, [&] { end(pid); });
+}
+
+// The game's save slot as the program finds it (README, Save files): a file
+// that holds a record, and which file it is (replacing the file whole makes
+// a new one).
+struct SavedSlot {
+    runtime::Dynamic record;  // null when there is no file or it holds no record
+    ino_t file = 0;
+};
+
+fs::path gameSavePath() { return fs::path(std::getenv("XDG_DATA_HOME")) / "Tarnwick" / "VeloraRazizur.sol"; }
+
+SavedSlot readSlot(const fs::path& path) {
+    SavedSlot slot;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return slot;
+    slot.file = st.st_ino;
+    try {
+        slot.record = runtime::Unserializer::run(readAll(path));
+    } catch (const std::exception&) {
+    }
+    return slot;
+}
+
+// A save that the game reads at its start and writes nothing into before its
+// end: the debugger's window settings are there already, so its first start
+// does not write them, and a field of the test's own.
+SavedSlot seedGameSave() {
+    const fs::path path = gameSavePath();
+    fs::create_directories(path.parent_path());
+    const runtime::Dynamic record = runtime::Dynamic::record(
+        {{"windowSettings", runtime::Dynamic::array({false})}, {"exitTest", "kept"}});
+    std::ofstream(path) << runtime::Serializer::run(record);
+    return readSlot(path);
+}
+
+// The game's save was written again at the end (a new file) and still holds
+// what it held.
+void expectSaveWrittenAgain(const SavedSlot& before) {
+    const SavedSlot after = readSlot(gameSavePath());
+    EXPECT_NE(after.file, 0u) << "the save is gone";
+    EXPECT_NE(after.file, before.file) << "the save was not written at the end";
+    EXPECT_EQ(after.record["exitTest"].toString(), "kept");
+}
+
 TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) {
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const fs::path dir = orbtest::scratchDir("velora-exit-" + std::to_string(signal));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const Ending end = runVeloraThenSignal(dir, signal);
+        const SavedSlot seeded = seedGameSave();
+        const Ending end = runVelora(dir, {}, [signal](pid_t pid) { ::kill(pid, signal); });
         fs::remove_all(dir);
         ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
                                 << end.err;
@@ -149,7 +222,115 @@ TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) 
         EXPECT_EQ(WEXITSTATUS(end.status), 128 + signal) << end.err;
         for (const char* fault : {"Sanitizer", "runtime error", "Error:"})
             EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
+        expectSaveWrittenAgain(seeded);
     }
+}
+
+// The exit code of a lost display connection, as the README names it
+// (hostkit::app::Application::kDisplayLostExitCode).
+constexpr int kDisplayLostExitCode = 74;
+
+// The one line a lost display connection gives, for the display of that name.
+std::string lostLine(const std::string& display) {
+    return "The connection to the X display \"" + display + "\" was lost; the program ends\n";
+}
+
+// What a run ended by the loss of its display shows: exit code 74, the line
+// naming the display as the last one on standard error and no other word of
+// the loss (Xlib's own "X connection to ... broken", a second report), and
+// nothing the sanitizers or the fatal-error path say.
+void expectEndedByLostDisplay(const Ending& end, const std::string& display) {
+    ASSERT_TRUE(end.played) << "the program ended, or did not show its frame within 60 s\n" << end.err;
+    ASSERT_NE(end.status, -1) << "still running 30 s after its X server was killed\n" << end.err;
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
+    EXPECT_EQ(WEXITSTATUS(end.status), kDisplayLostExitCode) << end.err;
+    const std::string line = lostLine(display);
+    EXPECT_TRUE(end.err.size() >= line.size() &&
+                end.err.compare(end.err.size() - line.size(), line.size(), line) == 0)
+        << end.err;
+    std::size_t reports = 0;
+    for (std::size_t at = end.err.find("was lost"); at != std::string::npos;
+         at = end.err.find("was lost", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << end.err;
+    for (const char* fault : {"X connection", "XIO", "Sanitizer", "runtime error", "Error:"})
+        EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
+}
+
+constexpr const char* kSlotCompany = "OrbExitTest";
+
+// A program of the engine's own in its main loop on `display`: a 320 x 200
+// window (GL or software), and a save slot that holds a score no write has
+// stored yet. Frame 30 is marked with the file `mark`. It ends as its loop
+// ends (System::exit), or as its display's loss ends it.
+[[noreturn]] void programWithASlot(const std::string& display, bool hardware, const std::string& slotName,
+                                   const fs::path& mark) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    // A copy of this process with video started already would share its
+    // connection.
+    if (native::sdl::Video::ready()) ::_exit(123);
+    hostkit::app::Application app;
+    app.meta.set("company", kSlotCompany);
+    app.meta.set("file", "LostDisplay");
+    auto slot = orb::util::OrbSharedObject::getLocal(slotName);
+    slot->data.asRecord().set("score", 4200);
+    auto window = app.createWindow(runtime::Dynamic::record(
+        {{"width", 320},
+         {"height", 200},
+         {"title", "lost display"},
+         {"context", runtime::Dynamic::record({{"hardware", hardware}, {"background", 0x203040}})}}));
+    int frames = 0;
+    hostkit::app::FrameHooks::add([&frames, mark] {
+        if (++frames != 30) return;
+        const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) ::close(fd);
+    });
+    System::exit(app.exec());
+    ::_exit(124);  // not reached: the exit ends the process
+}
+
+TEST(ExitPath, ALostDisplayEndsAProgramInItsMainLoopWithItsSlotsWritten) {
+    // The GL draws through Mesa's GLX, a software window through SDL's own
+    // X calls: both on the one connection the loss ends.
+    for (bool hardware : {true, false}) {
+        SCOPED_TRACE(hardware ? "GL window" : "software window");
+        const std::string slotName = hardware ? "gl" : "software";
+        const fs::path dir = orbtest::scratchDir(std::string("lost-display-") + slotName);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path slotFile = fs::path(std::getenv("XDG_DATA_HOME")) / kSlotCompany / (slotName + ".sol");
+        fs::remove(slotFile);
+        orbtest::OwnXServer server;
+        if (server.display().empty()) ORB_UNAVAILABLE() << "no X server (Xvfb) could be started";
+        const fs::path log = dir / "stderr.txt", mark = dir / "looping";
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!std::freopen(log.c_str(), "w", stderr)) ::_exit(121);
+            programWithASlot(server.display(), hardware, slotName, mark);
+        }
+        const Ending end = endOnceMarked(pid, mark, log, [&] { server.kill(); });
+        fs::remove_all(dir);
+        expectEndedByLostDisplay(end, server.display());
+        const SavedSlot slot = readSlot(slotFile);
+        EXPECT_NE(slot.file, 0u) << "the slot was not written";
+        EXPECT_EQ(slot.record["score"].toNumber(), 4200);
+    }
+}
+
+TEST(ExitPath, ALostDisplayEndsTheRunningGameWithItsSaveWritten) {
+    orbtest::OwnXServer server;
+    if (server.display().empty()) ORB_UNAVAILABLE() << "no X server (Xvfb) could be started";
+    const fs::path dir = orbtest::scratchDir("velora-lost-display");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const SavedSlot seeded = seedGameSave();
+    const Ending end = runVelora(dir, {"DISPLAY=" + server.display()}, [&](pid_t) { server.kill(); });
+    fs::remove_all(dir);
+    expectEndedByLostDisplay(end, server.display());
+    expectSaveWrittenAgain(seeded);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "hostkit/app/FrameHooks.h"
 #include "hostkit/app/Window.h"
 #include "hostkit/app/WindowClient.h"
+#include "hostkit/system/System.h"
 #include "hostkit/utils/Preloader.h"
+#include "native/sdl/DisplayLoss.h"
 #include "native/sdl/Events.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
@@ -36,7 +38,10 @@ constexpr double kMaxFrameRate = 1000;
 constexpr double kSlackMs = 1e-6;
 }  // namespace
 
-Application::Application() : preloader(std::make_shared<utils::Preloader>()) { current = this; }
+Application::Application() : preloader(std::make_shared<utils::Preloader>()) {
+    current = this;
+    native::sdl::DisplayLoss::setExit(kDisplayLostExitCode, &system::System::exitNow);
+}
 
 Application::~Application() {
     // What the preloader's listeners hold (the display layer, the stage and

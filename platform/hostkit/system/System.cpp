@@ -431,6 +431,17 @@ void System::exit(int code) {
     endProcess(code);
 }
 
+void System::exitNow(int code) {
+    if (app::Application* a = app::Application::current) {
+        try {
+            a->onExit.dispatch(code);
+        } catch (...) {
+            // Nothing may leave here: the caller cannot take an error.
+        }
+    }
+    endProcess(code);
+}
+
 std::string System::get_applicationDirectory() {
     char self[4096];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);

@@ -66,6 +66,14 @@ public:
     // what it made is destroyed in order, and every exit looks for leaks
     // before the process ends.
     static void exit(int code);
+    // Ends the process with the code where it stands: raises the current
+    // application's exit event (a listener's cancel() stops the dispatch but
+    // cannot keep the program running; an error a listener throws is
+    // dropped), then ends as exit does, without unwinding anything, in a
+    // sanitizer build too. For an end that can neither return to its caller
+    // nor unwind through it, such as a lost display connection found inside
+    // the display library.
+    [[noreturn]] static void exitNow(int code);
 
     // The folder of the running program's file, ending in "/" (links
     // resolved, as the system started it); empty when it cannot be told.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "native/sdl/DisplayLoss.h"
 #include "native/sdl/Video.h"
 #include "native/sdl/X11Size.h"
 #include "runtime/Exception.h"
@@ -77,6 +78,12 @@ bool parseVersion(const std::string& s, int& major, int& minor) {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
     Video::ensure();
+    // Making the window and its GL context loads and starts more of Xlib's
+    // users (Mesa's GLX among them): whatever they set, the end on a lost
+    // display connection is the one in effect once the window is open.
+    struct GuardWhenOpen {
+        ~GuardWhenOpen() { DisplayLoss::guard(); }
+    } guardWhenOpen;
     std::unique_ptr<SdlWindow> self(new SdlWindow());
     int w = std::max(1, o.width);
     int h = std::max(1, o.height);

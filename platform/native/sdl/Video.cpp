@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "native/sdl/DisplayLoss.h"
 #include "native/sdl/Events.h"
 #include "runtime/Exception.h"
 
@@ -45,6 +46,10 @@ void ensure() {
             "SDL_VIDEODRIVER to choose a video driver");
     }
     started = true;
+    // A lost display connection ends the program through its exit, not
+    // through Xlib's exit(1). Set after SDL's start, so that nothing SDL
+    // sets for Xlib while it starts replaces it.
+    DisplayLoss::guard();
 }
 
 bool ready() { return started; }

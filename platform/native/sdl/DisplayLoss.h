@@ -1,0 +1,25 @@
+#pragma once
+// The end of the program when its connection to the X display is lost (the
+// server went away, or dropped the connection). Xlib learns it inside
+// whatever call meets the closed connection (SDL polling events or showing a
+// software window's picture, the GL swapping buffers: SDL and Mesa share one
+// connection) and calls its I/O error handler there; its own handler prints
+// and calls exit(1), and a handler that returns gets the same. So the handler
+// set here never returns: it writes one line on standard error naming the
+// display, then hands the end to the application layer's exit, which ends
+// the process without making another X or GL call.
+namespace native::sdl::DisplayLoss {
+
+// What the end does: `end` is called with `code` once the loss is reported.
+// It must end the process (never return, never throw) and make no X or GL
+// call; should it return, or without one, the process ends with `code` at
+// once.
+void setExit(int code, void (*end)(int code));
+
+// Makes the handler the one Xlib calls for every connection of the Xlib
+// that SDL uses, where that library is loaded (an X11 video driver, a GLX
+// GL). The video start calls it once SDL's video runs (after anything SDL
+// itself sets there) and a window again once it is open.
+void guard();
+
+}  // namespace native::sdl::DisplayLoss
