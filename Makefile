@@ -29,13 +29,16 @@ configure-once = @opts='$(2)'; \
 	if [ -f $(1)/CMakeCache.txt ] && [ "$$(cat $(1)/orb-configured 2>/dev/null)" = "$$opts" ]; then :; \
 	else cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR)) $$opts && echo "$$opts" >$(1)/orb-configured; fi
 
+# CI (CI=true, as .ci/run sets it) builds with every warning an error.
+WERROR = $(if $(filter true,$(CI)),-DORB_WERROR=ON,-DORB_WERROR=OFF)
+
 configured: deps
-	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE))
+	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE) $(WERROR))
 
 # Configures the folder again, whatever it holds.
 configure: deps
 	@rm -f $(BUILD)/orb-configured
-	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE))
+	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE) $(WERROR))
 
 # The game and the test programs (with what the tests run: the game, its
 # probes); the benchmarks and the demo are built by make bench and by a plain
@@ -57,7 +60,7 @@ test: build
 # its test. Only the test programs are built.
 SANITIZE_BUILD ?= $(BUILD)-asan
 test-sanitize: deps
-	$(call configure-once,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON)
+	$(call configure-once,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON $(WERROR))
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target orb_tests
 	@tools/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 

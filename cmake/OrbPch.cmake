@@ -4,9 +4,9 @@
 #                 runtime's core: the platform layers' libraries
 #   Engine.h      Library.h and the engine headers most engine files include:
 #                 the libraries that link the engine (orb, game, test support)
-#   Test.h        Library.h with GoogleTest and GoogleMock: the test programs
+#   Test.h        Library.h with GoogleTest: the test programs
 #                 of the platform layers
-#   EngineTest.h  Engine.h with GoogleTest and GoogleMock: the test programs
+#   EngineTest.h  Engine.h with GoogleTest: the test programs
 #                 that link the engine
 # A file's meaning is what its own text and includes say: the precompiled
 # headers hold only headers that declare and initialise nothing at start-up,

@@ -53,14 +53,9 @@ void OrbText::construct(double x_, double y_, double fieldWidth, std::optional<s
 
     // An empty field would be one pixel high; a blank line keeps the sprite
     // one line high.
-    std::string fieldText;
-    if (!text_ || text_->empty()) {
-        set_text("");
-        fieldText = " ";
-    } else {
-        set_text(*text_);
-        fieldText = *text_;
-    }
+    const bool blank = !text_ || text_->empty();
+    set_text(blank ? std::string() : *text_);
+    const std::string fieldText = blank ? std::string(1, ' ') : *text_;
 
     textField = TextField::create();
     textField->set_selectable(false);

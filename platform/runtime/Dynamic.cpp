@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <utility>
 
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
@@ -122,6 +124,35 @@ template class OrderedMap<int>;
 template class OrderedMap<Dynamic>;
 
 // Dynamic
+
+Dynamic::Dynamic() noexcept = default;
+Dynamic::Dynamic(std::nullptr_t) noexcept {}
+Dynamic::Dynamic(const Dynamic& other) = default;
+Dynamic::Dynamic(Dynamic&& other) noexcept : v_(std::move(other.v_)) {
+    // Moves were noexcept while they were implicit; the variant's kinds keep them so.
+    static_assert(std::is_nothrow_move_constructible_v<Value> && std::is_nothrow_move_assignable_v<Value>);
+}
+Dynamic& Dynamic::operator=(const Dynamic& other) = default;
+Dynamic& Dynamic::operator=(Dynamic&& other) noexcept = default;
+Dynamic::~Dynamic() = default;
+Dynamic::Dynamic(bool b) : v_(b) {}
+Dynamic::Dynamic(int i) : v_(i) {}
+Dynamic::Dynamic(double d) : v_(d) {}
+Dynamic::Dynamic(const char* s) : v_(std::string(s)) {}
+Dynamic::Dynamic(std::string s) : v_(std::move(s)) {}
+Dynamic::Dynamic(std::string_view s) : v_(std::string(s)) {}
+Dynamic::Dynamic(DynArray a) : v_(std::make_shared<DynArray>(std::move(a))) {}
+Dynamic::Dynamic(std::shared_ptr<DynArray> a) : v_(nonNull(std::move(a))) {}
+Dynamic::Dynamic(std::shared_ptr<DynList> l) : v_(nonNull(std::move(l))) {}
+Dynamic::Dynamic(std::shared_ptr<Record> r) : v_(nonNull(std::move(r))) {}
+Dynamic::Dynamic(std::shared_ptr<StringMap> m) : v_(nonNull(std::move(m))) {}
+Dynamic::Dynamic(std::shared_ptr<IntMap> m) : v_(nonNull(std::move(m))) {}
+Dynamic::Dynamic(std::shared_ptr<ObjectMap> m) : v_(nonNull(std::move(m))) {}
+Dynamic::Dynamic(std::shared_ptr<EnumValue> e) : v_(nonNull(std::move(e))) {}
+Dynamic::Dynamic(std::shared_ptr<Bytes> b) : v_(nonNull(std::move(b))) {}
+Dynamic::Dynamic(Date d) : v_(d) {}
+Dynamic::Dynamic(DynFunction f) : v_(std::move(f)) {}
+Dynamic::Dynamic(ClassRef c) : v_(std::move(c)) {}
 
 Dynamic::Dynamic(std::shared_ptr<Object> o) {
     if (o) v_ = std::move(o);

@@ -114,27 +114,37 @@ public:
         Class
     };
 
-    Dynamic() = default;
-    Dynamic(std::nullptr_t) {}
-    Dynamic(bool b) : v_(b) {}
-    Dynamic(int i) : v_(i) {}
-    Dynamic(double d) : v_(d) {}
-    Dynamic(const char* s) : v_(std::string(s)) {}
-    Dynamic(std::string s) : v_(std::move(s)) {}
-    Dynamic(std::string_view s) : v_(std::string(s)) {}
-    Dynamic(DynArray a) : v_(std::make_shared<DynArray>(std::move(a))) {}
-    Dynamic(std::shared_ptr<DynArray> a) : v_(nonNull(std::move(a))) {}
-    Dynamic(std::shared_ptr<DynList> l) : v_(nonNull(std::move(l))) {}
-    Dynamic(std::shared_ptr<Record> r) : v_(nonNull(std::move(r))) {}
-    Dynamic(std::shared_ptr<StringMap> m) : v_(nonNull(std::move(m))) {}
-    Dynamic(std::shared_ptr<IntMap> m) : v_(nonNull(std::move(m))) {}
-    Dynamic(std::shared_ptr<ObjectMap> m) : v_(nonNull(std::move(m))) {}
-    Dynamic(std::shared_ptr<EnumValue> e) : v_(nonNull(std::move(e))) {}
-    Dynamic(std::shared_ptr<Bytes> b) : v_(nonNull(std::move(b))) {}
-    Dynamic(Date d) : v_(d) {}
+    // Every constructor, the copies and the destructor are defined in
+    // Dynamic.cpp: the variant behind a value has seventeen kinds, and
+    // instantiating its copy, move and destruction in every file that
+    // includes this header (nearly all of them) would cost each of those
+    // files' compiles more than their own code does.
+    Dynamic() noexcept;
+    Dynamic(std::nullptr_t) noexcept;
+    Dynamic(const Dynamic& other);
+    Dynamic(Dynamic&& other) noexcept;
+    Dynamic& operator=(const Dynamic& other);
+    Dynamic& operator=(Dynamic&& other) noexcept;
+    ~Dynamic();
+    Dynamic(bool b);
+    Dynamic(int i);
+    Dynamic(double d);
+    Dynamic(const char* s);
+    Dynamic(std::string s);
+    Dynamic(std::string_view s);
+    Dynamic(DynArray a);
+    Dynamic(std::shared_ptr<DynArray> a);
+    Dynamic(std::shared_ptr<DynList> l);
+    Dynamic(std::shared_ptr<Record> r);
+    Dynamic(std::shared_ptr<StringMap> m);
+    Dynamic(std::shared_ptr<IntMap> m);
+    Dynamic(std::shared_ptr<ObjectMap> m);
+    Dynamic(std::shared_ptr<EnumValue> e);
+    Dynamic(std::shared_ptr<Bytes> b);
+    Dynamic(Date d);
     Dynamic(std::shared_ptr<Object> o);
-    Dynamic(DynFunction f) : v_(std::move(f)) {}
-    Dynamic(ClassRef c) : v_(std::move(c)) {}
+    Dynamic(DynFunction f);
+    Dynamic(ClassRef c);
     // Other integer types are narrowed explicitly, never by accident.
     template <class T,
               std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int>,
@@ -217,11 +227,12 @@ private:
         return p;
     }
 
-    std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynArray>,
-                 std::shared_ptr<DynList>, std::shared_ptr<Record>, std::shared_ptr<StringMap>,
-                 std::shared_ptr<IntMap>, std::shared_ptr<ObjectMap>, std::shared_ptr<EnumValue>,
-                 std::shared_ptr<Bytes>, Date, std::shared_ptr<Object>, DynFunction, ClassRef>
-        v_;
+    using Value =
+        std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<DynArray>,
+                     std::shared_ptr<DynList>, std::shared_ptr<Record>, std::shared_ptr<StringMap>,
+                     std::shared_ptr<IntMap>, std::shared_ptr<ObjectMap>, std::shared_ptr<EnumValue>,
+                     std::shared_ptr<Bytes>, Date, std::shared_ptr<Object>, DynFunction, ClassRef>;
+    Value v_;
 };
 
 const char* kindName(Dynamic::Kind k);

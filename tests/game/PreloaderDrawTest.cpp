@@ -44,6 +44,8 @@ struct Size {
     int w, h;
 };
 
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
+
 class PreloaderDraw : public ::testing::TestWithParam<std::tuple<const char*, Size>> {
 protected:
     void SetUp() override { clock.install(); }

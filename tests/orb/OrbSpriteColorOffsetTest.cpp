@@ -82,7 +82,7 @@ TEST(SpriteColorOffsets, ShowUnderBothRenderMethods) {
             }
             drawSteps(*f, c);
             if (&c == &cases[0])
-                f->save(std::string("sprite-offsets-") + (f->tile ? "tile" : "blit") + ".png");
+                f->save(std::string("sprite-offsets-").append(f->tile ? "tile" : "blit").append(".png"));
             // Inside the grey half, at its corners and centre.
             for (auto [x, y] : {std::pair{8, 8}, std::pair{15, 23}, std::pair{11, 15}})
                 EXPECT_LE(orbtest::channelDiff(f->at(x, y), c.expected), 1)

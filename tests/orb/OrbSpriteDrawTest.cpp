@@ -205,8 +205,9 @@ TEST(SpriteDraw, PaintedPixelsFollowAColourFlipOrStampAfterTheFirstDraw) {
                 << std::hex << f->at(52, 42);
             EXPECT_EQ(f->at(60, 50), 0xFF000000u) << std::hex << f->at(60, 50);
             if (c.change == cases[4].change)
-                f->save(std::string("sprite-draw-repainted-") + (method[0] == 'o' ? "tile" : "blit") +
-                        ".png");
+                f->save(std::string("sprite-draw-repainted-")
+                            .append(method[0] == 'o' ? "tile" : "blit")
+                            .append(".png"));
         }
     }
 }

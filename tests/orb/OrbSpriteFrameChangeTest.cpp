@@ -98,7 +98,9 @@ public:
         expectPoint(got->sourceSize, want->sourceSize, step + ": source size");
         expectPoint(got->offset, want->offset, step + ": offset");
         EXPECT_EQ(got->blitMatrix, want->blitMatrix) << step;
-        if (GetParam()) EXPECT_EQ(got->tileMatrix, want->tileMatrix) << step;
+        if (GetParam()) {
+            EXPECT_EQ(got->tileMatrix, want->tileMatrix) << step;
+        }
     }
 
     std::shared_ptr<OrbGraphic> strip;

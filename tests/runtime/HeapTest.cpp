@@ -17,7 +17,9 @@
 
 namespace {
 
-#if defined(__GLIBC__)
+// Only the C library's own allocator takes the settings (not
+// AddressSanitizer's, which stands in for it).
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // A block of `bytes` taken, touched and given back; reports how many blocks
 // were separately mapped while it was held and the heap's free bytes after.
 struct BlockTrip {

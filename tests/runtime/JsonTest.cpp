@@ -69,8 +69,9 @@ TEST(Json, NestingIsLimitedWithAClearError) {
     // The limit itself is fine, and brackets inside strings do not count.
     Dynamic deepest = Json::parse(nested(512, '[', ']'));
     EXPECT_EQ(Json::stringify(deepest), nested(512, '[', ']'));
-    EXPECT_EQ(Json::parse("[\"" + std::string(1000, '[') + "\\\"[\"]").at(0).asString(),
-              std::string(1000, '[') + "\"[");
+    const std::string brackets(1000, '[');
+    EXPECT_EQ(Json::parse(std::string("[\"").append(brackets).append("\\\"[\"]")).at(0).asString(),
+              brackets + "\"[");
     // What is written is readable: one level more is refused by the writer.
     Dynamic tooDeep = Dynamic::array({deepest});
     EXPECT_THROW(Json::stringify(tooDeep), runtime::Exception);

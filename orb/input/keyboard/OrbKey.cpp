@@ -70,7 +70,7 @@ const std::unordered_map<std::string, int>& OrbKey::fromStringMap() {
         };
         // A to Z are the codes of their upper-case letters; Fn is 111 + n.
         for (char c = 'A'; c <= 'Z'; ++c) (*m)[std::string(1, c)] = c;
-        for (int n = 1; n <= 12; ++n) (*m)["F" + std::to_string(n)] = 111 + n;
+        for (int n = 1; n <= 12; ++n) (*m)[std::string(1, 'F').append(std::to_string(n))] = 111 + n;
         return m;
     }();
     return *map;

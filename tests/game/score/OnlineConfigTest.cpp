@@ -25,7 +25,7 @@ protected:
 
 TEST_F(OnlineConfigTest, DefaultsThenEnvironmentThenParameters) {
     EXPECT_EQ(OnlineConfig::scoreBaseUrl(),
-              std::string("https://") + OnlineConfig::defaultScoreHost + "/velora");
+              std::string("https://").append(OnlineConfig::defaultScoreHost).append("/velora"));
     EXPECT_EQ(OnlineConfig::itchMeUrl(), "https://itch.io/api/1/jwt/me");
     EXPECT_EQ(HttpSettings::current().caFile, "/etc/ssl/certs/ca-certificates.crt");
 

@@ -102,7 +102,7 @@ inline void writeFile(const std::string& path, const std::vector<std::uint8_t>& 
 }
 
 inline std::string fixture(const std::string& name) {
-    return std::string(ORB_SOURCE_DIR) + "/tests/native/audio/fixtures/" + name;
+    return std::string(ORB_SOURCE_DIR).append("/tests/native/audio/fixtures/").append(name);
 }
 
 }  // namespace audiotest

@@ -43,7 +43,7 @@ struct Case {
     std::uint32_t rgb = 0xFFFFFF;
     double alpha = 1;
     double tx = 0, ty = 0, scale = 1;
-    std::optional<Box> clip;
+    std::optional<Box> clip = std::nullopt;
     Painter::Operator op = Painter::Operator::Over;
     // Drawn by the painter's own compositing: a warm run allocates nothing.
     bool kept = true;
@@ -152,7 +152,7 @@ void paintWithCairo(std::vector<std::uint32_t>& px, const FontFace& face, const 
 TEST(GlyphPainter, RunsComeOutAsCairoDrawsThem) {
     const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-    const std::string pixel = std::string(ORB_SOURCE_DIR) + "/orb/fonts/nokiafc22.ttf";
+    const std::string pixel = std::string(ORB_SOURCE_DIR).append("/orb/fonts/nokiafc22.ttf");
     const Case cases[] = {
         {"a pixel font", pixel.c_str(), "SCORE 370", 16, 3, 30},
         {"a pixel font at 8 and a half", pixel.c_str(), "KILLS 12", 8.5, 2.3, 20.6},
@@ -203,7 +203,9 @@ TEST(GlyphPainter, RunsComeOutAsCairoDrawsThem) {
         EXPECT_EQ(differ, 0);
         // Something was drawn (the faint case too: its red reaches a byte).
         EXPECT_GT(changed, 0);
-        if (c.kept) EXPECT_EQ(allocations, 0u);
+        if (c.kept) {
+            EXPECT_EQ(allocations, 0u);
+        }
     }
 }
 

@@ -113,6 +113,9 @@ struct Case {
     bool groupAlive;
 };
 
+// The test log names a case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class OrbGroupWalk : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OrbGroupWalk, MemberChangesItsGroupDuringTheWalk) {
@@ -169,7 +172,9 @@ TEST_P(OrbGroupWalk, MemberChangesItsGroupDuringTheWalk) {
         EXPECT_EQ(groupAt->length, c.length);
     }
     // The actor that acted went on with its own step after acting.
-    if (std::find(freed.begin(), freed.end(), 1) == freed.end()) EXPECT_EQ(first->steps, 1);
+    if (std::find(freed.begin(), freed.end(), 1) == freed.end()) {
+        EXPECT_EQ(first->steps, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

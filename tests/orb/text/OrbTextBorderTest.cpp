@@ -219,7 +219,9 @@ TEST_F(TextBorder, BorderPixelsSurroundTheTextAsEachStyleDrawsThem) {
                 EXPECT_EQ(p.text(x, y), base.text(x, y)) << x << "," << y;
                 if (!p.red(x, y)) {
                     // Every pixel is text, border or transparent.
-                    if (!p.text(x, y)) EXPECT_EQ(p.at(x, y), 0u) << x << "," << y;
+                    if (!p.text(x, y)) {
+                        EXPECT_EQ(p.at(x, y), 0u) << x << "," << y;
+                    }
                     continue;
                 }
                 ++redPixels;

@@ -48,6 +48,11 @@ struct RoundTrip {
     std::uint32_t expected;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << std::hex << std::uppercase << "0x" << c.argb << " reads back as 0x" << c.expected << std::dec
+        << std::nouppercase;
+}
+
 class PixelRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
 TEST_P(PixelRoundTrip, SetThenGetAtTheEdges) {

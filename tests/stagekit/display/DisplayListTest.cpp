@@ -114,6 +114,10 @@ struct AlphaCase {
     double start, delta, expected;
 };
 
+void PrintTo(const AlphaCase& c, std::ostream* os) {
+    *os << c.start << " + " << c.delta << " gives " << c.expected;
+}
+
 class AlphaClamp : public testing::TestWithParam<AlphaCase> {};
 
 TEST_P(AlphaClamp, EveryAssignmentStaysWithinZeroAndOne) {

@@ -233,7 +233,7 @@ TEST(Shader, ASnapshotHeldElsewhereKeepsItsValuesWhileTheDrawingIsRefilled) {
              std::vector<GraphicsCommand> out;
              for (auto& c : g.commands()) {
                  if (auto* f = std::get_if<gfx::BeginShaderFill>(&c))
-                     out.push_back(gfx::BeginShaderFill{f->snapshot});
+                     out.push_back(gfx::BeginShaderFill{f->snapshot, std::nullopt});
                  if (auto* q = std::get_if<gfx::DrawQuads>(&c)) {
                      gfx::DrawQuads only;
                      only.snapshot = q->snapshot;

@@ -62,6 +62,9 @@ struct RemovalCase {
     std::vector<int> expected;  // listeners called in this dispatch
 };
 
+// The test log names a case by its name.
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
+
 class RemovalDuringDispatch : public testing::TestWithParam<RemovalCase> {};
 
 TEST_P(RemovalDuringDispatch, NeverSkipsARegisteredListener) {

@@ -30,7 +30,9 @@ std::vector<std::uint8_t> wav() {
         b.push_back(v & 0xFF);
         b.push_back(v >> 8);
     };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF");
     u32(36 + n);
     tag("WAVE");

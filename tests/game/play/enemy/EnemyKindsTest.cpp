@@ -25,6 +25,9 @@ struct Kind {
     bool turned;
 };
 
+// The test log names a case by its kind.
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
+
 class EnemyKindsTest : public EnemyFixture, public ::testing::WithParamInterface<Kind> {
 public:
     EnemyRef takeKind() { return GetParam().take(this); }

@@ -47,6 +47,9 @@ struct Edge {
     double expectY, expectVy;  // after it
 };
 
+// The test log names a case by what it is.
+void PrintTo(const Edge& c, std::ostream* os) { *os << c.what; }
+
 class EnemyEdgeTest : public EnemyFixture, public ::testing::WithParamInterface<Edge> {};
 
 TEST_P(EnemyEdgeTest, BouncesOffTheTopAndBottom) {

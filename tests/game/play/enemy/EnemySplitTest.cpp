@@ -221,6 +221,9 @@ struct SortCase {
     std::vector<int> expected;  // creation indices, top first
 };
 
+// The test log names a case by what it is.
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.what; }
+
 class SplitSortTest : public EnemyFixture, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(SplitSortTest, TopFirstWithHeightsRoundedToWholePixels) {

@@ -117,7 +117,9 @@ TEST_F(SpawnerTest, AWeightedPhaseDrawsTheKindFirst) {
     const std::string expected = *twin().getObject(names, &weights);
     EXPECT_EQ(kind(e), expected);
     // The constructor of a turned kind draws its angle before the placement.
-    if (expected != "SingleEnemy") EXPECT_DOUBLE_EQ(e->angle, twin().float_(0, 360));
+    if (expected != "SingleEnemy") {
+        EXPECT_DOUBLE_EQ(e->angle, twin().float_(0, 360));
+    }
     EXPECT_DOUBLE_EQ(e->y, twin().float_(0, 1080 - e->height));
     EXPECT_EQ(orb::OrbG::random->internalSeed, twin().internalSeed);
 }
@@ -165,6 +167,9 @@ struct PhaseCase {
     int progress;
     std::map<std::string, double> share;  // expected share of each kind
 };
+
+// The test log names a case by its kill count.
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << "progress " << c.progress; }
 
 class SpawnerPhaseTest : public SpawnerTest, public ::testing::WithParamInterface<PhaseCase> {};
 

@@ -46,7 +46,9 @@ TEST_F(OrbTileFramesTest, GridsWithSpacingAndRegions) {
         EXPECT_EQ(t->numRows, c.rows);
         ASSERT_EQ(static_cast<int>(t->frames.size()), c.cols * c.rows);
         EXPECT_EQ(t->tileSize, size);  // the very objects, taken over
-        if (region) EXPECT_EQ(t->region, region);
+        if (region) {
+            EXPECT_EQ(t->region, region);
+        }
         const auto& r = t->frames[static_cast<std::size_t>(c.probe)]->frame;
         EXPECT_DOUBLE_EQ(r->x, c.px);
         EXPECT_DOUBLE_EQ(r->y, c.py);

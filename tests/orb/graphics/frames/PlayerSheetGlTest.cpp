@@ -57,7 +57,7 @@ TEST(PlayerSheetGl, TurnedAndFlippedFramesMatchTheirCpuPaint) {
     OrbG::renderBlit = false;
 
     auto image =
-        hostkit::graphics::Image::fromFile(std::string(ORB_SOURCE_DIR) + "/assets/images/velora.png");
+        hostkit::graphics::Image::fromFile(std::string(ORB_SOURCE_DIR).append("/assets/images/velora.png"));
     ASSERT_TRUE(image);
     auto sheet = std::make_shared<BitmapData>(0, 0);
     sheet->takeOver(image->get_width(), image->get_height(), image->pixels());

@@ -340,7 +340,9 @@ TEST_F(OrbDrawQuadsItemTest, EachBatchIsDrawnWithTheLightestProgramOfTheSameOutp
             EXPECT_EQ(used, base->forBatch(false, c.variant == Variant::PLAIN).get());
         }
         EXPECT_EQ(!quads->snapshot->value("alpha").empty(), c.alphasRecorded);
-        if (c.alphasRecorded) EXPECT_EQ(quads->snapshot->value("alpha"), item->alphas);
+        if (c.alphasRecorded) {
+            EXPECT_EQ(quads->snapshot->value("alpha"), item->alphas);
+        }
         EXPECT_EQ(quads->snapshot->input("bitmap")->bitmap, graphic->bitmap);
         EXPECT_EQ(quads->snapshot->value("hasTransform"), (std::vector<double>{1}));
         // The named shader holds the two switches of its last batch whichever

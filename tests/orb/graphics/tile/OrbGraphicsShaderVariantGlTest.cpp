@@ -141,9 +141,10 @@ TEST_P(EngineShaderVariants, LighterProgramsDrawTheSamePixelsAsTheFullOne) {
         EXPECT_EQ(differences(reference, frame(c, alphaOnly(), texels), first), 0)
             << "alpha program " << first;
         const bool opaque = c.quadAlphas[0] == 1 && c.quadAlphas[1] == 1 && c.quadAlphas[2] == 1;
-        if (opaque)
+        if (opaque) {
             EXPECT_EQ(differences(reference, frame(c, plain(), texels), first), 0)
                 << "plain program " << first;
+        }
         drawn += renderer->stats().drawCalls;
     }
     EXPECT_EQ(drawn, 10);

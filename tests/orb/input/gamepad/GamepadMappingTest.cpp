@@ -328,7 +328,9 @@ TEST(GamepadStickDescriptors, MayflashRightStickHasDirectionIdsOfItsOwn) {
     for (int id = 0; id <= 37; ++id) {
         for (int raw : {mayflash->getRawDefault(id), mayflash->getRawNunchuk(id)})
             EXPECT_EQ(dirs.count(raw), 0u) << id;
-        if (id < 34) EXPECT_EQ(dirs.count(mayflash->getRawClassicController(id)), 0u) << id;
+        if (id < 34) {
+            EXPECT_EQ(dirs.count(mayflash->getRawClassicController(id)), 0u) << id;
+        }
     }
     for (int d : dirs) EXPECT_TRUE(d > 29) << d;
 }
