@@ -46,7 +46,7 @@ struct Size {
 
 void PrintTo(const Size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
 
-class PreloaderDraw : public ::testing::TestWithParam<std::tuple<const char*, Size>> {
+class PreloaderDraw : public ::testing::TestWithParam<std::tuple<std::string, Size>> {
 protected:
     void SetUp() override { clock.install(); }
 
@@ -55,7 +55,7 @@ protected:
         const int w = stage.get_stageWidth(), h = stage.get_stageHeight();
         pixels.assign(static_cast<std::size_t>(w) * h, 0);
         width = w;
-        if (std::string(std::get<0>(GetParam())) == "gl") {
+        if (std::get<0>(GetParam()) == "gl") {
             if (!context) context = std::make_unique<native::gl::HiddenContext>();
             stagekit::render::GlStageRenderer gl;
             gl.render(stage, nullptr);
@@ -121,7 +121,7 @@ TEST_P(PreloaderDraw, GradientAndPercentage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PreloaderDraw,
-                         ::testing::Combine(::testing::Values("gl", "software"),
+                         ::testing::Combine(::testing::Values(std::string("gl"), std::string("software")),
                                             ::testing::Values(Size{854, 480}, Size{480, 854})));
 
 }  // namespace

@@ -68,7 +68,9 @@ const std::unordered_map<std::string, int>& OrbKey::fromStringMap() {
             {"NUMPADMULTIPLY", NUMPADMULTIPLY},
             {"NUMPADSLASH", NUMPADSLASH},
         };
-        // A to Z are the codes of their upper-case letters; Fn is 111 + n.
+        // A to Z are the codes of their upper-case letters; Fn is 111 + n
+        // (its name appended, not "F" + ...: gcc 12 reports a false overflow
+        // for that at -O3).
         for (char c = 'A'; c <= 'Z'; ++c) (*m)[std::string(1, c)] = c;
         for (int n = 1; n <= 12; ++n) (*m)[std::string(1, 'F').append(std::to_string(n))] = 111 + n;
         return m;

@@ -70,6 +70,21 @@ protected:
         OnlineConfig::reset();
         restoreHttpSettings();
     }
+    // One lookup with the good key, after lookups that must not have gone
+    // out: once it has ended, the server has seen it alone (a request that
+    // went out before would stand before it), its key the request's last
+    // header, sent as it is.
+    void expectOnlyTheNextLookupReachesTheServer() {
+        runtime::Env::set(ItchUtilities::apiKeyVariable, kKey);
+        auto users = std::make_shared<Users>();
+        ItchUtilities::getUser(recorder(users));
+        settle();
+        EXPECT_EQ(users->seen.size(), 1u);
+        auto log = server->requests(1);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].raw.find(std::string("Authorization: ") + kKey + "\r\n\r\n"), std::string::npos)
+            << log[0].raw;
+    }
 };
 
 TEST_F(ItchLookupTest, WithoutAKeyNothingIsSent) {
@@ -89,16 +104,7 @@ TEST_F(ItchLookupTest, WithoutAKeyNothingIsSent) {
         settle();
         EXPECT_TRUE(users->seen.empty());
     }
-    // One lookup with the key, afterwards: once it has ended, the server has
-    // seen it alone; a request from the attempts above would stand before it.
-    runtime::Env::set(ItchUtilities::apiKeyVariable, kKey);
-    auto users = std::make_shared<Users>();
-    ItchUtilities::getUser(recorder(users));
-    settle();
-    EXPECT_EQ(users->seen.size(), 1u);
-    auto log = server->requests(1);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].raw.find(std::string("Authorization: ") + kKey), std::string::npos) << log[0].raw;
+    expectOnlyTheNextLookupReachesTheServer();
 }
 
 TEST_F(ItchLookupTest, AUserIsReportedOnceOnTheMainThread) {
@@ -367,17 +373,7 @@ TEST_F(ItchLookupTest, AKeyWithAControlByteIsRefusedBeforeSending) {
         EXPECT_EQ(err, line);
         EXPECT_TRUE(users->seen.empty());
     }
-    // Then one lookup with a good key: once it has ended, the server has seen
-    // it alone; a refused lookup that went out would stand before it.
-    runtime::Env::set(ItchUtilities::apiKeyVariable, kKey);
-    auto users = std::make_shared<Users>();
-    ItchUtilities::getUser(recorder(users));
-    settle();
-    EXPECT_EQ(users->seen.size(), 1u);
-    auto log = server->requests(1);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].raw.find(std::string("Authorization: ") + kKey + "\r\n\r\n"), std::string::npos)
-        << log[0].raw;
+    expectOnlyTheNextLookupReachesTheServer();
 }
 
 TEST_F(ItchLookupTest, FailuresOfBothClientsAtOnceWriteOneWholeLineEach) {

@@ -38,7 +38,7 @@ void expectOwnPixel(const GameFrame& f, orb::OrbSprite& s, int dx, int dy) {
         << dx << "," << dy;
 }
 
-class MenuDraw : public PlayFixture, public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+class MenuDraw : public PlayFixture, public ::testing::WithParamInterface<std::tuple<std::string, bool>> {};
 
 TEST_P(MenuDraw, ScreenOverThePlayField) {
     const std::string method = std::get<0>(GetParam());
@@ -89,6 +89,7 @@ TEST_P(MenuDraw, ScreenOverThePlayField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, MenuDraw,
-                         ::testing::Combine(::testing::Values("opengl", "cairo"), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(std::string("opengl"), std::string("cairo")),
+                                            ::testing::Bool()));
 
 }  // namespace
