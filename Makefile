@@ -29,8 +29,10 @@ configure-once = @opts='$(2)'; \
 	if [ -f $(1)/CMakeCache.txt ] && [ "$$(cat $(1)/orb-configured 2>/dev/null)" = "$$opts" ]; then :; \
 	else cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR)) $$opts && echo "$$opts" >$(1)/orb-configured; fi
 
-# CI (CI=true, as .ci/run sets it) builds with every warning an error.
-WERROR = $(if $(filter true,$(CI)),-DORB_WERROR=ON,-DORB_WERROR=OFF)
+# CI (CI=true, as .ci/run sets it) builds with every warning an error. A
+# folder keeps the setting it was configured with (off in a new one), so a
+# run without CI=true in a folder CI built does not rebuild it.
+WERROR = $(if $(filter true,$(CI)),-DORB_WERROR=ON,)
 
 configured: deps
 	$(call configure-once,$(BUILD),-DCMAKE_BUILD_TYPE=$(TYPE) $(WERROR))
