@@ -13,7 +13,13 @@
 namespace runtime {
 
 namespace {
-const Dynamic kNull;
+// The null that lookups return for what is absent. Made on first use: a
+// lookup from another file's start-up code may come before this file's own
+// statics are made.
+const Dynamic& nullValue() {
+    static const Dynamic null;
+    return null;
+}
 
 [[noreturn]] void wrongKind(const char* wanted, Dynamic::Kind got) {
     throw Exception(std::string("Dynamic: expected ") + wanted + ", got " + kindName(got));
@@ -41,7 +47,7 @@ bool Record::has(std::string_view name) const { return find(name) != nullptr; }
 
 const Dynamic& Record::get(std::string_view name) const {
     const Dynamic* d = find(name);
-    return d ? *d : kNull;
+    return d ? *d : nullValue();
 }
 
 Dynamic* Record::find(std::string_view name) {
@@ -370,14 +376,14 @@ std::string Dynamic::toString() const {
 }
 
 const Dynamic& Dynamic::operator[](std::string_view field) const {
-    if (!isRecord()) return kNull;
+    if (!isRecord()) return nullValue();
     return asRecord().get(field);
 }
 
 const Dynamic& Dynamic::at(std::size_t i) const {
-    if (!isArray()) return kNull;
+    if (!isArray()) return nullValue();
     const DynArray& a = asArray();
-    return i < a.size() ? a[i] : kNull;
+    return i < a.size() ? a[i] : nullValue();
 }
 
 std::size_t Dynamic::size() const {
