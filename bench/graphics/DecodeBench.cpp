@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "native/image/Png.h"
+#include "tests/support/SourcePaths.h"
 
 namespace {
 
 const std::vector<std::uint8_t>& sheet() {
     static const std::vector<std::uint8_t> bytes = [] {
-        std::ifstream in(std::string(ORB_SOURCE_DIR) + "/assets/images/velora.png", std::ios::binary);
+        std::ifstream in(orbtest::sourcePath("assets/images/velora.png"), std::ios::binary);
         return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
     }();

@@ -35,6 +35,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "support/BenchWindow.h"
 #include "support/ProcessMemory.h"
+#include "tests/support/SourcePaths.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ constexpr int kSteadyWarmUpFrames = 3000;
 
 // A game image as a cached graphic (decoded from the source tree's file).
 orb::graphics::OrbGraphicAsset image(const std::string& name) {
-    const std::string path = std::string(ORB_SOURCE_DIR) + "/assets/images/" + name;
+    const std::string path = orbtest::sourcePath("assets/images/") + name;
     auto img = hostkit::graphics::Image::fromFile(path);
     if (!img) throw runtime::Exception("game scene: cannot read " + path);
     auto bitmap = std::make_shared<stagekit::display::BitmapData>(0, 0);

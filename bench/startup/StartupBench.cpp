@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "hostkit/graphics/Image.h"
+#include "tests/support/SourcePaths.h"
 
 extern char** environ;
 
@@ -67,7 +68,7 @@ Launch launchOnce(const std::string& reportFile) {
         const std::string v(*e);
         if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("ORB_FIRST_FRAME_FILE=", 0) != 0) env.push_back(v);
     }
-    env.push_back(std::string("LD_PRELOAD=") + ORB_FIRST_FRAME_PROBE);
+    env.push_back("LD_PRELOAD=" + orbtest::builtPath(ORB_FIRST_FRAME_PROBE));
     env.push_back("ORB_FIRST_FRAME_FILE=" + reportFile);
     std::vector<char*> envp;
     for (auto& v : env) envp.push_back(v.data());
@@ -149,7 +150,7 @@ BENCHMARK(BM_VeloraFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->
 const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& gameImages() {
     static auto* images = [] {
         auto* out = new std::vector<std::pair<std::string, std::vector<std::uint8_t>>>();
-        const std::string dir = std::string(ORB_SOURCE_DIR) + "/assets/images/";
+        const std::string dir = orbtest::sourcePath("assets/images/");
         if (DIR* d = opendir(dir.c_str())) {
             while (dirent* e = readdir(d)) {
                 const std::string name = e->d_name;

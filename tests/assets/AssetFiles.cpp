@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "runtime/Resources.h"
+#include "tests/support/SourcePaths.h"
 
 namespace assets_test {
 
@@ -21,7 +22,7 @@ Bytes resource(const std::string& name) {
 bool hasResource(const std::string& name) { return runtime::Resources::get(name).has_value(); }
 
 Bytes file(const std::string& path) {
-    std::ifstream in(std::string(ORB_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ifstream in(orbtest::sourcePath(path), std::ios::binary);
     if (!in) return {};
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -35,6 +35,7 @@
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/Unavailable.h"
 #include "tests/support/x11/OwnXServer.h"
 
@@ -145,7 +146,7 @@ Ending runVelora(const fs::path& dir, const std::vector<std::string>& extraEnv,
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     // In a sanitizer build the probe comes before the sanitizer's runtime.
     env.push_back(asan + "verify_asan_link_order=0");
-    env.push_back(std::string("LD_PRELOAD=") + ORB_FRAME_PROBE);
+    env.push_back("LD_PRELOAD=" + orbtest::builtPath(ORB_FRAME_PROBE));
     env.push_back("ORB_PROBE_FRAME=" + std::to_string(kPlayFrame));
     env.push_back("ORB_PROBE_MARK=" + mark.string());
     std::vector<char*> envp;

@@ -27,6 +27,7 @@
 #include "runtime/Dynamic.h"
 #include "runtime/Json.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePaths.h"
 
 extern char** environ;
 
@@ -104,7 +105,7 @@ protected:
         }
         // In a sanitizer build the probe comes before the sanitizer's runtime.
         env.push_back(asan + "verify_asan_link_order=0");
-        env.push_back(std::string("LD_PRELOAD=") + ORB_FRAME_PROBE);
+        env.push_back("LD_PRELOAD=" + orbtest::builtPath(ORB_FRAME_PROBE));
         env.push_back("ORB_PROBE_FRAME=30");
         env.push_back("ORB_PROBE_SHOT=" + frame.string());
         env.push_back("SDL_VIDEODRIVER=dummy");
@@ -160,8 +161,9 @@ protected:
     fs::path install(const std::string& name) {
         const fs::path prefix = root / name;
         fs::remove_all(prefix);
-        const std::string command = std::string("'") + ORB_CMAKE + "' --install '" + ORB_BUILD_DIR +
-                                    "' --prefix '" + prefix.string() + "' > /dev/null";
+        const std::string command = "'" + orbtest::builtPath(ORB_CMAKE) + "' --install '" +
+                                    orbtest::builtPath(ORB_BUILD_DIR) + "' --prefix '" + prefix.string() +
+                                    "' > /dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return prefix;
     }

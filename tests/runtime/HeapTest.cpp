@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "tests/support/SourcePaths.h"
 #include "tests/support/Unavailable.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(Heap, HugePageTunableIsReadAndAdded) {
 // its one line of output.
 std::string runProbe(const std::string& environment) {
     const std::string command = "env -u GLIBC_TUNABLES -u PROBE_STARTS -u ORB_HUGE_PAGES " + environment +
-                                " " + HUGE_PAGES_PROBE + " one 'two words'";
+                                " " + orbtest::builtPath(HUGE_PAGES_PROBE) + " one 'two words'";
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buffer[512];

@@ -12,6 +12,7 @@
 
 #include "tests/support/Command.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePaths.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ protected:
     }
 
     orbtest::CommandResult run() {
-        return orbtest::runCommand("sh '" + std::string(ORB_TOOLS_DIR) + "/check-layers.sh' '" +
-                                   root.string() + "' 2>&1");
+        return orbtest::runCommand("sh '" + orbtest::toolPath("check-layers.sh") + "' '" + root.string() +
+                                   "' 2>&1");
     }
 
     fs::path root;

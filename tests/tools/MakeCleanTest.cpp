@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePaths.h"
 
 namespace make_clean {
 
@@ -25,7 +26,7 @@ TEST(MakeClean, RemovesTheBuildFolderWithItsSanitizerAndFuzzBuilds) {
     }
     // A make of its own, not a part of the one that may be running the tests.
     const std::string command = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u SANITIZE_BUILD make -s -C '" +
-                                std::string(ORB_SOURCE_DIR) + "' clean BUILD='" + build.string() +
+                                orbtest::sourceDir() + "' clean BUILD='" + build.string() +
                                 "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;

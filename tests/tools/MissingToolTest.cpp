@@ -13,6 +13,7 @@
 
 #include "tests/support/Command.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePaths.h"
 
 namespace missing_tool {
 
@@ -35,7 +36,7 @@ fs::path onPath(const std::string& name) {
 orbtest::CommandResult runWithout(const fs::path& bin, const std::string& command, const char* ci) {
     std::string line = "env -i PATH='" + bin.string() + "'";
     if (ci) line += std::string(" CI=") + ci;
-    line += " " + std::string(ORB_TOOLS_DIR) + "/" + command + " 2>&1";
+    line += " " + orbtest::toolPath(command) + " 2>&1";
     return orbtest::runCommand(line);
 }
 

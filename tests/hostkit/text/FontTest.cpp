@@ -7,6 +7,7 @@
 
 #include "hostkit/text/Font.h"
 #include "runtime/Type.h"
+#include "tests/support/SourcePaths.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(HostkitFont, EmbeddedFontsCarryTheNamesTheEngineUses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        auto font = Font::fromFile(std::string(ORB_SOURCE_DIR) + "/" + c.file);
+        auto font = Font::fromFile(orbtest::sourcePath(c.file));
         ASSERT_TRUE(font);
         EXPECT_EQ(font->name, c.name);
         EXPECT_NE(font->getGlyph(U'A'), 0);

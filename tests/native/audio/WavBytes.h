@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SourcePaths.h"
+
 namespace audiotest {
 
 // Interleaved 16-bit samples of a sine tone; channel c has frequency freq * (c + 1).
@@ -102,7 +104,7 @@ inline void writeFile(const std::string& path, const std::vector<std::uint8_t>& 
 }
 
 inline std::string fixture(const std::string& name) {
-    return std::string(ORB_SOURCE_DIR).append("/tests/native/audio/fixtures/").append(name);
+    return orbtest::sourcePath("tests/native/audio/fixtures/") + name;
 }
 
 }  // namespace audiotest

@@ -15,6 +15,7 @@
 
 #include "hostkit/PngBytes.h"
 #include "native/image/Png.h"
+#include "tests/support/SourcePaths.h"
 
 namespace Png = native::image::Png;
 
@@ -79,8 +80,7 @@ void expectSameAsReference(const Bytes& bytes, const std::string& what) {
 TEST(PngDecode, EveryPngOfTheRepositoryDecodesLikeTheReference) {
     int files = 0;
     for (const char* folder : {"assets", "orb"})
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::string(ORB_SOURCE_DIR) + "/" + folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(orbtest::sourcePath(folder))) {
             if (entry.path().extension() != ".png") continue;
             expectSameAsReference(fileBytes(entry.path()), entry.path().string());
             ++files;

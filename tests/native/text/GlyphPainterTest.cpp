@@ -19,6 +19,7 @@
 #include "native/text/FontFaceImpl.h"
 #include "native/text/GlyphPainter.h"
 #include "support/CountingAllocator.h"
+#include "tests/support/SourcePaths.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void paintWithCairo(std::vector<std::uint32_t>& px, const FontFace& face, const 
 TEST(GlyphPainter, RunsComeOutAsCairoDrawsThem) {
     const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-    const std::string pixel = std::string(ORB_SOURCE_DIR).append("/orb/fonts/nokiafc22.ttf");
+    const std::string pixel = orbtest::sourcePath("orb/fonts/nokiafc22.ttf");
     const Case cases[] = {
         {"a pixel font", pixel.c_str(), "SCORE 370", 16, 3, 30},
         {"a pixel font at 8 and a half", pixel.c_str(), "KILLS 12", 8.5, 2.3, 20.6},

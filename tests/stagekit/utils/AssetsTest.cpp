@@ -13,6 +13,7 @@
 #include "stagekit/media/Sound.h"
 #include "stagekit/utils/Assets.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePaths.h"
 
 using stagekit::utils::Assets;
 using Listener = stagekit::events::EventDispatcher::Listener;
@@ -72,7 +73,7 @@ const std::vector<BadSound>& badSounds() {
         std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 30);
         auto huge = good;
         for (size_t i = 40; i < 44; ++i) huge[i] = 0xF0;  // the data chunk claims 4 GB
-        auto ogg = fileBytes(std::string(ORB_SOURCE_DIR) + "/tests/native/audio/fixtures/tone.ogg");
+        auto ogg = fileBytes(orbtest::sourcePath("tests/native/audio/fixtures/tone.ogg"));
         for (size_t i = 100; i < ogg.size(); i += 3) ogg[i] ^= 0x5A;
         return std::vector<BadSound>{
             {"rifx", rifx, "cannot decode"},    {"garbage-fmt", garbageFmt, "cannot decode"},

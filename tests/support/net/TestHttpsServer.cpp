@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/SourcePaths.h"
+
 extern char** environ;
 
 namespace orbtest {
@@ -61,7 +63,7 @@ TestHttpsServer::TestHttpsServer() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::string script = std::string(ORB_TOOLS_DIR) + "/https_test_server.py";
+    std::string script = toolPath("https_test_server.py");
     char python[] = "/usr/bin/python3";
     char* argv[] = {python, script.data(), nullptr};
     int rc = ::posix_spawn(&pid_, python, &actions, nullptr, argv, environ);

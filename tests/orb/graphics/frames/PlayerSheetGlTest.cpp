@@ -20,6 +20,7 @@
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
 #include "tests/orb/Screenshot.h"
+#include "tests/support/SourcePaths.h"
 
 using orb::OrbG;
 using orb::graphics::OrbGraphic;
@@ -56,8 +57,7 @@ TEST(PlayerSheetGl, TurnedAndFlippedFramesMatchTheirCpuPaint) {
     OrbG::renderTile = true;
     OrbG::renderBlit = false;
 
-    auto image =
-        hostkit::graphics::Image::fromFile(std::string(ORB_SOURCE_DIR).append("/assets/images/velora.png"));
+    auto image = hostkit::graphics::Image::fromFile(orbtest::sourcePath("assets/images/velora.png"));
     ASSERT_TRUE(image);
     auto sheet = std::make_shared<BitmapData>(0, 0);
     sheet->takeOver(image->get_width(), image->get_height(), image->pixels());

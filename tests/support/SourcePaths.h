@@ -1,0 +1,27 @@
+#pragma once
+// Paths of the project's own files, for tests and benchmarks that read them.
+// The project's folder is wherever it was checked out, so its name is known
+// only when the build is configured. These functions join it to a path at run
+// time, in a file of their own: a path built inline from that name and other
+// literals lets gcc 12 see the whole length, and for some lengths (a folder
+// name of 16 characters and more) it reports an out-of-bounds copy inside
+// std::string that cannot happen. A build elsewhere would then warn where
+// this one does not.
+#include <string>
+#include <string_view>
+
+namespace orbtest {
+
+// The project's folder, and `relative` below it ("assets/images/velora.png").
+const std::string& sourceDir();
+std::string sourcePath(std::string_view relative);
+
+// The project's tools folder, and `relative` below it.
+std::string toolPath(std::string_view relative);
+
+// A path named when the build was configured (a program the build makes, say)
+// as a string whose length the compiler does not see, to be joined with
+// other text.
+std::string builtPath(const char* path);
+
+}  // namespace orbtest
