@@ -4,9 +4,9 @@
 // only when the build is configured. These functions join it to a path at run
 // time, in a file of their own: a path built inline from that name and other
 // literals lets gcc 12 see the whole length, and for some lengths (a folder
-// name of 16 characters and more) it reports an out-of-bounds copy inside
-// std::string that cannot happen. A build elsewhere would then warn where
-// this one does not.
+// name longer than the 15 characters a std::string holds within itself) it
+// reports an out-of-bounds copy inside std::string that cannot happen. A
+// build in one folder would then warn where a build in another does not.
 #include <string>
 #include <string_view>
 
