@@ -1,5 +1,5 @@
 # Two commands do everything on a fresh machine:
-#   make run        installs what is missing, builds, and starts the game
+#   make run        installs what is missing, builds the game, and starts it
 #   make test-all   installs what is missing, builds, and runs every test,
 #                   then again under the sanitizers (what CI runs)
 # make test is the quicker half: the checks and the suite, without sanitizers.
@@ -48,7 +48,9 @@ configure: deps
 build: configured
 	@cmake --build $(BUILD) -j $(JOBS) --target velora orb_tests
 
-run: build
+# The game alone, then the game: a first run builds nothing of the tests.
+run: configured
+	@cmake --build $(BUILD) -j $(JOBS) --target velora
 	$(BUILD)/game/velora $(ARGS)
 
 test: build
