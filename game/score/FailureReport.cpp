@@ -5,6 +5,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "runtime/Shown.h"
 
 namespace score {
 
@@ -20,25 +21,25 @@ std::string FailureReport::shownAddress(const std::string& url) {
 
 std::string FailureReport::line(const std::string& what, const std::string& url, const std::string& reason,
                                 const std::vector<std::string>& secrets) {
-    std::string text = what + " to " + shownAddress(url) + " failed: " + reason;
     // The longest first, so a secret that holds another is blanked whole.
     std::vector<std::string> sorted(secrets);
     std::sort(sorted.begin(), sorted.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     const std::string stand(hidden);
-    for (const std::string& secret : sorted) {
-        if (secret.empty()) continue;
-        for (std::size_t at = text.find(secret); at != std::string::npos;
-             at = text.find(secret, at + stand.size()))
-            text.replace(at, secret.size(), stand);
-    }
-    // One line, whatever the texts held: a line break or another control
-    // character would split it or disturb the terminal.
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = ' ';
-    }
-    return text;
+    auto blanked = [&](std::string text) {
+        for (const std::string& secret : sorted) {
+            if (secret.empty()) continue;
+            for (std::size_t at = text.find(secret); at != std::string::npos;
+                 at = text.find(secret, at + stand.size()))
+                text.replace(at, secret.size(), stand);
+        }
+        return text;
+    };
+    // Secrets go first, so that no cut leaves a part of one. The address and
+    // the reason (a server's or the system's text) are outside text: one
+    // line whatever they held, and of a bounded length.
+    return what + " to " + runtime::shown(blanked(shownAddress(url))) +
+           " failed: " + runtime::shown(blanked(reason));
 }
 
 void FailureReport::write(const std::string& line) {

@@ -6,7 +6,9 @@
 // The address is shown as host and path only (no scheme, user info, query or
 // fragment). What a request carries in secret (an API key, a run token, a
 // proof) is named to line(), which blanks each such value wherever it would
-// appear; control characters become blanks, so a failure is one whole line.
+// appear. The address and the reason are shown as outside text
+// (runtime/Shown.h): control characters escaped, so a failure is one whole
+// line, and a long reply cut.
 //
 // A client registers its callback with expect(): the worker posts a Result,
 // and the main thread writes the result's failure line (if any) once, then

@@ -1,4 +1,5 @@
-// Text helpers: MD5, UTF-8 code points, environment, clock and calendar.
+// Text helpers: MD5, UTF-8 code points, outside text as lines show it,
+// environment, clock and calendar.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "runtime/EReg.h"
 #include "runtime/Env.h"
 #include "runtime/Md5.h"
+#include "runtime/Shown.h"
 #include "runtime/Utf8.h"
 
 namespace {
@@ -35,6 +37,40 @@ TEST(Utf8, CountsAndCutsByCodePoint) {
     EXPECT_EQ(Utf8::length(bad), 2u);
     EXPECT_FALSE(Utf8::validate(bad));
     EXPECT_TRUE(Utf8::validate(s));
+}
+
+// Outside text as a line shows it: control bytes, DEL and the C1 controls
+// escaped, bytes that are no UTF-8 as \xNN, other UTF-8 as it is, and a text past the bound cut with
+// the number of characters left out.
+TEST(Shown, EscapesWhatCouldDriveATerminalAndCutsLongText) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain", "scores.example/velora", "scores.example/velora"},
+        {"C escapes", "a\a\b\t\n\v\f\rz", "a\\a\\b\\t\\n\\v\\f\\rz"},
+        {"other control bytes and DEL", std::string("\x1b[2J\x01\x7f\0", 7), "\\x1b[2J\\x01\\x7f\\x00"},
+        {"UTF-8 stays", "Zo\xC3\xAB \xE6\x97\xA5 \xF0\x9F\x99\x82",
+         "Zo\xC3\xAB \xE6\x97\xA5 \xF0\x9F\x99\x82"},
+        {"no UTF-8", "\xFF\xC3(\xE6\x97", "\\xff\\xc3(\\xe6\\x97"},
+        {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},
+        {"a C1 control, which some terminals obey too", "\xC2\x9B", "\\xc2\\x9b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runtime::shown(c.text), c.shown);
+    }
+    // Cut after 200 characters (code points, an escaped byte being one).
+    std::string at200(199, 'a');
+    at200 += "\x1b";
+    EXPECT_EQ(runtime::shown(at200), std::string(199, 'a') + "\\x1b");
+    std::string longer = at200 + "\xC3\xA9\xFF";
+    EXPECT_EQ(runtime::shown(longer), std::string(199, 'a') + "\\x1b\u2026 (2 more characters)");
+    EXPECT_EQ(runtime::shown("abc", 2), "ab\u2026 (1 more character)");
+    // A whole line is escaped and never cut.
+    const std::string line(5000, 'x');
+    EXPECT_EQ(runtime::shownLine(line + "\x1b"), line + "\\x1b");
 }
 
 TEST(Env, SetGetUnset) {

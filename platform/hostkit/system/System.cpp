@@ -1,5 +1,6 @@
 #include "hostkit/system/System.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "native/sdl/Video.h"
 #include "runtime/Exception.h"
 #include "runtime/Heap.h"
+#include "runtime/Shown.h"
 
 // Builds with AddressSanitizer (which brings LeakSanitizer) end the program
 // the orderly way: see System::exit.
@@ -101,10 +105,14 @@ const Override kOverrides[] = {
 };
 
 // One line on standard error about an option of the command line: the
-// option as given, then what became of it and why.
+// option as given, then what became of it and why. Every piece of the
+// arguments in `what` is already shown (runtime::shown).
 void complain(const std::string& option, const std::string& what) {
-    std::cerr << "Command line: " << option << " " << what << std::endl;
+    std::cerr << runtime::shownLine("Command line: " + runtime::shown(option) + " " + what) << '\n';
 }
+
+// A key or value of the command line as a line quotes it.
+std::string q(const std::string& text) { return runtime::shown(text); }
 
 // "a, b and c".
 std::string listed(const std::vector<std::string>& names) {
@@ -134,7 +142,7 @@ std::string whatIsTaken(const std::vector<std::string>& settings) {
 // of the program's settings. A key that lacks a dash of "--window-" says so.
 std::string noSetting(const std::string& key, const std::string& value,
                       const std::vector<std::string>& settings) {
-    std::string text = "is ignored: there is no setting \"" + key + "\"";
+    std::string text = "is ignored: there is no setting \"" + q(key) + "\"";
     const std::size_t dashes = key.find_first_not_of('-');
     const std::string bare = dashes == std::string::npos ? "" : key.substr(dashes);
     static const std::string window = "window-";
@@ -142,7 +150,7 @@ std::string noSetting(const std::string& key, const std::string& value,
         const std::string suffix = bare.substr(window.size());
         for (const Override& o : kOverrides)
             if (suffix == o.suffix)
-                return text + "; a window option starts with two dashes, as in --" + bare + "=" + value;
+                return text + "; a window option starts with two dashes, as in --" + q(bare + "=" + value);
     }
     std::vector<std::string> names = {"--window-<option>"};
     names.insert(names.end(), settings.begin(), settings.end());
@@ -222,7 +230,7 @@ IntReading readInt(const std::string& text) {
 // an option that is no window size or a size that is used.
 std::string sizeFallback(const Override& o, int size) {
     if (o.usualSize == 0 || size > 0) return "";
-    return std::string("that is no window ") + o.field + ", so the window opens " +
+    return std::string("is no window ") + o.field + " (at least 1 pixel), so the window opens " +
            std::to_string(o.usualSize) + " pixels " + o.along;
 }
 
@@ -238,7 +246,7 @@ std::string numberProblem(const Override& o, const std::string& v, const IntRead
             why = std::string("is too large (at most ") + (r.hex ? "0xFFFFFFFF" : "2147483647") + ")";
         if (r.tooSmall)
             why = std::string("is too small (at least ") + (r.hex ? "-0x80000000" : "-2147483648") + ")";
-        std::string line = std::string("leaves ") + o.field + " unset: \"" + v + "\" " + why;
+        std::string line = std::string("leaves ") + o.field + " unset: \"" + q(v) + "\" " + why;
         if (o.usualSize)
             line += ", so the window opens " + std::to_string(o.usualSize) + " pixels " + o.along;
         return line;
@@ -246,12 +254,19 @@ std::string numberProblem(const Override& o, const std::string& v, const IntRead
     std::vector<std::string> why;
     // Blanks after the number are as harmless as blanks before it.
     if (v.find_first_not_of(" \t\n\v\f\r", r.end) != std::string::npos)
-        why.push_back("only \"" + v.substr(r.begin, r.end - r.begin) + "\" of \"" + v +
+        why.push_back("only \"" + q(v.substr(r.begin, r.end - r.begin)) + "\" of \"" + q(v) +
                       "\" is read as a number");
     // A colour is written in hex; a count or a size is not expected to be.
-    if (r.hex && o.kind == Kind::Int) why.push_back("\"" + v + "\" is read as a hexadecimal number");
+    if (r.hex && o.kind == Kind::Int) why.push_back("\"" + q(v) + "\" is read as a hexadecimal number");
     const std::string fallback = sizeFallback(o, r.value.asInt());
-    if (!fallback.empty()) why.push_back(fallback);
+    if (!fallback.empty()) {
+        // The number is read, but no window takes it: what is used is the
+        // usual size, and the line says so instead of the number.
+        why.push_back(std::to_string(r.value.asInt()) + " " + fallback);
+        std::string line = "is not used: " + why[0];
+        for (std::size_t i = 1; i < why.size(); ++i) line += ", and " + why[i];
+        return line;
+    }
     if (why.empty()) return "";
     std::string line =
         std::string("sets ") + o.field + " to " + std::to_string(r.value.asInt()) + ": " + why[0];
@@ -349,16 +364,19 @@ namespace {
 void applyArguments(const Dynamic& attributes, const std::vector<std::string>& list,
                     const std::vector<std::string>* programSettings) {
     // Settings in the order their keys first appeared; a repeated key takes
-    // the later value.
+    // the later value. Keys are found by hash, so any number of arguments
+    // takes time in proportion to their number.
     std::vector<std::pair<std::string, std::string>> settings;
+    std::unordered_map<std::string, std::size_t> placeOf;
     static const std::string prefix = "--window-";
+    const std::string taken = programSettings ? whatIsTaken(*programSettings) : "";
     for (const std::string& arg : list) {
         std::size_t eq = arg.find('=');
         if (eq == std::string::npos || eq == 0) {
             if (arg.compare(0, prefix.size(), prefix) == 0) {
-                complain(arg, "is ignored: a window option takes a value, as in " + arg + "=<value>");
+                complain(arg, "is ignored: a window option takes a value, as in " + q(arg) + "=<value>");
             } else if (programSettings) {
-                complain(arg, "is ignored: " + whatIsTaken(*programSettings));
+                complain(arg, "is ignored: " + taken);
             }
             continue;
         }
@@ -366,15 +384,12 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
         std::string value = arg.substr(eq + 1);
         if (value.size() >= 2 && isQuote(value.front()) && isQuote(value.back()))
             value = value.substr(1, value.size() - 2);
-        bool replaced = false;
-        for (auto& s : settings) {
-            if (s.first == key) {
-                s.second = value;
-                replaced = true;
-                break;
-            }
+        const auto [at, added] = placeOf.try_emplace(key, settings.size());
+        if (added) {
+            settings.emplace_back(std::move(key), std::move(value));
+        } else {
+            settings[at->second].second = std::move(value);
         }
-        if (!replaced) settings.emplace_back(std::move(key), std::move(value));
     }
     if (settings.empty() || !attributes.isRecord()) return;
 
@@ -383,6 +398,10 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
     if (rec.get("context").isNull()) rec.set("context", Dynamic::record());
     const Dynamic parameters = rec.get("parameters");
     const Dynamic context = rec.get("context");
+    // The names `parameters` holds, looked up by hash as settings join it.
+    std::unordered_set<std::string> parameterNames;
+    if (parameters.isRecord())
+        for (const auto& field : parameters.asRecord().fields) parameterNames.insert(field.first);
 
     for (const auto& [key, value] : settings) {
         if (key.compare(0, prefix.size(), prefix) == 0) {
@@ -402,14 +421,14 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
                 break;
             }
             if (!known)
-                complain(key + "=" + value, "is ignored: there is no window option \"" + suffix + "\"");
+                complain(key + "=" + value, "is ignored: there is no window option \"" + q(suffix) + "\"");
             continue;
         }
         if (programSettings &&
             std::find(programSettings->begin(), programSettings->end(), key) == programSettings->end())
             complain(key + "=" + value, noSetting(key, value, *programSettings));
-        if (parameters.isRecord() && !parameters.asRecord().has(key))
-            parameters.asRecord().set(key, Dynamic(value));
+        if (parameters.isRecord() && parameterNames.insert(key).second)
+            parameters.asRecord().fields.emplace_back(key, Dynamic(value));
     }
 }
 
@@ -463,6 +482,10 @@ std::string System::storageDirectory(const std::string& company, const std::stri
 }
 
 int System::run(int argc, const char* const* argv, const runtime::Func<void()>& entry) {
+    // A write past the file-size limit (ulimit -f) fails with EFBIG instead
+    // of ending the program: a save that cannot be written then says why
+    // and keeps the file it would have replaced, as a full disk does.
+    ::signal(SIGXFSZ, SIG_IGN);
     // Before anything is allocated: the frames' large blocks stay resident.
     runtime::Heap::tuneForFrames();
     setArguments(argc, argv);
@@ -490,7 +513,7 @@ int System::run(int argc, const char* const* argv, const runtime::Func<void()>& 
 }
 
 void System::fatalError(const std::string& text) {
-    std::cerr << "Error: " << text << std::endl;
+    std::cerr << runtime::shownLine("Error: " + text) << std::endl;
     flushOutput();
     // A signal or the box's window destroyed while it is up ends the process
     // with the same code as closing the box.

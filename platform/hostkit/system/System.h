@@ -85,8 +85,10 @@ public:
     static std::string get_applicationStorageDirectory();
     static std::string storageDirectory(const std::string& company, const std::string& file);
 
-    // Runs the program's entry: tunes the allocator for frames
-    // (runtime/Heap.h), sets the arguments, calls entry, and returns 0 when it
+    // Runs the program's entry: ignores SIGXFSZ (a write past the file-size
+    // limit fails with EFBIG, which the writer reports, instead of killing
+    // the program), tunes the allocator for frames (runtime/Heap.h), sets
+    // the arguments, calls entry, and returns 0 when it
     // returns. An error that escapes it ends the process through
     // fatalError with exit code -1, after the entry has unwound (its window
     // and stage are gone before the box shows).

@@ -5,6 +5,7 @@
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
 #include "runtime/Registration.h"
+#include "runtime/Shown.h"
 #include "runtime/Type.h"
 
 namespace hostkit::utils {
@@ -25,6 +26,9 @@ bool kindMatches(AssetType asked, AssetType actual) {
     return false;
 }
 
+// An asset as a message names it: its id is the manifest's text.
+std::string named(const std::string& id) { return "asset \"" + runtime::shown(id) + "\""; }
+
 }  // namespace
 
 RUNTIME_REGISTRATION(hostkit_utils_AssetLibrary) {
@@ -43,7 +47,9 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& ma
         const runtime::Type* t = runtime::Type::byName(manifest.libraryType);
         std::shared_ptr<runtime::Object> made = t ? t->createInstance() : nullptr;
         lib = std::dynamic_pointer_cast<AssetLibrary>(made);
-        if (!lib) throw runtime::Exception("unknown asset library type \"" + manifest.libraryType + "\"");
+        if (!lib)
+            throw runtime::Exception("unknown asset library type \"" + runtime::shown(manifest.libraryType) +
+                                     "\"");
     }
     lib->setManifest(manifest);
     return lib;
@@ -54,7 +60,7 @@ std::shared_ptr<AssetLibrary> AssetLibrary::loadFromFile(const std::string& path
     try {
         return fromManifest(m);
     } catch (const runtime::Exception& e) {
-        throw runtime::Exception(path + ": " + e.text());
+        throw runtime::Exception(runtime::shown(path) + ": " + e.text());
     }
 }
 
@@ -108,29 +114,29 @@ std::shared_ptr<runtime::Object> AssetLibrary::createEmbedded(const AssetEntry& 
     }
     const runtime::Type* t = runtime::Type::byName(e.className);
     if (!t || !t->canCreate()) {
-        lastError_ = "asset \"" + e.id + "\": no class named \"" + e.className + "\"";
+        lastError_ = named(e.id) + ": no class named \"" + runtime::shown(e.className) + "\"";
         return nullptr;
     }
     std::shared_ptr<runtime::Object> obj;
     try {
         obj = t->createInstance();
     } catch (const std::exception& ex) {
-        lastError_ = "asset \"" + e.id + "\": " + ex.what();
+        lastError_ = named(e.id) + ": " + ex.what();
         return nullptr;
     }
-    if (!obj) lastError_ = "asset \"" + e.id + "\": class \"" + e.className + "\" made nothing";
+    if (!obj) lastError_ = named(e.id) + ": class \"" + runtime::shown(e.className) + "\" made nothing";
     return obj;
 }
 
 std::shared_ptr<Bytes> AssetLibrary::readFile(const AssetEntry& e) {
     const std::string path = getPath(e.id);
-    const std::string what = "asset \"" + e.id + "\": cannot read \"" + path + "\": ";
+    const std::string what = named(e.id) + ": cannot read \"" + runtime::shown(path) + "\": ";
     if (!e.refusal.empty()) {
         lastError_ = e.refusal;
         return nullptr;
     }
     if (path.empty()) {
-        lastError_ = "asset \"" + e.id + "\": it has no file path";
+        lastError_ = named(e.id) + ": it has no file path";
         return nullptr;
     }
     // The entry's own size is checked before the file is opened: it is the
@@ -154,7 +160,7 @@ std::shared_ptr<Bytes> AssetLibrary::readFile(const AssetEntry& e) {
 std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
     const AssetEntry* e = entry(id);
     if (!e || e->type != AssetType::IMAGE) {
-        lastError_ = "no image asset \"" + id + "\"";
+        lastError_ = "no image asset \"" + runtime::shown(id) + "\"";
         return nullptr;
     }
     if (auto it = preloaded_.find(id); it != preloaded_.end())
@@ -162,14 +168,14 @@ std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
     if (!e->className.empty()) {
         lastError_.clear();
         auto img = std::dynamic_pointer_cast<graphics::Image>(createEmbedded(*e));
-        if (!img && lastError_.empty()) lastError_ = "asset \"" + id + "\": its class makes no image";
+        if (!img && lastError_.empty()) lastError_ = named(id) + ": its class makes no image";
         return img;
     }
     auto bytes = readFile(*e);
     if (!bytes) return nullptr;
     auto img = std::make_shared<graphics::Image>();
     if (!img->loadBytes(bytes->span())) {
-        lastError_ = "asset \"" + id + "\": " + img->lastError();
+        lastError_ = named(id) + ": " + img->lastError();
         return nullptr;
     }
     return img;
@@ -178,7 +184,7 @@ std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
 std::shared_ptr<Bytes> AssetLibrary::getBytes(const std::string& id) {
     const AssetEntry* e = entry(id);
     if (!e) {
-        lastError_ = "no asset \"" + id + "\"";
+        lastError_ = "no asset \"" + runtime::shown(id) + "\"";
         return nullptr;
     }
     if (auto it = preloaded_.find(id); it != preloaded_.end())
@@ -186,7 +192,7 @@ std::shared_ptr<Bytes> AssetLibrary::getBytes(const std::string& id) {
     if (!e->className.empty()) {
         lastError_.clear();
         auto b = std::dynamic_pointer_cast<Bytes>(createEmbedded(*e));
-        if (!b && lastError_.empty()) lastError_ = "asset \"" + id + "\": its class makes no byte buffer";
+        if (!b && lastError_.empty()) lastError_ = named(id) + ": its class makes no byte buffer";
         return b;
     }
     return readFile(*e);
@@ -194,7 +200,7 @@ std::shared_ptr<Bytes> AssetLibrary::getBytes(const std::string& id) {
 
 std::optional<std::string> AssetLibrary::getText(const std::string& id) {
     if (!exists(id, AssetType::TEXT) && !exists(id, AssetType::BINARY)) {
-        lastError_ = "no text asset \"" + id + "\"";
+        lastError_ = "no text asset \"" + runtime::shown(id) + "\"";
         return std::nullopt;
     }
     auto b = getBytes(id);
@@ -205,7 +211,7 @@ std::optional<std::string> AssetLibrary::getText(const std::string& id) {
 std::shared_ptr<runtime::Object> AssetLibrary::getFont(const std::string& id) {
     const AssetEntry* e = entry(id);
     if (!e || e->type != AssetType::FONT) {
-        lastError_ = "no font asset \"" + id + "\"";
+        lastError_ = "no font asset \"" + runtime::shown(id) + "\"";
         return nullptr;
     }
     if (auto it = preloaded_.find(id); it != preloaded_.end()) return it->second;
@@ -218,7 +224,7 @@ std::shared_ptr<runtime::Object> AssetLibrary::getFont(const std::string& id) {
     } else {
         font = text::Font::fromBytes(bytes->span());
     }
-    if (!font) lastError_ = "asset \"" + id + "\": the font data does not decode";
+    if (!font) lastError_ = named(id) + ": the font data does not decode";
     return font;
 }
 
@@ -268,15 +274,14 @@ void AssetLibrary::load(const runtime::Func<void(long long, long long)>& progres
                         break;
                 }
             } catch (const runtime::Exception& ex) {
-                lastError_ = "asset \"" + e.id + "\": " + ex.text();
+                lastError_ = named(e.id) + ": " + ex.text();
             } catch (const std::exception& ex) {
-                lastError_ = "asset \"" + e.id + "\": " + ex.what();
+                lastError_ = named(e.id) + ": " + ex.what();
             }
             if (obj) {
                 preloaded_[e.id] = obj;
             } else {
-                errors_.push_back(lastError_.empty() ? "asset \"" + e.id + "\" could not be made"
-                                                     : lastError_);
+                errors_.push_back(lastError_.empty() ? named(e.id) + " could not be made" : lastError_);
                 toldFailures_[e.id] = lastError_;
             }
         }

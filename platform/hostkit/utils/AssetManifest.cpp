@@ -5,6 +5,7 @@
 #include "runtime/Exception.h"
 #include "runtime/File.h"
 #include "runtime/Json.h"
+#include "runtime/Shown.h"
 
 namespace hostkit::utils {
 
@@ -21,7 +22,7 @@ const TypeName kTypes[] = {
 };
 
 [[noreturn]] void fail(const std::string& source, const std::string& what) {
-    throw runtime::Exception(source + ": " + what);
+    throw runtime::Exception(runtime::shown(source) + ": " + what);
 }
 
 std::string folderOf(const std::string& path) {
@@ -43,7 +44,8 @@ const runtime::Dynamic& optionalField(const runtime::Record& r, const char* name
 std::string text(const std::string& source, const std::string& where, const runtime::Dynamic& v,
                  const char* field) {
     if (v.isNull()) return "";
-    if (!v.isString()) fail(source, where + "\"" + field + "\" must be a text, not " + v.toString());
+    if (!v.isString())
+        fail(source, where + "\"" + field + "\" must be a text, not " + runtime::shown(v.toString()));
     return v.asString();
 }
 
@@ -98,7 +100,9 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
     try {
         doc = runtime::Json::parse(json);
     } catch (const runtime::Exception& e) {
-        fail(source, std::string("not valid JSON (") + e.text() + ")");
+        // "JSON: at line 1, column 13, ..." reads as part of this line.
+        const std::string& why = e.text();
+        fail(source, "not valid JSON: " + (why.rfind("JSON: ", 0) == 0 ? why.substr(6) : why));
     }
     if (!doc.isRecord()) fail(source, "the manifest must be a JSON object");
     const runtime::Record& rec = doc.asRecord();
@@ -109,7 +113,8 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
     m.libraryArgs = rec.get("libraryArgs");
     const runtime::Dynamic& version = rec.get("version");
     if (!version.isNull()) {
-        if (!version.isNumber()) fail(source, "\"version\" must be a number, not " + version.toString());
+        if (!version.isNumber())
+            fail(source, "\"version\" must be a number, not " + runtime::shown(version.toString()));
         m.version = version.asFloat();
     }
     std::string root = text(source, "", optionalField(rec, "rootPath"), "rootPath");
@@ -118,10 +123,11 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
     if (!rec.has("assets")) fail(source, "the manifest has no \"assets\"");
     const runtime::Dynamic& assets = rec.get("assets");
     if (assets.isString()) {
-        fail(source, "\"assets\" is a serialised text (version " + version.toString() +
+        fail(source, "\"assets\" is a serialised text (version " + runtime::shown(version.toString()) +
                          "); this build reads the entries as a JSON array only");
     }
-    if (!assets.isArray()) fail(source, "\"assets\" must be an array of entries, not " + assets.toString());
+    if (!assets.isArray())
+        fail(source, "\"assets\" must be an array of entries, not " + runtime::shown(assets.toString()));
 
     const runtime::DynArray& list = assets.asArray();
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -134,7 +140,7 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
         a.id = text(source, where, e.get("id"), "id");
         if (a.id.empty()) a.id = a.path;
         if (a.id.empty()) fail(source, where + "has neither \"id\" nor \"path\"");
-        where = "asset \"" + a.id + "\": ";
+        where = "asset \"" + runtime::shown(a.id) + "\": ";
         a.className = text(source, where, e.get("className"), "className");
         if (a.path.empty() && a.className.empty())
             fail(source, where + "has neither \"path\" nor \"className\"");
@@ -142,7 +148,7 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
         const runtime::Dynamic& type = e.get("type");
         if (!type.isString()) fail(source, where + "\"type\" must be a text such as \"IMAGE\"");
         auto t = parseAssetType(type.asString());
-        if (!t) fail(source, where + "unknown type \"" + type.asString() + "\"");
+        if (!t) fail(source, where + "unknown type \"" + runtime::shown(type.asString()) + "\"");
         a.type = *t;
 
         // A "size" that is no whole number of bytes (below 2^64) refuses this
@@ -155,9 +161,9 @@ AssetManifest AssetManifest::parse(std::string_view json, const std::string& sou
                 a.size = size.asInt();
                 a.declaredBytes = static_cast<std::uint64_t>(bytes);
             } else {
-                a.refusal = "asset \"" + a.id +
+                a.refusal = "asset \"" + runtime::shown(a.id) +
                             "\" is left out: its \"size\" must be a whole number of bytes, not " +
-                            jsonText(size);
+                            runtime::shown(jsonText(size));
             }
         }
         const runtime::Dynamic& preload = e.get("preload");

@@ -7,6 +7,7 @@
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
 #include "runtime/Path.h"
+#include "runtime/Shown.h"
 
 namespace hostkit::utils {
 
@@ -35,7 +36,9 @@ std::map<std::string, std::shared_ptr<AssetLibrary>>& libraries() {
 }
 
 void missing(const char* kind, const std::string& id) {
-    std::cerr << "Assets: there is no " << kind << " asset with the id \"" << id << "\"" << std::endl;
+    std::cerr << runtime::shownLine(std::string("Assets: there is no ") + kind + " asset with the id \"" +
+                                    runtime::shown(id) + "\"")
+              << std::endl;
 }
 
 // The line for an asset the library could not make, unless that fault has
@@ -44,10 +47,12 @@ void failed(AssetLibrary& lib, const std::string& id, const std::string& local) 
     const std::string& reason = lib.lastError();
     if (!lib.isNewFailure(local, reason)) return;
     // Most reasons name the asset themselves.
-    if (id == local && reason.rfind("asset \"" + id + "\"", 0) == 0) {
-        std::cerr << "Assets: " << reason << std::endl;
+    if (id == local && reason.rfind("asset \"" + runtime::shown(id) + "\"", 0) == 0) {
+        std::cerr << runtime::shownLine("Assets: " + reason) << std::endl;
     } else {
-        std::cerr << "Assets: asset \"" << id << "\" could not be made: " << reason << std::endl;
+        std::cerr << runtime::shownLine("Assets: asset \"" + runtime::shown(id) +
+                                        "\" could not be made: " + reason)
+                  << std::endl;
     }
 }
 }  // namespace
@@ -83,7 +88,7 @@ void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibra
 std::shared_ptr<AssetLibrary> Assets::loadLibrary(const std::string& name) {
     auto it = libraryPaths.find(name);
     if (it == libraryPaths.end())
-        throw runtime::Exception("Assets: no manifest path for the library \"" + name + "\"");
+        throw runtime::Exception("Assets: no manifest path for the library \"" + runtime::shown(name) + "\"");
     std::string path = it->second;
     if (!basePath.empty() && !path.empty() && path.front() != '/')
         path = runtime::Path::normalize(basePath + "/" + path);

@@ -8,6 +8,7 @@
 #include "hostkit/utils/Assets.h"
 #include "native/sdl/Events.h"
 #include "runtime/Exception.h"
+#include "runtime/Shown.h"
 
 namespace hostkit::utils {
 
@@ -28,7 +29,7 @@ void Preloader::addLibraryName(const std::string& name) { names_.push_back(name)
 
 void Preloader::fail(const std::string& message, bool write) {
     errors_.push_back(message);
-    if (write) std::cerr << "Preloader: " << message << std::endl;
+    if (write) std::cerr << runtime::shownLine("Preloader: " + message) << std::endl;
     onError.dispatch(message);
 }
 
@@ -47,7 +48,8 @@ void Preloader::load() {
             if (!lib) lib = Assets::loadLibrary(name);
             todo.push_back(lib);
         } catch (const std::exception& e) {
-            fail(std::string("the asset library \"") + name + "\" could not be loaded: " + e.what(),
+            fail(std::string("the asset library \"") + runtime::shown(name) +
+                     "\" could not be loaded: " + e.what(),
                  writeLibraryFailures);
         }
     }
@@ -81,7 +83,8 @@ void Preloader::load() {
             stopped_ = true;
             break;
         } catch (const std::exception& e) {
-            fail(std::string("loading the asset library \"") + lib->name() + "\" failed: " + e.what());
+            fail(std::string("loading the asset library \"") + runtime::shown(lib->name()) +
+                 "\" failed: " + e.what());
         }
         reportNew();
         before += lib->totalSize();

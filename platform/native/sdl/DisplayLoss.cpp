@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/Shown.h"
+
 // Xlib last, for its types only (its functions are taken at run time): its
 // macros (None, Status, Bool...) would break the headers above.
 #include <X11/Xlib.h>
@@ -39,8 +41,9 @@ int onIOError(::Display* display) {
     // nothing); the environment's where Xlib cannot tell.
     const char* name = display && displayString ? displayString(display) : nullptr;
     if (!name || !*name) name = std::getenv("DISPLAY");
+    // The name is the environment's text.
     std::fprintf(stderr, "The connection to the X display \"%s\" was lost; the program ends\n",
-                 name ? name : "");
+                 runtime::shown(name ? name : "").c_str());
     std::fflush(stderr);
     if (endProcess) endProcess(exitCode);
     ::_exit(exitCode);

@@ -10,6 +10,7 @@
 #include "native/sdl/Video.h"
 #include "runtime/Exception.h"
 #include "runtime/File.h"
+#include "runtime/Shown.h"
 
 namespace native::sdl::Input {
 
@@ -444,8 +445,9 @@ bool addMappingsText(const std::string& path, bool absentIsQuiet) {
         text = runtime::File::readText(path, kMaxMappingBytes);
     } catch (const runtime::Exception& e) {
         if (!absentIsQuiet || runtime::File::present(path))
-            std::cerr << "Gamepad mappings: " << path
-                      << " is ignored: " << runtime::File::reason(e.text(), path) << std::endl;
+            std::cerr << runtime::shownLine("Gamepad mappings: " + runtime::shown(path) +
+                                            " is ignored: " + runtime::File::reason(e.text(), path))
+                      << std::endl;
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));

@@ -11,6 +11,7 @@
 #include "hostkit/utils/Assets.h"
 #include "hostkit/utils/Bytes.h"
 #include "runtime/Exception.h"
+#include "runtime/Shown.h"
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/media/Sound.h"
 #include "stagekit/text/Font.h"
@@ -66,7 +67,9 @@ std::shared_ptr<media::Sound> decodeSound(Store& s, const hostkit::utils::Bytes&
         reason = e.what();
     }
     if (s.undecodable.insert(id).second)
-        std::cerr << "Assets: sound \"" << id << "\" plays as silence: " << reason << std::endl;
+        std::cerr << runtime::shownLine("Assets: sound \"" + runtime::shown(id) +
+                                        "\" plays as silence: " + reason)
+                  << std::endl;
     return media::Sound::create();
 }
 

@@ -42,6 +42,14 @@ TEST(FailureReport, ShowsTheHostAndPathOnly) {
     }
 }
 
+// `text`, `n` copies of `c`, then `after`. Appended, since gcc 12 reports
+// a false out-of-bounds copy for a long run joined to literals with +.
+std::string withRun(std::string text, std::size_t n, char c, std::string_view after) {
+    text.append(n, c);
+    text.append(after);
+    return text;
+}
+
 TEST(FailureReport, ALineNamesTheRequestWhereAndWhyAndNoSecret) {
     struct Case {
         const char* what;
@@ -85,12 +93,22 @@ TEST(FailureReport, ALineNamesTheRequestWhereAndWhyAndNoSecret) {
          "https://h/velora",
          "first\r\nsecond\tthird\x7F",
          {},
-         "Score list request to h/velora failed: first  second third "},
+         "Score list request to h/velora failed: first\\r\\nsecond\\tthird\\x7f"},
+        {"a terminal's escape and bytes that are no UTF-8",
+         "https://h/velora",
+         "\x1b]0;T\a\x1b[2J \xFF\xC3",
+         {},
+         "Score list request to h/velora failed: \\x1b]0;T\\a\\x1b[2J \\xff\\xc3"},
         {"a line break in the host",
          "https://a\nb/velora",
          "Invalid URL",
          {},
-         "Score list request to a b/velora failed: Invalid URL"},
+         "Score list request to a\\nb/velora failed: Invalid URL"},
+        {"a long reply is cut, after its secrets are blanked",
+         "https://h/velora",
+         withRun(withRun("", 199, 'x', "tok-123"), 1000, 'y', ""),
+         {"tok-123"},
+         withRun("Score list request to h/velora failed: ", 199, 'x', "[\u2026 (1007 more characters)")},
         {"a secret with a line break",
          "https://h/velora",
          "got key\nX: 1 back",

@@ -168,8 +168,8 @@ TEST(Arguments, BadWindowOptionsAreNamedOnStandardError) {
 
 // A number read only in part, read as hex where a plain number is meant, or
 // no window size, keeps what the parse gives and gets one line that names
-// the value used; a width or height below 1 also names the size the window
-// takes instead.
+// the value used; for a width or height below 1, which is not used, the line
+// names the size the window takes instead.
 TEST(Arguments, ANumberThatMaySurpriseIsNamedWithTheValueUsed) {
     struct C {
         std::string arg;
@@ -177,23 +177,23 @@ TEST(Arguments, ANumberThatMaySurpriseIsNamedWithTheValueUsed) {
         Dynamic value;      // what the field holds afterwards
         std::string line;   // after "Command line: <arg> "; empty: none
     };
-    const std::string wide = "that is no window width, so the window opens 854 pixels wide";
-    const std::string high = "that is no window height, so the window opens 480 pixels high";
+    const std::string wide = "is no window width (at least 1 pixel), so the window opens 854 pixels wide";
+    const std::string high = "is no window height (at least 1 pixel), so the window opens 480 pixels high";
     const C cases[] = {
         {"--window-width=1e3", "width", 1, "sets width to 1: only \"1\" of \"1e3\" is read as a number"},
         {"--window-height=720px", "height", 720,
          "sets height to 720: only \"720\" of \"720px\" is read as a number"},
         {"--window-width=0x300", "width", 768,
          "sets width to 768: \"0x300\" is read as a hexadecimal number"},
-        {"--window-width=-5", "width", -5, "sets width to -5: " + wide},
-        {"--window-width=0", "width", 0, "sets width to 0: " + wide},
-        {"--window-height=-1", "height", -1, "sets height to -1: " + high},
+        {"--window-width=-5", "width", -5, "is not used: -5 " + wide},
+        {"--window-width=0", "width", 0, "is not used: 0 " + wide},
+        {"--window-height=-1", "height", -1, "is not used: -1 " + high},
         {"--window-width=-5e3", "width", -5,
-         "sets width to -5: only \"-5\" of \"-5e3\" is read as a number, and " + wide},
+         "is not used: only \"-5\" of \"-5e3\" is read as a number, and -5 " + wide},
         {"--window-width=0x", "width", 0,
-         "sets width to 0: only \"0\" of \"0x\" is read as a number, and " + wide},
+         "is not used: only \"0\" of \"0x\" is read as a number, and 0 " + wide},
         {"--window-height=-0x10", "height", -16,
-         "sets height to -16: \"-0x10\" is read as a hexadecimal number, and " + high},
+         "is not used: \"-0x10\" is read as a hexadecimal number, and -16 " + high},
         {"--window-height=", "height", nullptr,
          "leaves height unset: \"\" is not a whole number, so the window opens 480 pixels high"},
         // A whole number beyond 32 bits is one, only too large or too small.
@@ -306,6 +306,77 @@ TEST(Arguments, AProgramWithSettingsNamesEveryArgumentItDoesNotTake) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(runtime::Json::stringify(named), runtime::Json::stringify(plain));
     EXPECT_EQ(runtime::Json::stringify(named["parameters"]), R"({"level":"3","scoreHost":"h"})");
+}
+
+// The arguments reach a line only as shown text: a byte below 0x20 or DEL
+// escaped, a byte that is no UTF-8 as \xNN, so no argument can drive the
+// terminal; each quoted piece is cut after 200 characters, so a huge
+// argument makes a short line.
+TEST(Arguments, OutsideTextInALineIsEscapedAndCut) {
+    const std::vector<std::string> settings = {"scoreHost"};
+    const std::string p = "Command line: ";
+    const std::string theSettings = "; the settings are --window-<option> and scoreHost\n";
+    struct C {
+        const char* what;
+        std::string arg;
+        std::string line;
+    };
+    const C cases[] = {
+        {"a title sequence in a window option", "--x\x1b]0;T\a=1",
+         p + "--x\\x1b]0;T\\a=1 is ignored: there is no setting \"--x\\x1b]0;T\\a\"" + theSettings},
+        {"a clear-screen sequence in a window option's name", "--window-\x1b[2J=1",
+         p + "--window-\\x1b[2J=1 is ignored: there is no window option \"\\x1b[2J\"\n"},
+        {"colour in a key", "k\x1b[31m=v",
+         p + "k\\x1b[31m=v is ignored: there is no setting \"k\\x1b[31m\"" + theSettings},
+        {"a line break and bytes that are no UTF-8 in a value", "--window-width=1\n\xFF\xC3",
+         p + "--window-width=1\\n\\xff\\xc3 sets width to 1: only \"1\" of \"1\\n\\xff\\xc3\" is read as a "
+             "number\n"},
+        {"UTF-8 stays", "--window-x=\xC3\xA9",
+         p + "--window-x=\xC3\xA9 leaves x unset: \"\xC3\xA9\" is not a whole number\n"},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dynamic rec = attributes();
+        ::testing::internal::CaptureStderr();
+        System::__parseArguments(rec, {c.arg}, settings);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    }
+
+    // 131,072 characters in one value: each quoted piece shows 200 of them.
+    std::string huge = "--window-width=1";
+    huge.append(131072 - 1, 'x');
+    Dynamic rec = attributes();
+    ::testing::internal::CaptureStderr();
+    System::__parseArguments(rec, {huge}, settings);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(err.size(), 1000u) << err.substr(0, 1000);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("x\u2026 (130887 more characters) sets width to 1"), std::string::npos) << err;
+    EXPECT_NE(err.find("x\u2026 (130872 more characters)\" is read as a number"), std::string::npos) << err;
+    EXPECT_EQ(rec["width"].asInt(), 1);
+}
+
+// Reading the arguments takes time in proportion to their number (measured
+// in bench/startup: arguments_bench): 200,000 distinct settings are all read,
+// in their order, with a repeated key taking its later value. A search of
+// the settings so far for each key took minutes at this number.
+TEST(Arguments, AHugeNumberOfSettingsIsReadWhole) {
+    std::vector<std::string> args;
+    constexpr int n = 200000;
+    for (int i = 0; i < n; ++i) args.push_back("k" + std::to_string(i) + "=v" + std::to_string(i));
+    args.push_back("k7=again");
+    Dynamic rec = attributes();
+    ::testing::internal::CaptureStderr();
+    System::__parseArguments(rec, args, {"scoreHost"});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), n)
+        << "one line for each key the program does not take";
+    const runtime::Record& parameters = rec["parameters"].asRecord();
+    ASSERT_EQ(parameters.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(parameters.fields[7].first, "k7");
+    EXPECT_EQ(parameters.fields[7].second.asString(), "again");
+    EXPECT_EQ(parameters.fields[n - 1].first, "k" + std::to_string(n - 1));
+    EXPECT_EQ(parameters.fields[n - 1].second.asString(), "v" + std::to_string(n - 1));
 }
 
 TEST(Arguments, NullParametersAndContextBecomeRecords) {

@@ -100,6 +100,32 @@ TEST_F(PreloaderTest, FailuresAreReportedAndCompletionStillComes) {
     EXPECT_NE(Assets::getLibrary("ok"), nullptr);
 }
 
+// Texts of a manifest reach a line escaped: a type, a class name and a path
+// that hold a terminal's escapes (a cleared screen, a new window title, a
+// colour) cannot drive it.
+TEST_F(PreloaderTest, ManifestTextsInALineAreEscaped) {
+    Assets::libraryPaths["types"] =
+        dir.write("types.json", R"({"assets": [{"path": "a.png", "type": "\u001b[2J"}]})");
+    Assets::libraryPaths["classes"] = dir.write(
+        "classes.json",
+        R"({"assets": [{"id": "c", "type": "IMAGE", "preload": true, "className": "\u001b]0;T\u0007"}]})");
+    Assets::libraryPaths["paths"] =
+        dir.write("paths.json",
+                  R"({"assets": [{"id": "p", "type": "IMAGE", "preload": true, "path": "\u001b[31m.png"}]})");
+    Preloader p;
+    for (const char* name : {"types", "classes", "paths"}) p.addLibraryName(name);
+    ::testing::internal::CaptureStderr();
+    p.load();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_EQ(err.find('\a'), std::string::npos) << err;
+    EXPECT_NE(err.find("unknown type \"\\x1b[2J\""), std::string::npos) << err;
+    EXPECT_NE(err.find("no class named \"\\x1b]0;T\\a\""), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot read \"" + dir.path().string() + "/\\x1b[31m.png\""), std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+}
+
 // One fault of an asset is one line, however often the asset is asked for:
 // the preloader's for a preloaded asset, the first lookup's for another; a
 // different fault of the same asset later is news again.

@@ -1,0 +1,36 @@
+// Reading the command line: n distinct settings (key=value, none of them the
+// program's), as a script that passes many would, with their lines on
+// standard error thrown away. The time per argument stays the same as n
+// grows: the work is in proportion to the number of arguments.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hostkit/system/System.h"
+#include "runtime/Dynamic.h"
+
+namespace {
+
+using runtime::Dynamic;
+
+void ReadDistinctSettings(benchmark::State& state) {
+    std::vector<std::string> args;
+    for (int i = 0; i < state.range(0); ++i) args.push_back("k" + std::to_string(i) + "=v");
+    const std::vector<std::string> settings = {"scoreHost", "itchHost", "caFile", "requestTimeout"};
+    // The lines each argument gets are written, as the program writes them.
+    if (!std::freopen("/dev/null", "w", stderr))
+        state.SkipWithError("cannot send standard error to /dev/null");
+    for (auto _ : state) {
+        Dynamic rec = Dynamic::record({{"parameters", Dynamic::record()}, {"context", Dynamic::record()}});
+        hostkit::system::System::__parseArguments(rec, args, settings);
+        benchmark::DoNotOptimize(rec);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ReadDistinctSettings)->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
