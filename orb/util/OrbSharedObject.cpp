@@ -8,6 +8,7 @@
 #include "runtime/File.h"
 #include "runtime/Path.h"
 #include "runtime/Serializer.h"
+#include "runtime/Shown.h"
 #include "runtime/Unserializer.h"
 #include "stagekit/errors/Error.h"
 
@@ -18,9 +19,10 @@ using stagekit::net::SharedObjectFlushStatus;
 std::shared_ptr<OrbSharedObject::Cache> OrbSharedObject::all;
 
 namespace {
+// One line on standard error; the paths and reasons in it are outside text.
 void report(const std::string& text) {
     if (OrbG::log) {
-        OrbG::log->trace(text);
+        OrbG::log->trace(runtime::shownLine(text));
     }
 }
 
@@ -42,7 +44,7 @@ void removeFiles(const OrbSharedObject& so) {
 
 // The file as messages name it: its path as the cache keys it, or the local
 // path and the name when there is no path.
-std::string fileLabel(const OrbSharedObject& so) {
+std::string filePath(const OrbSharedObject& so) {
     try {
         return runtime::Path::normalize(OrbSharedObject::getPath(so.__localPath, so.__name));
     } catch (const std::exception&) {
@@ -50,10 +52,16 @@ std::string fileLabel(const OrbSharedObject& so) {
     }
 }
 
-// A write that did not happen: one line saying why; the file keeps what it
-// held and the record stays in memory.
-SharedObjectFlushStatus writeFailed(const OrbSharedObject& so, const std::string& why) {
-    report("Save file " + fileLabel(so) + " could not be written: " + why);
+// A write that did not happen: one line saying why, naming the file the
+// write tried to replace too when the save file is a link to it; the file
+// keeps what it held and the record stays in memory.
+SharedObjectFlushStatus writeFailed(const OrbSharedObject& so, const std::string& why,
+                                    const std::string& target = "") {
+    const std::string path = filePath(so);
+    std::string line = "Save file " + runtime::shown(path);
+    if (!target.empty() && runtime::Path::normalize(target) != path)
+        line += ", a link to " + runtime::shown(runtime::Path::normalize(target)) + ",";
+    report(line + " could not be written: " + why);
     return SharedObjectFlushStatus::PENDING;
 }
 }  // namespace
@@ -101,9 +109,9 @@ void OrbSharedObject::onExit(int) {
         try {
             so->flush();  // a write that fails says why itself
         } catch (const std::exception& e) {
-            report("Save file " + key + " not written: " + e.what());
+            report("Save file " + runtime::shown(key) + " not written: " + e.what());
         } catch (...) {
-            report("Save file " + key + " not written");
+            report("Save file " + runtime::shown(key) + " not written");
         }
     }
 }
@@ -133,7 +141,7 @@ std::shared_ptr<OrbSharedObject> OrbSharedObject::getLocal(const std::optional<s
     try {
         content = getData(*name, localPath);
     } catch (const std::exception& e) {
-        report("Save file " + key + " is unreadable (" + e.what() +
+        report("Save file " + runtime::shown(key) + " is unreadable (" + e.what() +
                "); it starts empty and stays untouched " + "until the next write");
     }
     if (localPath.empty()) localPath = getDefaultLocalPath();
@@ -153,7 +161,7 @@ std::shared_ptr<OrbSharedObject> OrbSharedObject::getLocal(const std::optional<s
             so->data = value;
             so->_fileHoldsRecord = !value.asRecord().empty();
         } catch (const std::exception& e) {
-            report("Save file " + key + " is unreadable (" + e.what() +
+            report("Save file " + runtime::shown(key) + " is unreadable (" + e.what() +
                    "); it starts empty and stays untouched " + "until the next write");
         }
     }
@@ -188,7 +196,7 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
         if (!runtime::File::isDirectory(dir)) __mkdir(dir);
         runtime::File::writeTextDurably(path, text);
     } catch (const runtime::File::WriteError& e) {
-        return writeFailed(*this, e.reason());
+        return writeFailed(*this, e.reason(), e.target());
     } catch (const std::exception& e) {
         return writeFailed(*this, e.what());
     }

@@ -51,7 +51,9 @@ class OrbSharedObject : public stagekit::net::SharedObject {
     // cannot be done (a record too large to be read back, a full or
     // read-only disk, a link at the path that leads to no file) is PENDING
     // and says so in one line, "Save file <path> could not be written:
-    // <reason>"; the file keeps what it held. The serialiser's errors
+    // <reason>" (with ", a link to <file>," after the path when the save
+    // file is a link and the write was to be at its end); the file keeps
+    // what it held. The serialiser's errors
     // ("Cannot serialize function") reach the caller.
     stagekit::net::SharedObjectFlushStatus flush(int minDiskSpace = 0) override;
     void clear() override;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "runtime/Exception.h"
 
@@ -63,7 +66,11 @@ bool exists(const std::string& path) {
 
 bool present(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    if (::stat(path.c_str(), &st) == 0) return true;
+    // Links that cannot be followed to their end (round in a loop) are
+    // something at the path that a read reports; a link to a file not made
+    // yet, or into a folder that does not exist, leads to nothing.
+    return errno != ENOENT && errno != ENOTDIR && ::lstat(path.c_str(), &st) == 0;
 }
 
 bool isDirectory(const std::string& path) {
@@ -288,10 +295,12 @@ constexpr int kMaxLinks = 40;
 // chain of symbolic links starting there ends. A relative link text is read
 // from the folder of the link that holds it. The end must be a regular file,
 // or nothing in a folder that exists (the write makes it); anything else
-// throws, before any file is made. What stands at the path itself (no link)
-// is left to the write, as it always was.
+// throws, before any file is made: a chain that comes back to one of its
+// links (a loop), and one longer than the kernel would follow. What stands
+// at the path itself (no link) is left to the write, as it always was.
 std::string writeTarget(const std::string& path) {
     std::string at = path;
+    std::vector<std::pair<dev_t, ino_t>> links;  // the chain so far
     for (int hops = 0;; ++hops) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) {
@@ -301,8 +310,8 @@ std::string writeTarget(const std::string& path) {
             if (err == ENOENT && isDirectory(dir.empty() ? "." : dir)) return at;
             if (err == ENOENT || err == ENOTDIR)
                 refuseWrite(path, "it links to " + at + ", in a folder that does not exist");
-            if (err == ELOOP)
-                refuseWrite(path, "its links go round in a loop: " + std::string(std::strerror(err)));
+            // ELOOP here comes from the folders on the way to `at`, which
+            // the kernel follows itself.
             failWrite("Cannot follow the links of", path, err);
         }
         if (!S_ISLNK(st.st_mode)) {
@@ -311,8 +320,13 @@ std::string writeTarget(const std::string& path) {
                                   (S_ISDIR(st.st_mode) ? ", which is a folder, not a file"
                                                        : ", which is not a regular file"));
         }
+        const std::pair<dev_t, ino_t> link{st.st_dev, st.st_ino};
+        if (std::find(links.begin(), links.end(), link) != links.end())
+            refuseWrite(path, "its links go round in a loop, back to " + at);
         if (hops == kMaxLinks)
-            refuseWrite(path, "its links go round in a loop: " + std::string(std::strerror(ELOOP)));
+            refuseWrite(path, "its chain of links is too long: more than " + std::to_string(kMaxLinks) +
+                                  " links, as many as the system follows");
+        links.push_back(link);
         int err = 0;
         const std::string text = readLink(at, static_cast<std::size_t>(st.st_size), err);
         if (err != 0) failWrite("Cannot follow the links of", path, err);
@@ -321,10 +335,9 @@ std::string writeTarget(const std::string& path) {
         at = text[0] == '/' || dir.empty() ? text : dir == "/" ? "/" + text : dir + "/" + text;
     }
 }
-}  // namespace
 
-void writeTextDurably(const std::string& path, std::string_view text) {
-    const std::string target = writeTarget(path);
+// The write of writeTextDurably, once the file it replaces is known.
+void writeAt(const std::string& path, const std::string& target, std::string_view text) {
     const std::string dir = directoryOf(target);
     // The leftovers of writers of the link itself, from before it was one, go
     // too.
@@ -347,6 +360,17 @@ void writeTextDurably(const std::string& path, std::string_view text) {
     // The content is on disk (fsync) and in place; closing gives up the lock.
     ::close(fd);
     syncDirectory(dir);
+}
+}  // namespace
+
+void writeTextDurably(const std::string& path, std::string_view text) {
+    const std::string target = writeTarget(path);
+    try {
+        writeAt(path, target, text);
+    } catch (WriteError& e) {
+        e.setTarget(target);
+        throw;
+    }
 }
 
 void remove(const std::string& path) {

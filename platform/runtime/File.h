@@ -16,7 +16,8 @@ namespace runtime::File {
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
 // True when anything is at the path (links followed): a file, a folder, a
-// device.
+// device, or links that cannot be followed to their end (a loop). A link to
+// nothing is not.
 bool present(const std::string& path);
 // The whole file. Only a regular file (or a link to one) is read: a folder,
 // a device or a pipe is refused without waiting on it. Throws when it cannot
@@ -46,7 +47,7 @@ std::string reason(const std::string& errorText, const std::string& path);
 // and renamed beside the target, where the leftovers are cleaned up too. A
 // missing target is made when its folder exists. Nothing is written, made or
 // replaced when the links end at a folder, a device or a pipe, in a folder
-// that does not exist, or never end (a loop).
+// that does not exist, or never end (a loop, or a chain of more than 40).
 //
 // Throws WriteError.
 void writeTextDurably(const std::string& path, std::string_view text);
@@ -54,15 +55,20 @@ void writeTextDurably(const std::string& path, std::string_view text);
 // The failure of writeTextDurably: the text names the step and the file
 // ("Cannot write a/b.sol.12-3.tmp: No space left on device"), reason() only
 // why: the system's text for the error of the step that failed, or why the
-// links at the path were not followed.
+// links at the path were not followed. target() is the file the write would
+// have replaced, where the links at the path lead (the path itself when it
+// is no link), or empty when the links were not followed to it.
 class WriteError : public Exception {
 public:
     WriteError(std::string text, std::string reason)
         : Exception(std::move(text)), reason_(std::move(reason)) {}
     const std::string& reason() const { return reason_; }
+    const std::string& target() const { return target_; }
+    void setTarget(std::string target) { target_ = std::move(target); }
 
 private:
     std::string reason_;
+    std::string target_;
 };
 // Deletes the file; a missing file is not an error. Through symbolic links
 // it deletes the file they lead to and keeps the links.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "runtime/Exception.h"
 #include "runtime/Reflect.h"
@@ -195,6 +196,82 @@ void checkDepth(std::string_view text) {
     }
 }
 
+// The text after the first `marker` in `text`; empty when the marker is not
+// there.
+std::string_view after(std::string_view text, std::string_view marker) {
+    const std::size_t at = text.find(marker);
+    return at == std::string_view::npos ? std::string_view() : text.substr(at + marker.size());
+}
+
+// What the reader wanted at the place where it stopped, named by what it was
+// reading there. The reader's own list is shorter than the truth inside an
+// array or an object (it names only the closing bracket).
+std::string expectedIn(std::string_view context, std::string_view readerExpected) {
+    if (context == "value")
+        return readerExpected == "end of input"
+                   ? "the end of the text"
+                   : "a value (an object, an array, a string, a number, true, false or null)";
+    if (context == "object key") return "a key in double quotes";
+    if (context == "object separator") return "':' after the key";
+    if (context == "array") return "',' or ']'";
+    if (context == "object") return "',' or '}'";
+    return readerExpected.empty() ? "valid JSON" : std::string(readerExpected);
+}
+
+// What the reader found there, from its own complaint.
+std::string foundText(std::string_view complaint) {
+    if (complaint == "unexpected end of input") return "the text ends there";
+    if (complaint.rfind("unexpected ", 0) == 0) {
+        std::string_view token = complaint.substr(11);
+        if (token == "number literal") return "found a number";
+        if (token == "string literal") return "found a string";
+        return "found " + std::string(token);
+    }
+    if (complaint == "invalid literal") return "found text that is no JSON value";
+    if (complaint.rfind("invalid string: ", 0) == 0)
+        return "the string there is not valid: " + std::string(complaint.substr(16));
+    if (complaint.rfind("invalid number; ", 0) == 0)
+        return "the number there is not valid: " + std::string(complaint.substr(16));
+    return std::string(complaint);
+}
+
+// A reader's syntax error in the program's own words: the line and column
+// where reading stopped, what was expected there and what was found. The
+// reader's message has the form "[json.exception.parse_error.101] parse
+// error at line L, column C: syntax error while parsing <context> -
+// <complaint>[; last read: '<text>'][; expected <tokens>]".
+std::string describe(const nlohmann::json::parse_error& e, std::string_view text) {
+    const std::string_view message = e.what();
+    std::string_view detail = after(message, "syntax error while parsing ");
+    const std::size_t dash = detail.find(" - ");
+    if (detail.empty() || dash == std::string_view::npos) {
+        std::string_view rest = after(message, "] ");
+        return std::string(rest.empty() ? message : rest);
+    }
+    const std::string_view context = detail.substr(0, dash);
+    std::string_view complaint = detail.substr(dash + 3);
+    std::string_view readerExpected;
+    if (const std::size_t last = complaint.find("; last read: '"); last != std::string_view::npos) {
+        readerExpected = after(complaint.substr(last), "'; expected ");
+        complaint = complaint.substr(0, last);
+    } else if (const std::size_t exp = complaint.find("; expected "); exp != std::string_view::npos) {
+        readerExpected = complaint.substr(exp + 11);
+        complaint = complaint.substr(0, exp);
+    }
+    // The place: the byte the reader read last (one past the text where it
+    // ended early), counted from 1 as editors count lines and columns.
+    const std::size_t read = e.byte;
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i + 1 < read && i < text.size(); ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    const std::size_t column = read > lineStart ? read - lineStart : 1;
+    return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ", " +
+           expectedIn(context, readerExpected) + " was expected; " + foundText(complaint);
+}
+
 }  // namespace
 
 Dynamic parse(std::string_view text) {
@@ -202,8 +279,13 @@ Dynamic parse(std::string_view text) {
     Doc j;
     try {
         j = Doc::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw Exception("JSON: " + describe(e, text));
     } catch (const nlohmann::json::exception& e) {
-        throw Exception(std::string("JSON: ") + e.what());
+        // A number beyond a double, say: the message without its code.
+        const std::string_view message = e.what();
+        const std::string_view rest = after(message, "] ");
+        throw Exception("JSON: " + std::string(rest.empty() ? message : rest));
     }
     return fromDoc(j);
 }

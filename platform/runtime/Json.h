@@ -11,8 +11,9 @@ namespace runtime::Json {
 // The deepest nesting of arrays and objects read or written.
 inline constexpr int maxDepth = 512;
 
-// Throws runtime::Exception ("JSON: ..." with the reader's message) on bad
-// text, including arrays and objects nested deeper than maxDepth.
+// Throws runtime::Exception ("JSON: ...") on bad text, including arrays and
+// objects nested deeper than maxDepth. A syntax error says where and what:
+// "JSON: at line 2, column 5, ',' or '}' was expected; found a string".
 Dynamic parse(std::string_view text);
 // Compact output with no spaces. Records, string maps and instances' fields
 // become objects; arrays and lists arrays; non-finite floats become null.

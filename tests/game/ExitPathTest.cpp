@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -332,6 +333,45 @@ TEST(ExitPath, ALostDisplayEndsTheRunningGameWithItsSaveWritten) {
     fs::remove_all(dir);
     expectEndedByLostDisplay(end, server.display());
     expectSaveWrittenAgain(seeded);
+}
+
+// A save past the file-size limit (ulimit -f, set on the running game as
+// prlimit does): the program ignores SIGXFSZ, so the exit's write fails with
+// EFBIG instead of killing it. The failure has its one line, the temporary
+// file goes, the old save stays as it was, and the exit code is SIGTERM's.
+TEST(ExitPath, ASaveBeyondTheFileSizeLimitFailsWithItsLineAndKeepsTheOldFile) {
+    const fs::path dir = orbtest::scratchDir("velora-file-size");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A save larger than the limit, and a limit well above what standard
+    // error (a file here too) takes.
+    constexpr rlim_t kLimit = 64 * 1024;
+    const fs::path path = gameSavePath();
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << runtime::Serializer::run(
+        runtime::Dynamic::record({{"windowSettings", runtime::Dynamic::array({false})},
+                                  {"exitTest", "kept"},
+                                  {"padding", std::string(2 * kLimit, 'p')}}));
+    const SavedSlot seeded = readSlot(path);
+    const std::string seededText = readAll(path);
+    const Ending end = runVelora(dir, {}, [](pid_t pid) {
+        const rlimit small{kLimit, kLimit};
+        if (::prlimit(pid, RLIMIT_FSIZE, &small, nullptr) != 0) ::kill(pid, SIGKILL);
+        ::kill(pid, SIGTERM);
+    });
+    fs::remove_all(dir);
+    ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
+                            << end.err;
+    ASSERT_NE(end.status, -1) << "still running 30 s after the signal\n" << end.err;
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
+    EXPECT_EQ(WEXITSTATUS(end.status), 128 + SIGTERM) << end.err;
+    const std::string line = "Save file " + path.string() + " could not be written: File too large\n";
+    EXPECT_NE(end.err.find(line), std::string::npos) << end.err;
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
+    const SavedSlot after = readSlot(path);
+    EXPECT_EQ(after.file, seeded.file) << "the save was replaced";
+    EXPECT_EQ(readAll(path), seededText);
 }
 
 }  // namespace

@@ -227,8 +227,8 @@ TEST_F(ProgramData, AWindowSizeTheGameCannotUseStartsItAtTheUsualSize) {
          "is too large.); it opens at 854 x 480\n"},
         {{"--window-height=99999"}, "Window: the display cannot open a window of 854 x 99999 pixels"},
         {{"--window-width=-5"},
-         "Command line: --window-width=-5 sets width to -5: that is no window width, so the window opens 854 "
-         "pixels wide\n"},
+         "Command line: --window-width=-5 is not used: -5 is no window width (at least 1 pixel), so the "
+         "window opens 854 pixels wide\n"},
     };
     for (const C& c : cases) {
         const std::string where = c.options.back();
@@ -263,8 +263,10 @@ TEST_F(ProgramData, WithoutAReadableManifestTheProgramEndsWithTheReason) {
              fs::create_directories(m);
          },
          "default.json: cannot read the asset manifest (it is a folder, not a file)"},
-        {"not JSON", [](const fs::path& m) { std::ofstream(m) << "{\"assets\": ["; },
-         "default.json: not valid JSON"},
+        // In the program's own words: where, and what was expected there.
+        {"not JSON", [](const fs::path& m) { std::ofstream(m) << "{\"assets\": [\n  {\"id\": 1,,"; },
+         "default.json: not valid JSON: at line 2, column 12, a key in double quotes was expected; found "
+         "','"},
     };
     for (const C& c : cases) {
         install("prefix");

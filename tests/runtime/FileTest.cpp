@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,7 @@
 #include "tests/support/InChild.h"
 #include "tests/support/KilledWrites.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/Unavailable.h"
 
 namespace {
 
@@ -203,7 +205,8 @@ TEST_F(FileTest, ADeleteThroughALinkDeletesItsTargetAndKeepsTheLink) {
 
 // A write through links that lead to no file is refused with its reason, and
 // nothing anywhere is made or replaced: a link to a folder, to a pipe, into a
-// folder that does not exist, under a file, and links that go round.
+// folder that does not exist, under a file, links that go round, and a chain
+// longer than the system follows, which is no loop.
 TEST_F(FileTest, AWriteThroughALinkToNoFileIsRefusedAndChangesNothing) {
     fs::create_directories(dir / "folder" / "inside");
     const std::string pipe = (dir / "pipe").string();
@@ -213,17 +216,29 @@ TEST_F(FileTest, AWriteThroughALinkToNoFileIsRefusedAndChangesNothing) {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;
         const char* reason;
-    } cases[] = {
+    };
+    std::vector<C> cases = {
         {"folder", {{"to-folder.sol", "folder"}}, ", which is a folder, not a file"},
         {"pipe", {{"to-pipe.sol", pipe}}, ", which is not a regular file"},
         {"missing folder",
          {{"to-missing.sol", "missing/x.sol"}},
          "missing/x.sol, in a folder that does not exist"},
         {"under a file", {{"under-file.sol", "plain.txt/x.sol"}}, ", in a folder that does not exist"},
-        {"loop", {{"loop-a.sol", "loop-b.sol"}, {"loop-b.sol", "loop-a.sol"}}, "go round in a loop"},
-        {"itself", {{"self.sol", "self.sol"}}, "go round in a loop"},
-        {"through a loop", {{"via.sol", "self.sol/x.sol"}}, "go round in a loop"},
+        {"loop",
+         {{"loop-a.sol", "loop-b.sol"}, {"loop-b.sol", "loop-a.sol"}},
+         "go round in a loop, back to "},
+        {"itself", {{"self.sol", "self.sol"}}, "go round in a loop, back to "},
+        // The kernel follows the folders on the way itself, and cannot tell
+        // a loop from a long chain there.
+        {"through a loop", {{"via.sol", "self.sol/x.sol"}}, "Too many levels of symbolic links"},
     };
+    // 41 links one after another, to a plain file.
+    C chain{"a chain of 41", {}, "its chain of links is too long: more than 40 links"};
+    for (int i = 0; i < 41; ++i)
+        chain.links.emplace_back(
+            "chain-" + std::to_string(i) + ".sol",
+            i == 40 ? std::string("plain.txt") : "chain-" + std::to_string(i + 1) + ".sol");
+    cases.push_back(chain);
     for (const C& c : cases)
         for (const auto& [at, text] : c.links)
             if (!fs::is_symlink(fs::symlink_status(dir / at))) fs::create_symlink(text, dir / at);
@@ -238,6 +253,9 @@ TEST_F(FileTest, AWriteThroughALinkToNoFileIsRefusedAndChangesNothing) {
             EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.reason();
             EXPECT_NE(e.text().find(link), std::string::npos) << e.text();
             EXPECT_NE(e.text().find(e.reason()), std::string::npos) << e.text();
+            if (std::string(c.name).rfind("a chain", 0) == 0) {
+                EXPECT_EQ(e.reason().find("loop"), std::string::npos) << e.reason();
+            }
         }
     }
     EXPECT_EQ(snapshot(dir), before);
@@ -248,94 +266,116 @@ TEST_F(FileTest, AWriteThroughALinkToNoFileIsRefusedAndChangesNothing) {
 // step that failed, and the old content stays whole with no temporary file
 // left. Each case runs in a child of its own: a file size limit, another
 // user, a small or read-only disk mounted where only the child sees it.
-// The disks need a mount namespace (root, and a machine that allows it).
-TEST_F(FileTest, AFailedWriteSaysWhy) {
-    struct Setup {
-        std::string write;  // the file written
-        std::string old;    // the file whose content must stay "old"
-    };
-    struct C {
-        const char* name;
-        const char* reason;
-        std::function<Setup(const fs::path& folder)> setUp;  // in the child; empty write: cannot be set up
-    } cases[] = {
-        {"file too large", "File too large",
-         [](const fs::path& f) {
-             std::ofstream(f / "a.txt") << "old";
-             ::signal(SIGXFSZ, SIG_IGN);
-             rlimit small{16, RLIM_INFINITY};
-             ::setrlimit(RLIMIT_FSIZE, &small);
-             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
-         }},
-        {"folder is a file", "Not a directory",
-         [](const fs::path& f) {
-             std::ofstream(f / "a.txt") << "old";
-             return Setup{(f / "a.txt" / "b.txt").string(), (f / "a.txt").string()};
-         }},
-        {"no permission", "Permission denied",
-         [](const fs::path& f) {
-             std::ofstream(f / "a.txt") << "old";
-             // Root writes anywhere: the write is done as another user then.
-             if (::geteuid() == 0) {
-                 if (::setgid(65534) != 0 || ::setuid(65534) != 0) return Setup{};
-             } else {
-                 fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
-             }
-             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
-         }},
-        {"disk full", "No space left on device",
-         [](const fs::path& f) {
-             if (!orbtest::ownMountNamespace() || !orbtest::mountSmallDisk(f.string(), 64)) return Setup{};
-             std::ofstream(f / "a.txt") << "old";
-             const int fill = ::open((f / "fill").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-             const std::string block(4096, 'f');
-             while (fill >= 0 && ::write(fill, block.data(), block.size()) > 0) {
-             }
-             ::close(fill);
-             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
-         }},
-        {"read-only disk", "Read-only file system",
-         [](const fs::path& f) {
-             if (!orbtest::ownMountNamespace() || !orbtest::mountSmallDisk(f.string(), 64)) return Setup{};
-             std::ofstream(f / "a.txt") << "old";
-             if (::mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return Setup{};
-             return Setup{(f / "a.txt").string(), (f / "a.txt").string()};
-         }},
-    };
-    int ran = 0;
-    for (const C& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path folder = dir / c.name;
-        fs::create_directories(folder);
-        // Another user may look in, and not write.
-        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-        const std::string got = orbtest::inChild([&]() -> std::string {
-            const Setup s = c.setUp(folder);
-            if (s.write.empty()) return "unavailable";
-            std::string out;
-            try {
-                runtime::File::writeTextDurably(s.write, std::string(100000, 'x'));
-                out = "written";
-            } catch (const runtime::File::WriteError& e) {
-                out = e.reason() + "|" + e.text();
-            }
-            if (runtime::File::readText(s.old, 100) != "old") out += "|old content lost";
-            if (countTemps(folder) != 0) out += "|temporary file left";
-            return out;
-        });
-        if (got == "unavailable") {
-            std::printf("[  SKIPPED ] %s: cannot be set up here\n", c.name);
+// The disks need a mount namespace (root, and a machine that allows it); a
+// case that cannot be set up is unavailable (a failure under CI=true).
+struct FailedWriteSetup {
+    std::string write;  // the file written
+    std::string old;    // the file whose content must stay "old"
+};
+struct FailedWriteCase {
+    const char* name;
+    const char* reason;
+    std::function<FailedWriteSetup(const fs::path& folder)>
+        setUp;  // in the child; empty write: cannot be set up
+};
+void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
+
+const FailedWriteCase kFailedWrites[] = {
+    {"file too large", "File too large",
+     [](const fs::path& f) {
+         std::ofstream(f / "a.txt") << "old";
+         ::signal(SIGXFSZ, SIG_IGN);
+         rlimit small{16, RLIM_INFINITY};
+         ::setrlimit(RLIMIT_FSIZE, &small);
+         return FailedWriteSetup{(f / "a.txt").string(), (f / "a.txt").string()};
+     }},
+    {"folder is a file", "Not a directory",
+     [](const fs::path& f) {
+         std::ofstream(f / "a.txt") << "old";
+         return FailedWriteSetup{(f / "a.txt" / "b.txt").string(), (f / "a.txt").string()};
+     }},
+    {"no permission", "Permission denied",
+     [](const fs::path& f) {
+         std::ofstream(f / "a.txt") << "old";
+         // Root writes anywhere: the write is done as another user then.
+         if (::geteuid() == 0) {
+             if (::setgid(65534) != 0 || ::setuid(65534) != 0) return FailedWriteSetup{};
+         } else {
+             fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
+         }
+         return FailedWriteSetup{(f / "a.txt").string(), (f / "a.txt").string()};
+     }},
+    {"disk full", "No space left on device",
+     [](const fs::path& f) {
+         if (!orbtest::ownMountNamespace() || !orbtest::mountSmallDisk(f.string(), 64))
+             return FailedWriteSetup{};
+         std::ofstream(f / "a.txt") << "old";
+         const int fill = ::open((f / "fill").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+         const std::string block(4096, 'f');
+         while (fill >= 0 && ::write(fill, block.data(), block.size()) > 0) {
+         }
+         ::close(fill);
+         return FailedWriteSetup{(f / "a.txt").string(), (f / "a.txt").string()};
+     }},
+    {"read-only disk", "Read-only file system",
+     [](const fs::path& f) {
+         if (!orbtest::ownMountNamespace() || !orbtest::mountSmallDisk(f.string(), 64))
+             return FailedWriteSetup{};
+         std::ofstream(f / "a.txt") << "old";
+         if (::mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+             return FailedWriteSetup{};
+         return FailedWriteSetup{(f / "a.txt").string(), (f / "a.txt").string()};
+     }},
+};
+
+struct FailedWriteTest : FileTest, ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedWriteTest, SaysWhyAndKeepsTheOldContent) {
+    const FailedWriteCase& c = GetParam();
+    const fs::path folder = dir / "w";
+    fs::create_directories(folder);
+    // Another user may look in, and not write.
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string got = orbtest::inChild([&]() -> std::string {
+        const FailedWriteSetup s = c.setUp(folder);
+        if (s.write.empty()) return "unavailable";
+        std::string out;
+        try {
+            runtime::File::writeTextDurably(s.write, std::string(100000, 'x'));
+            out = "written";
+        } catch (const runtime::File::WriteError& e) {
+            out = e.reason() + "|" + e.text();
+        }
+        if (runtime::File::readText(s.old, 100) != "old") out += "|old content lost";
+        if (countTemps(folder) != 0) out += "|temporary file left";
+        return out;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    if (got == "unavailable")
+        ORB_UNAVAILABLE() << c.name << ": cannot be set up here (it needs root and a mount namespace)";
+    EXPECT_EQ(got.substr(0, got.find('|')), c.reason) << got;
+    EXPECT_EQ(got.find("|old content lost"), std::string::npos) << got;
+    EXPECT_EQ(got.find("|temporary file left"), std::string::npos) << got;
+}
+
+// A case's words as a test name: "read-only disk" is ReadOnlyDisk.
+std::string testName(const ::testing::TestParamInfo<FailedWriteCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.name; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c)) {
+            upper = true;
             continue;
         }
-        ++ran;
-        EXPECT_EQ(got.substr(0, got.find('|')), c.reason) << got;
-        EXPECT_EQ(got.find("|old content lost"), std::string::npos) << got;
-        EXPECT_EQ(got.find("|temporary file left"), std::string::npos) << got;
-        fs::permissions(folder, fs::perms::owner_all);
+        name += upper ? static_cast<char>(std::toupper(c)) : *p;
+        upper = false;
     }
-    EXPECT_GE(ran, 3);
+    return name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedWriteTest, ::testing::ValuesIn(kFailedWrites), testName);
 
 // Holds a lock on a file the way a live writer holds its temporary file, from
 // a process of its own (as a writer in another pid namespace would), until

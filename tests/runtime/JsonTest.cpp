@@ -35,13 +35,37 @@ TEST(Json, WritesCompactlyAndEscapes) {
         runtime::Exception);
 }
 
+// Bad text says, in the program's own words, at which line and column the
+// reading stopped, what was expected there and what was found, never in the
+// reader's code ("[json.exception.parse_error.101]").
 TEST(Json, BadTextIsAClearError) {
-    for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "nul"}) {
+    const std::string value = "a value (an object, an array, a string, a number, true, false or null)";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "JSON: at line 1, column 1, " + value + " was expected; the text ends there"},
+        {"{", "JSON: at line 1, column 2, a key in double quotes was expected; the text ends there"},
+        {"[1,]", "JSON: at line 1, column 4, " + value + " was expected; found ']'"},
+        {"{\"a\" 1}", "JSON: at line 1, column 6, ':' after the key was expected; found a number"},
+        {"nul", "JSON: at line 1, column 4, " + value + " was expected; found text that is no JSON value"},
+        {"[1 2]", "JSON: at line 1, column 4, ',' or ']' was expected; found a number"},
+        {"{\"a\":1 \n  \"b\":2}", "JSON: at line 2, column 5, ',' or '}' was expected; found a string"},
+        {"{\"a\":1} x",
+         "JSON: at line 1, column 9, the end of the text was expected; found text that is no JSON value"},
+        {"{\"a\": \"b", "JSON: at line 1, column 9, " + value +
+                            " was expected; the string there is not valid: missing closing quote"},
+        {"[-]", "JSON: at line 1, column 3, " + value +
+                    " was expected; the number there is not valid: expected digit after '-'"},
+        {"[1e999]", "JSON: number overflow parsing '1e999'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         try {
-            Json::parse(bad);
-            ADD_FAILURE() << "parsed: " << bad;
+            Json::parse(c.text);
+            ADD_FAILURE() << "parsed";
         } catch (const runtime::Exception& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("JSON: ", 0), 0u) << e.what();
+            EXPECT_EQ(e.text(), c.error);
         }
     }
 }

@@ -112,9 +112,9 @@ TEST_F(OrbSharedObjectTest, UnreadableFilesGiveAnEmptyRecordAndStayUntouched) {
 }
 
 // Whatever stands at a save path that is no regular file within the bound
-// (a folder, a pipe without a writer, a link to a device, a huge sparse
-// file) is refused at once with one line on standard error, and left as it
-// is; the slot starts empty.
+// (a folder, a pipe without a writer, a link to a device, links round in a
+// loop, a huge sparse file) is refused at once with one line on standard
+// error, and left as it is; the slot starts empty.
 TEST_F(OrbSharedObjectTest, ASavePathThatIsNoFileIsReportedAndLeftAsItIs) {
     const path folder = companyFolder() / "folder.sol";
     orbtest::fs::create_directories(folder / "inside");
@@ -122,6 +122,8 @@ TEST_F(OrbSharedObjectTest, ASavePathThatIsNoFileIsReportedAndLeftAsItIs) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const path zero = companyFolder() / "zero.sol";
     orbtest::fs::create_symlink("/dev/zero", zero);
+    const path loop = companyFolder() / "loop.sol";
+    orbtest::fs::create_symlink("loop.sol", loop);
     const path huge = companyFolder() / "huge.sol";
     writeFile(huge, "o");
     orbtest::fs::resize_file(huge, std::uintmax_t(3) << 30);
@@ -134,6 +136,7 @@ TEST_F(OrbSharedObjectTest, ASavePathThatIsNoFileIsReportedAndLeftAsItIs) {
         {"folder", folder, orbtest::fs::file_type::directory, "it is a folder, not a file"},
         {"pipe", pipe, orbtest::fs::file_type::fifo, "not a regular file"},
         {"zero", zero, orbtest::fs::file_type::character, "not a regular file"},
+        {"loop", loop, orbtest::fs::file_type::symlink, "Too many levels of symbolic links"},
         {"huge", huge, orbtest::fs::file_type::regular, "larger than"},
     };
     for (const auto& c : cases) {
@@ -149,7 +152,10 @@ TEST_F(OrbSharedObjectTest, ASavePathThatIsNoFileIsReportedAndLeftAsItIs) {
         EXPECT_NE(err.find("is unreadable"), std::string::npos) << err;
         EXPECT_NE(err.find("it starts empty"), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_EQ(orbtest::fs::status(c.at).type(), c.type);
+        EXPECT_EQ((c.type == orbtest::fs::file_type::symlink ? orbtest::fs::symlink_status(c.at)
+                                                             : orbtest::fs::status(c.at))
+                      .type(),
+                  c.type);
     }
     EXPECT_TRUE(orbtest::fs::exists(folder / "inside"));
     EXPECT_EQ(orbtest::fs::file_size(huge), std::uintmax_t(3) << 30);
@@ -330,34 +336,43 @@ TEST_F(OrbSharedObjectTest, ASaveLinkThatLeadsToNoFileIsReportedAndNothingIsRepl
 
 // A write that fails says why in one line: the system's reason for the step
 // that failed (here a file size limit, in a child of its own), or why the
-// record was not written (too large to be read back, no folder for it). The
+// record was not written (too large to be read back, no folder for it). A
+// save file that is a link names the file the write was to replace too. The
 // file keeps what it held.
 TEST_F(OrbSharedObjectTest, AFailedWriteSaysWhyInOneLine) {
     writeFile(base / "blocked", "a file where the folder would be");
+    orbtest::fs::create_directories(base / "synced");
+    orbtest::fs::create_directories(companyFolder());
+    orbtest::fs::create_symlink("../synced/linked.sol", companyFolder() / "linked.sol");
+    const std::string linkTarget = (base / "synced" / "linked.sol").string();
     struct {
         const char* name;
         const char* localPath;
         std::function<void(runtime::Record&)> fill;
         const char* reason;
         bool limitFileSize;
+        std::string target;  // the file a link at the save's path leads to
     } cases[] = {
         {"limited", "", [](runtime::Record& r) { r.set("text", std::string(100000, 'a')); }, "File too large",
-         true},
+         true, ""},
+        {"linked", "", [](runtime::Record& r) { r.set("text", std::string(100000, 'a')); }, "File too large",
+         true, linkTarget},
         {"huge", "",
          [](runtime::Record& r) {
              // {a: 1, text: t} costs 5 + |t| / 8 values: one more than the bound.
              r.set("a", 1);
              r.set("text", std::string(((std::size_t(1) << 22) - 4) * 8, 'a'));
          },
-         "Cannot serialize a value of more than 4194304 values: a reader would not read it back", false},
-        {"x", "blocked", [](runtime::Record& r) { r.set("a", 1); }, "Cannot create the folder", false},
+         "Cannot serialize a value of more than 4194304 values: a reader would not read it back", false, ""},
+        {"x", "blocked", [](runtime::Record& r) { r.set("a", 1); }, "Cannot create the folder", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto so = OrbSharedObject::getLocal(std::string(c.name), std::string(c.localPath));
         const std::string file = OrbSharedObject::getPath(c.localPath, c.name);
         const bool hasFolder = std::string(c.localPath) != "blocked";
-        if (hasFolder) writeFile(file, "oy3:oldtg");
+        const std::string kept = c.target.empty() ? file : c.target;
+        if (hasFolder) writeFile(kept, "oy3:oldtg");
         const std::string got = orbtest::inChild([&] {
             c.fill(so->data.asRecord());
             if (c.limitFileSize) {
@@ -370,10 +385,11 @@ TEST_F(OrbSharedObjectTest, AFailedWriteSaysWhyInOneLine) {
             const bool pending = so->flush() == SharedObjectFlushStatus::PENDING;
             return (pending ? "" : "(flushed)") + ::testing::internal::GetCapturedStderr();
         });
-        EXPECT_EQ(got.rfind("Save file " + file + " could not be written: " + c.reason, 0), 0u) << got;
+        const std::string link = c.target.empty() ? "" : ", a link to " + c.target + ",";
+        EXPECT_EQ(got.rfind("Save file " + file + link + " could not be written: " + c.reason, 0), 0u) << got;
         EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 1) << got;
         if (hasFolder) {
-            EXPECT_EQ(contentOf(file), "oy3:oldtg");
+            EXPECT_EQ(contentOf(kept), "oy3:oldtg");
         }
     }
 }
