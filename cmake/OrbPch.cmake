@@ -8,6 +8,13 @@
 #                 of the platform layers
 #   EngineTest.h  Engine.h with GoogleTest: the test programs
 #                 that link the engine
+# The engine headers in Engine.h are a dependency of every engine file, so
+# touching one (orb/OrbG.h, orb/OrbObject.h) rebuilds all of them, not only
+# those that include it. They stay all the same: without them each of those
+# files parses them and instantiates their templates again itself, about a
+# second a file, and a clean build of the game and the tests on two cores
+# took 17.7 minutes instead of 13.9 (35 instead of 28 minutes of CPU).
+#
 # A file's meaning is what its own text and includes say: the precompiled
 # headers hold only headers that declare and initialise nothing at start-up,
 # each of which means the same wherever it is included, so a file compiles
