@@ -208,6 +208,17 @@ void expectSaveWrittenAgain(const SavedSlot& before) {
     EXPECT_EQ(after.record["exitTest"].toString(), "kept");
 }
 
+// The run ended by the termination signal `signal`, as the program ends a
+// closed window: it reached its frame of play, and exited with 128 + the
+// signal's number instead of being killed.
+void expectEndedBySignal(const Ending& end, int signal) {
+    ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
+                            << end.err;
+    ASSERT_NE(end.status, -1) << "still running 30 s after the signal\n" << end.err;
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
+    EXPECT_EQ(WEXITSTATUS(end.status), 128 + signal) << end.err;
+}
+
 TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) {
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
@@ -217,11 +228,7 @@ TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) 
         const SavedSlot seeded = seedGameSave();
         const Ending end = runVelora(dir, {}, [signal](pid_t pid) { ::kill(pid, signal); });
         fs::remove_all(dir);
-        ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
-                                << end.err;
-        ASSERT_NE(end.status, -1) << "still running 30 s after the signal\n" << end.err;
-        ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
-        EXPECT_EQ(WEXITSTATUS(end.status), 128 + signal) << end.err;
+        ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, signal));
         for (const char* fault : {"Sanitizer", "runtime error", "Error:"})
             EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
         expectSaveWrittenAgain(seeded);
@@ -360,11 +367,7 @@ TEST(ExitPath, ASaveBeyondTheFileSizeLimitFailsWithItsLineAndKeepsTheOldFile) {
         ::kill(pid, SIGTERM);
     });
     fs::remove_all(dir);
-    ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
-                            << end.err;
-    ASSERT_NE(end.status, -1) << "still running 30 s after the signal\n" << end.err;
-    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
-    EXPECT_EQ(WEXITSTATUS(end.status), 128 + SIGTERM) << end.err;
+    ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, SIGTERM));
     const std::string line = "Save file " + path.string() + " could not be written: File too large\n";
     EXPECT_NE(end.err.find(line), std::string::npos) << end.err;
     for (const auto& entry : fs::directory_iterator(path.parent_path()))
