@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostkit/system/System.h"
@@ -17,7 +18,13 @@ using runtime::Dynamic;
 
 void ReadDistinctSettings(benchmark::State& state) {
     std::vector<std::string> args;
-    for (int i = 0; i < state.range(0); ++i) args.push_back("k" + std::to_string(i) + "=v");
+    for (int i = 0; i < state.range(0); ++i) {
+        // Appended: gcc 12 reports a false overlap for "k" + ... + "=v" at -O3.
+        std::string arg = std::to_string(i);
+        arg.insert(0, 1, 'k');
+        arg.append("=v");
+        args.push_back(std::move(arg));
+    }
     const std::vector<std::string> settings = {"scoreHost", "itchHost", "caFile", "requestTimeout"};
     // The lines each argument gets are written, as the program writes them.
     if (!std::freopen("/dev/null", "w", stderr))
