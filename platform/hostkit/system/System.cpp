@@ -111,9 +111,6 @@ void complain(const std::string& option, const std::string& what) {
     std::cerr << runtime::shownLine("Command line: " + runtime::shown(option) + " " + what) << '\n';
 }
 
-// A key or value of the command line as a line quotes it.
-std::string q(const std::string& text) { return runtime::shown(text); }
-
 // "a, b and c".
 std::string listed(const std::vector<std::string>& names) {
     std::string out;
@@ -142,7 +139,7 @@ std::string whatIsTaken(const std::vector<std::string>& settings) {
 // of the program's settings. A key that lacks a dash of "--window-" says so.
 std::string noSetting(const std::string& key, const std::string& value,
                       const std::vector<std::string>& settings) {
-    std::string text = "is ignored: there is no setting \"" + q(key) + "\"";
+    std::string text = "is ignored: there is no setting \"" + runtime::shown(key) + "\"";
     const std::size_t dashes = key.find_first_not_of('-');
     const std::string bare = dashes == std::string::npos ? "" : key.substr(dashes);
     static const std::string window = "window-";
@@ -150,7 +147,8 @@ std::string noSetting(const std::string& key, const std::string& value,
         const std::string suffix = bare.substr(window.size());
         for (const Override& o : kOverrides)
             if (suffix == o.suffix)
-                return text + "; a window option starts with two dashes, as in --" + q(bare + "=" + value);
+                return text + "; a window option starts with two dashes, as in --" +
+                       runtime::shown(bare + "=" + value);
     }
     std::vector<std::string> names = {"--window-<option>"};
     names.insert(names.end(), settings.begin(), settings.end());
@@ -246,7 +244,7 @@ std::string numberProblem(const Override& o, const std::string& v, const IntRead
             why = std::string("is too large (at most ") + (r.hex ? "0xFFFFFFFF" : "2147483647") + ")";
         if (r.tooSmall)
             why = std::string("is too small (at least ") + (r.hex ? "-0x80000000" : "-2147483648") + ")";
-        std::string line = std::string("leaves ") + o.field + " unset: \"" + q(v) + "\" " + why;
+        std::string line = std::string("leaves ") + o.field + " unset: \"" + runtime::shown(v) + "\" " + why;
         if (o.usualSize)
             line += ", so the window opens " + std::to_string(o.usualSize) + " pixels " + o.along;
         return line;
@@ -254,10 +252,11 @@ std::string numberProblem(const Override& o, const std::string& v, const IntRead
     std::vector<std::string> why;
     // Blanks after the number are as harmless as blanks before it.
     if (v.find_first_not_of(" \t\n\v\f\r", r.end) != std::string::npos)
-        why.push_back("only \"" + q(v.substr(r.begin, r.end - r.begin)) + "\" of \"" + q(v) +
-                      "\" is read as a number");
+        why.push_back("only \"" + runtime::shown(v.substr(r.begin, r.end - r.begin)) + "\" of \"" +
+                      runtime::shown(v) + "\" is read as a number");
     // A colour is written in hex; a count or a size is not expected to be.
-    if (r.hex && o.kind == Kind::Int) why.push_back("\"" + q(v) + "\" is read as a hexadecimal number");
+    if (r.hex && o.kind == Kind::Int)
+        why.push_back("\"" + runtime::shown(v) + "\" is read as a hexadecimal number");
     const std::string fallback = sizeFallback(o, r.value.asInt());
     if (!fallback.empty()) {
         // The number is read, but no window takes it: what is used is the
@@ -374,7 +373,8 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
         std::size_t eq = arg.find('=');
         if (eq == std::string::npos || eq == 0) {
             if (arg.compare(0, prefix.size(), prefix) == 0) {
-                complain(arg, "is ignored: a window option takes a value, as in " + q(arg) + "=<value>");
+                complain(arg, "is ignored: a window option takes a value, as in " + runtime::shown(arg) +
+                                  "=<value>");
             } else if (programSettings) {
                 complain(arg, "is ignored: " + taken);
             }
@@ -421,7 +421,8 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
                 break;
             }
             if (!known)
-                complain(key + "=" + value, "is ignored: there is no window option \"" + q(suffix) + "\"");
+                complain(key + "=" + value,
+                         "is ignored: there is no window option \"" + runtime::shown(suffix) + "\"");
             continue;
         }
         if (programSettings &&
