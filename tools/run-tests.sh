@@ -34,6 +34,8 @@ only_checker_crashes() {
   ' Testing/Temporary/LastTest.log
 }
 
+# A log left by an earlier run must not speak for this one.
+rm -f Testing/Temporary/LastTest.log
 status=0
 "$TOOLS/with-xvfb.sh" ctest --output-on-failure -j "$JOBS" "$@" || status=$?
 if [ "$status" -ne 0 ] && only_checker_crashes; then
