@@ -1,7 +1,8 @@
 // Reading the command line: n distinct settings (key=value, none of them the
 // program's), as a script that passes many would, with their lines on
-// standard error thrown away. The time per argument stays the same as n
-// grows: the work is in proportion to the number of arguments.
+// standard error thrown away; and n whose keys all share one std::hash
+// value, as someone could pass to slow the program down. The time per
+// argument grows no more than with log n in either case.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,20 +12,13 @@
 
 #include "hostkit/system/System.h"
 #include "runtime/Dynamic.h"
+#include "tests/support/CollidingKeys.h"
 
 namespace {
 
 using runtime::Dynamic;
 
-void ReadDistinctSettings(benchmark::State& state) {
-    std::vector<std::string> args;
-    for (int i = 0; i < state.range(0); ++i) {
-        // Appended: gcc 12 reports a false overlap for "k" + ... + "=v" at -O3.
-        std::string arg = std::to_string(i);
-        arg.insert(0, 1, 'k');
-        arg.append("=v");
-        args.push_back(std::move(arg));
-    }
+void readSettings(benchmark::State& state, const std::vector<std::string>& args) {
     const std::vector<std::string> settings = {"scoreHost", "itchHost", "caFile", "requestTimeout"};
     // The lines each argument gets are written, as the program writes them.
     if (!std::freopen("/dev/null", "w", stderr))
@@ -36,7 +30,26 @@ void ReadDistinctSettings(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void ReadDistinctSettings(benchmark::State& state) {
+    std::vector<std::string> args;
+    for (int i = 0; i < state.range(0); ++i) {
+        // Appended: gcc 12 reports a false overlap for "k" + ... + "=v" at -O3.
+        std::string arg = std::to_string(i);
+        arg.insert(0, 1, 'k');
+        arg.append("=v");
+        args.push_back(std::move(arg));
+    }
+    readSettings(state, args);
+}
 BENCHMARK(ReadDistinctSettings)->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond);
+
+void ReadCollidingSettings(benchmark::State& state) {
+    std::vector<std::string> args = orbtest::collidingKeys(static_cast<std::size_t>(state.range(0)));
+    for (std::string& arg : args) arg.append("=v");
+    readSettings(state, args);
+}
+BENCHMARK(ReadCollidingSettings)->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -363,10 +362,11 @@ namespace {
 void applyArguments(const Dynamic& attributes, const std::vector<std::string>& list,
                     const std::vector<std::string>* programSettings) {
     // Settings in the order their keys first appeared; a repeated key takes
-    // the later value. Keys are found by hash, so any number of arguments
-    // takes time in proportion to their number.
+    // the later value. Keys are found in ordered trees, not by hash: keys can
+    // be chosen to share one std::hash value, which turns a hash table into a
+    // list, while a tree takes n log n steps whatever the keys.
     std::vector<std::pair<std::string, std::string>> settings;
-    std::unordered_map<std::string, std::size_t> placeOf;
+    std::map<std::string, std::size_t> placeOf;
     static const std::string prefix = "--window-";
     const std::string taken = programSettings ? whatIsTaken(*programSettings) : "";
     for (const std::string& arg : list) {
@@ -398,8 +398,8 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
     if (rec.get("context").isNull()) rec.set("context", Dynamic::record());
     const Dynamic parameters = rec.get("parameters");
     const Dynamic context = rec.get("context");
-    // The names `parameters` holds, looked up by hash as settings join it.
-    std::unordered_set<std::string> parameterNames;
+    // The names `parameters` holds, looked up as settings join it.
+    std::set<std::string> parameterNames;
     if (parameters.isRecord())
         for (const auto& field : parameters.asRecord().fields) parameterNames.insert(field.first);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "hostkit/system/System.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Json.h"
+#include "tests/support/CollidingKeys.h"
 
 namespace {
 
@@ -356,15 +358,21 @@ TEST(Arguments, OutsideTextInALineIsEscapedAndCut) {
     EXPECT_EQ(rec["width"].asInt(), 1);
 }
 
-// Reading the arguments takes time in proportion to their number (measured
-// in bench/startup: arguments_bench): 200,000 distinct settings are all read,
-// in their order, with a repeated key taking its later value. A search of
-// the settings so far for each key took minutes at this number.
+// Reading the arguments takes time in proportion to their number, or n log n
+// (measured in bench/startup: arguments_bench), whatever their keys: 200,000
+// distinct settings whose keys all share one std::hash value are all read, in
+// their order, with a repeated key taking its later value. A hash table of
+// such keys is a list, which took minutes at this number.
 TEST(Arguments, AHugeNumberOfSettingsIsReadWhole) {
-    std::vector<std::string> args;
     constexpr int n = 200000;
-    for (int i = 0; i < n; ++i) args.push_back("k" + std::to_string(i) + "=v" + std::to_string(i));
-    args.push_back("k7=again");
+    const std::vector<std::string> keys = orbtest::collidingKeys(n);
+    const std::size_t hash = std::hash<std::string>{}(keys[0]);
+    ASSERT_TRUE(std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
+        return std::hash<std::string>{}(key) == hash;
+    })) << "the standard library hashes strings in another way now: the keys no longer collide";
+    std::vector<std::string> args;
+    for (int i = 0; i < n; ++i) args.push_back(keys[i] + "=v" + std::to_string(i));
+    args.push_back(keys[7] + "=again");
     Dynamic rec = attributes();
     ::testing::internal::CaptureStderr();
     System::__parseArguments(rec, args, {"scoreHost"});
@@ -373,9 +381,9 @@ TEST(Arguments, AHugeNumberOfSettingsIsReadWhole) {
         << "one line for each key the program does not take";
     const runtime::Record& parameters = rec["parameters"].asRecord();
     ASSERT_EQ(parameters.size(), static_cast<std::size_t>(n));
-    EXPECT_EQ(parameters.fields[7].first, "k7");
+    EXPECT_EQ(parameters.fields[7].first, keys[7]);
     EXPECT_EQ(parameters.fields[7].second.asString(), "again");
-    EXPECT_EQ(parameters.fields[n - 1].first, "k" + std::to_string(n - 1));
+    EXPECT_EQ(parameters.fields[n - 1].first, keys[n - 1]);
     EXPECT_EQ(parameters.fields[n - 1].second.asString(), "v" + std::to_string(n - 1));
 }
 

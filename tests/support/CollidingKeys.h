@@ -1,0 +1,50 @@
+#pragma once
+// Distinct 16-byte texts that all share one std::hash<std::string> value, as
+// someone who wants to slow down a hash table keyed by outside text could
+// make them. libstdc++ hashes a string with MurmurHash2 (64 bits) and a fixed
+// seed; each 8-byte block is mixed by a step that can be undone, so for any
+// first block there is a second block that brings the hash's state back to
+// one chosen value, and the rest of the hash is then the same for all.
+// The texts hold no NUL and no '=', so each can be a command-line key.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orbtest {
+
+inline std::vector<std::string> collidingKeys(std::size_t count) {
+    constexpr std::uint64_t mul = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
+    constexpr std::uint64_t seed = 0xc70f6907;
+    // mul is odd, so it has an inverse modulo 2^64 (Newton's iteration).
+    std::uint64_t inverse = mul;
+    for (int i = 0; i < 6; ++i) inverse *= 2 - mul * inverse;
+    auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };  // its own inverse
+    auto mix = [&](std::uint64_t block) { return shiftMix(block * mul) * mul; };
+    auto unmix = [&](std::uint64_t mixed) { return shiftMix(mixed * inverse) * inverse; };
+    auto usable = [](const char* bytes) {
+        for (int i = 0; i < 8; ++i)
+            if (bytes[i] == '\0' || bytes[i] == '=') return false;
+        return true;
+    };
+
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::uint64_t start = seed ^ (16 * mul);
+    std::vector<std::string> keys;
+    keys.reserve(count);
+    for (std::uint64_t n = 0; keys.size() < count; ++n) {
+        char text[16];
+        std::uint64_t rest = n;
+        for (int i = 0; i < 8; ++i, rest /= 62) text[i] = alphabet[rest % 62];
+        std::uint64_t first;
+        std::memcpy(&first, text, 8);
+        const std::uint64_t state = (start ^ mix(first)) * mul;
+        // The second block whose mix takes the state to zero.
+        const std::uint64_t second = unmix(state);
+        std::memcpy(text + 8, &second, 8);
+        if (usable(text + 8)) keys.emplace_back(text, 16);
+    }
+    return keys;
+}
+
+}  // namespace orbtest
