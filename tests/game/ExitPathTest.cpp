@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "tests/support/SourcePaths.h"
 #include "tests/support/Unavailable.h"
 #include "tests/support/x11/OwnXServer.h"
+#include "tests/support/x11/ServerWindow.h"
 
 extern char** environ;
 
@@ -339,6 +341,46 @@ TEST(ExitPath, ALostDisplayEndsTheRunningGameWithItsSaveWritten) {
     const Ending end = runVelora(dir, {"DISPLAY=" + server.display()}, [&](pid_t) { server.kill(); });
     fs::remove_all(dir);
     expectEndedByLostDisplay(end, server.display());
+    expectSaveWrittenAgain(seeded);
+}
+
+// The running game's window destroyed by another X client: the next request
+// on it fails, and the program ends as on a lost display, with one line
+// naming the display and the error, its save written and exit code 74,
+// instead of Xlib's report of the failed request and exit(1).
+TEST(ExitPath, AWindowDestroyedByAnotherClientEndsTheGameWithItsSaveWritten) {
+    orbtest::OwnXServer server;
+    if (server.display().empty()) ORB_UNAVAILABLE() << "no X server (Xvfb) could be started";
+    const fs::path dir = orbtest::scratchDir("velora-window-destroyed");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const SavedSlot seeded = seedGameSave();
+    int destroyed = 0;
+    const Ending end = runVelora(dir, {"DISPLAY=" + server.display()}, [&](pid_t pid) {
+        destroyed = orbtest::destroyServerWindows(server.display(), "Velora Razizur");
+        if (!destroyed) ::kill(pid, SIGKILL);
+    });
+    fs::remove_all(dir);
+    ASSERT_TRUE(end.played) << "the program ended, or did not show its frame within 60 s\n" << end.err;
+    ASSERT_EQ(destroyed, 1) << "no window of the game's title on the display";
+    ASSERT_NE(end.status, -1) << "still running 30 s after its window was destroyed\n" << end.err;
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
+    EXPECT_EQ(WEXITSTATUS(end.status), kDisplayLostExitCode) << end.err;
+    // The last line, and the only one of the error.
+    const std::string start =
+        "The X display \"" + server.display() + "\" refused a request of the program (Bad";
+    const std::size_t at = end.err.rfind(start);
+    ASSERT_NE(at, std::string::npos) << end.err;
+    EXPECT_TRUE(at == 0 || end.err[at - 1] == '\n') << end.err;
+    const std::string last = end.err.substr(at);
+    EXPECT_EQ(std::count(last.begin(), last.end(), '\n'), 1) << end.err;
+    const std::string ending = "); the program ends\n";
+    EXPECT_TRUE(last.size() > ending.size() &&
+                last.compare(last.size() - ending.size(), ending.size(), ending) == 0)
+        << end.err;
+    EXPECT_EQ(end.err.find("refused a request"), at + start.find("refused a request")) << end.err;
+    for (const char* fault : {"X Error", "failed request", "Sanitizer", "runtime error", "Error:"})
+        EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
     expectSaveWrittenAgain(seeded);
 }
 

@@ -63,10 +63,12 @@ public:
     // signal's number when SIGINT or SIGTERM asked the program to end).
     int exec();
     // The exit code of a program whose connection to the display was lost
-    // (the X server went away or dropped it), 74 as sysexits.h numbers an
-    // I/O error. That loss is found inside a call of the display's library,
-    // which may be neither returned to nor unwound through: once one line on
-    // standard error names the display, System::exitNow ends the process
+    // (the X server went away or dropped it), or whose display answered with
+    // an error nothing expected (its window destroyed by another client), 74
+    // as sysexits.h numbers an I/O error. Either is found inside a call of
+    // the display's library, which may be neither returned to nor unwound
+    // through: once one line on standard error names the display (and the
+    // error), System::exitNow ends the process
     // there, with the exit event (open save files are written) and nothing
     // more drawn. Set up while an application exists.
     static constexpr int kDisplayLostExitCode = 74;

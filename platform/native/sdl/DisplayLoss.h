@@ -1,13 +1,17 @@
 #pragma once
 // The end of the program when its connection to the X display is lost (the
-// server went away, or dropped the connection). Xlib learns it inside
-// whatever call meets the closed connection (SDL polling events or showing a
-// software window's picture, the GL swapping buffers: SDL and Mesa share one
-// connection) and calls its I/O error handler there; its own handler prints
-// and calls exit(1), and a handler that returns gets the same. So the handler
-// set here never returns: it writes one line on standard error naming the
-// display, then hands the end to the application layer's exit, which ends
-// the process without making another X or GL call.
+// server went away, or dropped the connection), or when the server answers a
+// request with an error that nothing expected (another client destroyed the
+// game's window). Xlib learns either inside whatever call meets it (SDL
+// polling events or showing a software window's picture, the GL swapping
+// buffers: SDL and Mesa share one connection) and calls its I/O error
+// handler or its error handler there; its own handlers print several lines
+// and call exit(1). So the handlers set here never return: each writes one
+// line on standard error naming the display (and the error), then hands the
+// end to the application layer's exit, which ends the process without
+// making another X or GL call. The errors that SDL or the GL driver expect
+// stay theirs: they set a handler of their own around the calls that may
+// fail, and put the one before it back afterwards.
 namespace native::sdl::DisplayLoss {
 
 // What the end does: `end` is called with `code` once the loss is reported.
@@ -16,7 +20,7 @@ namespace native::sdl::DisplayLoss {
 // once.
 void setExit(int code, void (*end)(int code));
 
-// Makes the handler the one Xlib calls for every connection of the Xlib
+// Makes the handlers the ones Xlib calls for every connection of the Xlib
 // that SDL uses, where that library is loaded (an X11 video driver, a GLX
 // GL). The video start calls it once SDL's video runs (after anything SDL
 // itself sets there) and a window again once it is open.

@@ -52,4 +52,34 @@ std::optional<std::uint32_t> serverWindowPixel(std::uint32_t sdlWindowId, int x,
     return argb;
 }
 
+int destroyServerWindows(const std::string& display, const std::string& title) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection) return 0;
+    // A window may go while it is looked at (the program's own short-lived
+    // ones): its error is no fault of this connection, and Xlib's default
+    // handler would end the test program for it.
+    const auto before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int destroyed = 0;
+    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(connection, children[i], &name) && name) {
+                if (title == name) {
+                    XDestroyWindow(connection, children[i]);
+                    ++destroyed;
+                }
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    XSetErrorHandler(before);
+    return destroyed;
+}
+
 }  // namespace orbtest
