@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "runtime/Exception.h"
+#include "runtime/Shown.h"
 
 namespace runtime::File {
 
 namespace {
 [[noreturn]] void fail(const char* what, const std::string& path, int err) {
-    throw Exception(std::string(what) + " " + path + ": " + std::strerror(err));
+    throw Exception(std::string(what) + " " + shown(path) + ": " + std::strerror(err));
 }
 
 // Flushes a directory's entries (the rename) to disk; best effort.
@@ -36,12 +37,12 @@ void syncDirectory(const std::string& dir) {
 // A failed step of a write: the reason is the system's text for the error.
 [[noreturn]] void failWrite(const char* what, const std::string& path, int err) {
     const std::string why = std::strerror(err);
-    throw WriteError(std::string(what) + " " + path + ": " + why, why);
+    throw WriteError(std::string(what) + " " + shown(path) + ": " + why, why);
 }
 
 // A write refused before any file is made.
 [[noreturn]] void refuseWrite(const std::string& path, const std::string& why) {
-    throw WriteError("Cannot write " + path + ": " + why, why);
+    throw WriteError("Cannot write " + shown(path) + ": " + why, why);
 }
 
 void writeAll(int fd, std::string_view text, const std::string& path) {
@@ -94,12 +95,13 @@ void readWhole(const std::string& path, std::size_t maxBytes, Buffer& out) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw Exception("Cannot read " + path +
+        throw Exception("Cannot read " + shown(path) +
                         (S_ISDIR(st.st_mode) ? ": it is a folder, not a file" : ": not a regular file"));
     }
     auto tooLarge = [&] {
         ::close(fd);
-        throw Exception("Cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
+        throw Exception("Cannot read " + shown(path) + ": larger than " + std::to_string(maxBytes) +
+                        " bytes");
     };
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) tooLarge();
     int flags = ::fcntl(fd, F_GETFL);
@@ -136,7 +138,10 @@ std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t maxByte
 }
 
 std::string reason(const std::string& errorText, const std::string& path) {
-    const std::string marker = " " + path + ": ";
+    // Appended: gcc 12 reports a false overflow for " " + shown(path) + ": ".
+    std::string marker = shown(path);
+    marker.insert(0, 1, ' ');
+    marker += ": ";
     const std::size_t at = errorText.find(marker);
     return at == std::string::npos ? errorText : errorText.substr(at + marker.size());
 }
@@ -309,20 +314,20 @@ std::string writeTarget(const std::string& path) {
             const std::string dir = directoryOf(at);
             if (err == ENOENT && isDirectory(dir.empty() ? "." : dir)) return at;
             if (err == ENOENT || err == ENOTDIR)
-                refuseWrite(path, "it links to " + at + ", in a folder that does not exist");
+                refuseWrite(path, "it links to " + shown(at) + ", in a folder that does not exist");
             // ELOOP here comes from the folders on the way to `at`, which
             // the kernel follows itself.
             failWrite("Cannot follow the links of", path, err);
         }
         if (!S_ISLNK(st.st_mode)) {
             if (hops == 0 || S_ISREG(st.st_mode)) return at;
-            refuseWrite(path, "it links to " + at +
+            refuseWrite(path, "it links to " + shown(at) +
                                   (S_ISDIR(st.st_mode) ? ", which is a folder, not a file"
                                                        : ", which is not a regular file"));
         }
         const std::pair<dev_t, ino_t> link{st.st_dev, st.st_ino};
         if (std::find(links.begin(), links.end(), link) != links.end())
-            refuseWrite(path, "its links go round in a loop, back to " + at);
+            refuseWrite(path, "its links go round in a loop, back to " + shown(at));
         if (hops == kMaxLinks)
             refuseWrite(path, "its chain of links is too long: more than " + std::to_string(kMaxLinks) +
                                   " links, as many as the system follows");
@@ -392,7 +397,8 @@ void remove(const std::string& path) {
 void createDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec || !isDirectory(path)) throw Exception("Cannot create the folder " + path + ": " + ec.message());
+    if (ec || !isDirectory(path))
+        throw Exception("Cannot create the folder " + shown(path) + ": " + ec.message());
 }
 
 }  // namespace runtime::File

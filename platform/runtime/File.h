@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and writes of texts, and the few file-system steps around
-// them. Failures throw runtime::Exception with the path and the reason.
+// them. Failures throw runtime::Exception with the path and the reason; the
+// paths in its text are quoted as a line shows them (runtime::shown: escaped,
+// and cut when long), since the text ends up on standard error.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,8 +28,9 @@ bool present(const std::string& path);
 std::string readText(const std::string& path, std::size_t maxBytes);
 std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t maxBytes);
 // The reason in the text of a failure of the functions here, without the
-// step and the path: "Cannot open a/b.png: No such file or directory" gives
-// "No such file or directory" (a text of another form comes back whole).
+// step and the path (given as it was passed): "Cannot open a/b.png: No such
+// file or directory" gives "No such file or directory" (a text of another
+// form comes back whole).
 std::string reason(const std::string& errorText, const std::string& path);
 // Replaces the file's content so that a crash at any moment leaves either the
 // old content or the new one, never a part: the text goes to a temporary file

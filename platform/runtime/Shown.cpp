@@ -42,6 +42,18 @@ void appendControl(unsigned char c, std::string& out) {
     }
 }
 
+// The characters that make a terminal show what follows them in another
+// order (the bidirectional embeddings, overrides and isolates) or on another
+// line (the line and paragraph separators).
+bool reordersOrBreaks(char32_t cp) {
+    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
+}
+
+void appendCodePoint(char32_t cp, std::string& out) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
+}
+
 }  // namespace
 
 std::string shown(std::string_view text, std::size_t maxChars) {
@@ -63,6 +75,8 @@ std::string shown(std::string_view text, std::size_t maxChars) {
             // sequence as ESC [ does).
             escapeByte(static_cast<unsigned char>(text[at]), out);
             escapeByte(static_cast<unsigned char>(text[at + 1]), out);
+        } else if (reordersOrBreaks(cp)) {
+            appendCodePoint(cp, out);
         } else {
             out.append(text, at, i - at);
         }
@@ -76,5 +90,20 @@ std::string shown(std::string_view text, std::size_t maxChars) {
 }
 
 std::string shownLine(std::string_view line) { return shown(line, std::string_view::npos); }
+
+std::string shownLines(std::string_view text, std::string_view next) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out += shownLine(line);
+        if (end == std::string_view::npos) return out;
+        out += '\n';
+        out += next;
+        start = end + 1;
+    }
+}
 
 }  // namespace runtime

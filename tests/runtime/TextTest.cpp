@@ -39,9 +39,10 @@ TEST(Utf8, CountsAndCutsByCodePoint) {
     EXPECT_TRUE(Utf8::validate(s));
 }
 
-// Outside text as a line shows it: control bytes, DEL and the C1 controls
-// escaped, bytes that are no UTF-8 as \xNN, other UTF-8 as it is, and a text past the bound cut with
-// the number of characters left out.
+// Outside text as a line shows it: control bytes, DEL, the C1 controls and
+// the characters that reorder or break a line escaped, bytes that are no
+// UTF-8 as \xNN, other UTF-8 as it is, and a text past the bound cut with the
+// number of characters left out.
 TEST(Shown, EscapesWhatCouldDriveATerminalAndCutsLongText) {
     const struct {
         const char* what;
@@ -56,6 +57,12 @@ TEST(Shown, EscapesWhatCouldDriveATerminalAndCutsLongText) {
         {"no UTF-8", "\xFF\xC3(\xE6\x97", "\\xff\\xc3(\\xe6\\x97"},
         {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},
         {"a C1 control, which some terminals obey too", "\xC2\x9B", "\\xc2\\x9b"},
+        // Characters that show the rest of a line reversed or on a new line.
+        {"right-to-left override", "a\u202Eb", "a\\u202eb"},
+        {"embeddings and their end", "\u202A\u202B\u202C\u202D", "\\u202a\\u202b\\u202c\\u202d"},
+        {"isolates", "\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+        {"line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        {"the characters beside them stay", "\u2027\u202F\u2065\u206A", "\u2027\u202F\u2065\u206A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,6 +78,10 @@ TEST(Shown, EscapesWhatCouldDriveATerminalAndCutsLongText) {
     // A whole line is escaped and never cut.
     const std::string line(5000, 'x');
     EXPECT_EQ(runtime::shownLine(line + "\x1b"), line + "\\x1b");
+    // A library's log of several lines: each escaped, still a line of its own.
+    EXPECT_EQ(runtime::shownLines("gl: 0:1: error\x1b[31m\r\n0:2: " + line + "\n\n", "gl: "),
+              "gl: 0:1: error\\x1b[31m\ngl: 0:2: " + line);
+    EXPECT_EQ(runtime::shownLines("one line\n"), "one line");
 }
 
 TEST(Env, SetGetUnset) {

@@ -10,6 +10,7 @@
 #include "native/sdl/Video.h"
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
+#include "runtime/Shown.h"
 
 namespace hostkit::app {
 
@@ -46,8 +47,12 @@ std::unique_ptr<native::sdl::SdlWindow> openNative(native::sdl::SdlWindow::Optio
     o.width = Window::kDefaultWidth;
     o.height = Window::kDefaultHeight;
     auto opened = native::sdl::SdlWindow::open(o);
-    std::cerr << "Window: the display cannot open a window of " << width << " x " << height << " pixels ("
-              << refused << "); it opens at " << o.width << " x " << o.height << std::endl;
+    // SDL's text names what the display or its driver answered.
+    std::cerr << runtime::shownLine("Window: the display cannot open a window of " + std::to_string(width) +
+                                    " x " + std::to_string(height) + " pixels (" + runtime::shown(refused) +
+                                    "); it opens at " + std::to_string(o.width) + " x " +
+                                    std::to_string(o.height))
+              << std::endl;
     return opened;
 }
 

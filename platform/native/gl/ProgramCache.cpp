@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/Exception.h"
+#include "runtime/Shown.h"
 
 namespace native::gl {
 
@@ -27,7 +28,8 @@ Program* ProgramCache::get(const std::string& vertex, const std::string& fragmen
             e->program = Program::build(vertex, fragment, dialect_);
         } catch (const runtime::Exception& ex) {
             e->error = ex.text();
-            std::fprintf(stderr, "gl: %s\n", e->error.c_str());
+            // The driver's log, a line of ours for each of its lines.
+            std::fprintf(stderr, "%s\n", runtime::shownLines("gl: " + e->error, "gl: ").c_str());
         }
         hit = e.get();
         entries_.push_back(std::move(e));

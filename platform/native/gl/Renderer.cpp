@@ -12,6 +12,7 @@
 #include "native/gl/StandardProgram.h"
 #include "native/gl/StreamBuffer.h"
 #include "native/gl/TextureCache.h"
+#include "runtime/Shown.h"
 
 namespace native::gl {
 
@@ -107,8 +108,10 @@ Renderer::Renderer(Options options) : options_(options) {
     textured_ = programs_->get(tv, tf);
     solid_ = programs_->get(sv, sf);
     if (!textured_ || !solid_) {
-        std::fprintf(stderr, "gl: the renderer's own programs do not build: %s\n",
-                     programs_->lastError().c_str());
+        std::fprintf(stderr, "%s\n",
+                     runtime::shownLines(
+                         "gl: the renderer's own programs do not build: " + programs_->lastError(), "gl: ")
+                         .c_str());
     }
 }
 

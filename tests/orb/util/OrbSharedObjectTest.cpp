@@ -161,6 +161,24 @@ TEST_F(OrbSharedObjectTest, ASavePathThatIsNoFileIsReportedAndLeftAsItIs) {
     EXPECT_EQ(orbtest::fs::file_size(huge), std::uintmax_t(3) << 30);
 }
 
+// A save folder thousands of characters long: each quote of its path in the
+// line is cut, the one inside the system's reason too.
+TEST_F(OrbSharedObjectTest, EveryQuoteOfALongSavePathIsCut) {
+    std::string local = std::string(250, 'd');
+    for (int i = 0; i < 11; ++i) local += "/" + std::string(250, 'd');
+    const path folder = base / local;
+    orbtest::fs::create_directories(folder);
+    orbtest::fs::create_symlink("slot.sol", folder / "slot.sol");
+    ::testing::internal::CaptureStderr();
+    auto so = OrbSharedObject::getLocal(std::string("slot"), local);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(so->data.size(), 0u);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("Too many levels of symbolic links"), std::string::npos) << err;
+    EXPECT_EQ(err.find(folder.string()), std::string::npos) << "a quote of the whole path: " << err;
+    EXPECT_LT(err.size(), 1000u) << err;
+}
+
 TEST_F(OrbSharedObjectTest, FlushWritesTheDataTextAndEmptyRecordsWriteNothing) {
     auto so = OrbSharedObject::getLocal("VeloraRazizur");
     const path file = companyFolder() / "VeloraRazizur.sol";
