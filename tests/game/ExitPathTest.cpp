@@ -379,6 +379,7 @@ TEST(ExitPath, AWindowDestroyedByAnotherClientEndsTheGameWithItsSaveWritten) {
                 last.compare(last.size() - ending.size(), ending.size(), ending) == 0)
         << end.err;
     EXPECT_EQ(end.err.find("refused a request"), at + start.find("refused a request")) << end.err;
+    EXPECT_NE(last.find(", on the program's window 0x"), std::string::npos) << end.err;
     for (const char* fault : {"X Error", "failed request", "Sanitizer", "runtime error", "Error:"})
         EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
     expectSaveWrittenAgain(seeded);

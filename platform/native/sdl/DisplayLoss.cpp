@@ -22,6 +22,8 @@ void (*endProcess)(int) = nullptr;
 // Set once the loss or an error has been reported: should the end meet the
 // connection again, the process ends at once instead of reporting twice.
 bool lost = false;
+// The program's window on the server (0: none), for the error line.
+unsigned long programWindow = 0;
 
 // Xlib as SDL loaded it, or null while nothing has loaded it: this file
 // never loads it on its own account. Once found it stays loaded, since its
@@ -85,10 +87,13 @@ int onError(::Display* display, ::XErrorEvent* event) {
     }
     if (request.empty())
         request = "request " + std::to_string(event->request_code) + "." + std::to_string(event->minor_code);
-    char resource[32];
-    std::snprintf(resource, sizeof resource, "0x%lx", event->resourceid);
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", event->resourceid);
+    const std::string on = event->resourceid && event->resourceid == programWindow
+                               ? std::string("on the program's window ") + id
+                               : std::string("on resource ") + id;
     end("The X display \"" + displayName(display) + "\" refused a request of the program (" + error + " in " +
-        request + ", on resource " + resource + "); the program ends");
+        request + ", " + on + "); the program ends");
 }
 
 }  // namespace
@@ -108,6 +113,12 @@ void guard() {
     errorDatabaseText = reinterpret_cast<ErrorDatabaseText>(::dlsym(lib, "XGetErrorDatabaseText"));
     if (setIOError) setIOError(&onIOError);
     if (setError) setError(&onError);
+}
+
+void setWindow(unsigned long xWindow) { programWindow = xWindow; }
+
+void forgetWindow(unsigned long xWindow) {
+    if (programWindow == xWindow) programWindow = 0;
 }
 
 }  // namespace native::sdl::DisplayLoss

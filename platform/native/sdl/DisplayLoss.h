@@ -26,4 +26,9 @@ void setExit(int code, void (*end)(int code));
 // itself sets there) and a window again once it is open.
 void guard();
 
+// The X id of the program's window, which the line of an error on it names
+// as the window; 0 for none. forgetWindow(id) clears it when it is that id.
+void setWindow(unsigned long xWindow);
+void forgetWindow(unsigned long xWindow);
+
 }  // namespace native::sdl::DisplayLoss

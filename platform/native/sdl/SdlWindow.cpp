@@ -118,6 +118,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
                 }
                 self->window_ = sw;
                 self->gl_ = ctx;
+                DisplayLoss::setWindow(x11WindowId(sw));
                 self->glVersion_ =
                     std::to_string(r.major) + "." + std::to_string(r.minor) + (r.core ? " core" : "");
                 SDL_GL_MakeCurrent(sw, ctx);
@@ -131,10 +132,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
     SDL_Window* sw = SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags);
     if (!sw) throw runtime::Exception(std::string("Could not open the window: ") + SDL_GetError());
     self->window_ = sw;
+    DisplayLoss::setWindow(x11WindowId(sw));
     return self;
 }
 
 SdlWindow::~SdlWindow() {
+    if (const unsigned long id = x11WindowId(window_)) DisplayLoss::forgetWindow(id);
     if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
     if (window_) SDL_DestroyWindow(win(window_));
 }

@@ -44,9 +44,19 @@ bool x11WindowSize(void* sdlWindow, int& width, int& height) {
     return true;
 }
 
+unsigned long x11WindowId(void* sdlWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sdlWindow || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
 #else
 
 bool x11WindowSize(void*, int&, int&) { return false; }
+unsigned long x11WindowId(void*) { return 0; }
 
 #endif
 

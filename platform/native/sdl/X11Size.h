@@ -13,4 +13,8 @@ namespace native::sdl {
 // width and height are left as they are.
 bool x11WindowSize(void* sdlWindow, int& width, int& height);
 
+// The window's id on its X server, or 0 when the window (an SDL_Window*) is
+// not on X11.
+unsigned long x11WindowId(void* sdlWindow);
+
 }  // namespace native::sdl
