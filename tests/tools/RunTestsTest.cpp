@@ -1,12 +1,13 @@
 // tools/run-tests.sh on small ctest folders written by the test: a test that
-// failed only because LeakSanitizer's own check crashed runs once more and
-// that run decides; a real failure is never run again, not even beside such a
-// crash.
+// passed and then failed only because LeakSanitizer's own check crashed runs
+// once more and that run decides; any other failure is never run again, not
+// even beside such a crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Command.h"
@@ -17,15 +18,20 @@ namespace run_tests {
 
 namespace fs = std::filesystem;
 
-// What a test program prints when the leak checker's thread crashes after
-// the test passed.
-constexpr const char* kCheckerCrash =
+// GoogleTest's last line for a program whose one test passed.
+const std::string kPassed = "echo '[  PASSED  ] 1 test.'; ";
+// What a test program prints when the leak checker's thread crashes.
+const std::string kCrashLines =
     "echo 'Tracer caught signal 11: addr=0x13c0 pc=0x7f5e132e80f0 sp=0x7f5e021ffd10'; "
-    "echo '==2858==LeakSanitizer has encountered a fatal error.'; exit 1";
+    "echo '==2858==LeakSanitizer has encountered a fatal error.'; ";
+// A test that passed, then the checker crashed and the program exited with
+// an error code, as LeakSanitizer's fatal error ends it.
+const std::string kCheckerCrash = kPassed + kCrashLines + "exit 1";
 
 struct FakeTest {
     std::string name;
-    std::string script;  // run by /bin/sh in the folder; "tries" counts its runs there
+    std::string script;           // run by /bin/sh in the folder; "tries" counts its runs there
+    std::string properties = {};  // more ctest properties ("TIMEOUT 0.5"), or none
 };
 
 // A ctest folder holding `tests`; each script first appends a line to
@@ -39,7 +45,7 @@ fs::path ctestFolder(const std::vector<FakeTest>& tests) {
         file << "add_test(" << t.name << " /bin/sh -c \"echo >> " << t.name << ".tries; " << t.script
              << "\")\n"
              << "set_tests_properties(" << t.name << " PROPERTIES WORKING_DIRECTORY \"" << dir.string()
-             << "\")\n";
+             << "\" " << t.properties << ")\n";
     }
     return dir;
 }
@@ -59,7 +65,7 @@ orbtest::CommandResult runTests(const fs::path& dir) {
 
 TEST(RunTests, OnlyACrashOfTheLeakCheckerIsRunOnceMore) {
     // Fails the first time it runs, as a crashed check does, and passes after.
-    const std::string crashOnce = std::string("[ $(wc -l < crash.tries) -gt 1 ] && exit 0; ") + kCheckerCrash;
+    const std::string crashOnce = "[ $(wc -l < crash.tries) -gt 1 ] && exit 0; " + kCheckerCrash;
     struct Case {
         const char* what;
         std::vector<FakeTest> tests;
@@ -78,10 +84,32 @@ TEST(RunTests, OnlyACrashOfTheLeakCheckerIsRunOnceMore) {
          {{"crash", 1}, {"assertion", 1}}},
         {"a crash after a leak report",
          {{"crash",
-           std::string("echo '==9==ERROR: LeakSanitizer: detected memory leaks'; ") + kCheckerCrash}},
+           kPassed + "echo '==9==ERROR: LeakSanitizer: detected memory leaks'; " + kCrashLines + "exit 1"}},
          8,
          {{"crash", 1}}},
         {"a plain failure", {{"plain", "exit 1"}}, 8, {{"plain", 1}}},
+        // Each of these prints the checker's crash, yet the test did not pass.
+        {"a crash without GoogleTest's pass", {{"unpassed", kCrashLines + "exit 1"}}, 8, {{"unpassed", 1}}},
+        {"a failed check after the pass (a static's destructor)",
+         {{"check", kPassed + "echo 'x.cpp:12: Failure'; " + kCrashLines + "exit 1"}},
+         8,
+         {{"check", 1}}},
+        {"a time-out", {{"hang", kPassed + kCrashLines + "exec sleep 10", "TIMEOUT 0.5"}}, 8, {{"hang", 1}}},
+        {"a segmentation fault", {{"segv", kPassed + kCrashLines + "kill -SEGV $$"}}, 8, {{"segv", 1}}},
+        {"an uncaught exception",
+         {{"thrown", kPassed + "echo 'terminate called after throwing an instance of std::runtime_error'; " +
+                         kCrashLines + "kill -ABRT $$"}},
+         8,
+         {{"thrown", 1}}},
+        {"an uncaught exception, then an error exit code",
+         {{"thrown", kPassed + "echo 'terminate called after throwing an instance of std::runtime_error'; " +
+                         kCrashLines + "exit 1"}},
+         8,
+         {{"thrown", 1}}},
+        {"a crash beside a test that could not run",
+         {{"crash", crashOnce}, {"unrun", "exit 0", "REQUIRED_FILES /nonexistent/required-file"}},
+         8,
+         {{"crash", 1}, {"unrun", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
