@@ -1,7 +1,7 @@
 // The registration list of the game: every registration step of its units
 // (runtime/Registration.h), each named once. A unit that registers classes or
 // enumerations by name adds its step here; the registration test
-// (tests/runtime/RegistrationTest.cpp) names every class a list misses.
+// (tests/registry/RegistrationTest.cpp) names every class a list misses.
 #include "runtime/Registration.h"
 
 #define GAME_REGISTRATIONS(X)         \
