@@ -1,5 +1,6 @@
 #include "runtime/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -8,6 +9,7 @@
 
 #include "runtime/Exception.h"
 #include "runtime/Reflect.h"
+#include "runtime/Utf8.h"
 
 namespace runtime::Json {
 
@@ -235,6 +237,22 @@ std::string foundText(std::string_view complaint) {
     return std::string(complaint);
 }
 
+// A place in the text as an editor shows it: the line, counted by '\n',
+// and the column in characters (code points), both from 1. A byte that is
+// not part of valid UTF-8 counts as one character, as Utf8::next reads it
+// (one U+FFFD) and as editors show it (one replacement character).
+std::string placeOf(std::string_view text, std::size_t at) {
+    if (at > text.size()) at = text.size();
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    const std::size_t column = Utf8::length(text.substr(lineStart, at - lineStart)) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // A reader's syntax error in the program's own words: the line and column
 // where reading stopped, what was expected there and what was found. The
 // reader's message has the form "[json.exception.parse_error.101] parse
@@ -258,18 +276,11 @@ std::string describe(const nlohmann::json::parse_error& e, std::string_view text
         readerExpected = complaint.substr(exp + 11);
         complaint = complaint.substr(0, exp);
     }
-    // The place: the byte the reader read last (one past the text where it
-    // ended early), counted from 1 as editors count lines and columns.
-    const std::size_t read = e.byte;
-    std::size_t line = 1, lineStart = 0;
-    for (std::size_t i = 0; i + 1 < read && i < text.size(); ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    const std::size_t column = read > lineStart ? read - lineStart : 1;
-    return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ", " +
-           expectedIn(context, readerExpected) + " was expected; " + foundText(complaint);
+    // The place: the byte the reader read last, or the text's end where it
+    // ended early.
+    const std::size_t at = e.byte > 0 ? std::min<std::size_t>(e.byte - 1, text.size()) : 0;
+    return "at " + placeOf(text, at) + ", " + expectedIn(context, readerExpected) + " was expected; " +
+           foundText(complaint);
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ TEST(Json, BadTextIsAClearError) {
         {"{\"a\":1 \n  \"b\":2}", "JSON: at line 2, column 5, ',' or '}' was expected; found a string"},
         {"{\"a\":1} x",
          "JSON: at line 1, column 9, the end of the text was expected; found text that is no JSON value"},
+        // Columns count characters, not bytes: each "é" is two bytes.
+        {"{\"assets\": [\n  {\"id\": \"éééééééééé\",,",
+         "JSON: at line 2, column 23, a key in double quotes was expected; found ','"},
         {"{\"a\": \"b", "JSON: at line 1, column 9, " + value +
                             " was expected; the string there is not valid: missing closing quote"},
         {"[-]", "JSON: at line 1, column 3, " + value +
