@@ -1,5 +1,6 @@
 #include "runtime/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -8,6 +9,8 @@
 
 #include "runtime/Exception.h"
 #include "runtime/Reflect.h"
+#include "runtime/Shown.h"
+#include "runtime/Utf8.h"
 
 namespace runtime::Json {
 
@@ -235,6 +238,111 @@ std::string foundText(std::string_view complaint) {
     return std::string(complaint);
 }
 
+// A place in the text as an editor shows it: the line, counted by '\n',
+// and the column in characters (code points), both from 1. A byte that is
+// not part of valid UTF-8 counts as one character, as Utf8::next reads it
+// (one U+FFFD) and as editors show it (one replacement character).
+std::string placeOf(std::string_view text, std::size_t at) {
+    if (at > text.size()) at = text.size();
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    const std::size_t column = Utf8::length(text.substr(lineStart, at - lineStart)) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The byte where the string that byte `at` lies in opens, or npos when `at`
+// lies in no string. The reader read the text before `at` as valid JSON, so
+// outside a string each quote opens one.
+std::size_t stringOpening(std::string_view text, std::size_t at) {
+    std::size_t open = std::string_view::npos;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (open == std::string_view::npos) {
+            if (text[i] == '"') open = i;
+        } else if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            open = std::string_view::npos;
+        }
+    }
+    return open;
+}
+
+// How JSON writes a control byte inside a string.
+std::string escapesOf(unsigned char c) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string u = std::string("\\u00") + hex[c >> 4] + hex[c & 0xF];
+    switch (c) {
+        case '\b':
+            return "\\b or " + u;
+        case '\t':
+            return "\\t or " + u;
+        case '\n':
+            return "\\n or " + u;
+        case '\f':
+            return "\\f or " + u;
+        case '\r':
+            return "\\r or " + u;
+        default:
+            return u;
+    }
+}
+
+// A fault inside the string that opens at byte `open`, found by the reader
+// at byte `at` (the text's size where the text ends inside the string),
+// told from what the text holds there. `problem` is the reader's complaint without its
+// "invalid string: "; one that is not recognised is passed on as it is.
+std::string stringFault(std::string_view text, std::size_t open, std::size_t at, std::string_view problem) {
+    const std::string string = "the string that starts at " + placeOf(text, open);
+    // Whatever the reader was reading in the string (an escape, say), the
+    // text ended before the string did.
+    if (at >= text.size())
+        return "at " + placeOf(text, at) + ", the closing quote of " + string +
+               " was expected; the text ends there";
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (problem.rfind("control character U+", 0) == 0 && c < 0x20) {
+        const std::string named = "\"" + shown(text.substr(at, 1)) + "\"";
+        // A line break in a string is most often a closing quote left out.
+        if (c == '\n' || c == '\r')
+            return "at " + placeOf(text, at) + ", " + string + " runs into a line break (" + named +
+                   "): its closing quote is missing, or the line break must be written escaped: " +
+                   escapesOf(c);
+        return "at " + placeOf(text, at) + ", " + string + " holds the control byte " + named +
+               ", which must be written escaped: " + escapesOf(c);
+    }
+    if (problem == "forbidden character after backslash") {
+        std::size_t end = at;
+        Utf8::next(text, end);
+        return "at " + placeOf(text, at) + ", " + string + " holds a backslash followed by \"" +
+               shown(text.substr(at, end - at)) +
+               "\", which is no escape (a string's escapes are \\\" \\\\ \\/ \\b \\f \\n \\r \\t and \\u "
+               "with four hex digits)";
+    }
+    if (problem == "ill-formed UTF-8 byte") {
+        // The reader stops at the byte that shows a character is not UTF-8,
+        // which may follow the bytes that began it: the place and the bytes
+        // named are those of the character, from its first byte. The reader
+        // and Utf8::next take the same sequences as UTF-8, so the first one
+        // Utf8::next cannot read is the reader's.
+        const std::string_view before = text.substr(0, at);
+        std::size_t first = at;
+        for (std::size_t i = open + 1; i < at;) {
+            const std::size_t from = i;
+            if (Utf8::next(before, i) == 0xFFFD && i == from + 1) {
+                first = from;
+                break;
+            }
+        }
+        const std::size_t bytes = first < at ? at - first : 1;
+        return "at " + placeOf(text, first) + ", " + string + " holds \"" + shown(text.substr(first, bytes)) +
+               "\", which is not UTF-8";
+    }
+    return "at " + placeOf(text, at) + ", " + string + " is not valid: " + std::string(problem);
+}
+
 // A reader's syntax error in the program's own words: the line and column
 // where reading stopped, what was expected there and what was found. The
 // reader's message has the form "[json.exception.parse_error.101] parse
@@ -258,18 +366,17 @@ std::string describe(const nlohmann::json::parse_error& e, std::string_view text
         readerExpected = complaint.substr(exp + 11);
         complaint = complaint.substr(0, exp);
     }
-    // The place: the byte the reader read last (one past the text where it
-    // ended early), counted from 1 as editors count lines and columns.
-    const std::size_t read = e.byte;
-    std::size_t line = 1, lineStart = 0;
-    for (std::size_t i = 0; i + 1 < read && i < text.size(); ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    const std::size_t column = read > lineStart ? read - lineStart : 1;
-    return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ", " +
-           expectedIn(context, readerExpected) + " was expected; " + foundText(complaint);
+    // The place: the byte the reader read last, or the text's end where it
+    // ended early.
+    const std::size_t at = e.byte > 0 ? std::min<std::size_t>(e.byte - 1, text.size()) : 0;
+    // A fault inside a string is the string's, whatever was being read
+    // around it (a value, a key).
+    if (complaint.rfind("invalid string: ", 0) == 0) {
+        if (const std::size_t open = stringOpening(text, at); open != std::string_view::npos)
+            return stringFault(text, open, at, complaint.substr(16));
+    }
+    return "at " + placeOf(text, at) + ", " + expectedIn(context, readerExpected) + " was expected; " +
+           foundText(complaint);
 }
 
 }  // namespace

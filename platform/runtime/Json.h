@@ -12,8 +12,10 @@ namespace runtime::Json {
 inline constexpr int maxDepth = 512;
 
 // Throws runtime::Exception ("JSON: ...") on bad text, including arrays and
-// objects nested deeper than maxDepth. A syntax error says where and what:
-// "JSON: at line 2, column 5, ',' or '}' was expected; found a string".
+// objects nested deeper than maxDepth. A syntax error says where (the
+// column in characters, as editors count it) and what:
+// "JSON: at line 2, column 5, ',' or '}' was expected; found a string"; a
+// fault inside a string says where the string starts as well.
 Dynamic parse(std::string_view text);
 // Compact output with no spaces. Records, string maps and instances' fields
 // become objects; arrays and lists arrays; non-finite floats become null.

@@ -37,7 +37,10 @@ TEST(Json, WritesCompactlyAndEscapes) {
 
 // Bad text says, in the program's own words, at which line and column the
 // reading stopped, what was expected there and what was found, never in the
-// reader's code ("[json.exception.parse_error.101]").
+// reader's code ("[json.exception.parse_error.101]"). A fault inside a
+// string says what in the string is wrong and where the string starts.
+// Each row a message is made for pins the reader's words it is made from:
+// a reader that words them otherwise fails here.
 TEST(Json, BadTextIsAClearError) {
     const std::string value = "a value (an object, an array, a string, a number, true, false or null)";
     const struct {
@@ -53,8 +56,48 @@ TEST(Json, BadTextIsAClearError) {
         {"{\"a\":1 \n  \"b\":2}", "JSON: at line 2, column 5, ',' or '}' was expected; found a string"},
         {"{\"a\":1} x",
          "JSON: at line 1, column 9, the end of the text was expected; found text that is no JSON value"},
-        {"{\"a\": \"b", "JSON: at line 1, column 9, " + value +
-                            " was expected; the string there is not valid: missing closing quote"},
+        // Columns count characters, not bytes: each "é" is two bytes.
+        {"{\"assets\": [\n  {\"id\": \"éééééééééé\",,",
+         "JSON: at line 2, column 23, a key in double quotes was expected; found ','"},
+        // A fault inside a string names the string by where it starts.
+        {"{\"a\": \"b",
+         "JSON: at line 1, column 9, the closing quote of the string that starts at line 1, "
+         "column 7 was expected; the text ends there"},
+        {"{\"assets\": [{\"id\": \"abc",
+         "JSON: at line 1, column 24, the closing quote of the string that "
+         "starts at line 1, column 20 was expected; the text ends there"},
+        {"[\n  \"ü\", \"é\\",
+         "JSON: at line 2, column 11, the closing quote of the string that starts at "
+         "line 2, column 8 was expected; the text ends there"},
+        {"{\"id\": \"é,\n \"size\": 3}",
+         "JSON: at line 1, column 11, the string that starts at line 1, column 8 runs into a line break "
+         "(\"\\n\"): its closing quote is missing, or the line break must be written escaped: \\n or "
+         "\\u000A"},
+        {"[\"a\tb\"]",
+         "JSON: at line 1, column 4, the string that starts at line 1, column 2 holds the "
+         "control byte \"\\t\", which must be written escaped: \\t or \\u0009"},
+        {"{\"é\x01\": 1}",
+         "JSON: at line 1, column 4, the string that starts at line 1, column 2 holds the "
+         "control byte \"\\x01\", which must be written escaped: \\u0001"},
+        {"[\"\\q\"]",
+         "JSON: at line 1, column 4, the string that starts at line 1, column 2 holds a backslash "
+         "followed by \"q\", which is no escape (a string's escapes are \\\" \\\\ \\/ \\b "
+         "\\f \\n \\r \\t and \\u with four hex digits)"},
+        // The bytes that are not UTF-8 are named from the first, and each
+        // counts as one character in the columns.
+        {"[\"é\xc3(\"]",
+         "JSON: at line 1, column 4, the string that starts at line 1, column 2 holds "
+         "\"\\xc3\", which is not UTF-8"},
+        {"[\"é\xff\"]",
+         "JSON: at line 1, column 4, the string that starts at line 1, column 2 holds "
+         "\"\\xff\", which is not UTF-8"},
+        {"[\"\xe2\x82\"]",
+         "JSON: at line 1, column 3, the string that starts at line 1, column 2 holds "
+         "\"\\xe2\\x82\", which is not UTF-8"},
+        // A fault the program has no words of its own for: the reader's.
+        {"[\"\\u12x4\"]",
+         "JSON: at line 1, column 7, the string that starts at line 1, column 2 is not "
+         "valid: '\\u' must be followed by 4 hex digits"},
         {"[-]", "JSON: at line 1, column 3, " + value +
                     " was expected; the number there is not valid: expected digit after '-'"},
         {"[1e999]", "JSON: number overflow parsing '1e999'"},
