@@ -59,7 +59,7 @@ void reportFaults(benchmark::State& state, long faultsBefore) {
 // The hidden context, made current (the window benchmarks use another).
 gltest::OffscreenGl& gl() {
     static auto* g = new gltest::OffscreenGl(kWidth, kHeight);
-    g->context.makeCurrent();
+    g->context->makeCurrent();
     return *g;
 }
 
@@ -169,7 +169,7 @@ void BM_GlFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(g.context.renderer());
+    state.SetLabel(g.context->renderer());
 }
 
 BENCHMARK(BM_GlFrame)->Apply(small);

@@ -22,6 +22,7 @@
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/gl/HiddenGl.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ void PrintTo(const Size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
 
 class PreloaderDraw : public ::testing::TestWithParam<std::tuple<std::string, Size>> {
 protected:
-    void SetUp() override { clock.install(); }
+    void SetUp() override {
+        clock.install();
+        if (std::get<0>(GetParam()) == "gl") ORB_WITH_GL(context = gltest::hiddenContext());
+    }
 
     // Renders the stage with the test's renderer into pixels.
     void render(Stage& stage) {
@@ -56,7 +60,6 @@ protected:
         pixels.assign(static_cast<std::size_t>(w) * h, 0);
         width = w;
         if (std::get<0>(GetParam()) == "gl") {
-            if (!context) context = std::make_unique<native::gl::HiddenContext>();
             stagekit::render::GlStageRenderer gl;
             gl.render(stage, nullptr);
             for (int y = 0; y < h; ++y)

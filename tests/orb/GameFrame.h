@@ -2,7 +2,9 @@
 // A game on an off-screen stage under one render method ("opengl": tile
 // method, read back from the GL renderer; "cairo": blit method, read back
 // from the software renderer), advanced frame by frame on a fake clock. The
-// engine's splash is skipped unless asked for.
+// engine's splash is skipped unless asked for. Under the tile method it makes
+// its hidden GL context with gltest::hiddenContext, so a test makes it inside
+// ORB_WITH_GL to be unavailable where the machine has no GL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,11 +23,12 @@
 #include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
+#include "tests/support/gl/HiddenGl.h"
 
 struct GameFrame {
     GameFrame(const char* contextType, int w, int h, bool skipSplash = true) : width(w), height(h) {
         tile = std::string(contextType) == "opengl";
-        if (tile) context = std::make_unique<native::gl::HiddenContext>();
+        if (tile) context = gltest::hiddenContext();
         stage = stagekit::display::Stage::create(nullptr, w, h);
         stage->setContextType(contextType);
         game = orb::OrbGame::make(

@@ -30,6 +30,7 @@
 #include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
+#include "tests/support/gl/HiddenGl.h"
 
 using orb::OrbCamera;
 using orb::OrbG;
@@ -130,11 +131,7 @@ protected:
 
 TEST_F(TwoCameras, TileMethodOnTheGlRenderer) {
     std::unique_ptr<native::gl::HiddenContext> context;
-    try {
-        context = std::make_unique<native::gl::HiddenContext>();
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(context = gltest::hiddenContext());
     runFrame("opengl");
     ASSERT_TRUE(OrbG::renderTile);
     // One graphic: one batch of two quads in each camera.

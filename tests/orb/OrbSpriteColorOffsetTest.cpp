@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "tests/orb/GameFrame.h"
 #include "tests/support/Pixels.h"
-#include "tests/support/Unavailable.h"
+#include "tests/support/gl/HiddenGl.h"
 
 namespace {
 
@@ -75,11 +74,7 @@ TEST(SpriteColorOffsets, ShowUnderBothRenderMethods) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(method) + ", " + c.name);
             std::unique_ptr<GameFrame> f;
-            try {
-                f = std::make_unique<GameFrame>(method, kW, kH);
-            } catch (const std::exception& e) {
-                ORB_UNAVAILABLE() << "no GL context (this test needs an X display): " << e.what();
-            }
+            ORB_WITH_GL(f = std::make_unique<GameFrame>(method, kW, kH));
             drawSteps(*f, c);
             if (&c == &cases[0])
                 f->save(std::string("sprite-offsets-").append(f->tile ? "tile" : "blit").append(".png"));

@@ -17,6 +17,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "tests/orb/GameFrame.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/gl/HiddenGl.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ std::vector<std::uint32_t> drawWith(const char* contextType, const char* file) {
 
 TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
     std::vector<std::uint32_t> tile;
-    try {
-        tile = drawWith("opengl", "sprite-draw-tile.png");
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(tile = drawWith("opengl", "sprite-draw-tile.png"));
     const auto blit = drawWith("cairo", "sprite-draw-blit.png");
     ASSERT_EQ(tile.size(), blit.size());
     auto at = [](const std::vector<std::uint32_t>& p, int x, int y) { return p[std::size_t(y) * kW + x]; };
@@ -100,16 +97,10 @@ TEST(SpriteDraw, TileMethodOnGlMatchesTheBlitMethod) {
     EXPECT_LT(edges, drawn / 5);
 }
 
-// A frame drawn by the given method over black, its first step run; null,
-// and a failure, without a GL context.
+// A frame drawn by the given method over black, its first step run. Made
+// inside ORB_WITH_GL: under the tile method it makes a GL context.
 std::unique_ptr<GameFrame> blackFrame(const char* method) {
-    std::unique_ptr<GameFrame> f;
-    try {
-        f = std::make_unique<GameFrame>(method, kW, kH);
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "no GL context (this test needs an X display): " << e.what();
-        return nullptr;
-    }
+    auto f = std::make_unique<GameFrame>(method, kW, kH);
     f->frame();
     orb::OrbG::camera->bgColor = static_cast<int>(0xFF000000u);
     return f;
@@ -124,8 +115,8 @@ TEST(SpriteDraw, PaintedPixelsAreTintedOnceAndPixelPerfectRenderFloorsThePlace) 
     for (const char* method : {"opengl", "cairo"}) {
         SCOPED_TRACE(method);
         const bool tile = std::string(method) == "opengl";
-        const auto f = blackFrame(method);
-        if (!f) return;
+        std::unique_ptr<GameFrame> f;
+        ORB_WITH_GL(f = blackFrame(method));
         auto white = std::make_shared<stagekit::display::BitmapData>(16, 16, true, 0xFFFFFFFFu);
         auto painted = orb::OrbSprite::make(60.0, 10.0, white);
         painted->set_color(0xFF0000);
@@ -187,8 +178,8 @@ TEST(SpriteDraw, PaintedPixelsFollowAColourFlipOrStampAfterTheFirstDraw) {
     for (const char* method : {"opengl", "cairo"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << method << ": " << c.name);
-            const auto f = blackFrame(method);
-            if (!f) return;
+            std::unique_ptr<GameFrame> f;
+            ORB_WITH_GL(f = blackFrame(method));
             auto s = orb::OrbSprite::make(40.0, 30.0, quadrants());
             s->set_useFramePixels(true);
             s->moves = false;

@@ -33,6 +33,7 @@
 #include "support/CountingAllocator.h"
 #include "tests/orb/GameFrame.h"
 #include "tests/support/EmbeddedFont.h"
+#include "tests/support/gl/HiddenGl.h"
 
 using orb::OrbG;
 using orb::OrbSprite;
@@ -52,15 +53,11 @@ orb::graphics::OrbGraphicAsset solid(int w, int h, std::uint32_t color, const st
     return OrbG::bitmap->add(bitmap, false, key);
 }
 
-// The busy scene on a GL game; its text sprite has an outline.
+// The busy scene on a GL game; its text sprite has an outline. Made inside
+// ORB_WITH_GL: the game makes a GL context.
 struct BusyScene {
     BusyScene() {
-        try {
-            f = std::make_unique<GameFrame>("opengl", kW, kH);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "no GL context (this test needs an X display): " << e.what();
-            return;
-        }
+        f = std::make_unique<GameFrame>("opengl", kW, kH);
         stagekit::text::Font::unregisterAll();
         if (const auto font = registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_nokiafc22_ttf"); !font) {
             ADD_FAILURE() << "the default font is not built in: " << font.message();
@@ -118,7 +115,9 @@ struct BusyScene {
 };
 
 TEST(SteadyFrame, DrawingAndBatchingABusySceneAllocatesNothing) {
-    BusyScene scene;
+    std::unique_ptr<BusyScene> made;
+    ORB_WITH_GL(made = std::make_unique<BusyScene>());
+    BusyScene& scene = *made;
     ASSERT_TRUE(scene.f && OrbG::renderTile);
     for (int i = 0; i < 60; ++i) scene.f->frame();
     scene.watchDraws();
@@ -133,7 +132,9 @@ TEST(SteadyFrame, DrawingAndBatchingABusySceneAllocatesNothing) {
 // every copy of the outline, the glyphs) take nothing from the heap once
 // each value has been shown.
 TEST(SteadyFrame, AChangingTextIsSetAndRedrawnWithoutAllocating) {
-    BusyScene scene;
+    std::unique_ptr<BusyScene> made;
+    ORB_WITH_GL(made = std::make_unique<BusyScene>());
+    BusyScene& scene = *made;
     ASSERT_TRUE(scene.f && OrbG::renderTile);
     const std::string values[] = {"SCORE 370", "SCORE 703", "SCORE 037", "SCORE 730", "SCORE 307"};
     std::uint64_t setAllocations = 0;
@@ -166,7 +167,9 @@ TEST(SteadyFrame, AChangingTextIsSetAndRedrawnWithoutAllocating) {
 // graphic, and its bitmap's storage, through each of these sizes: only the
 // frame after the widest value yet may take from the heap (the bitmap grows).
 TEST(SteadyFrame, ATextChangingWidthIsRedrawnWithoutAllocating) {
-    BusyScene scene;
+    std::unique_ptr<BusyScene> made;
+    ORB_WITH_GL(made = std::make_unique<BusyScene>());
+    BusyScene& scene = *made;
     ASSERT_TRUE(scene.f && OrbG::renderTile);
     const std::string values[] = {"SCORE 9",         "SCORE 1234567", "SCORE 42",
                                   "SCORE 123456789", "SCORE 7",       "SCORE 31415"};

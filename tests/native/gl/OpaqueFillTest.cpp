@@ -4,11 +4,13 @@
 // (clears allowed and not) and compared pixel for pixel.
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/gl/GlFixture.h"
+#include "support/gl/HiddenGl.h"
 
 using namespace gltest;
 using native::gl::Affine;
@@ -79,11 +81,7 @@ Affine rotated(double degrees) {
 class OpaqueFill : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        try {
-            context.emplace(GetParam());
-        } catch (const std::exception& e) {
-            FAIL() << "no GL context (these tests need an X display): " << e.what();
-        }
+        ORB_WITH_GL(context = gltest::hiddenContext(GetParam()));
         target.emplace(kSize, kSize);
     }
 
@@ -123,7 +121,7 @@ protected:
         return target->read();
     }
 
-    std::optional<native::gl::HiddenContext> context;
+    std::unique_ptr<native::gl::HiddenContext> context;
     std::optional<native::gl::Framebuffer> target;
     native::gl::Renderer::Stats stats;
 };

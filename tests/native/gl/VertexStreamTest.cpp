@@ -3,11 +3,13 @@
 // name no rectangle, per-vertex values, and frames that go round the
 // stream's buffers and make them grow.
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "native/gl/StreamBuffer.h"
 #include "support/gl/GlFixture.h"
+#include "support/gl/HiddenGl.h"
 
 using namespace gltest;
 using native::gl::DrawState;
@@ -58,11 +60,7 @@ struct Scene {
 class VertexStream : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        try {
-            context.emplace(GetParam());
-        } catch (const std::exception& e) {
-            FAIL() << "no GL context (these tests need an X display): " << e.what();
-        }
+        ORB_WITH_GL(context = gltest::hiddenContext(GetParam()));
         target.emplace(kSize, kSize);
     }
 
@@ -84,7 +82,7 @@ protected:
         return out;
     }
 
-    std::optional<native::gl::HiddenContext> context;
+    std::unique_ptr<native::gl::HiddenContext> context;
     std::optional<native::gl::Framebuffer> target;
     Scene scene;
     std::uint64_t growths = 0;

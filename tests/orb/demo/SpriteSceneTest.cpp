@@ -7,16 +7,13 @@
 #include "orb/OrbCamera.h"
 #include "tests/orb/GameFrame.h"
 #include "tests/orb/demo/SpriteScene.h"
+#include "tests/support/gl/HiddenGl.h"
 
 namespace {
 
 TEST(SpriteScene, HundredAnimatedSpritesOnGl) {
     std::unique_ptr<GameFrame> f;
-    try {
-        f = std::make_unique<GameFrame>("opengl", 420, 420);
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(f = std::make_unique<GameFrame>("opengl", 420, 420));
     f->frame();
     ASSERT_TRUE(orb::OrbG::renderTile);
     orb::OrbG::camera->bgColor = spritescene::kBackground;

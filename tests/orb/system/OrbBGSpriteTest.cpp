@@ -20,6 +20,7 @@
 #include "stagekit/display/BitmapData.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
+#include "tests/support/gl/HiddenGl.h"
 
 using orb::OrbG;
 using orb::OrbGame;
@@ -32,11 +33,7 @@ constexpr std::uint32_t kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kGrey = 0xFF8
 
 TEST(OrbBGSprite, SubstateBackgroundCoversTheCameraOnGl) {
     std::unique_ptr<native::gl::HiddenContext> context;
-    try {
-        context = std::make_unique<native::gl::HiddenContext>();
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(context = gltest::hiddenContext());
     auto stage = stagekit::display::Stage::create(nullptr, kW, kH);
     stage->setContextType("opengl");
     auto game = OrbGame::make(

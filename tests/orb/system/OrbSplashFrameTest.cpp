@@ -19,7 +19,7 @@
 #include "tests/orb/GameFrame.h"
 #include "tests/support/EmbeddedFont.h"
 #include "tests/support/Pixels.h"
-#include "tests/support/Unavailable.h"
+#include "tests/support/gl/HiddenGl.h"
 
 namespace {
 
@@ -50,11 +50,7 @@ protected:
 TEST_P(OrbSplashFrameTest, FourPiecesAndTheNameHalfWay) {
     const bool tile = std::string(GetParam()) == "opengl";
     std::unique_ptr<GameFrame> f;
-    try {
-        f = std::make_unique<GameFrame>(GetParam(), kW, kH, false);
-    } catch (const std::exception& e) {
-        ORB_UNAVAILABLE() << "no GL context: " << e.what();
-    }
+    ORB_WITH_GL(f = std::make_unique<GameFrame>(GetParam(), kW, kH, false));
     auto splash = std::dynamic_pointer_cast<OrbSplash>(orb::OrbG::get_state());
     ASSERT_NE(splash, nullptr);
     // 30 frames of 17 ms: 510 ms, after the fourth timer (495 ms) and

@@ -27,6 +27,7 @@
 #include "tests/orb/GameFrame.h"
 #include "tests/support/EmbeddedFont.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/gl/HiddenGl.h"
 
 using orb::text::OrbText;
 using orb::text::OrbTextBorderStyle;
@@ -283,29 +284,17 @@ void accentsAndCheck(const char* contextType, const std::string& name) {
 }
 
 TEST(TextDraw, AccentedCapitalsShowTheirMarksOnBothRenderMethods) {
-    try {
-        accentsAndCheck("opengl", "text-accents-tile");
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(accentsAndCheck("opengl", "text-accents-tile"));
     accentsAndCheck("cairo", "text-accents-blit");
 }
 
 TEST(TextDraw, ATextResizedInPlaceShowsAsANewTextOnBothRenderMethods) {
-    try {
-        resizeAndCheck("opengl", "text-resized-tile.png");
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(resizeAndCheck("opengl", "text-resized-tile.png"));
     resizeAndCheck("cairo", "text-resized-blit.png");
 }
 
 TEST(TextDraw, EachBorderStyleOnBothRenderMethods) {
-    try {
-        drawAndCheck("opengl", "text-borders-tile.png");
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(drawAndCheck("opengl", "text-borders-tile.png"));
     drawAndCheck("cairo", "text-borders-blit.png");
 }
 

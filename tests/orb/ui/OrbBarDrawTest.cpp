@@ -16,6 +16,7 @@
 #include "orb/ui/OrbBar.h"
 #include "tests/orb/GameFrame.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/gl/HiddenGl.h"
 
 using orb::ui::OrbBar;
 using orb::ui::OrbBarFillDirection;
@@ -67,11 +68,7 @@ int channel(std::uint32_t argb, int shift) { return int((argb >> shift) & 0xFF);
 
 TEST(BarDraw, BothRenderMethodsShowTheFillInPlace) {
     std::vector<std::uint32_t> tile;
-    try {
-        tile = drawWith("opengl", "bar-draw-tile.png");
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(tile = drawWith("opengl", "bar-draw-tile.png"));
     const std::vector<std::uint32_t> blit = drawWith("cairo", "bar-draw-blit.png");
     ASSERT_EQ(tile.size(), blit.size());
 

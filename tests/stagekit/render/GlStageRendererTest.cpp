@@ -12,6 +12,7 @@
 #include "hostkit/app/Window.h"
 #include "native/gl/Framebuffer.h"
 #include "native/gl/HiddenContext.h"
+#include "native/gl/Renderer.h"
 #include "runtime/Dynamic.h"
 #include "stagekit/display/Bitmap.h"
 #include "stagekit/display/GraphicsShader.h"
@@ -24,7 +25,7 @@
 #include "stagekit/text/TextField.h"
 #include "stagekit/text/TextFormat.h"
 #include "support/gl/EngineLikeShader.h"
-#include "support/gl/GlFixture.h"
+#include "support/gl/HiddenGl.h"
 
 using namespace stagekit::display;
 using stagekit::geom::ColorTransform;
@@ -75,9 +76,7 @@ class GlStage : public ::testing::Test {
 protected:
     static constexpr int kW = 64, kH = 48;
     void SetUp() override {
-        std::string error;
-        context = gltest::makeContext(false, error);
-        if (!context) FAIL() << error;
+        ORB_WITH_GL(context = gltest::hiddenContext());
         stage = Stage::create(nullptr, kW, kH);
         stage->color = 0x204060;
         gl = std::make_shared<GlStageRenderer>();

@@ -16,7 +16,7 @@
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
 #include "support/gl/EngineLikeShader.h"
-#include "support/gl/GlFixture.h"
+#include "support/gl/HiddenGl.h"
 
 using namespace stagekit::display;
 using stagekit::geom::Rectangle;
@@ -72,9 +72,7 @@ class QuadForms : public ::testing::Test {
 protected:
     static constexpr int kSize = 32;
     void SetUp() override {
-        std::string error;
-        context = gltest::makeContext(false, error);
-        if (!context) FAIL() << error;
+        ORB_WITH_GL(context = gltest::hiddenContext());
         stage = Stage::create(nullptr, kSize, kSize);
         stage->color = 0x000000;
         gl = std::make_shared<stagekit::render::GlStageRenderer>();

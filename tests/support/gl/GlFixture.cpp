@@ -47,30 +47,17 @@ native::gl::ShaderFill EngineBatch::fill(const native::gl::TextureSource& bitmap
     return f;
 }
 
-std::unique_ptr<native::gl::HiddenContext> makeContext(bool legacy, std::string& error) {
-    try {
-        return std::make_unique<native::gl::HiddenContext>(legacy);
-    } catch (const std::exception& e) {
-        error = std::string("no GL context (these need an X display): ") + e.what();
-        return nullptr;
-    }
-}
-
 OffscreenGl::OffscreenGl(int width, int height, bool legacy, native::gl::Renderer::Options options)
-    : context(legacy), target(width, height), renderer((target.bind(), options)) {}
+    : context(hiddenContext(legacy)), target(width, height), renderer((target.bind(), options)) {}
 
 void GlRender::SetUp() {
     if (GetParam()) options.dialect = native::gl::GlslDialect::Legacy120;
-    try {
-        gl = std::make_unique<OffscreenGl>(kSize, kSize, GetParam(), options);
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (these tests need an X display): " << e.what();
-    }
+    ORB_WITH_GL(gl = std::make_unique<OffscreenGl>(kSize, kSize, GetParam(), options));
     fb = &gl->target;
     renderer = &gl->renderer;
     ASSERT_EQ(renderer->dialect(),
               GetParam() ? native::gl::GlslDialect::Legacy120 : native::gl::GlslDialect::Core330)
-        << gl->context.description();
+        << gl->context->description();
 }
 
 void GlRender::TearDown() {

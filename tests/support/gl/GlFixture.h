@@ -1,8 +1,8 @@
 #pragma once
 // Off-screen GL for render tests and benchmarks: a hidden context (3.3 core,
-// or 2.1 when asked for the legacy dialect), a framebuffer and a renderer;
-// small bitmaps; batches of the engine-like quad shader; and the
-// parameterised fixture of the GL renderer's tests.
+// or 2.1 when asked for the legacy dialect; support/gl/HiddenGl.h), a
+// framebuffer and a renderer; small bitmaps; batches of the engine-like quad
+// shader; and the parameterised fixture of the GL renderer's tests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "native/gl/Framebuffer.h"
 #include "native/gl/HiddenContext.h"
 #include "native/gl/Renderer.h"
+#include "support/gl/HiddenGl.h"
 
 namespace gltest {
 
@@ -42,14 +43,11 @@ struct EngineBatch {
                                 native::gl::Filter filter = native::gl::Filter::Nearest) const;
 };
 
-// A hidden context, or null with the reason in `error` (no X display).
-std::unique_ptr<native::gl::HiddenContext> makeContext(bool legacy, std::string& error);
-
 // A current context with a framebuffer of width × height bound and a
-// renderer on it. Throws when no context can be made.
+// renderer on it. Throws NoGlContext when no context can be made.
 struct OffscreenGl {
     OffscreenGl(int width, int height, bool legacy = false, native::gl::Renderer::Options options = {});
-    native::gl::HiddenContext context;
+    std::unique_ptr<native::gl::HiddenContext> context;
     native::gl::Framebuffer target;
     native::gl::Renderer renderer;
 };

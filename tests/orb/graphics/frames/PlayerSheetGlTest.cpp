@@ -21,6 +21,7 @@
 #include "stagekit/render/GlStageRenderer.h"
 #include "tests/orb/Screenshot.h"
 #include "tests/support/SourcePaths.h"
+#include "tests/support/gl/HiddenGl.h"
 
 using orb::OrbG;
 using orb::graphics::OrbGraphic;
@@ -48,11 +49,7 @@ bool near(std::uint32_t x, std::uint32_t y, int tol) {
 
 TEST(PlayerSheetGl, TurnedAndFlippedFramesMatchTheirCpuPaint) {
     std::unique_ptr<native::gl::HiddenContext> context;
-    try {
-        context = std::make_unique<native::gl::HiddenContext>();
-    } catch (const std::exception& e) {
-        FAIL() << e.what();
-    }
+    ORB_WITH_GL(context = gltest::hiddenContext());
     const bool savedTile = OrbG::renderTile, savedBlit = OrbG::renderBlit;
     OrbG::renderTile = true;
     OrbG::renderBlit = false;

@@ -13,6 +13,7 @@
 #include "stagekit/display/Shape.h"
 #include "stagekit/display/Stage.h"
 #include "stagekit/render/GlStageRenderer.h"
+#include "tests/support/gl/HiddenGl.h"
 
 using orb::graphics::tile::OrbGraphicsShader;
 using namespace stagekit::display;
@@ -119,11 +120,7 @@ int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) &
 class OrbGraphicsShaderGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        try {
-            context = std::make_unique<native::gl::HiddenContext>();
-        } catch (const std::exception& e) {
-            FAIL() << "no GL context (this test needs an X display): " << e.what();
-        }
+        ORB_WITH_GL(context = gltest::hiddenContext());
         stage = Stage::create(nullptr, kCount * kCell, kCell);
         renderer = std::make_shared<stagekit::render::GlStageRenderer>();
         // Texel i of the bitmap is case i's texel.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "../InputFixture.h"
 #include "hostkit/graphics/Image.h"
@@ -14,7 +15,7 @@
 #include "stagekit/display/SoftwareRenderer.h"
 #include "stagekit/display/Sprite.h"
 #include "stagekit/render/GlStageRenderer.h"
-#include "support/gl/GlFixture.h"
+#include "support/gl/HiddenGl.h"
 
 namespace {
 
@@ -31,9 +32,8 @@ int diff(std::uint32_t a, std::uint32_t b) {
 class CursorDraw : public input_test::InputGame {};
 
 TEST_F(CursorDraw, TheDefaultArrowAtTwiceItsSize) {
-    std::string error;
-    auto context = gltest::makeContext(false, error);
-    ASSERT_NE(context, nullptr) << error;
+    std::unique_ptr<native::gl::HiddenContext> context;
+    ORB_WITH_GL(context = gltest::hiddenContext());
     stage->color = 0x305070;
     mouse->load(nullptr, 2, -5, -5);
     moveMouse(40, 30);

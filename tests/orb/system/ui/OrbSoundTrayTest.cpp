@@ -20,6 +20,7 @@
 #include "stagekit/text/Font.h"
 #include "stagekit/text/TextField.h"
 #include "tests/support/EmbeddedFont.h"
+#include "tests/support/gl/HiddenGl.h"
 
 namespace {
 
@@ -79,11 +80,7 @@ TEST_F(OrbSoundTrayTest, BuiltHiddenAboveTheStageAndCentred) {
 
 TEST_F(OrbSoundTrayTest, DrawsBarsAndTheWordVolume) {
     std::unique_ptr<native::gl::HiddenContext> context;
-    try {
-        context = std::make_unique<native::gl::HiddenContext>();
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(context = gltest::hiddenContext());
     const int w = 320, h = 110;
     stage = Stage::create(nullptr, w, h);
     stage->color = kStage;

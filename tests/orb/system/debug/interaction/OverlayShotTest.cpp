@@ -25,6 +25,7 @@
 #include "stagekit/text/Font.h"
 #include "tests/support/EmbeddedFont.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/gl/HiddenGl.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ using orbtest::over;
 
 TEST(DebuggerOverlayShot, ToolsWindowAndCompletionListOverAScene) {
     std::unique_ptr<native::gl::HiddenContext> context;
-    try {
-        context = std::make_unique<native::gl::HiddenContext>();
-    } catch (const std::exception& e) {
-        FAIL() << "no GL context (this test needs an X display): " << e.what();
-    }
+    ORB_WITH_GL(context = gltest::hiddenContext());
     stagekit::text::Font::unregisterAll();
     ASSERT_TRUE(registerEmbeddedFont("HOSTKIT_font___ASSET__orb_fonts_monsterrat_ttf"));
     ASSERT_TRUE(stagekit::text::Font::findRegistered(orb::system::OrbAssets::FONT_DEBUGGER));
