@@ -4,7 +4,8 @@
 // from the software renderer), advanced frame by frame on a fake clock. The
 // engine's splash is skipped unless asked for. Under the tile method it makes
 // its hidden GL context with gltest::hiddenContext, so a test makes it inside
-// ORB_WITH_GL to be unavailable where the machine has no GL.
+// ORB_WITH_GL, or with ORB_GAME_FRAME (below), to be unavailable where the
+// machine has no GL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,3 +83,11 @@ struct GameFrame {
     std::vector<std::uint32_t> pixels;
     int now = 1000;
 };
+
+// A GameFrame `name` made with the arguments, in a test body or a fixture's
+// SetUp; where it needs a GL context the machine cannot make, the test ends
+// there as unavailable.
+#define ORB_GAME_FRAME(name, ...)                                       \
+    std::unique_ptr<GameFrame> name##Made;                              \
+    ORB_WITH_GL(name##Made = std::make_unique<GameFrame>(__VA_ARGS__)); \
+    GameFrame& name = *name##Made

@@ -43,7 +43,7 @@ class MenuDraw : public PlayFixture, public ::testing::WithParamInterface<std::t
 TEST_P(MenuDraw, ScreenOverThePlayField) {
     const std::string method = std::get<0>(GetParam());
     const bool win = std::get<1>(GetParam());
-    GameFrame f(method.c_str(), 1920, 1080);
+    ORB_GAME_FRAME(f, method.c_str(), 1920, 1080);
     orb::OrbG::switchState(game::PlayState::make());
     f.frame();
     auto p = play();

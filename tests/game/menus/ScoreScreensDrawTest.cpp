@@ -69,7 +69,7 @@ protected:
 
 TEST_P(ScoreScreensDraw, SubmissionScreen) {
     game::Main::set_username("Velora");
-    GameFrame f(GetParam(), 1920, 1080);
+    ORB_GAME_FRAME(f, GetParam(), 1920, 1080);
     f.frame();
     auto host = orb::OrbG::get_state();
     ASSERT_TRUE(host);
@@ -136,7 +136,8 @@ TEST_P(ScoreScreensDraw, AccentsInTheNameFieldShowAboveItsBox) {
         EXPECT_LE(channelDiff(f.at(fx + 410, static_cast<int>(fy + field.get_height()) - 3), 0xFFFFFF), 3);
         return seen;
     };
-    const Seen plain = open("Asa Oberg", false), accented = open("\u00c5sa \u00d6berg", true);
+    Seen plain, accented;
+    ORB_WITH_GL(plain = open("Asa Oberg", false), accented = open("\u00c5sa \u00d6berg", true));
     EXPECT_EQ(plain.darkAbove, 0);
     EXPECT_GT(accented.darkAbove, 6) << "the ring of the A, above the box";
     EXPECT_EQ(accented.x, plain.x);
@@ -146,7 +147,7 @@ TEST_P(ScoreScreensDraw, AccentsInTheNameFieldShowAboveItsBox) {
 }
 
 TEST_P(ScoreScreensDraw, ScoreList) {
-    GameFrame f(GetParam(), 1920, 1080);
+    ORB_GAME_FRAME(f, GetParam(), 1920, 1080);
     auto screen = showList(
         f,
         runtime::Json::parse(R"([{"name":"Velora","value":2500},{"name":"Bo","value":900,"supporter":true}])")
@@ -200,7 +201,7 @@ InkRows inkRows(const GameFrame& f, orb::text::OrbText& t, int above) {
 // drawn there, above the text's box, while the text keeps its box and its
 // baseline. Saved as menu-scores-accents-<method>.png.
 TEST_P(ScoreScreensDraw, AccentedCapitalsShowTheirMarks) {
-    GameFrame f(GetParam(), 1920, 1080);
+    ORB_GAME_FRAME(f, GetParam(), 1920, 1080);
     auto screen =
         showList(f, runtime::Json::parse(R"([{"name":"\u00c5\u00c9\u00d6 \u00c5\u00c9\u00d6","value":2500},
                                                        {"name":"AEO AEO","value":2400},
@@ -252,7 +253,7 @@ TEST_P(ScoreScreensDraw, ALongNameDrawsAsItsFirstCharacters) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i ? "long" : "cut by hand");
         const std::string name = i ? longName : shown;
-        GameFrame f(GetParam(), 1920, 1080);
+        ORB_GAME_FRAME(f, GetParam(), 1920, 1080);
         auto screen = showList(f, {runtime::Json::parse(R"({"name":"Velora","value":2500})"),
                                    runtime::Dynamic::record({{"name", name}, {"value", 1650}}),
                                    runtime::Json::parse(R"({"name":"Bo","value":900,"supporter":true})")});
@@ -327,7 +328,7 @@ TEST_P(ScoreScreensDraw, EveryRowIsOneLineAndItsValueStaysOnTheScreen) {
         // taller than a row and its descenders reach the next row's top.
         {"tall-line", "\xEF\xBD\x87\xEF\xBD\x87\xC3\x85\xC7\xBA", 1},
     };
-    GameFrame f(GetParam(), 1920, 1080);
+    ORB_GAME_FRAME(f, GetParam(), 1920, 1080);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture ? c.picture : c.name);
         auto screen = showList(f,

@@ -27,7 +27,7 @@ class PlayDraw : public PlayFixture, public ::testing::WithParamInterface<const 
 
 TEST_P(PlayDraw, FieldOnScreen) {
     const std::string method = GetParam();
-    GameFrame f(method.c_str(), 1920, 1080);
+    ORB_GAME_FRAME(f, method.c_str(), 1920, 1080);
     orb::OrbG::switchState(game::PlayState::make());
     f.frame();
     auto p = play();

@@ -80,7 +80,7 @@ protected:
 
 TEST_P(PlayerDraw, CharacterAndHalosOnScreen) {
     const std::string method = GetParam();
-    GameFrame f(method.c_str(), 1920, 1080);
+    ORB_GAME_FRAME(f, method.c_str(), 1920, 1080);
     f.frame();
     auto state = orb::OrbG::get_state();
     ASSERT_TRUE(state);

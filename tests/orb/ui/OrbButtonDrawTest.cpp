@@ -65,7 +65,7 @@ std::shared_ptr<B> buttonsInTheirStates(GameFrame& f, MakeButton make, std::shar
 
 TEST(ButtonDraw, EachStatusShowsItsFaceAndItsLabel) {
     button_test::ButtonImageLibrary library;
-    GameFrame f("opengl", kW, kH);
+    ORB_GAME_FRAME(f, "opengl", kW, kH);
     std::shared_ptr<Button> buttons[3];
     buttonsInTheirStates<Button>(
         f,
@@ -129,7 +129,7 @@ TEST(ButtonDraw, TextButtonsInTheirThreeStatuses) {
     for (const char* method : {"opengl", "cairo"}) {
         SCOPED_TRACE(method);
         button_test::ButtonImageLibrary library;
-        GameFrame f(method, kW, kH);
+        ORB_GAME_FRAME(f, method, kW, kH);
         std::shared_ptr<orb::ui::OrbButton> buttons[3];
         buttonsInTheirStates<orb::ui::OrbButton>(
             f, [](double x, double y) { return orb::ui::OrbButton::make(x, y, std::string("Submit")); },

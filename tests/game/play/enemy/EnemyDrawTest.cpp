@@ -56,7 +56,7 @@ TEST_P(EnemyDraw, EnemiesBossAndBulletsOnScreen) {
     // The frame's own game object takes over the engine's services.
     orb::OrbG::game = nullptr;
     gameObject.reset();
-    GameFrame f(method.c_str(), 1920, 1080);
+    ORB_GAME_FRAME(f, method.c_str(), 1920, 1080);
     f.frame();
     auto state = orb::OrbG::get_state();
     ASSERT_TRUE(state);
