@@ -68,9 +68,9 @@ public:
     // as sysexits.h numbers an I/O error. Either is found inside a call of
     // the display's library, which may be neither returned to nor unwound
     // through: once one line on standard error names the display (and the
-    // error), System::exitNow ends the process
-    // there, with the exit event (open save files are written) and nothing
-    // more drawn. Set up while an application exists.
+    // error), System::exitNow ends the process there, with the exit event
+    // (open save files are written) and nothing more drawn. Set up while an
+    // application exists.
     static constexpr int kDisplayLostExitCode = 74;
     // One turn of the loop without waiting: polls events and runs a frame when
     // one is due. Returns true when a frame ran.

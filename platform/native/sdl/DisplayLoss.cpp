@@ -50,7 +50,7 @@ std::string displayName(::Display* display) {
     return runtime::shown(name ? name : "");
 }
 
-[[noreturn]] void end(const std::string& line) {
+[[noreturn]] void reportAndEnd(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     if (endProcess) endProcess(exitCode);
@@ -60,7 +60,8 @@ std::string displayName(::Display* display) {
 int onIOError(::Display* display) {
     if (lost) ::_exit(exitCode);
     lost = true;
-    end("The connection to the X display \"" + displayName(display) + "\" was lost; the program ends");
+    reportAndEnd("The connection to the X display \"" + displayName(display) +
+                 "\" was lost; the program ends");
 }
 
 // An error the server answered a request with, where no handler of SDL's or
@@ -92,8 +93,8 @@ int onError(::Display* display, ::XErrorEvent* event) {
     const std::string on = event->resourceid && event->resourceid == programWindow
                                ? std::string("on the program's window ") + id
                                : std::string("on resource ") + id;
-    end("The X display \"" + displayName(display) + "\" refused a request of the program (" + error + " in " +
-        request + ", " + on + "); the program ends");
+    reportAndEnd("The X display \"" + displayName(display) + "\" refused a request of the program (" + error +
+                 " in " + request + ", " + on + "); the program ends");
 }
 
 }  // namespace
