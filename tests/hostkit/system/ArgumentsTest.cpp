@@ -358,12 +358,34 @@ TEST(Arguments, OutsideTextInALineIsEscapedAndCut) {
     EXPECT_EQ(rec["width"].asInt(), 1);
 }
 
-// Reading the arguments takes time in proportion to their number, or n log n
-// (measured in bench/startup: arguments_bench), whatever their keys: 200,000
-// distinct settings whose keys all share one std::hash value are all read, in
-// their order, with a repeated key taking its later value. A hash table of
-// such keys is a list, which took minutes at this number.
+// Reading the arguments takes time in proportion to their number (measured
+// in bench/startup: arguments_bench): 200,000 distinct settings are all read,
+// in their order, with a repeated key taking its later value. A search of
+// the settings so far for each key took minutes at this number.
 TEST(Arguments, AHugeNumberOfSettingsIsReadWhole) {
+    std::vector<std::string> args;
+    constexpr int n = 200000;
+    for (int i = 0; i < n; ++i) args.push_back("k" + std::to_string(i) + "=v" + std::to_string(i));
+    args.push_back("k7=again");
+    Dynamic rec = attributes();
+    ::testing::internal::CaptureStderr();
+    System::__parseArguments(rec, args, {"scoreHost"});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), n)
+        << "one line for each key the program does not take";
+    const runtime::Record& parameters = rec["parameters"].asRecord();
+    ASSERT_EQ(parameters.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(parameters.fields[7].first, "k7");
+    EXPECT_EQ(parameters.fields[7].second.asString(), "again");
+    EXPECT_EQ(parameters.fields[n - 1].first, "k" + std::to_string(n - 1));
+    EXPECT_EQ(parameters.fields[n - 1].second.asString(), "v" + std::to_string(n - 1));
+}
+
+// Keys that all share one std::hash value are read in n log n time too: a
+// hash table of them is a list, which took minutes at this number. Without
+// the program's settings no key gets a line, so the test times the tables
+// alone (each key's line is tested above).
+TEST(Arguments, SettingsWhoseKeysShareOneHashAreReadWhole) {
     constexpr int n = 200000;
     const std::vector<std::string> keys = orbtest::collidingKeys(n);
     const std::size_t hash = std::hash<std::string>{}(keys[0]);
@@ -374,11 +396,7 @@ TEST(Arguments, AHugeNumberOfSettingsIsReadWhole) {
     for (int i = 0; i < n; ++i) args.push_back(keys[i] + "=v" + std::to_string(i));
     args.push_back(keys[7] + "=again");
     Dynamic rec = attributes();
-    ::testing::internal::CaptureStderr();
-    System::__parseArguments(rec, args, {"scoreHost"});
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), n)
-        << "one line for each key the program does not take";
+    System::__parseArguments(rec, args);
     const runtime::Record& parameters = rec["parameters"].asRecord();
     ASSERT_EQ(parameters.size(), static_cast<std::size_t>(n));
     EXPECT_EQ(parameters.fields[7].first, keys[7]);
