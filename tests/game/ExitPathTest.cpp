@@ -210,16 +210,19 @@ void expectSaveWrittenAgain(const SavedSlot& before) {
     EXPECT_EQ(after.record["exitTest"].toString(), "kept");
 }
 
-// The run ended by the termination signal `signal`, as the program ends a
-// closed window: it reached its frame of play, and exited with 128 + the
-// signal's number instead of being killed.
-void expectEndedBySignal(const Ending& end, int signal) {
-    ASSERT_TRUE(end.played) << "the game ended, or did not show frame " << kPlayFrame << " within 60 s\n"
+// The run reached its frame of play, and then exited with `code` of its own
+// accord within 30 s of `after` (what ended it), instead of being killed.
+void expectExited(const Ending& end, int code, const char* after) {
+    ASSERT_TRUE(end.played) << "the program ended, or did not show frame " << kPlayFrame << " within 60 s\n"
                             << end.err;
-    ASSERT_NE(end.status, -1) << "still running 30 s after the signal\n" << end.err;
+    ASSERT_NE(end.status, -1) << "still running 30 s after " << after << "\n" << end.err;
     ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
-    EXPECT_EQ(WEXITSTATUS(end.status), 128 + signal) << end.err;
+    EXPECT_EQ(WEXITSTATUS(end.status), code) << end.err;
 }
+
+// The run ended by the termination signal `signal`, as the program ends a
+// closed window: exit code 128 + the signal's number.
+void expectEndedBySignal(const Ending& end, int signal) { expectExited(end, 128 + signal, "the signal"); }
 
 TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) {
     for (int signal : {SIGINT, SIGTERM}) {
@@ -251,10 +254,7 @@ std::string lostLine(const std::string& display) {
 // the loss (Xlib's own "X connection to ... broken", a second report), and
 // nothing the sanitizers or the fatal-error path say.
 void expectEndedByLostDisplay(const Ending& end, const std::string& display) {
-    ASSERT_TRUE(end.played) << "the program ended, or did not show its frame within 60 s\n" << end.err;
-    ASSERT_NE(end.status, -1) << "still running 30 s after its X server was killed\n" << end.err;
-    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
-    EXPECT_EQ(WEXITSTATUS(end.status), kDisplayLostExitCode) << end.err;
+    ASSERT_NO_FATAL_FAILURE(expectExited(end, kDisplayLostExitCode, "its X server was killed"));
     const std::string line = lostLine(display);
     EXPECT_TRUE(end.err.size() >= line.size() &&
                 end.err.compare(end.err.size() - line.size(), line.size(), line) == 0)
@@ -361,11 +361,8 @@ TEST(ExitPath, AWindowDestroyedByAnotherClientEndsTheGameWithItsSaveWritten) {
         if (!destroyed) ::kill(pid, SIGKILL);
     });
     fs::remove_all(dir);
-    ASSERT_TRUE(end.played) << "the program ended, or did not show its frame within 60 s\n" << end.err;
-    ASSERT_EQ(destroyed, 1) << "no window of the game's title on the display";
-    ASSERT_NE(end.status, -1) << "still running 30 s after its window was destroyed\n" << end.err;
-    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status) << "\n" << end.err;
-    EXPECT_EQ(WEXITSTATUS(end.status), kDisplayLostExitCode) << end.err;
+    ASSERT_TRUE(!end.played || destroyed == 1) << "no window of the game's title on the display";
+    ASSERT_NO_FATAL_FAILURE(expectExited(end, kDisplayLostExitCode, "its window was destroyed"));
     // The last line, and the only one of the error.
     const std::string start =
         "The X display \"" + server.display() + "\" refused a request of the program (Bad";

@@ -23,14 +23,18 @@ GetGeometry getGeometry() {
     return fn;
 }
 
+// What SDL has of the window on X11; false when it is not on X11.
+bool x11Info(void* sdlWindow, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return sdlWindow && SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) &&
+           info.subsystem == SDL_SYSWM_X11;
+}
+
 }  // namespace
 
 bool x11WindowSize(void* sdlWindow, int& width, int& height) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!sdlWindow || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
-        info.subsystem != SDL_SYSWM_X11)
-        return false;
+    if (!x11Info(sdlWindow, info)) return false;
     const GetGeometry fn = getGeometry();
     if (!fn) return false;
     ::Window root = 0;
@@ -46,11 +50,7 @@ bool x11WindowSize(void* sdlWindow, int& width, int& height) {
 
 unsigned long x11WindowId(void* sdlWindow) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!sdlWindow || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
-        info.subsystem != SDL_SYSWM_X11)
-        return 0;
-    return info.info.x11.window;
+    return x11Info(sdlWindow, info) ? info.info.x11.window : 0;
 }
 
 #else
