@@ -118,7 +118,7 @@ Dynamic ApplicationMain::windowAttributes(const Dynamic& config, const std::vect
     Dynamic attributes = windowDefaults();
     attributes.asRecord().set("context", contextDefaults());
     if (config.isRecord()) {
-        for (const auto& [name, value] : config.asRecord().fields) {
+        for (const auto& [name, value] : config.asRecord().fields()) {
             if (attributes.asRecord().has(name)) {
                 attributes.asRecord().set(name, value);
                 continue;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <string_view>
-#include <unordered_set>
 
 #include "game/score/ScoreClient.h"
 #include "orb/OrbG.h"
@@ -134,7 +134,9 @@ void ScoreSubState::clearCache() { set_scoreList(nullptr); }
 
 runtime::DynArray ScoreSubState::firstOfEachName(const runtime::DynArray& scores) {
     runtime::DynArray kept;
-    std::unordered_set<std::string> seen;
+    // A tree: the names come from the server, and no choice of them can make
+    // a lookup slow.
+    std::set<std::string> seen;
     for (const auto& entry : scores)
         if (seen.insert(nameKey(entry)).second) kept.push_back(entry);
     return kept;

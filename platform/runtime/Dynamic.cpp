@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <type_traits>
 #include <utility>
 
@@ -41,93 +43,325 @@ const char* kindName(Dynamic::Kind k) {
     return names[static_cast<int>(k)];
 }
 
-// Record
+// Keyed tables
 
-bool Record::has(std::string_view name) const { return find(name) != nullptr; }
+namespace detail {
+namespace {
+
+// A table is searched from start to end below this many members; at this many
+// it gets its index. Most records and maps (an engine object's few fields, a
+// tween's target) never reach it, and a walk of a handful of members beats
+// any tree.
+constexpr std::size_t indexFrom = 16;
+
+// How a map key is found among others. Texts and whole numbers are always
+// ordered; a Dynamic key is ordered when == on it is a total order's
+// equality (scalars by value, values held by reference by identity); a key
+// that equals nothing, not even itself (a NaN), is never found; and a key
+// holding a function (whose equality has no order) is found by walking the
+// few such keys.
+enum class KeyClass { Ordered, Unequal, Walked };
+
+template <class K>
+KeyClass classOf(const K&) {
+    return KeyClass::Ordered;
+}
+
+// An enum value that holds a NaN among its arguments equals only itself (the
+// same value object): it is ordered by its address.
+enum class EnumClass { ByValue, ByIdentity, Walked };
+
+EnumClass enumClassOf(const EnumValue& e);
+
+KeyClass dynamicClassOf(const Dynamic& k) {
+    switch (k.kind()) {
+        case Dynamic::Kind::Float:
+            return std::isnan(k.asFloat()) ? KeyClass::Unequal : KeyClass::Ordered;
+        case Dynamic::Kind::Date:
+            return std::isnan(k.asDate().ms) ? KeyClass::Unequal : KeyClass::Ordered;
+        case Dynamic::Kind::Function:
+            return KeyClass::Walked;
+        case Dynamic::Kind::Enum:
+            return enumClassOf(k.asEnum()) == EnumClass::Walked ? KeyClass::Walked : KeyClass::Ordered;
+        default:
+            return KeyClass::Ordered;
+    }
+}
+
+EnumClass enumClassOf(const EnumValue& e) {
+    EnumClass c = EnumClass::ByValue;
+    for (const Dynamic& arg : e.args) {
+        KeyClass k = dynamicClassOf(arg);
+        if (k == KeyClass::Walked) return EnumClass::Walked;
+        if (k == KeyClass::Unequal) c = EnumClass::ByIdentity;
+    }
+    return c;
+}
+
+template <>
+KeyClass classOf<Dynamic>(const Dynamic& k) {
+    return dynamicClassOf(k);
+}
+
+template <class T>
+int threeWay(const T& a, const T& b) {
+    std::less<T> less;  // a total order on addresses too
+    return less(a, b) ? -1 : (less(b, a) ? 1 : 0);
+}
+
+// The rank of a key's kind in the order of ordered keys; ints and floats
+// share one, as 1 == 1.0.
+int rankOf(const Dynamic& k) {
+    using K = Dynamic::Kind;
+    switch (k.kind()) {
+        case K::Null:
+            return 0;
+        case K::Bool:
+            return 1;
+        case K::Int:
+        case K::Float:
+            return 2;
+        case K::String:
+            return 3;
+        case K::Date:
+            return 4;
+        case K::Class:
+            return 5;
+        case K::Enum:
+            return enumClassOf(k.asEnum()) == EnumClass::ByValue ? 6 : 7;
+        default:
+            return 8;  // held by reference, equal by identity
+    }
+}
+
+// A total order on ordered keys whose equality is exactly ==.
+int compareKeys(const Dynamic& a, const Dynamic& b) {
+    using K = Dynamic::Kind;
+    const int ra = rankOf(a), rb = rankOf(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (a.kind()) {
+        case K::Null:
+            return 0;
+        case K::Bool:
+            return threeWay(a.asBool(), b.asBool());
+        case K::Int:
+        case K::Float:
+            if (a.isInt() && b.isInt()) return threeWay(a.asInt(), b.asInt());
+            return threeWay(a.asFloat(), b.asFloat());
+        case K::String:
+            return threeWay(a.asString(), b.asString());
+        case K::Date:
+            return threeWay(a.asDate().ms, b.asDate().ms);
+        case K::Class: {
+            const ClassRef& x = a.asClassRef();
+            const ClassRef& y = b.asClassRef();
+            if (int c = threeWay(x.name, y.name)) return c;
+            return threeWay(x.isEnum, y.isEnum);
+        }
+        case K::Enum: {
+            const EnumValue& x = a.asEnum();
+            const EnumValue& y = b.asEnum();
+            if (&x == &y) return 0;
+            if (ra == 7) return threeWay(static_cast<const void*>(&x), static_cast<const void*>(&y));
+            if (int c = threeWay(x.enumName, y.enumName)) return c;
+            if (int c = threeWay(x.constructor, y.constructor)) return c;
+            if (int c = threeWay(x.args.size(), y.args.size())) return c;
+            for (std::size_t i = 0; i < x.args.size(); ++i)
+                if (int c = compareKeys(x.args[i], y.args[i])) return c;
+            return 0;
+        }
+        default:
+            return threeWay(a.identity(), b.identity());
+    }
+}
+
+struct DynamicKeyLess {
+    bool operator()(const Dynamic& a, const Dynamic& b) const { return compareKeys(a, b) < 0; }
+};
+
+template <class K>
+struct LessOf {
+    using type = std::less<>;
+};
+template <>
+struct LessOf<Dynamic> {
+    using type = DynamicKeyLess;
+};
+
+}  // namespace
+
+template <class K>
+struct KeyedTable<K>::Index {
+    using Less = typename LessOf<K>::type;
+    std::map<K, std::uint32_t, Less> at;  // the place of every ordered key
+    std::vector<std::uint32_t> walked;    // the places of the keys found by walking
+    std::vector<std::uint8_t> gone;       // one per place once a member was removed: 1 when it was
+    std::size_t removed = 0;
+
+    void add(const K& key, std::size_t place) {
+        const auto p = static_cast<std::uint32_t>(place);
+        switch (classOf(key)) {
+            case KeyClass::Ordered:
+                at.emplace(key, p);
+                break;
+            case KeyClass::Walked:
+                walked.push_back(p);
+                break;
+            case KeyClass::Unequal:
+                break;
+        }
+        if (!gone.empty()) gone.push_back(0);
+    }
+};
+
+template <class K>
+KeyedTable<K>::KeyedTable() noexcept = default;
+template <class K>
+KeyedTable<K>::KeyedTable(const KeyedTable& other)
+    : entries_(other.entries_), index_(other.index_ ? std::make_unique<Index>(*other.index_) : nullptr) {}
+template <class K>
+KeyedTable<K>::KeyedTable(KeyedTable&& other) noexcept = default;
+template <class K>
+KeyedTable<K>& KeyedTable<K>::operator=(const KeyedTable& other) {
+    if (this != &other) *this = KeyedTable(other);
+    return *this;
+}
+template <class K>
+KeyedTable<K>& KeyedTable<K>::operator=(KeyedTable&& other) noexcept = default;
+template <class K>
+KeyedTable<K>::~KeyedTable() = default;
+
+template <class K>
+const Dynamic* KeyedTable<K>::find(Key key) const {
+    if (!index_) {
+        for (const Entry& e : entries_)
+            if (e.first == key) return &e.second;
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<K, Dynamic>) {
+        switch (classOf(key)) {
+            case KeyClass::Ordered:
+                break;
+            case KeyClass::Unequal:
+                return nullptr;
+            case KeyClass::Walked:
+                for (std::uint32_t p : index_->walked)
+                    if (entries_[p].first == key) return &entries_[p].second;
+                return nullptr;
+        }
+    }
+    auto it = index_->at.find(key);
+    return it == index_->at.end() ? nullptr : &entries_[it->second].second;
+}
+
+template <class K>
+void KeyedTable<K>::set(Key key, Dynamic value) {
+    if (Dynamic* d = find(key)) {
+        *d = std::move(value);
+        return;
+    }
+    entries_.emplace_back(K(key), std::move(value));
+    if (index_)
+        index_->add(entries_.back().first, entries_.size() - 1);
+    else if (entries_.size() >= indexFrom)
+        indexAll();
+}
+
+template <class K>
+bool KeyedTable<K>::remove(Key key) {
+    if (!index_) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->first == key) {
+                entries_.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+    std::size_t place = 0;
+    bool walked = false;
+    if constexpr (std::is_same_v<K, Dynamic>) {
+        switch (classOf(key)) {
+            case KeyClass::Ordered:
+                break;
+            case KeyClass::Unequal:
+                return false;
+            case KeyClass::Walked:
+                walked = true;
+                break;
+        }
+    }
+    if (walked) {
+        auto& w = index_->walked;
+        auto it = w.begin();
+        while (it != w.end() && !(entries_[*it].first == key)) ++it;
+        if (it == w.end()) return false;
+        place = *it;
+        w.erase(it);
+    } else {
+        auto it = index_->at.find(key);
+        if (it == index_->at.end()) return false;
+        place = it->second;
+        index_->at.erase(it);
+    }
+    // The place stays, marked, until enough places are gone to close them up.
+    if (index_->gone.empty()) index_->gone.assign(entries_.size(), 0);
+    index_->gone[place] = 1;
+    ++index_->removed;
+    entries_[place] = Entry();
+    if (index_->removed * 2 > entries_.size()) closeUp();
+    return true;
+}
+
+template <class K>
+std::size_t KeyedTable<K>::size() const {
+    return entries_.size() - (index_ ? index_->removed : 0);
+}
+
+template <class K>
+Members<K> KeyedTable<K>::members() const {
+    const std::uint8_t* gone = index_ && !index_->gone.empty() ? index_->gone.data() : nullptr;
+    return Members<K>(entries_.data(), entries_.data() + entries_.size(), gone);
+}
+
+template <class K>
+void KeyedTable<K>::indexAll() {
+    index_ = std::make_unique<Index>();
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_->add(entries_[i].first, i);
+}
+
+template <class K>
+void KeyedTable<K>::closeUp() {
+    std::vector<Entry> kept;
+    kept.reserve(entries_.size() - index_->removed);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!index_->gone[i]) kept.push_back(std::move(entries_[i]));
+    entries_ = std::move(kept);
+    if (entries_.size() >= indexFrom)
+        indexAll();
+    else
+        index_.reset();
+}
+
+template class KeyedTable<std::string>;
+template class KeyedTable<int>;
+template class KeyedTable<Dynamic>;
+
+}  // namespace detail
+
+// Record
 
 const Dynamic& Record::get(std::string_view name) const {
     const Dynamic* d = find(name);
     return d ? *d : nullValue();
 }
 
-Dynamic* Record::find(std::string_view name) {
-    for (auto& f : fields)
-        if (f.first == name) return &f.second;
-    return nullptr;
-}
-
-const Dynamic* Record::find(std::string_view name) const {
-    for (auto& f : fields)
-        if (f.first == name) return &f.second;
-    return nullptr;
-}
-
-void Record::set(std::string_view name, Dynamic value) {
-    if (Dynamic* d = find(name)) {
-        *d = std::move(value);
-    } else {
-        fields.emplace_back(std::string(name), std::move(value));
-    }
-}
-
-bool Record::remove(std::string_view name) {
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (it->first == name) {
-            fields.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<std::string> Record::names() const {
     std::vector<std::string> out;
-    out.reserve(fields.size());
-    for (auto& f : fields) out.push_back(f.first);
+    out.reserve(size());
+    for (const auto& f : fields()) out.push_back(f.first);
     return out;
 }
-
-// OrderedMap
-
-template <class K>
-long OrderedMap<K>::indexOf(const K& key) const {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].first == key) return static_cast<long>(i);
-    return -1;
-}
-
-template <class K>
-const Dynamic* OrderedMap<K>::find(const K& key) const {
-    long i = indexOf(key);
-    return i < 0 ? nullptr : &entries[static_cast<std::size_t>(i)].second;
-}
-
-template <class K>
-Dynamic* OrderedMap<K>::find(const K& key) {
-    long i = indexOf(key);
-    return i < 0 ? nullptr : &entries[static_cast<std::size_t>(i)].second;
-}
-
-template <class K>
-void OrderedMap<K>::set(const K& key, Dynamic value) {
-    if (Dynamic* d = find(key)) {
-        *d = std::move(value);
-    } else {
-        entries.emplace_back(key, std::move(value));
-    }
-}
-
-template <class K>
-bool OrderedMap<K>::remove(const K& key) {
-    long i = indexOf(key);
-    if (i < 0) return false;
-    entries.erase(entries.begin() + i);
-    return true;
-}
-
-template class OrderedMap<std::string>;
-template class OrderedMap<int>;
-template class OrderedMap<Dynamic>;
 
 // Dynamic
 
@@ -317,7 +551,7 @@ std::string Dynamic::toString() const {
         case Kind::Record: {
             std::string s = "{";
             bool first = true;
-            for (auto& f : asRecord().fields) {
+            for (auto& f : asRecord().fields()) {
                 s += first ? " " : ", ";
                 first = false;
                 s += f.first + " : " + f.second.toString();
@@ -327,7 +561,7 @@ std::string Dynamic::toString() const {
         case Kind::StringMap: {
             std::string s = "{";
             bool first = true;
-            for (auto& e : asStringMap().entries) {
+            for (auto& e : asStringMap().entries()) {
                 s += (first ? "" : ", ") + e.first + " => " + e.second.toString();
                 first = false;
             }
@@ -336,7 +570,7 @@ std::string Dynamic::toString() const {
         case Kind::IntMap: {
             std::string s = "{";
             bool first = true;
-            for (auto& e : asIntMap().entries) {
+            for (auto& e : asIntMap().entries()) {
                 s += (first ? "" : ", ") + std::to_string(e.first) + " => " + e.second.toString();
                 first = false;
             }
@@ -345,7 +579,7 @@ std::string Dynamic::toString() const {
         case Kind::ObjectMap: {
             std::string s = "{";
             bool first = true;
-            for (auto& e : asObjectMap().entries) {
+            for (auto& e : asObjectMap().entries()) {
                 s += (first ? "" : ", ") + e.first.toString() + " => " + e.second.toString();
                 first = false;
             }

@@ -8,9 +8,11 @@
 // save or a callback is the same record its owner goes on changing.
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,38 +26,144 @@ class Object;
 
 using DynArray = std::vector<Dynamic>;
 
+namespace detail {
+
+// The members of a record or a map, in the order they were first set, as a
+// range for a loop: `for (const auto& [key, value] : record.fields())`. It
+// stays valid until the record or map changes.
+template <class K>
+class Members {
+public:
+    using Entry = std::pair<K, Dynamic>;
+
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Entry*;
+        using reference = const Entry&;
+
+        iterator() = default;
+        iterator(const Entry* at, const Entry* end, const std::uint8_t* gone)
+            : at_(at), end_(end), gone_(gone) {
+            skip();
+        }
+        reference operator*() const { return *at_; }
+        pointer operator->() const { return at_; }
+        iterator& operator++() {
+            ++at_;
+            if (gone_) ++gone_;
+            skip();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++*this;
+            return was;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+    private:
+        // Members removed from a large record or map keep their place until
+        // enough of them are gone to be worth closing up; the walk steps over them.
+        void skip() {
+            if (!gone_) return;
+            while (at_ != end_ && *gone_) {
+                ++at_;
+                ++gone_;
+            }
+        }
+        const Entry* at_ = nullptr;
+        const Entry* end_ = nullptr;
+        const std::uint8_t* gone_ = nullptr;
+    };
+
+    Members(const Entry* begin, const Entry* end, const std::uint8_t* gone)
+        : begin_(begin), end_(end), gone_(gone) {}
+    iterator begin() const { return iterator(begin_, end_, gone_); }
+    iterator end() const { return iterator(end_, end_, nullptr); }
+
+private:
+    const Entry* begin_;
+    const Entry* end_;
+    const std::uint8_t* gone_;
+};
+
+// What records and maps keep their members in: a vector in the order the
+// members were first set, searched from start to end while it is small, and
+// beside it, once it has grown, an index from key to place (a tree, so that
+// no choice of keys can make a lookup slow). Removing a member of an indexed
+// table marks its place; the places are closed up once most of them are
+// marked, so that every lookup, set and removal costs O(log n).
+template <class K>
+class KeyedTable {
+public:
+    using Entry = std::pair<K, Dynamic>;
+    using Key = std::conditional_t<std::is_same_v<K, std::string>, std::string_view, const K&>;
+
+    KeyedTable() noexcept;
+    KeyedTable(const KeyedTable& other);
+    KeyedTable(KeyedTable&& other) noexcept;
+    KeyedTable& operator=(const KeyedTable& other);
+    KeyedTable& operator=(KeyedTable&& other) noexcept;
+    ~KeyedTable();
+
+    const Dynamic* find(Key key) const;
+    Dynamic* find(Key key) { return const_cast<Dynamic*>(std::as_const(*this).find(key)); }
+    void set(Key key, Dynamic value);
+    bool remove(Key key);
+    std::size_t size() const;
+    Members<K> members() const;
+
+private:
+    struct Index;
+    void indexAll();
+    void closeUp();
+
+    std::vector<Entry> entries_;
+    std::unique_ptr<Index> index_;
+};
+
+}  // namespace detail
+
 // An anonymous record: named fields in the order they were first set.
 class Record {
 public:
-    bool has(std::string_view name) const;
+    bool has(std::string_view name) const { return find(name) != nullptr; }
     // The field's value, or null when absent.
     const Dynamic& get(std::string_view name) const;
-    Dynamic* find(std::string_view name);
-    const Dynamic* find(std::string_view name) const;
+    Dynamic* find(std::string_view name) { return fields_.find(name); }
+    const Dynamic* find(std::string_view name) const { return fields_.find(name); }
+    // Sets the field: a field already there keeps its place, a new one goes last.
     void set(std::string_view name, Dynamic value);
-    bool remove(std::string_view name);
+    bool remove(std::string_view name) { return fields_.remove(name); }
     std::vector<std::string> names() const;
-    std::size_t size() const;
-    bool empty() const;
+    std::size_t size() const { return fields_.size(); }
+    bool empty() const { return size() == 0; }
+    // The fields in the order they were first set.
+    detail::Members<std::string> fields() const { return fields_.members(); }
 
-    std::vector<std::pair<std::string, Dynamic>> fields;
+private:
+    detail::KeyedTable<std::string> fields_;
 };
 
 // Maps keep insertion order, so that iteration is repeatable.
 template <class K>
 class OrderedMap {
 public:
-    bool has(const K& key) const { return indexOf(key) >= 0; }
-    const Dynamic* find(const K& key) const;
-    Dynamic* find(const K& key);
+    bool has(const K& key) const { return find(key) != nullptr; }
+    const Dynamic* find(const K& key) const { return entries_.find(key); }
+    Dynamic* find(const K& key) { return entries_.find(key); }
+    // Sets the entry: a key already there keeps its place, a new one goes last.
     void set(const K& key, Dynamic value);
-    bool remove(const K& key);
-    std::size_t size() const { return entries.size(); }
-
-    std::vector<std::pair<K, Dynamic>> entries;
+    bool remove(const K& key) { return entries_.remove(key); }
+    std::size_t size() const { return entries_.size(); }
+    // The entries in the order their keys were first set.
+    detail::Members<K> entries() const { return entries_.members(); }
 
 private:
-    long indexOf(const K& key) const;
+    detail::KeyedTable<K> entries_;
 };
 
 using StringMap = OrderedMap<std::string>;
@@ -237,8 +345,11 @@ private:
 
 const char* kindName(Dynamic::Kind k);
 
-// Defined once Dynamic is complete: a pair holding a Dynamic needs its full type.
-inline std::size_t Record::size() const { return fields.size(); }
-inline bool Record::empty() const { return fields.empty(); }
+// Defined once Dynamic is complete: a value passed by value needs its full type.
+inline void Record::set(std::string_view name, Dynamic value) { fields_.set(name, std::move(value)); }
+template <class K>
+void OrderedMap<K>::set(const K& key, Dynamic value) {
+    entries_.set(key, std::move(value));
+}
 
 }  // namespace runtime

@@ -128,7 +128,7 @@ void write(const Dynamic& v, std::string& out, int depth) {
         case K::Record: {
             out += '{';
             bool first = true;
-            for (auto& f : v.asRecord().fields) {
+            for (auto& f : v.asRecord().fields()) {
                 if (!first) out += ',';
                 first = false;
                 writeString(f.first, out);
@@ -141,7 +141,7 @@ void write(const Dynamic& v, std::string& out, int depth) {
         case K::StringMap: {
             out += '{';
             bool first = true;
-            for (auto& e : v.asStringMap().entries) {
+            for (auto& e : v.asStringMap().entries()) {
                 if (!first) out += ',';
                 first = false;
                 writeString(e.first, out);

@@ -208,7 +208,7 @@ void Serializer::writeFloat(double d) {
 void Serializer::writeRecord(const Dynamic& v) {
     enter(v);
     buf_ += 'o';
-    for (const auto& [name, value] : v.asRecord().fields) {
+    for (const auto& [name, value] : v.asRecord().fields()) {
         writeString(name);
         serialize(value);
     }
@@ -273,7 +273,7 @@ void Serializer::writeDate(const Dynamic& v) {
 void Serializer::writeStringMap(const Dynamic& v) {
     enter(v);
     buf_ += 'b';
-    for (const auto& [key, value] : v.asStringMap().entries) {
+    for (const auto& [key, value] : v.asStringMap().entries()) {
         writeString(key);
         serialize(value);
     }
@@ -284,7 +284,7 @@ void Serializer::writeStringMap(const Dynamic& v) {
 void Serializer::writeIntMap(const Dynamic& v) {
     enter(v);
     buf_ += 'q';
-    for (const auto& [key, value] : v.asIntMap().entries) {
+    for (const auto& [key, value] : v.asIntMap().entries()) {
         buf_ += ':';
         buf_ += std::to_string(key);
         serialize(value);
@@ -296,7 +296,7 @@ void Serializer::writeIntMap(const Dynamic& v) {
 void Serializer::writeObjectMap(const Dynamic& v) {
     enter(v);
     buf_ += 'M';
-    for (const auto& [key, value] : v.asObjectMap().entries) {
+    for (const auto& [key, value] : v.asObjectMap().entries()) {
         serialize(key);
         serialize(value);
     }

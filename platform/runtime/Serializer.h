@@ -13,8 +13,8 @@
 //
 // Texts are escaped byte by byte: letters, digits and ! ' ( ) * - . _ stay,
 // every other byte becomes %XX (upper-case hex).
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/Dynamic.h"
@@ -114,7 +114,9 @@ private:
     void writeInstance(const Dynamic& v);
 
     std::string buf_;
-    std::unordered_map<std::string, int> strings_;
+    // The texts written so far and their numbers, for the references that
+    // repeat them. A tree: no choice of texts can make a lookup slow.
+    std::map<std::string, int, std::less<>> strings_;
     std::vector<const void*> open_;  // the containers being written, outermost first
     std::size_t runNulls_ = 0;       // the nulls that the runs written so far make
     std::size_t cost_ = 0;

@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/EnumType.h"
 #include "runtime/Exception.h"
 #include "runtime/Object.h"
 #include "runtime/Serializer.h"
 #include "runtime/Type.h"
+#include "tests/support/CollidingKeys.h"
 
 namespace {
 
@@ -250,11 +254,11 @@ bool sameValue(const Dynamic& a, const Dynamic& b) {
         return true;
     }
     if (a.isRecord() && b.isRecord()) {
-        const auto& x = a.asRecord().fields;
-        const auto& y = b.asRecord().fields;
-        if (x.size() != y.size()) return false;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (x[i].first != y[i].first || !sameValue(x[i].second, y[i].second)) return false;
+        const runtime::Record& x = a.asRecord();
+        const runtime::Record& y = b.asRecord();
+        if (x.names() != y.names()) return false;
+        for (const auto& [name, value] : x.fields())
+            if (!sameValue(value, y.get(name))) return false;
         return true;
     }
     return a == b;
@@ -413,6 +417,59 @@ TEST(Unserializer, HostileTextsEndInAnError) {
     for (int i = 0; i < 2000; ++i) big += "R0";
     big += "h";
     expectError(big, "expands");
+}
+
+// A save of 200,000 fields, string map keys and int map keys, the texts all
+// sharing one std::hash value, is written and read back whole, in order, and
+// its fields can be removed one by one from the first. A search of the
+// members so far for each key (or a hash table of those texts) took minutes
+// at this number.
+TEST(Unserializer, LargeRecordsAndMapsOfKeysSharingOneHashReadBack) {
+    constexpr std::size_t n = 200000;
+    const std::vector<std::string> keys = orbtest::collidingKeys(n);
+    const std::size_t hash = std::hash<std::string>{}(keys[0]);
+    ASSERT_TRUE(std::all_of(keys.begin(), keys.end(), [&](const std::string& k) {
+        return std::hash<std::string>{}(k) == hash;
+    })) << "the standard library hashes strings in another way now: the keys no longer collide";
+
+    auto record = std::make_shared<runtime::Record>();
+    auto texts = std::make_shared<runtime::StringMap>();
+    auto ints = std::make_shared<runtime::IntMap>();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = static_cast<int>(i);
+        record->set(keys[i], v);
+        texts->set(keys[n - 1 - i], v);
+        ints->set(v * 7 - 700000, v);
+    }
+    record->set(keys[7], "again");  // keeps its place
+    const Dynamic save =
+        Dynamic::record({{"record", Dynamic(record)}, {"texts", Dynamic(texts)}, {"ints", Dynamic(ints)}});
+    const std::string text = Serializer::run(save);
+    const Dynamic back = Unserializer::run(text);
+
+    const runtime::Record& r = back["record"].asRecord();
+    ASSERT_EQ(r.size(), n);
+    const std::vector<std::string> names = r.names();
+    EXPECT_TRUE(names == keys) << "the fields keep the order they were first set in";
+    EXPECT_EQ(r.get(keys[7]).asString(), "again");
+    EXPECT_EQ(r.get(keys[n - 1]).asInt(), static_cast<int>(n - 1));
+    runtime::StringMap& t = back["texts"].asStringMap();
+    ASSERT_EQ(t.size(), n);
+    EXPECT_EQ(t.entries().begin()->first, keys[n - 1]);
+    EXPECT_EQ(t.find(keys[0])->asInt(), static_cast<int>(n - 1));
+    runtime::IntMap& m = back["ints"].asIntMap();
+    ASSERT_EQ(m.size(), n);
+    EXPECT_EQ(m.find(7 * 1234 - 700000)->asInt(), 1234);
+    EXPECT_EQ(m.find(1), nullptr);
+
+    // The first field is removed each time: closing up after each would move
+    // all the others.
+    runtime::Record& left = back["record"].asRecord();
+    for (std::size_t i = 0; i + 1 < n; ++i) ASSERT_TRUE(left.remove(keys[i])) << i;
+    EXPECT_EQ(left.names(), std::vector<std::string>{keys[n - 1]});
+    for (std::size_t i = 0; i < n; i += 2) ASSERT_TRUE(t.remove(keys[i]));
+    EXPECT_EQ(t.size(), n / 2);
+    EXPECT_EQ(t.entries().begin()->first, keys[n - 1]);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -398,11 +397,6 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
     if (rec.get("context").isNull()) rec.set("context", Dynamic::record());
     const Dynamic parameters = rec.get("parameters");
     const Dynamic context = rec.get("context");
-    // The names `parameters` holds, looked up as settings join it.
-    std::set<std::string> parameterNames;
-    if (parameters.isRecord())
-        for (const auto& field : parameters.asRecord().fields) parameterNames.insert(field.first);
-
     for (const auto& [key, value] : settings) {
         if (key.compare(0, prefix.size(), prefix) == 0) {
             std::string suffix = key.substr(prefix.size());
@@ -428,8 +422,9 @@ void applyArguments(const Dynamic& attributes, const std::vector<std::string>& l
         if (programSettings &&
             std::find(programSettings->begin(), programSettings->end(), key) == programSettings->end())
             complain(key + "=" + value, noSetting(key, value, *programSettings));
-        if (parameters.isRecord() && parameterNames.insert(key).second)
-            parameters.asRecord().fields.emplace_back(key, Dynamic(value));
+        // A setting joins `parameters` unless the record already names it.
+        if (parameters.isRecord() && !parameters.asRecord().has(key))
+            parameters.asRecord().set(key, Dynamic(value));
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "runtime/Type.h"
 #include "runtime/Utf8.h"
 #include "support/net/HttpsServerTest.h"
+#include "tests/support/CollidingKeys.h"
 
 namespace {
 
@@ -57,6 +60,26 @@ TEST(ScoreEntries, NamesThatShowAlikeStayApart) {
     EXPECT_EQ(names(kept), (std::vector<std::string>{"a b", "a b"}));
     EXPECT_EQ(kept[0].asRecord().find("name")->asString(), "a\nb");
     EXPECT_EQ(ScoreSubState::valueOf(kept[1]), "2");
+}
+
+// Names from the server whose JSON texts all share one std::hash value are
+// told apart in n log n time: a hash set of them is a list, which took
+// minutes at this number.
+TEST(ScoreEntries, NamesWhoseTextsShareOneHashAreKeptWhole) {
+    constexpr std::size_t n = 200000;
+    const std::vector<std::string> names = orbtest::collidingJsonNames(n);
+    const std::size_t hash = std::hash<std::string>{}(runtime::Json::stringify(Dynamic(names[0])));
+    ASSERT_TRUE(std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        return std::hash<std::string>{}(runtime::Json::stringify(Dynamic(name))) == hash;
+    })) << "the standard library hashes strings in another way now: the names no longer collide";
+    runtime::DynArray scores;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < n; ++i)
+            scores.push_back(Dynamic::record({{"name", names[i]}, {"value", static_cast<int>(i) + round}}));
+    const auto kept = ScoreSubState::firstOfEachName(scores);
+    ASSERT_EQ(kept.size(), n);
+    EXPECT_EQ(kept[n - 1]["name"].asString(), names[n - 1]);
+    EXPECT_EQ(kept[n - 1]["value"].asInt(), static_cast<int>(n - 1)) << "the first of the name";
 }
 
 TEST(ScoreEntries, WhatARowShows) {

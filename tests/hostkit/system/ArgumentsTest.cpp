@@ -375,10 +375,11 @@ TEST(Arguments, AHugeNumberOfSettingsIsReadWhole) {
         << "one line for each key the program does not take";
     const runtime::Record& parameters = rec["parameters"].asRecord();
     ASSERT_EQ(parameters.size(), static_cast<std::size_t>(n));
-    EXPECT_EQ(parameters.fields[7].first, "k7");
-    EXPECT_EQ(parameters.fields[7].second.asString(), "again");
-    EXPECT_EQ(parameters.fields[n - 1].first, "k" + std::to_string(n - 1));
-    EXPECT_EQ(parameters.fields[n - 1].second.asString(), "v" + std::to_string(n - 1));
+    const std::vector<std::string> names = parameters.names();
+    EXPECT_EQ(names[7], "k7");
+    EXPECT_EQ(parameters.get("k7").asString(), "again");
+    EXPECT_EQ(names[n - 1], "k" + std::to_string(n - 1));
+    EXPECT_EQ(parameters.get(names[n - 1]).asString(), "v" + std::to_string(n - 1));
 }
 
 // Keys that all share one std::hash value are read in n log n time too: a
@@ -399,10 +400,11 @@ TEST(Arguments, SettingsWhoseKeysShareOneHashAreReadWhole) {
     System::__parseArguments(rec, args);
     const runtime::Record& parameters = rec["parameters"].asRecord();
     ASSERT_EQ(parameters.size(), static_cast<std::size_t>(n));
-    EXPECT_EQ(parameters.fields[7].first, keys[7]);
-    EXPECT_EQ(parameters.fields[7].second.asString(), "again");
-    EXPECT_EQ(parameters.fields[n - 1].first, keys[n - 1]);
-    EXPECT_EQ(parameters.fields[n - 1].second.asString(), "v" + std::to_string(n - 1));
+    const std::vector<std::string> names = parameters.names();
+    EXPECT_EQ(names[7], keys[7]);
+    EXPECT_EQ(parameters.get(keys[7]).asString(), "again");
+    EXPECT_EQ(names[n - 1], keys[n - 1]);
+    EXPECT_EQ(parameters.get(keys[n - 1]).asString(), "v" + std::to_string(n - 1));
 }
 
 TEST(Arguments, NullParametersAndContextBecomeRecords) {
