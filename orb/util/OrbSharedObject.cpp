@@ -6,6 +6,7 @@
 #include "orb/util/OrbSave.h"
 #include "runtime/Exception.h"
 #include "runtime/File.h"
+#include "runtime/Md5.h"
 #include "runtime/Path.h"
 #include "runtime/Serializer.h"
 #include "runtime/Shown.h"
@@ -42,6 +43,14 @@ void removeFiles(const OrbSharedObject& so) {
     runtime::File::remove(OrbSharedObject::__getPath(so.__localPath, so.__name));
 }
 
+// After its files are deleted, the object has no text and no file to
+// compare with.
+void forgetFile(OrbSharedObject& so) {
+    so._textSize = 0;
+    so._textDigest.clear();
+    so._fileStamp.reset();
+}
+
 // The file as messages name it: its path as the cache keys it, or the local
 // path and the name when there is no path.
 std::string filePath(const OrbSharedObject& so) {
@@ -52,16 +61,22 @@ std::string filePath(const OrbSharedObject& so) {
     }
 }
 
+// The start of a line about a write: "Save file <path>", and ", a link to
+// <file>," when the save file is a link to the file written (`target`).
+std::string saveFileNamed(const OrbSharedObject& so, const std::string& target) {
+    const std::string path = filePath(so);
+    std::string line = "Save file " + runtime::shown(path);
+    if (!target.empty() && runtime::Path::normalize(target) != path)
+        line += ", a link to " + runtime::shown(runtime::Path::normalize(target)) + ",";
+    return line;
+}
+
 // A write that did not happen: one line saying why, naming the file the
 // write tried to replace too when the save file is a link to it; the file
 // keeps what it held and the record stays in memory.
 SharedObjectFlushStatus writeFailed(const OrbSharedObject& so, const std::string& why,
                                     const std::string& target = "") {
-    const std::string path = filePath(so);
-    std::string line = "Save file " + runtime::shown(path);
-    if (!target.empty() && runtime::Path::normalize(target) != path)
-        line += ", a link to " + runtime::shown(runtime::Path::normalize(target)) + ",";
-    report(line + " could not be written: " + why);
+    report(saveFileNamed(so, target) + " could not be written: " + why);
     return SharedObjectFlushStatus::PENDING;
 }
 }  // namespace
@@ -84,14 +99,22 @@ std::string OrbSharedObject::getPath(std::string localPath, const std::string& n
     return base + "/" + fileName(name) + ".sol";
 }
 
-std::optional<std::string> OrbSharedObject::getData(const std::string& name, const std::string& localPath) {
+std::optional<std::string> OrbSharedObject::getData(const std::string& name, const std::string& localPath,
+                                                    std::optional<runtime::File::Stamp>* stamp) {
+    if (stamp) stamp->reset();
     // Anything at the path counts, not only a regular file: a folder, a pipe
     // or a device there is refused by the read (without waiting on it), so
     // the slot reports it instead of silently starting empty.
-    std::string path = getPath(localPath, name);
-    if (!runtime::File::present(path)) path = __getPath(localPath, name);
-    if (!runtime::File::present(path)) return std::nullopt;
-    return runtime::File::readText(path, kMaxFileBytes);
+    const std::string path = getPath(localPath, name);
+    if (runtime::File::present(path)) {
+        runtime::File::Stamp read;
+        std::string text = runtime::File::readText(path, kMaxFileBytes, &read);
+        if (stamp) *stamp = read;
+        return text;
+    }
+    const std::string platformPath = __getPath(localPath, name);
+    if (!runtime::File::present(platformPath)) return std::nullopt;
+    return runtime::File::readText(platformPath, kMaxFileBytes);
 }
 
 void OrbSharedObject::init() {
@@ -138,11 +161,14 @@ std::shared_ptr<OrbSharedObject> OrbSharedObject::getLocal(const std::optional<s
         if (k == key) return so;
 
     std::optional<std::string> content;
+    std::optional<runtime::File::Stamp> stamp;
+    bool unreadable = false;
     try {
-        content = getData(*name, localPath);
+        content = getData(*name, localPath, &stamp);
     } catch (const std::exception& e) {
         report("Save file " + runtime::shown(key) + " is unreadable (" + e.what() +
                "); it starts empty and stays untouched " + "until the next write");
+        unreadable = true;
     }
     if (localPath.empty()) localPath = getDefaultLocalPath();
 
@@ -150,6 +176,22 @@ std::shared_ptr<OrbSharedObject> OrbSharedObject::getLocal(const std::optional<s
     so->data = runtime::Dynamic::record();
     so->__localPath = localPath;
     so->__name = *name;
+    // What the flush compares with: the text read at the path it writes
+    // (not one from the platform's place, which the first flush moves to
+    // that path), and that file's stamp. What could not be read is
+    // stamped as it stands, so that the write that replaces it is not taken
+    // for one over another program's save.
+    so->_fileStamp = stamp;
+    if (stamp && content) {
+        so->_textSize = content->size();
+        so->_textDigest = runtime::md5Hex(*content);
+    }
+    if (unreadable) {
+        try {
+            so->_fileStamp = runtime::File::stampOf(getPath(localPath, *name));
+        } catch (const std::exception&) {
+        }
+    }
     if (content && !content->empty()) {
         try {
             runtime::Unserializer reader(*content, resolver());
@@ -180,6 +222,7 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
             return writeFailed(*this, e.what());
         }
         _fileHoldsRecord = false;
+        forgetFile(*this);
         return SharedObjectFlushStatus::FLUSHED;
     }
     // "Cannot serialize ..." reaches the caller. A record too large to be
@@ -190,11 +233,27 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
     } catch (const runtime::Serializer::TooLarge& e) {
         return writeFailed(*this, e.text());
     }
+    // The text last read or written: the file holds it already, or another
+    // program has saved since, and writing the same text again would only
+    // put back what that program replaced.
+    const std::string digest = runtime::md5Hex(text);
+    if (!_textDigest.empty() && text.size() == _textSize && digest == _textDigest)
+        return SharedObjectFlushStatus::FLUSHED;
     try {
         const std::string path = getPath(__localPath, __name);
         const std::string dir = runtime::Path::directory(path);
         if (!runtime::File::isDirectory(dir)) __mkdir(dir);
-        runtime::File::writeTextDurably(path, text);
+        // A file at the end of the path's links that is not the one this
+        // object last read or wrote (replaced, written in place, or made
+        // where there was none) was saved by another program.
+        const std::optional<runtime::File::Stamp> before = runtime::File::stampOf(path);
+        const bool savedByAnother = before && before != _fileStamp;
+        const runtime::File::Written written = runtime::File::writeTextDurably(path, text);
+        _textSize = text.size();
+        _textDigest = digest;
+        _fileStamp = written.stamp;
+        if (savedByAnother)
+            report(saveFileNamed(*this, written.target) + " was changed by another program; it is replaced");
     } catch (const runtime::File::WriteError& e) {
         return writeFailed(*this, e.reason(), e.target());
     } catch (const std::exception& e) {
@@ -209,6 +268,7 @@ void OrbSharedObject::clear() {
     try {
         removeFiles(*this);
         _fileHoldsRecord = false;
+        forgetFile(*this);
     } catch (const std::exception&) {
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The file behind a save slot: one per save file, kept in a cache for the
 // life of the process. It reads its file when first opened, writes it on
-// flush and when the application exits, and deletes it on clear.
+// flush and when the application exits, and deletes it on clear. A flush
+// writes only a text other than the one this object last read from its
+// file or wrote there, so an unchanged record never writes over what
+// another program saved meanwhile.
 //
 // The file is <save folder>/<name>.sol, where the save folder is the local
 // path beside the company folder of the per-user storage folder (the company
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "orb/OrbClass.h"
+#include "runtime/File.h"
 #include "stagekit/net/SharedObject.h"
 
 namespace orb::util {
@@ -37,7 +41,11 @@ class OrbSharedObject : public stagekit::net::SharedObject {
     // The file's content (at getPath, else at the platform's own place), or
     // nothing when nothing is at either path. Throws when what is there
     // cannot be read: only a regular file within the save bound is read.
-    static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
+    // `stamp`, when given, is set to the stamp of the file read at getPath,
+    // or to nothing when the content comes from the platform's place or there
+    // is none.
+    static std::optional<std::string> getData(const std::string& name, const std::string& localPath,
+                                              std::optional<runtime::File::Stamp>* stamp = nullptr);
     // The application's company name made safe ("Orb" when it has none).
     static std::string getDefaultLocalPath();
     // Creates the cache and hooks the exit flush to the running application.
@@ -47,7 +55,15 @@ class OrbSharedObject : public stagekit::net::SharedObject {
     static void onExit(int exitCode);
 
     // Writes the record (a record without fields deletes a file it had
-    // written or read instead). The argument is not used. A write that
+    // written or read instead). The argument is not used. A record whose
+    // text is the one last read from the file or written there is not
+    // written again: the flush is FLUSHED and the file stays as it is, even
+    // when another program has replaced it since. A changed record is
+    // written; when the file was changed by another program since this
+    // object read or wrote it, the write goes ahead all the same (the last
+    // writer wins) and one line says so, "Save file <path> was changed by
+    // another program; it is replaced" (with ", a link to <file>," after the
+    // path when the save file is a link). A write that
     // cannot be done (a record too large to be read back, a full or
     // read-only disk, a link at the path that leads to no file) is PENDING
     // and says so in one line, "Save file <path> could not be written:
@@ -63,6 +79,14 @@ class OrbSharedObject : public stagekit::net::SharedObject {
 
     // True while the file holds a record this object read or wrote.
     bool _fileHoldsRecord = false;
+    // The text this object last read from its file (at getPath) or wrote
+    // there, as its length and MD5 digest (empty when there is none: nothing
+    // was read there, or the file was deleted); a save can be 64 MiB, so the
+    // text itself is not kept. And the file's stamp at that read or write
+    // (nothing when no file was there), to tell another program's write.
+    std::size_t _textSize = 0;
+    std::string _textDigest;
+    std::optional<runtime::File::Stamp> _fileStamp;
 };
 
 }  // namespace orb::util

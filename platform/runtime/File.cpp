@@ -58,7 +58,23 @@ void writeAll(int fd, std::string_view text, const std::string& path) {
         left -= static_cast<std::size_t>(n);
     }
 }
+
+Stamp stampFrom(const struct stat& st) {
+    Stamp s;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::int64_t>(st.st_size);
+    s.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    s.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return s;
+}
 }  // namespace
+
+std::optional<Stamp> stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampFrom(st);
+}
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -84,7 +100,7 @@ namespace {
 // vector). O_NONBLOCK keeps the open of a pipe from waiting for a writer; it
 // is cleared again before reading.
 template <class Buffer>
-void readWhole(const std::string& path, std::size_t maxBytes, Buffer& out) {
+void readWhole(const std::string& path, std::size_t maxBytes, Buffer& out, Stamp* stamp = nullptr) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) fail("Cannot open", path, errno);
     struct stat st {};
@@ -121,13 +137,16 @@ void readWhole(const std::string& path, std::size_t maxBytes, Buffer& out) {
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) tooLarge();
         out.insert(out.end(), buf, buf + n);
     }
+    // Taken once everything is read, so that a write in place during the
+    // read shows in it.
+    if (stamp && ::fstat(fd, &st) == 0) *stamp = stampFrom(st);
     ::close(fd);
 }
 }  // namespace
 
-std::string readText(const std::string& path, std::size_t maxBytes) {
+std::string readText(const std::string& path, std::size_t maxBytes, Stamp* stamp) {
     std::string out;
-    readWhole(path, maxBytes, out);
+    readWhole(path, maxBytes, out, stamp);
     return out;
 }
 
@@ -341,8 +360,9 @@ std::string writeTarget(const std::string& path) {
     }
 }
 
-// The write of writeTextDurably, once the file it replaces is known.
-void writeAt(const std::string& path, const std::string& target, std::string_view text) {
+// The write of writeTextDurably, once the file it replaces is known. Gives
+// the stamp of the file written.
+Stamp writeAt(const std::string& path, const std::string& target, std::string_view text) {
     const std::string dir = directoryOf(target);
     // The leftovers of writers of the link itself, from before it was one, go
     // too.
@@ -362,16 +382,23 @@ void writeAt(const std::string& path, const std::string& target, std::string_vie
         ::close(fd);
         throw;
     }
+    // The descriptor is the file now in place at the target, whatever comes
+    // there later: its stamp is that of the file written, not of another
+    // writer's that replaced it a moment after. (fstat of an open descriptor
+    // does not fail.)
+    struct stat st {};
+    ::fstat(fd, &st);
     // The content is on disk (fsync) and in place; closing gives up the lock.
     ::close(fd);
     syncDirectory(dir);
+    return stampFrom(st);
 }
 }  // namespace
 
-void writeTextDurably(const std::string& path, std::string_view text) {
+Written writeTextDurably(const std::string& path, std::string_view text) {
     const std::string target = writeTarget(path);
     try {
-        writeAt(path, target, text);
+        return {target, writeAt(path, target, text)};
     } catch (WriteError& e) {
         e.setTarget(target);
         throw;

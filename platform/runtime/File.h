@@ -5,6 +5,7 @@
 // and cut when long), since the text ends up on standard error.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,11 +22,30 @@ bool isDirectory(const std::string& path);
 // device, or links that cannot be followed to their end (a loop). A link to
 // nothing is not.
 bool present(const std::string& path);
+// Which file stands at a path and what state it is in, as the system tells:
+// its device and inode, size and modification time. A file replaced whole
+// (a rename over it) is another inode; one written in place has another
+// size or time; so a stamp taken at a read or a write, compared with one
+// taken later, says whether someone has changed the file since.
+struct Stamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+// The stamp of what is at the path now, links followed to their end;
+// nothing when nothing is there (or links lead to nothing).
+std::optional<Stamp> stampOf(const std::string& path);
+
 // The whole file. Only a regular file (or a link to one) is read: a folder,
 // a device or a pipe is refused without waiting on it. Throws when it cannot
 // be read or is larger than maxBytes; the size is checked before anything is
-// read, and again while reading (a file that grows meanwhile).
-std::string readText(const std::string& path, std::size_t maxBytes);
+// read, and again while reading (a file that grows meanwhile). `stamp`, when
+// given, is set to the stamp of the file read (at the end of its links), as
+// it was when the read was done.
+std::string readText(const std::string& path, std::size_t maxBytes, Stamp* stamp = nullptr);
 std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t maxBytes);
 // The reason in the text of a failure of the functions here, without the
 // step and the path (given as it was passed): "Cannot open a/b.png: No such
@@ -52,8 +72,15 @@ std::string reason(const std::string& errorText, const std::string& path);
 // replaced when the links end at a folder, a device or a pipe, in a folder
 // that does not exist, or never end (a loop, or a chain of more than 40).
 //
+// Gives the file written: where the links led (the path itself when it is
+// no link) and its stamp once in place.
+//
 // Throws WriteError.
-void writeTextDurably(const std::string& path, std::string_view text);
+struct Written {
+    std::string target;
+    Stamp stamp;
+};
+Written writeTextDurably(const std::string& path, std::string_view text);
 
 // The failure of writeTextDurably: the text names the step and the file
 // ("Cannot write a/b.sol.12-3.tmp: No space left on device"), reason() only

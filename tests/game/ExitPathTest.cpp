@@ -189,15 +189,26 @@ SavedSlot readSlot(const fs::path& path) {
     return slot;
 }
 
+// The text of a save holding the record, in a form other than the one the
+// game writes: a field "zero" written "i0", where the game's writer puts
+// "z". A flush writes only a text other than the one it read, so the game
+// writes this save again at its exit though its record did not change.
+std::string saveTextToBeWrittenAgain(const runtime::Dynamic& record) {
+    std::string text = runtime::Serializer::run(record);
+    text.insert(text.size() - 1, "y4:zeroi0");  // before the record's end, "g"
+    return text;
+}
+
 // A save that the game reads at its start and writes nothing into before its
 // end: the debugger's window settings are there already, so its first start
-// does not write them, and a field of the test's own.
+// does not write them, and a field of the test's own. Its exit writes it
+// again (saveTextToBeWrittenAgain).
 SavedSlot seedGameSave() {
     const fs::path path = gameSavePath();
     fs::create_directories(path.parent_path());
     const runtime::Dynamic record = runtime::Dynamic::record(
         {{"windowSettings", runtime::Dynamic::array({false})}, {"exitTest", "kept"}});
-    std::ofstream(path) << runtime::Serializer::run(record);
+    std::ofstream(path) << saveTextToBeWrittenAgain(record);
     return readSlot(path);
 }
 
@@ -208,6 +219,7 @@ void expectSaveWrittenAgain(const SavedSlot& before) {
     EXPECT_NE(after.file, 0u) << "the save is gone";
     EXPECT_NE(after.file, before.file) << "the save was not written at the end";
     EXPECT_EQ(after.record["exitTest"].toString(), "kept");
+    EXPECT_EQ(after.record["zero"], runtime::Dynamic(0));
 }
 
 // The run reached its frame of play, and then exited with `code` of its own
@@ -395,7 +407,7 @@ TEST(ExitPath, ASaveBeyondTheFileSizeLimitFailsWithItsLineAndKeepsTheOldFile) {
     constexpr rlim_t kLimit = 64 * 1024;
     const fs::path path = gameSavePath();
     fs::create_directories(path.parent_path());
-    std::ofstream(path) << runtime::Serializer::run(
+    std::ofstream(path) << saveTextToBeWrittenAgain(
         runtime::Dynamic::record({{"windowSettings", runtime::Dynamic::array({false})},
                                   {"exitTest", "kept"},
                                   {"padding", std::string(2 * kLimit, 'p')}}));

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -132,7 +133,9 @@ std::size_t countTemps(const fs::path& top) {
 // (read from the link's own folder), a chain whose second link is relative
 // to its own folder, not to the first link's, and a link to a file not made
 // yet in a folder that exists. The temporary file is made beside the target,
-// where a killed writer's leftover is cleaned up.
+// where a killed writer's leftover is cleaned up. The write names the target
+// and gives the stamp of the file it put there, which a read through the
+// link gives too.
 TEST_F(FileTest, AWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
     fs::create_directories(dir / "saves");
     fs::create_directories(dir / "synced" / "deep");
@@ -159,9 +162,17 @@ TEST_F(FileTest, AWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
         std::ofstream(leftover) << "part";
         for (const auto& [at, text] : c.links) fs::create_symlink(text, dir / at);
         const std::string link = (dir / c.links.front().first).string();
+        std::optional<runtime::File::Stamp> before;
         for (const std::string& text : {std::string("first"), std::string("second, longer")}) {
-            ASSERT_NO_THROW(runtime::File::writeTextDurably(link, text));
-            EXPECT_EQ(runtime::File::readText(link, 100), text);  // read through the link
+            runtime::File::Written written;
+            ASSERT_NO_THROW(written = runtime::File::writeTextDurably(link, text));
+            EXPECT_TRUE(fs::equivalent(written.target, target)) << written.target;
+            runtime::File::Stamp read;
+            EXPECT_EQ(runtime::File::readText(link, 100, &read), text);  // read through the link
+            EXPECT_EQ(read, written.stamp);
+            EXPECT_EQ(runtime::File::stampOf(target.string()), written.stamp);
+            EXPECT_NE(before, written.stamp);
+            before = written.stamp;
             EXPECT_EQ(runtime::File::readText(target.string(), 100), text);
             for (const auto& [at, linkText] : c.links) {
                 EXPECT_TRUE(fs::is_symlink(dir / at)) << at;
@@ -172,6 +183,29 @@ TEST_F(FileTest, AWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
         EXPECT_FALSE(fs::exists(leftover));
         EXPECT_EQ(countTemps(dir), 0u);
     }
+}
+
+// A stamp tells whether the file at a path changed: another file renamed
+// over it, or a write in place, gives another; a path with nothing at it,
+// or a link to nothing, has none.
+TEST_F(FileTest, AStampTellsWhetherTheFileAtAPathChanged) {
+    const std::string path = (dir / "a.txt").string();
+    EXPECT_EQ(runtime::File::stampOf(path), std::nullopt);
+    fs::create_symlink("missing.txt", dir / "dangling.txt");
+    EXPECT_EQ(runtime::File::stampOf((dir / "dangling.txt").string()), std::nullopt);
+    const runtime::File::Stamp written = runtime::File::writeTextDurably(path, "one").stamp;
+    EXPECT_EQ(written.size, 3);
+    EXPECT_EQ(runtime::File::stampOf(path), written);
+    std::ofstream(dir / "other.txt") << "two";
+    fs::rename(dir / "other.txt", path);
+    const std::optional<runtime::File::Stamp> replaced = runtime::File::stampOf(path);
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(replaced->inode, written.inode);
+    std::ofstream(path) << "three";
+    const std::optional<runtime::File::Stamp> inPlace = runtime::File::stampOf(path);
+    ASSERT_TRUE(inPlace);
+    EXPECT_EQ(inPlace->inode, replaced->inode);
+    EXPECT_NE(inPlace, replaced);
 }
 
 // Deleting a file through a link deletes its target and keeps the link, so

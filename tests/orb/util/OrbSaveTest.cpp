@@ -1,10 +1,14 @@
 #include "orb/util/OrbSave.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 
 #include "SaveTestSupport.h"
 #include "orb/OrbG.h"
@@ -274,10 +278,53 @@ TEST_F(OrbSaveTest, TheEngineSlotIsBoundAtStart) {
     save->destroy();
 }
 
+// A slot whose record is still the one it read, or last wrote, writes
+// nothing when flushed, by hand or at exit: another program's save made
+// meanwhile stays byte for byte, at the end of the save's link too. The
+// flush succeeds as a flush that writes does.
+TEST_F(OrbSaveTest, AnUnchangedSlotLeavesAnotherProgramsSaveAsItIs) {
+    struct {
+        const char* name;
+        bool linked, writtenFirst, atExit;
+    } cases[] = {
+        {"read", false, false, false}, {"linked", true, false, false},    {"written", false, true, false},
+        {"exit", false, false, true},  {"writtenexit", true, true, true},
+    };
+    const std::string other = "oy10:generationi7g";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = companyFolder() / (std::string(c.name) + ".sol");
+        const auto saved = c.linked ? base / "synced" / (std::string(c.name) + ".sol") : file;
+        writeFile(saved, "oy10:generationi1000g");
+        if (c.linked) orbtest::fs::create_symlink(saved, file);
+        auto slot = OrbSave::make();
+        ASSERT_TRUE(slot->bind(c.name));
+        ASSERT_EQ(slot->readNumber("generation"), 1000);
+        if (c.writtenFirst) {
+            slot->data.asRecord().set("generation", 1001);
+            ASSERT_TRUE(slot->flush());
+            ASSERT_EQ(contentOf(saved), "oy10:generationi1001g");
+        }
+        replaceFile(saved, other);
+        ::testing::internal::CaptureStderr();
+        if (c.atExit) {
+            app->onExit.dispatch(0);
+        } else {
+            EXPECT_TRUE(slot->flush());
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(slot->status.kind, Kind::BOUND);
+        EXPECT_EQ(contentOf(saved), other);
+        EXPECT_EQ(orbtest::fs::is_symlink(file), c.linked);
+        EXPECT_EQ(slot->readNumber("generation"), c.writtenFirst ? 1001 : 1000);  // kept in memory
+    }
+}
+
 // A process killed at any step of a flush leaves a whole save: the previous
 // one or the new one. The rounds go on until kills have cut flushes in their
 // middle and kills have come after a flush, so the test never passes without
-// having done both; the next flush deletes what the killed ones left.
+// having done both; the next write deletes what the killed ones left, and
+// says that it replaces the killed writers' save.
 TEST_F(OrbSaveTest, AKilledFlushKeepsThePreviousSave) {
     auto slot = OrbSave::make();
     ASSERT_TRUE(slot->bind("crash"));
@@ -288,6 +335,10 @@ TEST_F(OrbSaveTest, AKilledFlushKeepsThePreviousSave) {
     const orbtest::KilledWrites seen = orbtest::killWritesInRounds(
         companyFolder(), 60, 3,
         [&](int round) {
+            // Each writer's first flush replaces the save of the one before
+            // it, and says so: not this test's subject.
+            const int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, 2);
             for (int gen = (round + 1) * 1000;; ++gen) {
                 slot->data.asRecord().set("text", text(gen));
                 slot->data.asRecord().set("gen", gen);
@@ -309,20 +360,28 @@ TEST_F(OrbSaveTest, AKilledFlushKeepsThePreviousSave) {
     EXPECT_GE(seen.cutMidWrite, 1) << seen.rounds << " rounds";
     EXPECT_GE(seen.foundNewer, 1) << seen.rounds << " rounds";
 
+    slot->data.asRecord().set("gen", -1);
+    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(slot->flush());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Save file " + (companyFolder() / "crash.sol").string() +
+                  " was changed by another program; it is replaced\n");
     for (const auto& e : orbtest::fs::directory_iterator(companyFolder()))
         EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 // Two processes with the same slot flush at the same moments: each of
 // their flushes succeeds, and the file is always one of their records whole.
+// All that either says is that it replaces the other's save.
 TEST_F(OrbSaveTest, TwoProcessesFlushingOneSlotBothSucceed) {
     constexpr int kFlushes = 150;
     pid_t writers[2];
+    const orbtest::fs::path logs[2] = {base / "writer0.txt", base / "writer1.txt"};
     for (int w = 0; w < 2; ++w) {
         writers[w] = ::fork();
         ASSERT_GE(writers[w], 0);
         if (writers[w] == 0) {
+            if (!std::freopen(logs[w].c_str(), "w", stderr)) ::_exit(255);
             auto slot = OrbSave::make();
             if (!slot->bind("shared")) ::_exit(255);
             int failed = 0;
@@ -339,6 +398,12 @@ TEST_F(OrbSaveTest, TwoProcessesFlushingOneSlotBothSucceed) {
         ::waitpid(p, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "flushes that failed in one writer";
+    }
+    const std::string replaced = "Save file " + (companyFolder() / "shared.sol").string() +
+                                 " was changed by another program; it is replaced";
+    for (const auto& log : logs) {
+        std::istringstream lines(contentOf(log));
+        for (std::string line; std::getline(lines, line);) EXPECT_EQ(line, replaced);
     }
     auto reader = OrbSave::make();
     ASSERT_TRUE(reader->bind("shared"));

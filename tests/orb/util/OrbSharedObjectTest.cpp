@@ -312,6 +312,50 @@ TEST_F(OrbSharedObjectTest, ASaveThroughALinkIsWrittenAtItsTargetAndStaysALink) 
         EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
+// A changed record is written over a save that another program made since
+// this one read or wrote it (replaced whole, written in place, made where
+// there was none, at the end of the save's link): the last writer wins, and
+// one line says so, naming where the link leads. The next write, with no
+// other program's between, says nothing.
+TEST_F(OrbSharedObjectTest, AChangedRecordReplacesAnotherProgramsSaveWithOneLine) {
+    enum class Other { Replaces, WritesInPlace, Makes };
+    struct {
+        const char* name;
+        Other other;
+        bool linked;
+    } cases[] = {
+        {"replaced", Other::Replaces, false},
+        {"inplace", Other::WritesInPlace, false},
+        {"made", Other::Makes, false},
+        {"linked", Other::Replaces, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const path file = companyFolder() / (std::string(c.name) + ".sol");
+        const path saved = c.linked ? base / "synced" / (std::string(c.name) + ".sol") : file;
+        orbtest::fs::create_directories(saved.parent_path());
+        if (c.other != Other::Makes) writeFile(saved, "oy10:generationi1000g");
+        if (c.linked) orbtest::fs::create_symlink(saved, file);
+        auto so = OrbSharedObject::getLocal(std::string(c.name));
+        so->data.asRecord().set("generation", 1001);
+        if (c.other == Other::Replaces) replaceFile(saved, "oy10:generationi7g");
+        if (c.other != Other::Replaces) writeFile(saved, "oy10:generationi7g");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+        const std::string link = c.linked ? ", a link to " + saved.string() + "," : "";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Save file " + file.string() + link + " was changed by another program; it is replaced\n");
+        EXPECT_EQ(contentOf(saved), "oy10:generationi1001g");
+        EXPECT_EQ(orbtest::fs::is_symlink(file), c.linked);
+
+        so->data.asRecord().set("generation", 1002);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(contentOf(saved), "oy10:generationi1002g");
+    }
+}
+
 // A save link that leads to no file (into a folder that does not exist, to
 // a folder, round in a loop) is not written: one line on standard error says
 // why, the flush is pending, and nothing is made or replaced.

@@ -53,6 +53,13 @@ struct SaveFolder : ::testing::Test {
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     }
+    // Another program's save: a new file renamed over the old one, as save
+    // writers replace a file whole.
+    static void replaceFile(const fs::path& p, const std::string& text) {
+        const fs::path temp = p.string() + ".other";
+        writeFile(temp, text);
+        fs::rename(temp, p);
+    }
 };
 
 }  // namespace orbtest
