@@ -14,6 +14,7 @@
 #include "hostkit/utils/Preloader.h"
 #include "runtime/File.h"
 #include "runtime/Path.h"
+#include "runtime/Shown.h"
 #include "stagekit/display/MovieClip.h"
 #include "stagekit/display/Preloader.h"
 #include "stagekit/display/Stage.h"
@@ -71,10 +72,13 @@ void useDataFolder(const Dynamic& config) {
     if (program.empty()) return;  // unknown: the working folder, as before
     const std::string data = ApplicationMain::dataFolder(program);
     if (data.empty()) {
+        // Each folder is quoted as every outside text is, cut after
+        // runtime::kShownChars characters: the program can lie deep down.
+        const std::string share =
+            runtime::Path::normalize(program + "../share/" + ApplicationMain::kShareName) + "/";
         System::fatalError(std::string("The game's data cannot be found: there is no ") + kManifest + " in " +
-                           program + " nor in " +
-                           runtime::Path::normalize(program + "../share/" + ApplicationMain::kShareName) +
-                           "/. Run the program from its build folder or from an installed prefix "
+                           runtime::shown(program) + " nor in " + runtime::shown(share) +
+                           ". Run the program from its build folder or from an installed prefix "
                            "(cmake --install).");
     }
     hostkit::utils::Assets::basePath = data;

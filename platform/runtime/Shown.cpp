@@ -43,10 +43,12 @@ void appendControl(unsigned char c, std::string& out) {
 }
 
 // The characters that make a terminal show what follows them in another
-// order (the bidirectional embeddings, overrides and isolates) or on another
-// line (the line and paragraph separators).
+// order (the bidirectional embeddings, overrides and isolates, and the
+// directional marks: a right-to-left mark among digits shows "111 222 333"
+// as "333 222 111") or on another line (the line and paragraph separators).
 bool reordersOrBreaks(char32_t cp) {
-    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
+    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+           cp == 0x061C || cp == 0x2028 || cp == 0x2029;
 }
 
 void appendCodePoint(char32_t cp, std::string& out) {

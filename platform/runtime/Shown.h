@@ -16,9 +16,10 @@ inline constexpr std::size_t kShownChars = 200;
 // The text with each byte below 0x20 and DEL escaped (\a \b \t \n \v \f \r,
 // others as \x1b), the C1 controls U+0080 to U+009F as their two bytes
 // (\xc2\x9b), the characters that reorder or break a line (the
-// bidirectional controls U+202A to U+202E and U+2066 to U+2069, the line and
-// paragraph separators U+2028 and U+2029) as \u202e, and each byte that is
-// not part of valid UTF-8 as \xNN.
+// bidirectional controls U+202A to U+202E and U+2066 to U+2069, the
+// directional marks U+200E, U+200F and U+061C, the line and paragraph
+// separators U+2028 and U+2029) as \u202e, and each byte that is not part
+// of valid UTF-8 as \xNN.
 // Past maxChars characters (code points; an invalid byte counts as one) the
 // rest is left out and "… (N more characters)" says how much.
 std::string shown(std::string_view text, std::size_t maxChars = kShownChars);

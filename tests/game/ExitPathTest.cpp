@@ -4,7 +4,8 @@
 // SIGTERM end the real program through the same teardown as a closed window,
 // with 128 + the signal's number and the save written; so does the loss of
 // the display connection (an X server of the test's own, killed under the
-// program), with its one line on standard error and its own exit code. Each
+// program), with its one line on standard error and its own exit code; and
+// a game started with its standard descriptors closed ends the same way. Each
 // case runs in a child process, because the program's end ends the process.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -39,6 +40,7 @@
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePaths.h"
 #include "tests/support/Unavailable.h"
+#include "tests/support/net/TestHttpsServer.h"
 #include "tests/support/x11/OwnXServer.h"
 #include "tests/support/x11/ServerWindow.h"
 
@@ -128,9 +130,10 @@ Ending endOnceMarked(pid_t pid, const fs::path& mark, const fs::path& log, const
 // The real program, started in the source tree with its standard error in
 // `dir`, the frame probe preloaded and the variables of `extraEnv` ("NAME=value",
 // each replacing the environment's own); ended by `end` once the probe has
-// marked frame kPlayFrame.
+// marked frame kPlayFrame. The descriptors of `closed` (of 0, 1 and 2) are
+// closed when it starts, as a launcher may leave them.
 Ending runVelora(const fs::path& dir, const std::vector<std::string>& extraEnv,
-                 const std::function<void(pid_t)>& end) {
+                 const std::function<void(pid_t)>& end, const std::vector<int>& closed = {}) {
     const fs::path log = dir / "stderr.txt", mark = dir / "played";
     auto replaced = [&](const std::string& v) {
         for (const std::string& e : extraEnv)
@@ -160,6 +163,7 @@ Ending runVelora(const fs::path& dir, const std::vector<std::string>& extraEnv,
     if (pid == 0) {
         if (::chdir(ORB_SOURCE_DIR) != 0) ::_exit(120);
         if (!std::freopen(log.c_str(), "w", stderr)) ::_exit(121);
+        for (int fd : closed) ::close(fd);
         char* argv[] = {const_cast<char*>(VELORA_PROGRAM), nullptr};
         ::execve(VELORA_PROGRAM, argv, envp.data());
         ::_exit(122);
@@ -248,6 +252,49 @@ TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) 
         ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, signal));
         for (const char* fault : {"Sanitizer", "runtime error", "Error:"})
             EXPECT_EQ(end.err.find(fault), std::string::npos) << end.err;
+        expectSaveWrittenAgain(seeded);
+    }
+}
+
+// What the descriptor `fd` of the process `pid` is open on ("/dev/null",
+// "socket:[N]"); empty when it is closed.
+std::string openOn(pid_t pid, int fd) {
+    std::error_code closed;
+    const fs::path target =
+        fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), closed);
+    return closed ? "" : target.string();
+}
+
+// A launcher that starts the game with standard error closed (`velora 2>&-`),
+// or with all three standard descriptors closed, leaves their numbers free.
+// The game opens them on /dev/null before anything else, also across its
+// restart for huge pages, so its display connection does not take fd 2: the
+// line of the request that fails at the title (the itch user lookup, to a
+// port where nothing listens) goes nowhere instead of into the X protocol
+// stream, and SIGTERM still ends the game with 143 and its save written.
+TEST(ExitPath, AGameStartedWithItsStandardDescriptorsClosedKeepsThemOffItsDisplay) {
+    orbtest::OwnXServer server;
+    if (server.display().empty()) ORB_UNAVAILABLE() << "no X server (Xvfb) could be started";
+    const std::string refused = "localhost:" + std::to_string(orbtest::TestHttpsServer::closedPort());
+    const std::vector<std::string> env = {"DISPLAY=" + server.display(), "ITCHIO_API_KEY=exit-test-key",
+                                          "VELORA_ITCH_HOST=" + refused, "VELORA_SCORE_HOST=" + refused};
+    for (const std::vector<int>& closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
+        SCOPED_TRACE(closed.size() == 1 ? "standard error closed" : "all three closed");
+        const fs::path dir = orbtest::scratchDir("velora-closed-" + std::to_string(closed.size()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const SavedSlot seeded = seedGameSave();
+        std::vector<std::string> on(3);
+        const Ending end = runVelora(
+            dir, env,
+            [&](pid_t pid) {
+                for (int fd : closed) on[fd] = openOn(pid, fd);
+                ::kill(pid, SIGTERM);
+            },
+            closed);
+        fs::remove_all(dir);
+        ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, SIGTERM));
+        for (int fd : closed) EXPECT_EQ(on[fd], "/dev/null") << "fd " << fd;
         expectSaveWrittenAgain(seeded);
     }
 }

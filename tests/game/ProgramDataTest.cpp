@@ -282,6 +282,37 @@ TEST_F(ProgramData, WithoutAReadableManifestTheProgramEndsWithTheReason) {
     }
 }
 
+// A program that lies deep down (3,000 characters of folders) and finds no
+// data: its one line quotes each folder it looked in cut, as every outside
+// text is, instead of a line of thousands of bytes.
+TEST_F(ProgramData, TheLineOfDataNotFoundCutsEachFolderItNames) {
+    fs::path deep = root;
+    while (deep.string().size() < 3000) deep /= std::string(100, 'd');
+    fs::create_directories(deep / "bin");
+    const fs::path program = deep / "bin" / "velora";
+    // The same program by another name (its folder is the one the system
+    // started it from), or a copy where the scratch folder is on another disk.
+    std::error_code linked;
+    fs::create_hard_link(ORB_VELORA, program, linked);
+    if (linked) fs::copy_file(ORB_VELORA, program);
+    const Outcome r = run(program);
+    EXPECT_NE(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.exitCode, -1000) << "still running after 60 s\n" << r.err;
+    const auto lines = linesWith(r.err, "The game's data cannot be found");
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_LT(lines[0].size(), 1000u) << lines[0];
+    // A folder of n characters shows its first 200 and the count of the rest.
+    auto cut = [](const std::string& folder) {
+        return folder.substr(0, 200) + "\u2026 (" + std::to_string(folder.size() - 200) + " more characters)";
+    };
+    const std::string bin = (deep / "bin").string() + "/";
+    const std::string share = (deep / "share" / ApplicationMain::kShareName).string() + "/";
+    EXPECT_EQ(lines[0], "Error: The game's data cannot be found: there is no manifest/default.json in " +
+                            cut(bin) + " nor in " + cut(share) +
+                            ". Run the program from its build folder or from an installed prefix (cmake "
+                            "--install).");
+}
+
 // One bad value of an asset's entry is one line, however often the game
 // asks for the asset (the hearts are made three times over): what is wrong
 // and that the asset is left out. The game runs on without it.

@@ -62,7 +62,13 @@ TEST(Shown, EscapesWhatCouldDriveATerminalAndCutsLongText) {
         {"embeddings and their end", "\u202A\u202B\u202C\u202D", "\\u202a\\u202b\\u202c\\u202d"},
         {"isolates", "\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
         {"line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        // The directional marks: a right-to-left mark before digits shows
+        // "111 222 333" as "333 222 111" on a terminal that lays out
+        // bidirectional text.
+        {"left-to-right and right-to-left marks", "k\u200F111 222 333\u200E", "k\\u200f111 222 333\\u200e"},
+        {"Arabic letter mark", "a\u061Cb", "a\\u061cb"},
         {"the characters beside them stay", "\u2027\u202F\u2065\u206A", "\u2027\u202F\u2065\u206A"},
+        {"and beside the marks", "\u200D\u2010\u061B\u061D", "\u200D\u2010\u061B\u061D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

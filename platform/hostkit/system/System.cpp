@@ -1,10 +1,12 @@
 #include "hostkit/system/System.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -475,6 +477,21 @@ std::string System::get_applicationStorageDirectory() {
 std::string System::storageDirectory(const std::string& company, const std::string& file) {
     if (file.empty() && company.empty()) return "";
     return native::sdl::Storage::prefPath(company, file.empty() ? company : file);
+}
+
+void System::openClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // Not close-on-exec, so that the program's restart for huge pages
+        // keeps it. In this order every lower number is open, and the new
+        // descriptor takes the lowest free one, `fd` itself. Without
+        // /dev/null (a bare chroot) the number stays closed, as it came.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened > fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
 }
 
 int System::run(int argc, const char* const* argv, const runtime::Func<void()>& entry) {

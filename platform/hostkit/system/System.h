@@ -85,6 +85,16 @@ public:
     static std::string get_applicationStorageDirectory();
     static std::string storageDirectory(const std::string& company, const std::string& file);
 
+    // Opens each of the standard descriptors 0, 1 and 2 that is closed on
+    // /dev/null (0 for reading, 1 and 2 for writing), as long-lived programs
+    // do. A launcher that starts the program with one of them closed
+    // (`velora 2>&-`) leaves that number free, and the next file, socket or
+    // display connection the program opens would take it: the lines meant
+    // for standard error would then go into that connection. Call it first
+    // thing in main, before any library opens a file; a descriptor that is
+    // open is left as it is.
+    static void openClosedStandardStreams();
+
     // Runs the program's entry: ignores SIGXFSZ (a write past the file-size
     // limit fails with EFBIG, which the writer reports, instead of killing
     // the program), tunes the allocator for frames (runtime/Heap.h), sets

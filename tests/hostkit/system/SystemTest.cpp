@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,10 +13,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hostkit/app/Application.h"
 #include "hostkit/system/System.h"
 #include "runtime/Exception.h"
+#include "tests/support/InChild.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -176,6 +180,41 @@ TEST(System, StorageDirectoryFromCompanyAndFile) {
     }
     unsetenv("XDG_DATA_HOME");
     fs::remove_all(base);
+}
+
+// Each standard descriptor that is closed is opened on /dev/null, for
+// reading (0) or writing (1, 2), and kept across exec; the open ones stay
+// what they were. In a child, whose descriptors the test may close.
+TEST(System, ClosedStandardStreamsAreOpenedOnDevNull) {
+    const std::vector<std::vector<int>> cases = {{2}, {0}, {1, 2}, {0, 1, 2}, {}};
+    for (const std::vector<int>& closed : cases) {
+        std::string what = "closed:";
+        for (int fd : closed) what += " " + std::to_string(fd);
+        SCOPED_TRACE(what);
+        const std::string faults = orbtest::inChild([&] {
+            auto target = [](int fd) {
+                std::error_code none;
+                return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), none).string();
+            };
+            std::string before[3];
+            for (int fd = 0; fd <= 2; ++fd) before[fd] = target(fd);
+            for (int fd : closed) ::close(fd);
+            System::openClosedStandardStreams();
+            std::string faults;
+            for (int fd = 0; fd <= 2; ++fd) {
+                const bool wasClosed = std::find(closed.begin(), closed.end(), fd) != closed.end();
+                const std::string expected = wasClosed ? "/dev/null" : before[fd];
+                if (target(fd) != expected)
+                    faults += " fd " + std::to_string(fd) + " is on '" + target(fd) + "';";
+                if (!wasClosed) continue;
+                const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+                if (mode != (fd == 0 ? O_RDONLY : O_WRONLY)) faults += " fd " + std::to_string(fd) + " mode;";
+                if (::fcntl(fd, F_GETFD) != 0) faults += " fd " + std::to_string(fd) + " closes on exec;";
+            }
+            return faults;
+        });
+        EXPECT_EQ(faults, "");
+    }
 }
 
 TEST(System, ErrorTexts) {
