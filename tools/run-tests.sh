@@ -12,10 +12,11 @@
 # that run decides, only when ctest saw it exit with an error code (no
 # time-out, no signal, nothing that kept it from running) and its output shows
 # that the test passed before the checker crashed: GoogleTest's
-# "[  PASSED  ] 1 test." and the crash, with no failure beside them (no
-# "[  FAILED  ]", no ": Failure" line, no sanitizer report, no uncaught
-# exception). Only when every failed test failed that way are they run again;
-# any other failure stands, and is never run again.
+# "[  PASSED  ] 1 test." (or "N tests." for any count from 1) and the
+# crash, with no failure beside them (no "[  FAILED  ]", no ": Failure"
+# line, no sanitizer report, no uncaught exception). Only when every failed
+# test failed that way are they run again; any other failure stands, and is
+# never run again.
 #   tools/run-tests.sh <build-dir> [jobs] [ctest arguments...]
 set -eu
 TOOLS=$(cd "$(dirname "$0")" && pwd)

@@ -43,12 +43,15 @@ std::string FailureReport::line(const std::string& what, const std::string& url,
 }
 
 void FailureReport::write(const std::string& line) {
+    // Whole through shownLine as every line is: the pieces line() quotes are
+    // shown already, and whatever else a caller put in stays one line.
+    const std::string whole = runtime::shownLine(line);
     if (orb::OrbG::log) {
-        orb::OrbG::log->trace(line);
+        orb::OrbG::log->trace(whole);
         return;
     }
     // One call writes the whole line, so it never mixes with another.
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", whole.c_str());
     std::fflush(stderr);
 }
 

@@ -42,8 +42,9 @@ public:
                             const std::vector<std::string>& secrets = {});
     // Host (with its port) and path of a URL, as a line shows them.
     static std::string shownAddress(const std::string& url);
-    // Writes one line through the engine's log (straight to standard error
-    // before the engine has started). Main thread.
+    // Writes the line, passed whole through runtime::shownLine, through the
+    // engine's log (straight to standard error before the engine has
+    // started). Main thread.
     static void write(const std::string& line);
 
     // Registers `callback` with the hand-over. The worker posts a Result into

@@ -51,7 +51,10 @@ std::string displayName(::Display* display) {
 }
 
 [[noreturn]] void reportAndEnd(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    // Whole through shownLine, as every line on standard error goes (the
+    // pieces from outside in it are shown already). The handlers run as
+    // ordinary calls inside Xlib, not in a signal, so they may allocate.
+    std::fprintf(stderr, "%s\n", runtime::shownLine(line).c_str());
     std::fflush(stderr);
     if (endProcess) endProcess(exitCode);
     ::_exit(exitCode);

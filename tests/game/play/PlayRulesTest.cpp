@@ -35,10 +35,13 @@ protected:
         PlayFixture::TearDown();
     }
     // An enemy of kind K in the state's enemy group, standing still at (x, y),
-    // reporting its death to the state as a spawned enemy does.
+    // reporting its death to the state as a spawned enemy does. It is a free
+    // member of exactly that kind, or a new one: a plain Enemy never takes
+    // over a free member of a kind the spawner brought (with that kind's
+    // size, or its own update).
     template <class K>
     std::shared_ptr<K> enemyAt(double x, double y) {
-        auto e = p->enemy->recycle<K>([] { return K::make(); });
+        auto e = p->enemy->recycle<K>([] { return K::make(); }, true);
         e->group = p->enemy;
         game::PlayState* state = p.get();
         e->killCallback = [state](EnemyRef killed) { state->onEnemyKill(killed); };

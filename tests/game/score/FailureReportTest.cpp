@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/score/Handover.h"
@@ -151,6 +152,29 @@ TEST(FailureReport, TheLineIsWrittenOnceOnTheMainThreadThroughTheLog) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Score token request to h/velora/token failed: EOF"}));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(values, (std::vector<std::optional<int>>{std::nullopt, 7}));
+}
+
+// write() passes what it is given whole through runtime::shownLine, through
+// the log and, before the engine has started, straight to standard error:
+// a control byte that a caller left in a line cannot break it or reach the
+// terminal.
+TEST(FailureReport, AWrittenLineStaysOneLine) {
+    const std::string given = "Score list request to h/velora failed: a\nb \x1b[2J\xFF";
+    const std::string written = "Score list request to h/velora failed: a\\nb \\x1b[2J\\xff";
+    ASSERT_TRUE(orb::OrbG::log);
+    std::vector<std::string> lines;
+    auto saved = orb::OrbG::log->_standardTraceFunction;
+    orb::OrbG::log->_standardTraceFunction = [&](const std::string& text) { lines.push_back(text); };
+    FailureReport::write(given);
+    orb::OrbG::log->_standardTraceFunction = saved;
+    EXPECT_EQ(lines, (std::vector<std::string>{written}));
+
+    auto log = std::exchange(orb::OrbG::log, nullptr);
+    ::testing::internal::CaptureStderr();
+    FailureReport::write(given);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    orb::OrbG::log = log;
+    EXPECT_EQ(err, written + "\n");
 }
 
 }  // namespace

@@ -358,10 +358,11 @@ TEST(Arguments, OutsideTextInALineIsEscapedAndCut) {
     EXPECT_EQ(rec["width"].asInt(), 1);
 }
 
-// Reading the arguments takes time in proportion to their number (measured
-// in bench/startup: arguments_bench): 200,000 distinct settings are all read,
-// in their order, with a repeated key taking its later value. A search of
-// the settings so far for each key took minutes at this number.
+// Reading n arguments takes n log n time: each key is looked up in an
+// ordered tree of the keys so far (measured in bench/startup:
+// arguments_bench). 200,000 distinct settings are all read, in their order,
+// with a repeated key taking its later value. A search of the settings so
+// far for each key took minutes at this number.
 TEST(Arguments, AHugeNumberOfSettingsIsReadWhole) {
     std::vector<std::string> args;
     constexpr int n = 200000;

@@ -3,6 +3,8 @@
 #include "support/gl/EngineQuadShader.h"
 #include "support/gl/GlFixture.h"
 
+#include <string>
+
 #include "native/gl/ProgramCache.h"
 
 using namespace gltest;
@@ -36,6 +38,18 @@ const ColorCase kCases[] = {
     {"ColoredUnderBatchAlpha", argb(1, 1, 0.5, 0), 1, 0.5, true, 0.5, 1, 1, 0, 0, 0, 0,
      argb(0.5, 0.25, 0.25, 0)},
 };
+
+// How many lines of the text start with the prefix.
+int linesStartingWith(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.compare(at, prefix.size(), prefix) == 0) ++n;
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return n;
+}
 
 class EngineShader : public GlRender {
 protected:
@@ -130,7 +144,8 @@ TEST_P(EngineShader, ProgramsSharedBySourceAndFailuresSurvived) {
     EXPECT_EQ(renderer->programs().size(), programs);
     EXPECT_EQ(renderer->stats().drawCalls, 2);
 
-    std::string broken = "void main(void) { gl_FragColor = nonsense; }";
+    // Two faults, so that the driver's log has a line for each.
+    std::string broken = "void main(void) {\n  gl_FragColor = nonsense;\n  gl_FragColor = alsoNonsense;\n}";
     fill.fragmentSource = &broken;
     testing::internal::CaptureStderr();
     renderer->drawQuads(DrawState{}, fill, rects, {}, {});
@@ -139,7 +154,12 @@ TEST_P(EngineShader, ProgramsSharedBySourceAndFailuresSurvived) {
     EXPECT_EQ(renderer->stats().drawCalls, 2);
     EXPECT_EQ(renderer->programs().size(), programs + 1);
     EXPECT_NE(renderer->programs().lastError().find("fragment"), std::string::npos);
-    EXPECT_EQ(err.find("gl:"), err.rfind("gl:")) << "reported once: " << err;
+    // A report is the driver's log with each of its lines a line of ours
+    // that starts "gl: ", and only its first line names what failed. So
+    // reports are counted by that first line, whatever the log's length.
+    EXPECT_GT(linesStartingWith(err, "gl: "), 1) << "a log of several lines: " << err;
+    EXPECT_EQ(linesStartingWith(err, "gl: fragment shader does not compile: "), 1)
+        << "reported once: " << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, EngineShader, ::testing::Values(false, true), dialectName);
