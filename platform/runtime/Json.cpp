@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "runtime/Exception.h"
 #include "runtime/Reflect.h"
@@ -16,45 +19,87 @@ namespace runtime::Json {
 
 namespace {
 
-using Doc = nlohmann::ordered_json;
+using Doc = nlohmann::json;
 
-Dynamic fromDoc(const Doc& j) {
-    switch (j.type()) {
-        case Doc::value_t::null:
-            return Dynamic();
-        case Doc::value_t::boolean:
-            return Dynamic(j.get<bool>());
-        case Doc::value_t::number_integer: {
-            auto v = j.get<std::int64_t>();
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                return Dynamic(static_cast<int>(v));
-            return Dynamic(static_cast<double>(v));
-        }
-        case Doc::value_t::number_unsigned: {
-            auto v = j.get<std::uint64_t>();
-            if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-                return Dynamic(static_cast<int>(v));
-            return Dynamic(static_cast<double>(v));
-        }
-        case Doc::value_t::number_float:
-            return Dynamic(j.get<double>());
-        case Doc::value_t::string:
-            return Dynamic(j.get<std::string>());
-        case Doc::value_t::array: {
-            DynArray a;
-            a.reserve(j.size());
-            for (const auto& e : j) a.push_back(fromDoc(e));
-            return Dynamic(std::move(a));
-        }
-        case Doc::value_t::object: {
-            auto r = std::make_shared<Record>();
-            for (auto it = j.begin(); it != j.end(); ++it) r->set(it.key(), fromDoc(it.value()));
-            return Dynamic(std::move(r));
-        }
-        default:
-            throw Exception("JSON: unsupported value");
+// Builds the values as the reader reads them, without a document of the
+// reader's own in between: each array or object open at the place being read
+// is a frame on a stack, and a value read is added to the innermost one. So
+// the cost grows with the text's length, however many members an object has
+// (finding a member named again is the record's own cost), and nothing
+// recurses however deep the text nests. A member named again keeps its first
+// place and takes the later value, as Record::set does.
+class Builder {
+public:
+    Dynamic result;
+
+    bool null() { return add(Dynamic()); }
+    bool boolean(bool b) { return add(Dynamic(b)); }
+    // Whole numbers that fit an int are ints; the reader hands a negative one
+    // here, a non-negative one to number_unsigned.
+    bool number_integer(std::int64_t v) {
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return add(Dynamic(static_cast<int>(v)));
+        return add(Dynamic(static_cast<double>(v)));
     }
-}
+    bool number_unsigned(std::uint64_t v) {
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return add(Dynamic(static_cast<int>(v)));
+        return add(Dynamic(static_cast<double>(v)));
+    }
+    // Every other number, including whole ones beyond 64 bits.
+    bool number_float(double v, const std::string&) { return add(Dynamic(v)); }
+    bool string(std::string& s) { return add(Dynamic(std::move(s))); }
+    // JSON text holds no binary values.
+    bool binary(Doc::binary_t&) { throw Exception("JSON: unsupported value"); }
+
+    bool start_object(std::size_t) {
+        open_.push_back(Frame{std::make_shared<Record>(), {}, {}});
+        return true;
+    }
+    bool key(std::string& name) {
+        open_.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) {
+        open_.push_back(Frame{nullptr, {}, {}});
+        return true;
+    }
+    bool end_array() { return close(); }
+
+    // The reader's error, as the reader's own document builder throws it:
+    // its type (a parse error, a number out of range) tells how to word it.
+    template <class Error>
+    bool parse_error(std::size_t, const std::string&, const Error& error) {
+        throw error;
+    }
+
+private:
+    // An open object (its record, and the key of the member being read) or
+    // an open array (its items).
+    struct Frame {
+        std::shared_ptr<Record> record;
+        DynArray items;
+        std::string key;
+    };
+    std::vector<Frame> open_;
+
+    bool add(Dynamic value) {
+        if (open_.empty()) {
+            result = std::move(value);
+        } else if (Frame& frame = open_.back(); frame.record) {
+            frame.record->set(frame.key, std::move(value));
+        } else {
+            frame.items.push_back(std::move(value));
+        }
+        return true;
+    }
+    bool close() {
+        Frame frame = std::move(open_.back());
+        open_.pop_back();
+        return add(frame.record ? Dynamic(std::move(frame.record)) : Dynamic(std::move(frame.items)));
+    }
+};
 
 void write(const Dynamic& v, std::string& out, int depth);
 
@@ -173,8 +218,9 @@ void write(const Dynamic& v, std::string& out, int depth) {
 }
 
 // Finds the first place where arrays and objects nest deeper than the limit,
-// outside strings. Reading such a text would recurse that deep (in the reader,
-// the conversion and the destruction of the result) and could end the process.
+// outside strings. The reader keeps the open ones on a stack of its own, but
+// destroying or writing the result recurses once per level, so such a text
+// could end the process.
 void checkDepth(std::string_view text) {
     int depth = 0;
     bool inString = false;
@@ -238,18 +284,22 @@ std::string foundText(std::string_view complaint) {
     return std::string(complaint);
 }
 
-// A place in the text as an editor shows it: the line, counted by '\n',
-// and the column in characters (code points), both from 1. A byte that is
-// not part of valid UTF-8 counts as one character, as Utf8::next reads it
-// (one U+FFFD) and as editors show it (one replacement character).
+// A place in the text as an editor shows it: the line and the column in
+// characters (code points), both from 1. A line ends at LF, at CR alone (as
+// in old Mac texts) or at CRLF, which is one line break; the byte-order mark
+// the reader skips at the text's start takes no column. A byte that is not
+// part of valid UTF-8 counts as one character, as Utf8::next reads it (one
+// U+FFFD) and as editors show it (one replacement character).
 std::string placeOf(std::string_view text, std::size_t at) {
     if (at > text.size()) at = text.size();
-    std::size_t line = 1, lineStart = 0;
-    for (std::size_t i = 0; i < at; ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t from =
+        at >= byteOrderMark.size() && text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    std::size_t line = 1, lineStart = from;
+    for (std::size_t i = from; i < at; ++i) {
+        if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))) ++line;
+        if (text[i] == '\r' || text[i] == '\n') lineStart = i + 1;
+    }
     const std::size_t column = Utf8::length(text.substr(lineStart, at - lineStart)) + 1;
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
@@ -383,9 +433,9 @@ std::string describe(const nlohmann::json::parse_error& e, std::string_view text
 
 Dynamic parse(std::string_view text) {
     checkDepth(text);
-    Doc j;
+    Builder builder;
     try {
-        j = Doc::parse(text.begin(), text.end());
+        Doc::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::parse_error& e) {
         throw Exception("JSON: " + describe(e, text));
     } catch (const nlohmann::json::exception& e) {
@@ -394,7 +444,7 @@ Dynamic parse(std::string_view text) {
         const std::string_view rest = after(message, "] ");
         throw Exception("JSON: " + std::string(rest.empty() ? message : rest));
     }
-    return fromDoc(j);
+    return std::move(builder.result);
 }
 
 std::string stringify(const Dynamic& value) {

@@ -11,11 +11,14 @@ namespace runtime::Json {
 // The deepest nesting of arrays and objects read or written.
 inline constexpr int maxDepth = 512;
 
-// Throws runtime::Exception ("JSON: ...") on bad text, including arrays and
-// objects nested deeper than maxDepth. A syntax error says where (the
-// column in characters, as editors count it) and what:
-// "JSON: at line 2, column 5, ',' or '}' was expected; found a string"; a
-// fault inside a string says where the string starts as well.
+// Reads in time that grows with the text's length. A member named twice in
+// an object keeps its first place and takes the value named last; a UTF-8
+// byte-order mark before the text is skipped. Throws runtime::Exception
+// ("JSON: ...") on bad text, including arrays and objects nested deeper than
+// maxDepth. A syntax error says where, as editors count it (lines end at LF,
+// CR or CRLF; the column in characters, the byte-order mark taking none),
+// and what: "JSON: at line 2, column 5, ',' or '}' was expected; found a
+// string"; a fault inside a string says where the string starts as well.
 Dynamic parse(std::string_view text);
 // Compact output with no spaces. Records, string maps and instances' fields
 // become objects; arrays and lists arrays; non-finite floats become null.

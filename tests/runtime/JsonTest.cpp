@@ -25,6 +25,86 @@ TEST(Json, KeepsMemberOrderAndNumberKinds) {
               R"({"zeta":1,"alpha":2,"mid":2.5,"big":3000000000,"list":[true,null,"x"]})");
 }
 
+// Whole numbers that fit 32 bits are ints, whatever their sign; every other
+// number is a float, however it is written, even past 64 bits.
+TEST(Json, NumbersAreIntsWhenWholeAndWithin32Bits) {
+    const struct {
+        const char* text;
+        bool isInt;
+        double value;
+    } cases[] = {
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"2147483647", true, 2147483647.0},
+        {"-2147483648", true, -2147483648.0},
+        {"2147483648", false, 2147483648.0},
+        {"-2147483649", false, -2147483649.0},
+        {"18446744073709551615", false, 18446744073709551615.0},
+        {"18446744073709551616", false, 18446744073709551616.0},
+        {"-9223372036854775809", false, -9223372036854775809.0},
+        {"1.0", false, 1},
+        {"1e2", false, 100},
+        {"-2.5E-3", false, -0.0025},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Dynamic d = Json::parse(std::string("[") + c.text + "]").at(0);
+        ASSERT_TRUE(c.isInt ? d.isInt() : d.isFloat()) << d.toString();
+        EXPECT_DOUBLE_EQ(c.isInt ? d.asInt() : d.asFloat(), c.value);
+    }
+}
+
+// A member named twice stays where it was first named and holds the value
+// named last, at any depth; a byte-order mark before the text is skipped.
+TEST(Json, ADuplicateMemberStaysFirstAndTakesTheLastValue) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        {R"({"a":{"x":1},"b":[2],"a":[true,{"y":1,"y":null}]})", R"({"a":[true,{"y":null}],"b":[2]})"},
+        {R"([{"k":"first","k":"second","l":0,"k":"third"}])", R"([{"k":"third","l":0}])"},
+        {"\xEF\xBB\xBF{\"a\":1,\"a\":2}", R"({"a":2})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Json::stringify(Json::parse(c.text)), c.written);
+    }
+}
+
+// The reading time grows with the text's length: one object of many
+// members, and an array of many small objects.
+TEST(Json, ReadsLargeObjectsAndArraysWhole) {
+    constexpr int n = 200000;
+    std::string object = "{", array = "[";
+    for (int i = 0; i < n; ++i) {
+        const std::string sep = i ? "," : "", number = std::to_string(i);
+        object += sep + "\"m" + number + "\":" + number;
+        array += sep + "{\"id\":" + number + ",\"name\":\"n" + number + "\"}";
+    }
+    object += "}";
+    array += "]";
+
+    const Dynamic o = Json::parse(object);
+    ASSERT_TRUE(o.isRecord());
+    ASSERT_EQ(o.asRecord().size(), static_cast<std::size_t>(n));
+    const std::vector<std::string> names = o.asRecord().names();
+    for (int i : {0, 1, n / 2, n - 1}) {
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], "m" + std::to_string(i));
+        EXPECT_EQ(o["m" + std::to_string(i)].asInt(), i);
+    }
+    EXPECT_EQ(Json::stringify(o), object);
+
+    const Dynamic a = Json::parse(array);
+    ASSERT_TRUE(a.isArray());
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(n));
+    for (int i : {0, 1, n / 2, n - 1}) {
+        EXPECT_EQ(a.at(static_cast<std::size_t>(i))["id"].asInt(), i);
+        EXPECT_EQ(a.at(static_cast<std::size_t>(i))["name"].asString(), "n" + std::to_string(i));
+    }
+    EXPECT_EQ(Json::stringify(a), array);
+}
+
 TEST(Json, WritesCompactlyAndEscapes) {
     Dynamic body =
         Dynamic::record({{"proof", "ab"}, {"itchUserId", Dynamic()}, {"value", 1250}, {"name", "Zoë \"Z\""}});
@@ -101,6 +181,20 @@ TEST(Json, BadTextIsAClearError) {
         {"[-]", "JSON: at line 1, column 3, " + value +
                     " was expected; the number there is not valid: expected digit after '-'"},
         {"[1e999]", "JSON: number overflow parsing '1e999'"},
+        // Lines end at LF, at CR alone (old Mac texts) and at CRLF, which is
+        // one line break; a byte-order mark before the text takes no column.
+        {"{\"a\":1,\r\"b\":2\r  \"c\":3}",
+         "JSON: at line 3, column 5, ',' or '}' was expected; found a string"},
+        {"{\"a\":1,\r\n\"b\":2\r\n  \"c\":3}",
+         "JSON: at line 3, column 5, ',' or '}' was expected; found a string"},
+        {"[1,\n\r\n\r\r 2 3]", "JSON: at line 5, column 4, ',' or ']' was expected; found a number"},
+        {"\xEF\xBB\xBF{\"a\" 1}",
+         "JSON: at line 1, column 6, ':' after the key was expected; found a number"},
+        {"\xEF\xBB\xBF[\"a\tb\"]",
+         "JSON: at line 1, column 4, the string that starts at line 1, column 2 holds the "
+         "control byte \"\\t\", which must be written escaped: \\t or \\u0009"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{}",
+         "JSON: at line 1, column 1, " + value + " was expected; found text that is no JSON value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
