@@ -73,23 +73,25 @@ TEST(Json, ADuplicateMemberStaysFirstAndTakesTheLastValue) {
 }
 
 // The reading time grows with the text's length: one object of many
-// members, and an array of many small objects.
+// members, and an array of many small objects. A search of the members so
+// far for each one took minutes for the object, through the library's own
+// ordered document alone.
 TEST(Json, ReadsLargeObjectsAndArraysWhole) {
-    constexpr int n = 200000;
+    constexpr int members = 400000, n = 200000;
     std::string object = "{", array = "[";
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < members; ++i) {
         const std::string sep = i ? "," : "", number = std::to_string(i);
         object += sep + "\"m" + number + "\":" + number;
-        array += sep + "{\"id\":" + number + ",\"name\":\"n" + number + "\"}";
+        if (i < n) array += sep + "{\"id\":" + number + ",\"name\":\"n" + number + "\"}";
     }
     object += "}";
     array += "]";
 
     const Dynamic o = Json::parse(object);
     ASSERT_TRUE(o.isRecord());
-    ASSERT_EQ(o.asRecord().size(), static_cast<std::size_t>(n));
+    ASSERT_EQ(o.asRecord().size(), static_cast<std::size_t>(members));
     const std::vector<std::string> names = o.asRecord().names();
-    for (int i : {0, 1, n / 2, n - 1}) {
+    for (int i : {0, 1, members / 2, members - 1}) {
         EXPECT_EQ(names[static_cast<std::size_t>(i)], "m" + std::to_string(i));
         EXPECT_EQ(o["m" + std::to_string(i)].asInt(), i);
     }
