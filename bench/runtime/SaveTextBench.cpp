@@ -1,5 +1,6 @@
 // Writing and reading the data text of save files: the engine's preferences
-// record, a record of n entries (names, numbers, texts and small arrays), a
+// record, a record of n entries (names, numbers, texts and small arrays; at
+// 100,000 its cost per entry shows whether finding a field grows with n), a
 // sparse array, a hostile text of many short runs of nulls that the reader
 // refuses, and texts at the reader's bound (Serializer::maxValues units).
 #include <benchmark/benchmark.h>
@@ -49,14 +50,14 @@ void WriteLarge(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(WriteLarge)->Arg(100)->Arg(1000);
+BENCHMARK(WriteLarge)->Arg(100)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void ReadLarge(benchmark::State& state) {
     const std::string text = runtime::Serializer::run(large(static_cast<int>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(runtime::Unserializer::run(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(ReadLarge)->Arg(100)->Arg(1000);
+BENCHMARK(ReadLarge)->Arg(100)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // An array of a million elements, one in a thousand set: its runs go beyond
 // what the text before them allows, so the writer spells some nulls out.
