@@ -1,5 +1,6 @@
 #include "runtime/Dynamic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -212,6 +213,32 @@ struct KeyedTable<K>::Index {
         }
         if (!gone.empty()) gone.push_back(0);
     }
+
+    // The place of `key` among `entries`, or -1 when no member has it.
+    long placeOf(const std::vector<Entry>& entries, Key key) const {
+        if constexpr (std::is_same_v<K, Dynamic>) {
+            switch (classOf(key)) {
+                case KeyClass::Ordered:
+                    break;
+                case KeyClass::Unequal:
+                    return -1;
+                case KeyClass::Walked:
+                    for (std::uint32_t p : walked)
+                        if (entries[p].first == key) return static_cast<long>(p);
+                    return -1;
+            }
+        }
+        auto it = at.find(key);
+        return it == at.end() ? -1 : static_cast<long>(it->second);
+    }
+
+    // Forgets the member at `place`, whose key is `key`.
+    void drop(const K& key, std::size_t place) {
+        if (classOf(key) == KeyClass::Walked)
+            walked.erase(std::find(walked.begin(), walked.end(), static_cast<std::uint32_t>(place)));
+        else
+            at.erase(key);
+    }
 };
 
 template <class K>
@@ -238,20 +265,8 @@ const Dynamic* KeyedTable<K>::find(Key key) const {
             if (e.first == key) return &e.second;
         return nullptr;
     }
-    if constexpr (std::is_same_v<K, Dynamic>) {
-        switch (classOf(key)) {
-            case KeyClass::Ordered:
-                break;
-            case KeyClass::Unequal:
-                return nullptr;
-            case KeyClass::Walked:
-                for (std::uint32_t p : index_->walked)
-                    if (entries_[p].first == key) return &entries_[p].second;
-                return nullptr;
-        }
-    }
-    auto it = index_->at.find(key);
-    return it == index_->at.end() ? nullptr : &entries_[it->second].second;
+    const long place = index_->placeOf(entries_, key);
+    return place < 0 ? nullptr : &entries_[static_cast<std::size_t>(place)].second;
 }
 
 template <class K>
@@ -278,32 +293,10 @@ bool KeyedTable<K>::remove(Key key) {
         }
         return false;
     }
-    std::size_t place = 0;
-    bool walked = false;
-    if constexpr (std::is_same_v<K, Dynamic>) {
-        switch (classOf(key)) {
-            case KeyClass::Ordered:
-                break;
-            case KeyClass::Unequal:
-                return false;
-            case KeyClass::Walked:
-                walked = true;
-                break;
-        }
-    }
-    if (walked) {
-        auto& w = index_->walked;
-        auto it = w.begin();
-        while (it != w.end() && !(entries_[*it].first == key)) ++it;
-        if (it == w.end()) return false;
-        place = *it;
-        w.erase(it);
-    } else {
-        auto it = index_->at.find(key);
-        if (it == index_->at.end()) return false;
-        place = it->second;
-        index_->at.erase(it);
-    }
+    const long found = index_->placeOf(entries_, key);
+    if (found < 0) return false;
+    const auto place = static_cast<std::size_t>(found);
+    index_->drop(entries_[place].first, place);
     // The place stays, marked, until enough places are gone to close them up.
     if (index_->gone.empty()) index_->gone.assign(entries_.size(), 0);
     index_->gone[place] = 1;

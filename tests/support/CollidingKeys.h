@@ -14,15 +14,29 @@
 
 namespace orbtest {
 
-inline std::vector<std::string> collidingKeys(std::size_t count) {
-    constexpr std::uint64_t mul = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
-    constexpr std::uint64_t seed = 0xc70f6907;
+namespace murmur {
+
+constexpr std::uint64_t mul = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
+constexpr std::uint64_t seed = 0xc70f6907;
+
+// The hash's state before the first block of a text of `length` bytes.
+constexpr std::uint64_t start(std::size_t length) { return seed ^ (length * mul); }
+
+// The block that, after the block `first` read from the state `from`,
+// brings the state to zero.
+inline std::uint64_t secondBlock(std::uint64_t from, std::uint64_t first) {
     // mul is odd, so it has an inverse modulo 2^64 (Newton's iteration).
     std::uint64_t inverse = mul;
     for (int i = 0; i < 6; ++i) inverse *= 2 - mul * inverse;
     auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };  // its own inverse
     auto mix = [&](std::uint64_t block) { return shiftMix(block * mul) * mul; };
     auto unmix = [&](std::uint64_t mixed) { return shiftMix(mixed * inverse) * inverse; };
+    return unmix((from ^ mix(first)) * mul);
+}
+
+}  // namespace murmur
+
+inline std::vector<std::string> collidingKeys(std::size_t count) {
     auto usable = [](const char* bytes) {
         for (int i = 0; i < 8; ++i)
             if (bytes[i] == '\0' || bytes[i] == '=') return false;
@@ -30,7 +44,6 @@ inline std::vector<std::string> collidingKeys(std::size_t count) {
     };
 
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const std::uint64_t start = seed ^ (16 * mul);
     std::vector<std::string> keys;
     keys.reserve(count);
     for (std::uint64_t n = 0; keys.size() < count; ++n) {
@@ -39,9 +52,7 @@ inline std::vector<std::string> collidingKeys(std::size_t count) {
         for (int i = 0; i < 8; ++i, rest /= 62) text[i] = alphabet[rest % 62];
         std::uint64_t first;
         std::memcpy(&first, text, 8);
-        const std::uint64_t state = (start ^ mix(first)) * mul;
-        // The second block whose mix takes the state to zero.
-        const std::uint64_t second = unmix(state);
+        const std::uint64_t second = murmur::secondBlock(murmur::start(16), first);
         std::memcpy(text + 8, &second, 8);
         if (usable(text + 8)) keys.emplace_back(text, 16);
     }
@@ -56,13 +67,6 @@ inline std::vector<std::string> collidingKeys(std::size_t count) {
 // or from zero back to zero, and the names are their combinations: 8
 // pieces in each of 6 places give 262,144 names of 96 characters.
 inline std::vector<std::string> collidingJsonNames(std::size_t count) {
-    constexpr std::uint64_t mul = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
-    constexpr std::uint64_t seed = 0xc70f6907;
-    std::uint64_t inverse = mul;
-    for (int i = 0; i < 6; ++i) inverse *= 2 - mul * inverse;
-    auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };
-    auto mix = [&](std::uint64_t block) { return shiftMix(block * mul) * mul; };
-    auto unmix = [&](std::uint64_t mixed) { return shiftMix(mixed * inverse) * inverse; };
     auto printable = [](const char* bytes) {
         for (int i = 0; i < 8; ++i) {
             const auto c = static_cast<unsigned char>(bytes[i]);
@@ -76,7 +80,7 @@ inline std::vector<std::string> collidingJsonNames(std::size_t count) {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string pieces[places][choices];
     for (std::size_t place = 0; place < places; ++place) {
-        const std::uint64_t from = place == 0 ? seed ^ (length * mul) : 0;
+        const std::uint64_t from = place == 0 ? murmur::start(length) : 0;
         const std::size_t lead = place == 0 ? 1 : 0;
         std::size_t found = 0;
         for (std::uint64_t n = 0; found < choices; ++n) {
@@ -85,7 +89,7 @@ inline std::vector<std::string> collidingJsonNames(std::size_t count) {
             for (std::size_t i = lead; i < 8; ++i, rest /= 62) text[i] = alphabet[rest % 62];
             std::uint64_t first;
             std::memcpy(&first, text, 8);
-            const std::uint64_t second = unmix((from ^ mix(first)) * mul);
+            const std::uint64_t second = murmur::secondBlock(from, first);
             std::memcpy(text + 8, &second, 8);
             if (printable(text + 8)) pieces[place][found++] = std::string(text + lead, 16 - lead);
         }
