@@ -38,17 +38,50 @@ runtime::Unserializer::Resolver resolver() {
     return {&stagekit::net::SharedObject::__resolveClass, &stagekit::net::SharedObject::__resolveEnum};
 }
 
-void removeFiles(const OrbSharedObject& so) {
-    runtime::File::remove(OrbSharedObject::getPath(so.__localPath, so.__name));
-    runtime::File::remove(OrbSharedObject::__getPath(so.__localPath, so.__name));
-}
-
-// After its files are deleted, the object has no text and no file to
-// compare with.
+// Once its save is deleted, the object has no text and no file to compare
+// with.
 void forgetFile(OrbSharedObject& so) {
     so._textSize = 0;
     so._textDigest.clear();
     so._fileStamp.reset();
+}
+
+// Deletes the save, then the platform's own file of the slot. The object
+// forgets the save as soon as it is gone, even when the second deletion
+// fails: the text it last read or wrote is no longer on disk, and an
+// unchanged record must then be written again.
+void removeFiles(OrbSharedObject& so) {
+    runtime::File::remove(OrbSharedObject::getPath(so.__localPath, so.__name));
+    forgetFile(so);
+    runtime::File::remove(OrbSharedObject::__getPath(so.__localPath, so.__name));
+}
+
+// The record a save text holds. Throws, with the reason, for a text that
+// is no record or has more after it.
+runtime::Dynamic readRecord(const std::string& text) {
+    runtime::Unserializer reader(text, resolver());
+    runtime::Dynamic value = reader.unserialize();
+    if (!value.isRecord()) throw runtime::Exception("the file holds no record");
+    if (!reader.atEnd())
+        throw runtime::Exception("text after the record at position " + std::to_string(reader.position()));
+    return value;
+}
+
+// What stands at a save's path whose stamp is not the one last read or
+// written: nothing, an empty file, a save (a text that reads as a record),
+// or something that is no save (other bytes, a folder, a file too large).
+enum class Found { Nothing, Empty, Save, NoSave };
+
+Found foundAt(const std::string& path, const std::optional<runtime::File::Stamp>& now) {
+    if (!now) return Found::Nothing;
+    try {
+        const std::string text = runtime::File::readText(path, OrbSharedObject::kMaxFileBytes);
+        if (text.empty()) return Found::Empty;
+        readRecord(text);
+        return Found::Save;
+    } catch (const std::exception&) {
+        return Found::NoSave;
+    }
 }
 
 // The file as messages name it: its path as the cache keys it, or the local
@@ -194,12 +227,7 @@ std::shared_ptr<OrbSharedObject> OrbSharedObject::getLocal(const std::optional<s
     }
     if (content && !content->empty()) {
         try {
-            runtime::Unserializer reader(*content, resolver());
-            runtime::Dynamic value = reader.unserialize();
-            if (!value.isRecord()) throw runtime::Exception("the file holds no record");
-            if (!reader.atEnd())
-                throw runtime::Exception("text after the record at position " +
-                                         std::to_string(reader.position()));
+            runtime::Dynamic value = readRecord(*content);
             so->data = value;
             so->_fileHoldsRecord = !value.asRecord().empty();
         } catch (const std::exception& e) {
@@ -222,7 +250,6 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
             return writeFailed(*this, e.what());
         }
         _fileHoldsRecord = false;
-        forgetFile(*this);
         return SharedObjectFlushStatus::FLUSHED;
     }
     // "Cannot serialize ..." reaches the caller. A record too large to be
@@ -233,27 +260,37 @@ SharedObjectFlushStatus OrbSharedObject::flush(int) {
     } catch (const runtime::Serializer::TooLarge& e) {
         return writeFailed(*this, e.text());
     }
-    // The text last read or written: the file holds it already, or another
-    // program has saved since, and writing the same text again would only
-    // put back what that program replaced.
     const std::string digest = runtime::md5Hex(text);
-    if (!_textDigest.empty() && text.size() == _textSize && digest == _textDigest)
-        return SharedObjectFlushStatus::FLUSHED;
+    const bool unchanged = !_textDigest.empty() && text.size() == _textSize && digest == _textDigest;
     try {
         const std::string path = getPath(__localPath, __name);
-        const std::string dir = runtime::Path::directory(path);
-        if (!runtime::File::isDirectory(dir)) __mkdir(dir);
-        // A file at the end of the path's links that is not the one this
-        // object last read or wrote (replaced, written in place, or made
-        // where there was none) was saved by another program.
+        // What is at the end of the path's links now. A file that is not the
+        // one this object last read or wrote (replaced, written in place,
+        // emptied, made where there was none) was changed by another
+        // program.
         const std::optional<runtime::File::Stamp> before = runtime::File::stampOf(path);
         const bool savedByAnother = before && before != _fileStamp;
+        // Said once the write is done.
+        std::string afterWrite = savedByAnother ? " was changed by another program; it is replaced" : "";
+        if (unchanged) {
+            // The file still holds this text: nothing to write, and the stamp
+            // says so without reading it.
+            if (before && before == _fileStamp) return SharedObjectFlushStatus::FLUSHED;
+            // Another program's save, newer than this record, stays: writing
+            // the same text again would only put back what it replaced. A
+            // file deleted, emptied or holding bytes that are no save is
+            // written again.
+            const Found found = foundAt(path, before);
+            if (found == Found::Save) return SharedObjectFlushStatus::FLUSHED;
+            if (found == Found::Empty) afterWrite = " was emptied by another program; it is written again";
+        }
+        const std::string dir = runtime::Path::directory(path);
+        if (!runtime::File::isDirectory(dir)) __mkdir(dir);
         const runtime::File::Written written = runtime::File::writeTextDurably(path, text);
         _textSize = text.size();
         _textDigest = digest;
         _fileStamp = written.stamp;
-        if (savedByAnother)
-            report(saveFileNamed(*this, written.target) + " was changed by another program; it is replaced");
+        if (!afterWrite.empty()) report(saveFileNamed(*this, written.target) + afterWrite);
     } catch (const runtime::File::WriteError& e) {
         return writeFailed(*this, e.reason(), e.target());
     } catch (const std::exception& e) {
@@ -268,7 +305,6 @@ void OrbSharedObject::clear() {
     try {
         removeFiles(*this);
         _fileHoldsRecord = false;
-        forgetFile(*this);
     } catch (const std::exception&) {
     }
 }

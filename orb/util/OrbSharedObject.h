@@ -2,9 +2,9 @@
 // The file behind a save slot: one per save file, kept in a cache for the
 // life of the process. It reads its file when first opened, writes it on
 // flush and when the application exits, and deletes it on clear. A flush
-// writes only a text other than the one this object last read from its
-// file or wrote there, so an unchanged record never writes over what
-// another program saved meanwhile.
+// of an unchanged record writes nothing while the file still is the one
+// this object last read or wrote, or holds a save that another program
+// wrote meanwhile; a file deleted, emptied or spoilt since is written again.
 //
 // The file is <save folder>/<name>.sol, where the save folder is the local
 // path beside the company folder of the per-user storage folder (the company
@@ -56,9 +56,15 @@ class OrbSharedObject : public stagekit::net::SharedObject {
 
     // Writes the record (a record without fields deletes a file it had
     // written or read instead). The argument is not used. A record whose
-    // text is the one last read from the file or written there is not
-    // written again: the flush is FLUSHED and the file stays as it is, even
-    // when another program has replaced it since. A changed record is
+    // text is the one last read from the file or written there is written
+    // again only when the file no longer holds a save: the flush is FLUSHED
+    // with the file as it is while it is the file this object last read or
+    // wrote (its stamp says so, with nothing read), or while it holds a text
+    // that reads as a record, another program's newer save. A file deleted
+    // since is written again with no line; one emptied since with the line
+    // "Save file <path> was emptied by another program; it is written
+    // again"; one that holds no save (other bytes, a folder) as a changed
+    // record replaces another program's file. A changed record is
     // written; when the file was changed by another program since this
     // object read or wrote it, the write goes ahead all the same (the last
     // writer wins) and one line says so, "Save file <path> was changed by
@@ -81,7 +87,7 @@ class OrbSharedObject : public stagekit::net::SharedObject {
     bool _fileHoldsRecord = false;
     // The text this object last read from its file (at getPath) or wrote
     // there, as its length and MD5 digest (empty when there is none: nothing
-    // was read there, or the file was deleted); a save can be 64 MiB, so the
+    // was read there, or this object deleted the file); a save can be 64 MiB, so the
     // text itself is not kept. And the file's stamp at that read or write
     // (nothing when no file was there), to tell another program's write.
     std::size_t _textSize = 0;

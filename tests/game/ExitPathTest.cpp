@@ -127,13 +127,22 @@ Ending endOnceMarked(pid_t pid, const fs::path& mark, const fs::path& log, const
     return out;
 }
 
+// How a launcher starts the program, beyond its environment.
+struct Start {
+    // Descriptors of 0, 1 and 2 closed when it starts.
+    std::vector<int> closed;
+    // Standard output and error a pipe whose reader has gone, as a log
+    // collector that ended before the game leaves them.
+    bool outputToClosedPipe = false;
+    std::vector<std::string> args;
+};
+
 // The real program, started in the source tree with its standard error in
 // `dir`, the frame probe preloaded and the variables of `extraEnv` ("NAME=value",
 // each replacing the environment's own); ended by `end` once the probe has
-// marked frame kPlayFrame. The descriptors of `closed` (of 0, 1 and 2) are
-// closed when it starts, as a launcher may leave them.
+// marked frame kPlayFrame.
 Ending runVelora(const fs::path& dir, const std::vector<std::string>& extraEnv,
-                 const std::function<void(pid_t)>& end, const std::vector<int>& closed = {}) {
+                 const std::function<void(pid_t)>& end, const Start& start = {}) {
     const fs::path log = dir / "stderr.txt", mark = dir / "played";
     auto replaced = [&](const std::string& v) {
         for (const std::string& e : extraEnv)
@@ -159,13 +168,29 @@ Ending runVelora(const fs::path& dir, const std::vector<std::string>& extraEnv,
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
 
+    std::vector<std::string> args = {VELORA_PROGRAM};
+    args.insert(args.end(), start.args.begin(), start.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(ORB_SOURCE_DIR) != 0) ::_exit(120);
         if (!std::freopen(log.c_str(), "w", stderr)) ::_exit(121);
-        for (int fd : closed) ::close(fd);
-        char* argv[] = {const_cast<char*>(VELORA_PROGRAM), nullptr};
-        ::execve(VELORA_PROGRAM, argv, envp.data());
+        for (int fd : start.closed) ::close(fd);
+        // As a shell starts it: SIGPIPE at its default action, whatever this
+        // test process does with it (its HTTPS server ignores it).
+        ::signal(SIGPIPE, SIG_DFL);
+        int ends[2];
+        if (start.outputToClosedPipe) {
+            if (::pipe(ends) != 0) ::_exit(125);
+            ::close(ends[0]);
+            ::dup2(ends[1], 1);
+            ::dup2(ends[1], 2);
+            ::close(ends[1]);
+        }
+        ::execve(VELORA_PROGRAM, argv.data(), envp.data());
         ::_exit(122);
     }
     return endOnceMarked(pid, mark, log, [&] { end(pid); });
@@ -256,6 +281,111 @@ TEST(ExitPath, ATerminationSignalEndsTheRunningGameCleanlyWith128PlusItsNumber) 
     }
 }
 
+// A game whose standard output and error are a pipe whose reader has gone
+// (`velora 2>&1 | head -1` once head has ended, a log collector that ended
+// first) cannot write its lines: the one at its start (an argument it
+// ignores) and the one of a failed request in the run (the itch user
+// lookup, to a port where nothing listens). They are dropped, the game
+// runs on, and SIGTERM ends it with 143 and its save written.
+TEST(ExitPath, AGameWhoseOutputIsAPipeWithNoReaderRunsOnAndEndsWithItsSaveWritten) {
+    const std::string refused = "localhost:" + std::to_string(orbtest::TestHttpsServer::closedPort());
+    const fs::path dir = orbtest::scratchDir("velora-closed-pipe");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const SavedSlot seeded = seedGameSave();
+    Start start;
+    start.outputToClosedPipe = true;
+    start.args = {"--ignored-by-the-game"};
+    const Ending end = runVelora(
+        dir, {"ITCHIO_API_KEY=exit-test-key", "VELORA_ITCH_HOST=" + refused, "VELORA_SCORE_HOST=" + refused},
+        [](pid_t pid) { ::kill(pid, SIGTERM); }, start);
+    fs::remove_all(dir);
+    ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, SIGTERM));
+    expectSaveWrittenAgain(seeded);
+}
+
+// An outside change to the game's save: what another program does to the
+// file while the game is at its title, whether the exit writes the file
+// again, the record it holds after the exit, and the save's line on
+// standard error (none when empty).
+struct OutsideChange {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+    bool writtenAgain;
+    runtime::Dynamic holds;
+    std::string line;
+};
+
+// The record the game holds, read from a save in the form the game writes
+// it, so that an exit has nothing to write unless the file changed; and a
+// save that another program (another copy of the game) writes.
+runtime::Dynamic heldRecord() {
+    return runtime::Dynamic::record(
+        {{"windowSettings", runtime::Dynamic::array({false})}, {"exitTest", "held"}});
+}
+runtime::Dynamic othersRecord() {
+    return runtime::Dynamic::record(
+        {{"windowSettings", runtime::Dynamic::array({false})}, {"exitTest", "another program's"}});
+}
+
+// Each change while the real game runs with its save unchanged, then
+// SIGTERM: the game ends with 143, and the file holds what `c` expects.
+void expectExitAfterOutsideChanges(const std::vector<OutsideChange>& changes) {
+    const std::string path = gameSavePath().string();
+    for (const OutsideChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = orbtest::scratchDir("velora-unchanged");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::create_directories(gameSavePath().parent_path());
+        std::ofstream(path) << runtime::Serializer::run(heldRecord());
+        SavedSlot changed;
+        const Ending end = runVelora(dir, {}, [&](pid_t pid) {
+            c.change(path);
+            changed = readSlot(path);
+            ::kill(pid, SIGTERM);
+        });
+        fs::remove_all(dir);
+        ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, SIGTERM));
+        EXPECT_EQ(readSlot(path).file != changed.file, c.writtenAgain)
+            << "a file written at the exit, or none";
+        EXPECT_EQ(readAll(path), runtime::Serializer::run(c.holds));
+        const std::size_t line = end.err.find("Save file ");
+        EXPECT_EQ(line == std::string::npos ? "" : end.err.substr(line), c.line) << end.err;
+    }
+}
+
+// The game's save, unchanged by the game, no longer holds a save when the
+// game ends: emptied in place (as a crashed tool or a sync client may leave
+// it), deleted, or written over with bytes that are no save. The exit writes
+// the game's record again, and the slot reads back what the game held.
+TEST(ExitPath, AnUnchangedSaveThatAnotherProgramSpoiltIsWrittenAgainAtExit) {
+    const std::string path = gameSavePath().string();
+    expectExitAfterOutsideChanges({
+        {"emptied", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, true, heldRecord(),
+         "Save file " + path + " was emptied by another program; it is written again\n"},
+        {"deleted", [](const std::string& p) { fs::remove(p); }, true, heldRecord(), ""},
+        {"bytes that are no save",
+         [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "no save"; }, true, heldRecord(),
+         "Save file " + path + " was changed by another program; it is replaced\n"},
+    });
+}
+
+// The game's save, unchanged by the game, is not written at the exit while
+// it is the game's own file, untouched, or a save that another program
+// wrote meanwhile (the newer one stays), and no line is written of it.
+TEST(ExitPath, AnUnchangedSaveIsLeftAsItIsAtExitWhileItHoldsASave) {
+    expectExitAfterOutsideChanges({
+        {"left alone", [](const std::string&) {}, false, heldRecord(), ""},
+        {"another program's save",
+         [](const std::string& p) {
+             std::ofstream(p + ".new") << runtime::Serializer::run(othersRecord());
+             fs::rename(p + ".new", p);
+         },
+         false, othersRecord(), ""},
+    });
+}
+
 // What the descriptor `fd` of the process `pid` is open on ("/dev/null",
 // "socket:[N]"); empty when it is closed.
 std::string openOn(pid_t pid, int fd) {
@@ -284,6 +414,8 @@ TEST(ExitPath, AGameStartedWithItsStandardDescriptorsClosedKeepsThemOffItsDispla
         fs::remove_all(dir);
         fs::create_directories(dir);
         const SavedSlot seeded = seedGameSave();
+        Start start;
+        start.closed = closed;
         std::vector<std::string> on(3);
         const Ending end = runVelora(
             dir, env,
@@ -291,7 +423,7 @@ TEST(ExitPath, AGameStartedWithItsStandardDescriptorsClosedKeepsThemOffItsDispla
                 for (int fd : closed) on[fd] = openOn(pid, fd);
                 ::kill(pid, SIGTERM);
             },
-            closed);
+            start);
         fs::remove_all(dir);
         ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, SIGTERM));
         for (int fd : closed) EXPECT_EQ(on[fd], "/dev/null") << "fd " << fd;

@@ -486,11 +486,7 @@ void System::openClosedStandardStreams() {
         // keeps it. In this order every lower number is open, and the new
         // descriptor takes the lowest free one, `fd` itself. Without
         // /dev/null (a bare chroot) the number stays closed, as it came.
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened > fd) {
-            ::dup2(opened, fd);
-            ::close(opened);
-        }
+        (void)::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     }
 }
 
@@ -499,6 +495,12 @@ int System::run(int argc, const char* const* argv, const runtime::Func<void()>& 
     // of ending the program: a save that cannot be written then says why
     // and keeps the file it would have replaced, as a full disk does.
     ::signal(SIGXFSZ, SIG_IGN);
+    // A write to a pipe or socket whose reader has gone fails with EPIPE
+    // instead of ending the program: standard output and error piped into a
+    // reader that ended first (`velora 2>&1 | head -1`, a log collector)
+    // then lose the lines written there, and the game runs on to its exit
+    // and its save.
+    ::signal(SIGPIPE, SIG_IGN);
     // Before anything is allocated: the frames' large blocks stay resident.
     runtime::Heap::tuneForFrames();
     setArguments(argc, argv);

@@ -1,11 +1,13 @@
 #include "orb/util/OrbSharedObject.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -353,6 +355,106 @@ TEST_F(OrbSharedObjectTest, AChangedRecordReplacesAnotherProgramsSaveWithOneLine
         EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(contentOf(saved), "oy10:generationi1002g");
+    }
+}
+
+// An unchanged record over a file that no longer holds a save (emptied in
+// place, deleted, bytes that are no save written over it; at the end of the
+// save's link too) is written again, so the next start reads it: an emptied
+// file with its line, one of other bytes with the line of a replaced file,
+// a deleted one with none. The file is then this object's again, and the
+// next flush writes nothing.
+TEST_F(OrbSharedObjectTest, AnUnchangedRecordIsWrittenAgainWhereTheFileNoLongerHoldsASave) {
+    enum class Change { Empty, Delete, Spoil };
+    const struct {
+        const char* name;
+        Change change;
+        bool linked;
+        const char* line;
+    } cases[] = {
+        {"emptied", Change::Empty, false, " was emptied by another program; it is written again\n"},
+        {"deleted", Change::Delete, false, ""},
+        {"spoilt", Change::Spoil, false, " was changed by another program; it is replaced\n"},
+        {"linkemptied", Change::Empty, true, " was emptied by another program; it is written again\n"},
+        {"linkdeleted", Change::Delete, true, ""},
+    };
+    const std::string held = "oy10:generationi1000g";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const path file = companyFolder() / (std::string(c.name) + ".sol");
+        const path saved = c.linked ? base / "synced" / (std::string(c.name) + ".sol") : file;
+        writeFile(saved, held);
+        if (c.linked) orbtest::fs::create_symlink(saved, file);
+        auto so = OrbSharedObject::getLocal(std::string(c.name));
+        ASSERT_EQ(so->data["generation"].asInt(), 1000);
+        if (c.change == Change::Empty) orbtest::fs::resize_file(saved, 0);
+        if (c.change == Change::Delete) orbtest::fs::remove(saved);
+        if (c.change == Change::Spoil) writeFile(saved, "bytes that are no save");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+        const std::string link = c.linked ? ", a link to " + saved.string() + "," : "";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  *c.line ? "Save file " + file.string() + link + c.line : "");
+        EXPECT_EQ(contentOf(saved), held);
+        EXPECT_EQ(orbtest::fs::is_symlink(file), c.linked);
+
+        struct stat written {};
+        ASSERT_EQ(::stat(saved.c_str(), &written), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        struct stat again {};
+        ASSERT_EQ(::stat(saved.c_str(), &again), 0);
+        EXPECT_EQ(again.st_ino, written.st_ino) << "written again";
+    }
+}
+
+// Whether the file is still the one last read or written is told by its
+// stamp alone (which file, its size and time), with nothing read: a file
+// rewritten in place to the same size, its time put back, is left as it is.
+TEST_F(OrbSharedObjectTest, AnUnchangedRecordOverItsOwnFileReadsNothing) {
+    const path file = companyFolder() / "own.sol";
+    writeFile(file, "oy10:generationi1000g");
+    auto so = OrbSharedObject::getLocal("own");
+    struct stat read {};
+    ASSERT_EQ(::stat(file.c_str(), &read), 0);
+    const std::string sameSize(std::size_t(read.st_size), '?');
+    {
+        std::fstream inPlace(file, std::ios::in | std::ios::out | std::ios::binary);
+        inPlace << sameSize;
+    }
+    const timespec times[2] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(contentOf(file), sameSize);
+}
+
+// A removal that deletes the save and then fails at the platform's own
+// place (a folder stands there), by a flush of the emptied record or by
+// clear, forgets the deleted save: the same record set again is written, and
+// the file holds it.
+TEST_F(OrbSharedObjectTest, AfterAHalfFailedRemovalTheSameRecordIsWrittenAgain) {
+    for (bool byClear : {false, true}) {
+        SCOPED_TRACE(byClear ? "clear" : "flush of the emptied record");
+        const std::string name = byClear ? "cleared" : "emptied";
+        const path file = companyFolder() / (name + ".sol");
+        writeFile(file, "oy1:ai1g");
+        auto so = OrbSharedObject::getLocal(name);
+        ASSERT_EQ(so->data["a"].asInt(), 1);
+        orbtest::fs::create_directories(path(OrbSharedObject::__getPath(so->__localPath, so->__name)) / "in");
+        if (byClear) {
+            so->clear();
+        } else {
+            so->data.asRecord().remove("a");
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find(" could not be written: Cannot delete "), std::string::npos) << err;
+        }
+        EXPECT_FALSE(orbtest::fs::exists(file));
+        so->data.asRecord().set("a", 1);
+        EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+        EXPECT_EQ(contentOf(file), "oy1:ai1g");
     }
 }
 
