@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -194,10 +195,19 @@ struct LessOf<Dynamic> {
 template <class K>
 struct KeyedTable<K>::Index {
     using Less = typename LessOf<K>::type;
-    std::map<K, std::uint32_t, Less> at;  // the place of every ordered key
-    std::vector<std::uint32_t> walked;    // the places of the keys found by walking
-    std::vector<std::uint8_t> gone;       // one per place once a member was removed: 1 when it was
+    using Tree = std::map<K, std::uint32_t, Less>;
+    Tree at;                            // the place of every ordered key
+    std::vector<std::uint32_t> walked;  // the places of the keys found by walking
+    std::vector<std::uint8_t> gone;     // one per place once a member was removed: 1 when it was
     std::size_t removed = 0;
+
+    // Where a key was found: its place among the entries, and where the
+    // index keeps it, so that a removal forgets it without a second search.
+    struct Found {
+        std::size_t place;
+        typename Tree::const_iterator node;  // an ordered key's node; the tree's end for a walked key
+        std::size_t walkedAt;                // a walked key's position in `walked`
+    };
 
     void add(const K& key, std::size_t place) {
         const auto p = static_cast<std::uint32_t>(place);
@@ -214,30 +224,31 @@ struct KeyedTable<K>::Index {
         if (!gone.empty()) gone.push_back(0);
     }
 
-    // The place of `key` among `entries`, or -1 when no member has it.
-    long placeOf(const std::vector<Entry>& entries, Key key) const {
+    // Where `key` is among `entries`, or nothing when no member has it.
+    std::optional<Found> locate(const std::vector<Entry>& entries, Key key) const {
         if constexpr (std::is_same_v<K, Dynamic>) {
             switch (classOf(key)) {
                 case KeyClass::Ordered:
                     break;
                 case KeyClass::Unequal:
-                    return -1;
+                    return std::nullopt;
                 case KeyClass::Walked:
-                    for (std::uint32_t p : walked)
-                        if (entries[p].first == key) return static_cast<long>(p);
-                    return -1;
+                    for (std::size_t i = 0; i < walked.size(); ++i)
+                        if (entries[walked[i]].first == key) return Found{walked[i], at.end(), i};
+                    return std::nullopt;
             }
         }
-        auto it = at.find(key);
-        return it == at.end() ? -1 : static_cast<long>(it->second);
+        const auto node = at.find(key);
+        if (node == at.end()) return std::nullopt;
+        return Found{node->second, node, 0};
     }
 
-    // Forgets the member at `place`, whose key is `key`.
-    void drop(const K& key, std::size_t place) {
-        if (classOf(key) == KeyClass::Walked)
-            walked.erase(std::find(walked.begin(), walked.end(), static_cast<std::uint32_t>(place)));
+    // Forgets the member `found` locates.
+    void drop(const Found& found) {
+        if (found.node != at.end())
+            at.erase(found.node);
         else
-            at.erase(key);
+            walked.erase(walked.begin() + static_cast<std::ptrdiff_t>(found.walkedAt));
     }
 };
 
@@ -265,8 +276,8 @@ const Dynamic* KeyedTable<K>::find(Key key) const {
             if (e.first == key) return &e.second;
         return nullptr;
     }
-    const long place = index_->placeOf(entries_, key);
-    return place < 0 ? nullptr : &entries_[static_cast<std::size_t>(place)].second;
+    const auto found = index_->locate(entries_, key);
+    return found ? &entries_[found->place].second : nullptr;
 }
 
 template <class K>
@@ -293,10 +304,10 @@ bool KeyedTable<K>::remove(Key key) {
         }
         return false;
     }
-    const long found = index_->placeOf(entries_, key);
-    if (found < 0) return false;
-    const auto place = static_cast<std::size_t>(found);
-    index_->drop(entries_[place].first, place);
+    const auto found = index_->locate(entries_, key);
+    if (!found) return false;
+    const std::size_t place = found->place;
+    index_->drop(*found);
     // The place stays, marked, until enough places are gone to close them up.
     if (index_->gone.empty()) index_->gone.assign(entries_.size(), 0);
     index_->gone[place] = 1;

@@ -92,10 +92,15 @@ private:
 
 // What records and maps keep their members in: a vector in the order the
 // members were first set, searched from start to end while it is small, and
-// beside it, once it has grown, an index from key to place (a tree, so that
-// no choice of keys can make a lookup slow). Removing a member of an indexed
-// table marks its place; the places are closed up once most of them are
-// marked, so that every lookup, set and removal costs O(log n).
+// beside it, once it has grown, an index from key to place: a tree, so that
+// no choice of texts, numbers or other ordered keys can make a lookup slow.
+// Keys that hold a function (an object map's function keys, and enum values
+// with a function among their arguments, at any depth) have no order: such
+// a key is found by walking the table's keys that hold a function, so a
+// lookup of one costs O(w) for w of them. No save text or JSON text can make such a key, as
+// neither can hold a function. Removing a member of an indexed table marks
+// its place; the places are closed up once most of them are marked, so that
+// a lookup costs O(log n) and a set or removal amortised O(log n).
 template <class K>
 class KeyedTable {
 public:
@@ -168,6 +173,11 @@ private:
 
 using StringMap = OrderedMap<std::string>;
 using IntMap = OrderedMap<int>;
+// Keys are found by Dynamic's ==: scalars and enum values by value, what
+// else is held by reference by identity. An enum value must not change while
+// it is a key, nor one among its arguments: changed through asEnum() after
+// it was set, it breaks the order of the map's index, and that key or others
+// may no longer be found or removed.
 using ObjectMap = OrderedMap<Dynamic>;
 
 // A value of an enumeration: enum name, constructor name and arguments.

@@ -28,9 +28,17 @@ using Doc = nlohmann::json;
 // (finding a member named again is the record's own cost), and nothing
 // recurses however deep the text nests. A member named again keeps its first
 // place and takes the later value, as Record::set does.
+//
+// An array or object opened with maxDepth others open around it stops the
+// reading (tooDeep is set): the reader keeps the open ones on a stack of its
+// own, but destroying or writing so deep a result would recurse once per
+// level, and a deep enough one could end the process. The reader opens a
+// level only once it has read the text before it as valid JSON, so a text
+// broken before that point is told as broken there.
 class Builder {
 public:
     Dynamic result;
+    bool tooDeep = false;
 
     bool null() { return add(Dynamic()); }
     bool boolean(bool b) { return add(Dynamic(b)); }
@@ -53,6 +61,7 @@ public:
     bool binary(Doc::binary_t&) { throw Exception("JSON: unsupported value"); }
 
     bool start_object(std::size_t) {
+        if (!enter()) return false;
         open_.push_back(Frame{std::make_shared<Record>(), {}, {}});
         return true;
     }
@@ -62,6 +71,7 @@ public:
     }
     bool end_object() { return close(); }
     bool start_array(std::size_t) {
+        if (!enter()) return false;
         open_.push_back(Frame{nullptr, {}, {}});
         return true;
     }
@@ -83,6 +93,13 @@ private:
         std::string key;
     };
     std::vector<Frame> open_;
+
+    // Whether one more array or object may open; false stops the reader.
+    bool enter() {
+        if (open_.size() < static_cast<std::size_t>(maxDepth)) return true;
+        tooDeep = true;
+        return false;
+    }
 
     bool add(Dynamic value) {
         if (open_.empty()) {
@@ -217,15 +234,15 @@ void write(const Dynamic& v, std::string& out, int depth) {
     }
 }
 
-// Finds the first place where arrays and objects nest deeper than the limit,
-// outside strings. The reader keeps the open ones on a stack of its own, but
-// destroying or writing the result recurses once per level, so such a text
-// could end the process.
-void checkDepth(std::string_view text) {
+// The byte where arrays and objects first nest deeper than maxDepth, counted
+// outside strings; the text's size when they never do. Used once the reader
+// has stopped there, so the text before that byte is valid JSON and its
+// brackets and quotes are what they seem.
+std::size_t tooDeepAt(std::string_view text) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+        const char c = text[i];
         if (inString) {
             if (c == '\\') {
                 ++i;
@@ -235,14 +252,12 @@ void checkDepth(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) {
-                throw Exception("JSON: arrays and objects nested deeper than " + std::to_string(maxDepth) +
-                                " levels (at byte " + std::to_string(i) + ")");
-            }
+            if (++depth > maxDepth) return i;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
+    return text.size();
 }
 
 // The text after the first `marker` in `text`; empty when the marker is not
@@ -432,7 +447,6 @@ std::string describe(const nlohmann::json::parse_error& e, std::string_view text
 }  // namespace
 
 Dynamic parse(std::string_view text) {
-    checkDepth(text);
     Builder builder;
     try {
         Doc::sax_parse(text.begin(), text.end(), &builder);
@@ -444,6 +458,11 @@ Dynamic parse(std::string_view text) {
         const std::string_view rest = after(message, "] ");
         throw Exception("JSON: " + std::string(rest.empty() ? message : rest));
     }
+    // The reader returns early, with no error of its own, where the builder
+    // refused a level.
+    if (builder.tooDeep)
+        throw Exception("JSON: arrays and objects nested deeper than " + std::to_string(maxDepth) +
+                        " levels (at byte " + std::to_string(tooDeepAt(text)) + ")");
     return std::move(builder.result);
 }
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/Exception.h"
 #include "runtime/Int.h"
@@ -191,49 +196,127 @@ TEST(Dynamic, RecordsAndMapsKeepTheirMembersAtEverySize) {
 }
 
 // An object map finds a key by ==, whether it is searched or indexed: 1 and
-// 1.0 are one key, enum values compare by value (one holding a NaN equals
-// only itself), references by identity, a NaN equals nothing and a
-// function equals itself.
+// 1.0 are one key, and -0.0 and 0.0; enum values compare by value (one
+// holding a NaN equals only itself, and an enum holding that one equals
+// those that hold the same), dates by their time, references by identity; a
+// NaN equals nothing and a function equals itself. Each row is set alone,
+// after no other keys (a map searched from start to end) and after 100 (an
+// indexed one), and all rows into one map.
 TEST(Dynamic, ObjectMapKeysAreFoundByEquality) {
+    using runtime::Date;
+    using runtime::DynArray;
     using runtime::DynFunction;
-    for (int filler : {0, 100}) {
-        SCOPED_TRACE(std::to_string(filler) + " other keys first");
+    auto e = [](const char* constructor, DynArray args) {
+        return Dynamic::enumValue("E", constructor, std::move(args));
+    };
+    auto function = [] { return Dynamic(DynFunction([](const DynArray&) { return Dynamic(); })); };
+    const double nan = std::nan("");
+    const Dynamic rec = Dynamic::record();
+    const Dynamic nanEnum = e("N", {nan});
+    const Dynamic inner = e("N", {nan});
+    const Dynamic fn = function(), otherFn = function();
+    struct Row {
+        const char* what;
+        std::vector<Dynamic> keys;    // set in this order
+        std::size_t members;          // the members they make
+        std::vector<Dynamic> absent;  // keys equal to none of them
+    };
+    const Row rows[] = {
+        {"1 and 1.0", {Dynamic(1), Dynamic(1.0)}, 1, {Dynamic(2), Dynamic("1")}},
+        {"-0.0 and 0.0", {Dynamic(-0.0), Dynamic(0.0), Dynamic(0)}, 1, {Dynamic(), Dynamic(false)}},
+        {"enum values", {e("A", {"x"}), e("A", {"x"})}, 1, {e("A", {"y"}), e("B", {"x"})}},
+        {"enum arguments 1 and 1.0, -0.0 and 0",
+         {e("A", {1}), e("A", {1.0}), e("A", {-0.0}), e("A", {0})},
+         2,
+         {e("A", {2}), e("A", {1, 1})}},
+        {"records", {rec, rec, Dynamic::record()}, 2, {Dynamic::record()}},
+        {"NaN", {Dynamic(nan), Dynamic(nan), Dynamic(Date{nan})}, 3, {Dynamic(nan), Dynamic(Date{nan})}},
+        {"an enum holding NaN", {nanEnum, nanEnum, e("N", {nan})}, 2, {e("N", {nan})}},
+        {"enums holding an enum that holds NaN",
+         {e("W", {inner}), e("W", {inner}), e("W", {e("N", {nan})}), e("W", {e("W", {inner})}),
+          e("W", {e("W", {inner})})},
+         3,
+         {e("W", {e("N", {nan})}), e("W", {nanEnum})}},
+        {"dates",
+         {Dynamic(Date{1}), Dynamic(Date{1}), Dynamic(Date{2}), Dynamic(Date{-0.0}), Dynamic(Date{0})},
+         3,
+         {Dynamic(Date{3})}},
+        // Removing the last key forgets the middle one of those found by
+        // walking.
+        {"functions", {otherFn, fn, e("F", {fn}), e("F", {fn}), fn}, 3, {function(), e("F", {otherFn})}},
+        {"classes",
+         {Dynamic(runtime::ClassRef{"a.B"}), Dynamic(runtime::ClassRef{"a.B"})},
+         1,
+         {Dynamic(runtime::ClassRef{"a.B", true})}},
+    };
+    // The rows' members by == alone, as the map must make them.
+    for (const Row& row : rows) {
+        std::size_t distinct = 0;
+        for (std::size_t i = 0; i < row.keys.size(); ++i)
+            distinct += std::none_of(row.keys.begin(), row.keys.begin() + static_cast<std::ptrdiff_t>(i),
+                                     [&](const Dynamic& k) { return k == row.keys[i]; });
+        EXPECT_EQ(distinct, row.members) << row.what;
+    }
+
+    // Sets the rows' keys after `filler` others, each to a value of its own:
+    // a key then finds the value set last under a key equal to it (one equal
+    // to nothing finds nothing), and removing each row's last key forgets
+    // what equals it and nothing else.
+    auto check = [&](int filler, std::span<const Row> which) {
         runtime::ObjectMap m;
         for (int i = 0; i < filler; ++i) m.set(Dynamic("other" + std::to_string(i)), i);
-        const double nan = std::nan("");
-        const Dynamic rec = Dynamic::record();
-        const Dynamic nanEnum = Dynamic::enumValue("E", "N", {Dynamic(nan)});
-        const Dynamic fn(DynFunction([](const runtime::DynArray&) { return Dynamic(); }));
-        m.set(Dynamic(1), 1);
-        m.set(Dynamic(1.0), 2);
-        m.set(Dynamic::enumValue("E", "A", {Dynamic("x")}), 3);
-        m.set(Dynamic::enumValue("E", "A", {Dynamic("x")}), 4);
-        m.set(rec, 5);
-        m.set(Dynamic::record(), 6);
-        m.set(Dynamic(nan), 7);
-        m.set(Dynamic(nan), 8);
-        m.set(nanEnum, 9);
-        m.set(nanEnum, 10);
-        m.set(Dynamic::enumValue("E", "N", {Dynamic(nan)}), 11);
-        m.set(fn, 12);
-        m.set(fn, 13);
-        m.set(Dynamic(runtime::ClassRef{"a.B"}), 14);
-        m.set(Dynamic(runtime::ClassRef{"a.B"}), 15);
-        EXPECT_EQ(m.size(), static_cast<std::size_t>(filler) + 10);
-        EXPECT_EQ(m.find(Dynamic(1.0))->asInt(), 2);
-        EXPECT_EQ(m.find(Dynamic::enumValue("E", "A", {Dynamic("x")}))->asInt(), 4);
-        EXPECT_EQ(m.find(Dynamic::enumValue("E", "A", {Dynamic("y")})), nullptr);
-        EXPECT_EQ(m.find(rec)->asInt(), 5);
-        EXPECT_EQ(m.find(Dynamic(nan)), nullptr);
-        EXPECT_EQ(m.find(nanEnum)->asInt(), 10);
-        EXPECT_EQ(m.find(fn)->asInt(), 13);
-        EXPECT_EQ(m.find(Dynamic(runtime::ClassRef{"a.B"}))->asInt(), 15);
-        EXPECT_EQ(m.find(Dynamic(runtime::ClassRef{"a.B", true})), nullptr);
-        EXPECT_TRUE(m.remove(fn));
-        EXPECT_FALSE(m.remove(Dynamic(nan)));
-        EXPECT_TRUE(m.remove(Dynamic(1)));
-        EXPECT_EQ(m.size(), static_cast<std::size_t>(filler) + 8);
-        EXPECT_EQ(m.find(Dynamic(1)), nullptr);
+        std::vector<std::pair<Dynamic, int>> set;
+        std::size_t members = static_cast<std::size_t>(filler);
+        for (const Row& row : which) {
+            for (const Dynamic& k : row.keys) {
+                set.emplace_back(k, 1000 + static_cast<int>(set.size()));
+                m.set(k, set.back().second);
+            }
+            members += row.members;
+        }
+        ASSERT_EQ(m.size(), members);
+        auto expectFound = [&](const std::vector<Dynamic>& removed) {
+            for (const auto& [k, value] : set) {
+                SCOPED_TRACE(k.toString());
+                const Dynamic* found = m.find(k);
+                const bool gone = k != k || std::any_of(removed.begin(), removed.end(),
+                                                        [&](const Dynamic& r) { return r == k; });
+                if (gone) {
+                    EXPECT_EQ(found, nullptr);
+                    continue;
+                }
+                int last = 0;
+                for (const auto& [other, v] : set)
+                    if (other == k) last = v;
+                ASSERT_NE(found, nullptr);
+                EXPECT_EQ(found->asInt(), last);
+            }
+            for (const Row& row : which)
+                for (const Dynamic& k : row.absent) EXPECT_EQ(m.find(k), nullptr) << k.toString();
+        };
+        expectFound({});
+        std::vector<Dynamic> removed;
+        for (const Row& row : which) {
+            const Dynamic& k = row.keys.back();
+            const bool there = k == k;
+            EXPECT_EQ(m.remove(k), there) << k.toString();
+            EXPECT_FALSE(m.remove(k)) << k.toString();
+            if (there) {
+                removed.push_back(k);
+                --members;
+            }
+        }
+        EXPECT_EQ(m.size(), members);
+        expectFound(removed);
+    };
+    for (int filler : {0, 100}) {
+        SCOPED_TRACE(std::to_string(filler) + " other keys first");
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            check(filler, std::span(&row, 1));
+        }
+        SCOPED_TRACE("all rows in one map");
+        check(filler, rows);
     }
 }
 

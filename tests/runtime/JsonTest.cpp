@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "runtime/Exception.h"
 
@@ -197,9 +198,17 @@ TEST(Json, BadTextIsAClearError) {
          "control byte \"\\t\", which must be written escaped: \\t or \\u0009"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF{}",
          "JSON: at line 1, column 1, " + value + " was expected; found text that is no JSON value"},
+        // A text broken before its nesting passes the limit is told as
+        // broken, however deep it nests further on.
+        {std::string(1000, ']') + std::string(1000000, '['),
+         "JSON: at line 1, column 1, " + value + " was expected; found ']'"},
+        {std::string(100, '[').append("1 2").append(1000000, '['),
+         "JSON: at line 1, column 103, ',' or ']' was expected; found a number"},
+        {"[\"[[[[\",\n{{" + std::string(1000000, '['),
+         "JSON: at line 2, column 2, a key in double quotes was expected; found '{'"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.size() > 80 ? c.text.substr(0, 80) + "..." : c.text);
         try {
             Json::parse(c.text);
             ADD_FAILURE() << "parsed";
@@ -210,28 +219,54 @@ TEST(Json, BadTextIsAClearError) {
 }
 
 TEST(Json, NestingIsLimitedWithAClearError) {
-    auto nested = [](int levels, char open, char close) {
-        std::string text;
-        for (int i = 0; i < levels; ++i) text += open == '{' ? "{\"a\":" : "[";
+    // `levels` arrays and objects, each level's kind taken in turn from
+    // `kinds` ('[' an array, '{' an object), around the number 1.
+    auto nested = [](int levels, std::string_view kinds, bool closed = true) {
+        std::string text, closing;
+        for (int i = 0; i < levels; ++i) {
+            const bool array = kinds[static_cast<std::size_t>(i) % kinds.size()] == '[';
+            text += array ? "[" : "{\"a\":";
+            closing += array ? ']' : '}';
+        }
         text += "1";
-        for (int i = 0; i < levels; ++i) text += close;
+        if (closed) text.append(closing.rbegin(), closing.rend());
         return text;
     };
-    // Deep enough to overflow the stack if it were read recursively.
-    for (const std::string& text :
-         {nested(100000, '[', ']'), nested(100000, '{', '}'), nested(513, '[', ']')}) {
+    // Deep enough to overflow the stack if it were read recursively, in
+    // every form; the place named is that of the first level past the limit,
+    // whatever follows it.
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t at;
+    } cases[] = {
+        {"513 arrays", nested(513, "["), 512},
+        {"513 objects", nested(513, "{"), 512 * 5},
+        {"513 arrays and objects", nested(513, "[{"), 256 * 6},
+        {"100,000 arrays", nested(100000, "["), 512},
+        {"100,000 objects", nested(100000, "{"), 512 * 5},
+        {"1,000,000 arrays", nested(1000000, "["), 512},
+        {"1,000,000 objects", nested(1000000, "{"), 512 * 5},
+        {"1,000,000 arrays and objects", nested(1000000, "[{"), 256 * 6},
+        {"1,000,000 objects and arrays", nested(1000000, "{["), 256 * 6},
+        {"1,000,000 arrays, never closed", nested(1000000, "[", false), 512},
+        {"1,000,000 arrays, broken past the limit", nested(1000000, "[") + "]]", 512},
+        {"513 arrays after a string of brackets", "[\"[[[[\\\"[\"," + nested(512, "[") + "]", 11 + 511},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         try {
-            Json::parse(text);
-            ADD_FAILURE() << "parsed " << text.size() << " bytes";
+            Json::parse(c.text);
+            ADD_FAILURE() << "parsed " << c.text.size() << " bytes";
         } catch (const runtime::Exception& e) {
-            EXPECT_EQ(
-                std::string(e.what()).rfind("JSON: arrays and objects nested deeper than 512 levels", 0), 0u)
-                << e.what();
+            EXPECT_EQ(e.text(), "JSON: arrays and objects nested deeper than 512 levels (at byte " +
+                                    std::to_string(c.at) + ")");
         }
     }
     // The limit itself is fine, and brackets inside strings do not count.
-    Dynamic deepest = Json::parse(nested(512, '[', ']'));
-    EXPECT_EQ(Json::stringify(deepest), nested(512, '[', ']'));
+    Dynamic deepest = Json::parse(nested(512, "["));
+    EXPECT_EQ(Json::stringify(deepest), nested(512, "["));
+    EXPECT_EQ(Json::stringify(Json::parse(nested(512, "{["))), nested(512, "{["));
     const std::string brackets(1000, '[');
     EXPECT_EQ(Json::parse(std::string("[\"").append(brackets).append("\\\"[\"]")).at(0).asString(),
               brackets + "\"[");
