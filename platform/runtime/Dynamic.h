@@ -97,10 +97,11 @@ private:
 // Keys that hold a function (an object map's function keys, and enum values
 // with a function among their arguments, at any depth) have no order: such
 // a key is found by walking the table's keys that hold a function, so a
-// lookup of one costs O(w) for w of them. No save text or JSON text can make such a key, as
-// neither can hold a function. Removing a member of an indexed table marks
-// its place; the places are closed up once most of them are marked, so that
-// a lookup costs O(log n) and a set or removal amortised O(log n).
+// lookup of one costs O(w) for w of them. No save text or JSON text can make
+// such a key, as neither can hold a function. Removing a member of an
+// indexed table marks its place; the places are closed up once most of them
+// are marked, so that a lookup costs O(log n) and a set or removal amortised
+// O(log n).
 template <class K>
 class KeyedTable {
 public:
