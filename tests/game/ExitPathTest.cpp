@@ -304,18 +304,6 @@ TEST(ExitPath, AGameWhoseOutputIsAPipeWithNoReaderRunsOnAndEndsWithItsSaveWritte
     expectSaveWrittenAgain(seeded);
 }
 
-// An outside change to the game's save: what another program does to the
-// file while the game is at its title, whether the exit writes the file
-// again, the record it holds after the exit, and the save's line on
-// standard error (none when empty).
-struct OutsideChange {
-    const char* name;
-    std::function<void(const std::string& path)> change;
-    bool writtenAgain;
-    runtime::Dynamic holds;
-    std::string line;
-};
-
 // The record the game holds, read from a save in the form the game writes
 // it, so that an exit has nothing to write unless the file changed; and a
 // save that another program (another copy of the game) writes.
@@ -328,63 +316,71 @@ runtime::Dynamic othersRecord() {
         {{"windowSettings", runtime::Dynamic::array({false})}, {"exitTest", "another program's"}});
 }
 
+// An outside change to the game's save: what another program does to the
+// file while the game is at its title, whether the exit writes the file
+// again, whether the file then holds the other program's save (else the
+// game's record), and the end of the save's line on standard error after
+// "Save file <path>" (no line when empty).
+struct OutsideChange {
+    const char* name;
+    void (*change)(const std::string& path);
+    bool writtenAgain;
+    bool holdsOthers;
+    const char* line;
+};
+
 // Each change while the real game runs with its save unchanged, then
-// SIGTERM: the game ends with 143, and the file holds what `c` expects.
-void expectExitAfterOutsideChanges(const std::vector<OutsideChange>& changes) {
+// SIGTERM: the game ends with 143, and the file holds the game's record
+// again where it no longer held a save (emptied in place, as a crashed tool
+// or a sync client may leave it; deleted; written over with bytes that are
+// no save); the game's own file left alone and a save that another program
+// wrote meanwhile are not written, and have no line. One test each, as each
+// runs the game.
+void PrintTo(const OutsideChange& c, std::ostream* out) { *out << c.name; }
+
+struct ExitAfterOutsideChange : ::testing::TestWithParam<OutsideChange> {};
+
+TEST_P(ExitAfterOutsideChange, LeavesTheSlotHoldingTheGamesRecordOrTheNewerSave) {
+    const OutsideChange& c = GetParam();
     const std::string path = gameSavePath().string();
-    for (const OutsideChange& c : changes) {
-        SCOPED_TRACE(c.name);
-        const fs::path dir = orbtest::scratchDir("velora-unchanged");
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::create_directories(gameSavePath().parent_path());
-        std::ofstream(path) << runtime::Serializer::run(heldRecord());
-        SavedSlot changed;
-        const Ending end = runVelora(dir, {}, [&](pid_t pid) {
-            c.change(path);
-            changed = readSlot(path);
-            ::kill(pid, SIGTERM);
-        });
-        fs::remove_all(dir);
-        ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, SIGTERM));
-        EXPECT_EQ(readSlot(path).file != changed.file, c.writtenAgain)
-            << "a file written at the exit, or none";
-        EXPECT_EQ(readAll(path), runtime::Serializer::run(c.holds));
-        const std::size_t line = end.err.find("Save file ");
-        EXPECT_EQ(line == std::string::npos ? "" : end.err.substr(line), c.line) << end.err;
-    }
+    const fs::path dir = orbtest::scratchDir("velora-unchanged");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::create_directories(gameSavePath().parent_path());
+    std::ofstream(path) << runtime::Serializer::run(heldRecord());
+    SavedSlot changed;
+    const Ending end = runVelora(dir, {}, [&](pid_t pid) {
+        c.change(path);
+        changed = readSlot(path);
+        ::kill(pid, SIGTERM);
+    });
+    fs::remove_all(dir);
+    ASSERT_NO_FATAL_FAILURE(expectEndedBySignal(end, SIGTERM));
+    EXPECT_EQ(readSlot(path).file != changed.file, c.writtenAgain) << "a file written at the exit, or none";
+    EXPECT_EQ(readAll(path), runtime::Serializer::run(c.holdsOthers ? othersRecord() : heldRecord()));
+    const std::size_t line = end.err.find("Save file ");
+    EXPECT_EQ(line == std::string::npos ? "" : end.err.substr(line),
+              *c.line ? "Save file " + path + c.line + "\n" : "")
+        << end.err;
 }
 
-// The game's save, unchanged by the game, no longer holds a save when the
-// game ends: emptied in place (as a crashed tool or a sync client may leave
-// it), deleted, or written over with bytes that are no save. The exit writes
-// the game's record again, and the slot reads back what the game held.
-TEST(ExitPath, AnUnchangedSaveThatAnotherProgramSpoiltIsWrittenAgainAtExit) {
-    const std::string path = gameSavePath().string();
-    expectExitAfterOutsideChanges({
-        {"emptied", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, true, heldRecord(),
-         "Save file " + path + " was emptied by another program; it is written again\n"},
-        {"deleted", [](const std::string& p) { fs::remove(p); }, true, heldRecord(), ""},
-        {"bytes that are no save",
-         [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "no save"; }, true, heldRecord(),
-         "Save file " + path + " was changed by another program; it is replaced\n"},
-    });
-}
-
-// The game's save, unchanged by the game, is not written at the exit while
-// it is the game's own file, untouched, or a save that another program
-// wrote meanwhile (the newer one stays), and no line is written of it.
-TEST(ExitPath, AnUnchangedSaveIsLeftAsItIsAtExitWhileItHoldsASave) {
-    expectExitAfterOutsideChanges({
-        {"left alone", [](const std::string&) {}, false, heldRecord(), ""},
-        {"another program's save",
-         [](const std::string& p) {
-             std::ofstream(p + ".new") << runtime::Serializer::run(othersRecord());
-             fs::rename(p + ".new", p);
-         },
-         false, othersRecord(), ""},
-    });
-}
+INSTANTIATE_TEST_SUITE_P(
+    ExitPath, ExitAfterOutsideChange,
+    ::testing::Values(
+        OutsideChange{"Emptied", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, true, false,
+                      " was emptied by another program; it is written again"},
+        OutsideChange{"Deleted", [](const std::string& p) { fs::remove(p); }, true, false, ""},
+        OutsideChange{"OverwrittenWithBytesThatAreNoSave",
+                      [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "no save"; }, true,
+                      false, " was changed by another program; it is replaced"},
+        OutsideChange{"LeftAlone", [](const std::string&) {}, false, false, ""},
+        OutsideChange{"ReplacedByAnotherProgramsSave",
+                      [](const std::string& p) {
+                          std::ofstream(p + ".new") << runtime::Serializer::run(othersRecord());
+                          fs::rename(p + ".new", p);
+                      },
+                      false, true, ""}),
+    [](const ::testing::TestParamInfo<OutsideChange>& info) { return std::string(info.param.name); });
 
 // What the descriptor `fd` of the process `pid` is open on ("/dev/null",
 // "socket:[N]"); empty when it is closed.
