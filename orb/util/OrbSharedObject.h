@@ -87,9 +87,10 @@ class OrbSharedObject : public stagekit::net::SharedObject {
     bool _fileHoldsRecord = false;
     // The text this object last read from its file (at getPath) or wrote
     // there, as its length and MD5 digest (empty when there is none: nothing
-    // was read there, or this object deleted the file); a save can be 64 MiB, so the
-    // text itself is not kept. And the file's stamp at that read or write
-    // (nothing when no file was there), to tell another program's write.
+    // was read there, or this object deleted the file); a save can be
+    // 64 MiB, so the text itself is not kept. And the file's stamp at that
+    // read or write (nothing when no file was there), to tell another
+    // program's write.
     std::size_t _textSize = 0;
     std::string _textDigest;
     std::optional<runtime::File::Stamp> _fileStamp;

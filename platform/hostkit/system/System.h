@@ -97,10 +97,10 @@ public:
 
     // Runs the program's entry: ignores SIGXFSZ (a write past the file-size
     // limit fails with EFBIG, which the writer reports, instead of killing
-    // the program) and SIGPIPE (a write to a pipe whose reader has gone fails
-    // with EPIPE, and the line is lost), tunes the allocator for frames (runtime/Heap.h), sets
-    // the arguments, calls entry, and returns 0 when it
-    // returns. An error that escapes it ends the process through
+    // the program) and SIGPIPE (a write to a pipe whose reader has gone
+    // fails with EPIPE, and the line is lost), tunes the allocator for
+    // frames (runtime/Heap.h), sets the arguments, calls entry, and returns
+    // 0 when it returns. An error that escapes it ends the process through
     // fatalError with exit code -1, after the entry has unwound (its window
     // and stage are gone before the box shows).
     static int run(int argc, const char* const* argv, const runtime::Func<void()>& entry);
