@@ -1,6 +1,5 @@
 #include "runtime/Dynamic.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>

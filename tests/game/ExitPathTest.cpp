@@ -182,8 +182,8 @@ Ending runVelora(const fs::path& dir, const std::vector<std::string>& extraEnv,
         // As a shell starts it: SIGPIPE at its default action, whatever this
         // test process does with it (its HTTPS server ignores it).
         ::signal(SIGPIPE, SIG_DFL);
-        int ends[2];
         if (start.outputToClosedPipe) {
+            int ends[2];
             if (::pipe(ends) != 0) ::_exit(125);
             ::close(ends[0]);
             ::dup2(ends[1], 1);
@@ -329,6 +329,8 @@ struct OutsideChange {
     const char* line;
 };
 
+void PrintTo(const OutsideChange& c, std::ostream* out) { *out << c.name; }
+
 // Each change while the real game runs with its save unchanged, then
 // SIGTERM: the game ends with 143, and the file holds the game's record
 // again where it no longer held a save (emptied in place, as a crashed tool
@@ -336,8 +338,6 @@ struct OutsideChange {
 // no save); the game's own file left alone and a save that another program
 // wrote meanwhile are not written, and have no line. One test each, as each
 // runs the game.
-void PrintTo(const OutsideChange& c, std::ostream* out) { *out << c.name; }
-
 struct ExitAfterOutsideChange : ::testing::TestWithParam<OutsideChange> {};
 
 TEST_P(ExitAfterOutsideChange, LeavesTheSlotHoldingTheGamesRecordOrTheNewerSave) {
